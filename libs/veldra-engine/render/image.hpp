@@ -1,0 +1,72 @@
+#pragma once
+
+#include "veldra-base/math.hpp"
+#include "veldra-engine/render/color.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace veldra {
+
+/// How an image stores its texels. `R8` is for coverage masks such as glyphs; it samples as (r, 0, 0, 1).
+enum class PixelFormat : std::uint8_t { Rgba8, R8, Bc1, Bc2, Bc3 };
+
+/// Whether the colour channels are sRGB-encoded (pictures) or plain numbers (masks, heights).
+enum class ColorSpace : std::uint8_t { Srgb, Linear };
+
+enum class Filter : std::uint8_t { Nearest, Linear };
+enum class AddressMode : std::uint8_t { ClampToEdge, Repeat };
+
+/// How an image is sampled wherever it is bound.
+struct Sampler {
+    AddressMode address_u = AddressMode::ClampToEdge;
+    AddressMode address_v = AddressMode::ClampToEdge;
+    Filter filter = Filter::Linear;
+    Filter mip_filter = Filter::Linear;
+    /// Upper bound of anisotropic filtering; 1 is off. Software devices ignore it.
+    std::uint8_t anisotropy = 1;
+
+    bool operator==(const Sampler&) const = default;
+};
+
+/// Bytes that one mip level of this size takes; block formats round up to whole 4x4 blocks.
+std::size_t mip_byte_size(PixelFormat format, UVec2 size);
+
+/// A two-dimensional texture or render target, as an asset. Modifying the asset uploads it again.
+struct Image {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    PixelFormat format = PixelFormat::Rgba8;
+    ColorSpace color_space = ColorSpace::Srgb;
+    std::uint32_t mip_count = 1;
+    /// All mip levels, largest first, rows top to bottom without padding. Empty means all zero.
+    std::vector<std::uint8_t> pixels{};
+    Sampler sampler{};
+    /// Cameras may draw into it. What they draw stays on the GPU, with premultiplied alpha: see `read_back`.
+    bool is_render_target = false;
+
+    /// A picture from 4 bytes a pixel, without mips.
+    static Image rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
+                       ColorSpace color_space = ColorSpace::Srgb);
+
+    /// A picture of one colour.
+    static Image filled(std::uint32_t width, std::uint32_t height, Color color);
+
+    /// A transparent sRGB picture for cameras to draw into.
+    static Image render_target(std::uint32_t width, std::uint32_t height);
+
+    UVec2 size() const { return {width, height}; }
+    UVec2 mip_size(std::uint32_t level) const;
+
+    /// Where a mip level starts in `pixels`; `mip_count` gives the size of all levels together.
+    std::size_t mip_offset(std::uint32_t level) const;
+
+    /// The stored bytes of one pixel of an RGBA8 picture's first level, as a colour.
+    Color pixel(std::uint32_t x, std::uint32_t y) const;
+
+    /// Replaces the mips of an RGBA8 picture by a full chain, averaged in linear light and weighted by alpha.
+    void generate_mips();
+};
+
+} // namespace veldra
