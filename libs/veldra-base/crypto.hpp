@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "veldra-base/bytes.hpp"
+
+// Safe from any thread.
+
+namespace veldra {
+
+using Md5Digest = std::array<std::uint8_t, 16>;
+using Sha256Digest = std::array<std::uint8_t, 32>;
+using Ed25519Key = std::array<std::uint8_t, 32>;
+using Ed25519Signature = std::array<std::uint8_t, 64>;
+
+Md5Digest md5(ByteView bytes);
+Sha256Digest sha256(ByteView bytes);
+
+/// False as well for a key or signature of the wrong length.
+bool ed25519_verify(ByteView public_key, ByteView message, ByteView signature);
+Ed25519Key ed25519_public_key(const Ed25519Key& secret_key);
+Ed25519Signature ed25519_sign(const Ed25519Key& secret_key, ByteView message);
+
+/// Fills `bytes` from the system's secure generator.
+void secure_random(std::span<std::uint8_t> bytes);
+std::uint64_t secure_random_u64();
+
+} // namespace veldra

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veldra-base/bytes.hpp"
+#include "veldra-base/io_error.hpp"
+
+// File-system calls that never throw. Safe from any thread.
+
+namespace veldra {
+
+using Path = std::filesystem::path;
+
+/// The path as UTF-8, invalid sequences replaced.
+std::string path_text(const Path& path);
+Path path_from_text(std::string_view utf8);
+
+IoResult<Bytes> read_file(const Path& path);
+/// Fails when the file is not UTF-8.
+IoResult<std::string> read_text_file(const Path& path);
+
+/// Writes a temporary file beside the target, flushes it and renames it, so a reader or a crash sees the old content
+/// or the new, never a mixture. Creates missing folders. Every save and cache write goes through here.
+IoResult<> replace_file(const Path& path, ByteView content);
+IoResult<> replace_file(const Path& path, std::string_view content);
+
+/// Creates the file when it is missing.
+IoResult<> append_to_file(const Path& path, std::string_view content);
+
+/// A name beside `path` that no other call, in any process, gives.
+Path temporary_sibling(const Path& path);
+
+IoResult<> create_folders(const Path& path);
+/// Replaces an existing target file.
+IoResult<> rename_path(const Path& from, const Path& to);
+IoResult<> remove_file(const Path& path);
+/// Removes a folder and all in it; a missing one is no failure.
+IoResult<> remove_folder(const Path& path);
+
+/// The paths of a folder's entries, sorted.
+IoResult<std::vector<Path>> list_folder(const Path& path);
+
+/// These follow links, and a query that fails counts as "no".
+bool path_exists(const Path& path);
+bool is_file(const Path& path);
+bool is_folder(const Path& path);
+
+std::optional<std::uint64_t> file_length(const Path& path);
+std::optional<std::chrono::system_clock::time_point> modified_time(const Path& path);
+
+} // namespace veldra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The user's credential store: Credential Manager on Windows, the Secret Service on Linux. Where no Secret Service
+// is reachable, a secret lasts for this run only; it is never written to a file. Calls block, and are safe from any
+// thread. A failure is the store's own description.
+
+namespace veldra::os {
+
+struct CredentialKey {
+    std::string service;
+    std::string user;
+};
+
+/// No entry is no failure.
+std::expected<std::optional<std::string>, std::string> read_credential(const CredentialKey& key);
+std::expected<void, std::string> write_credential(const CredentialKey& key, std::string_view secret);
+/// No entry is no failure.
+std::expected<void, std::string> delete_credential(const CredentialKey& key);
+
+} // namespace veldra::os

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veldra-base/io_error.hpp"
+
+namespace veldra::os {
+
+/// The folder `name` below `LOCALAPPDATA`, else `XDG_DATA_HOME`, else "`HOME`/.local/share", else the working folder.
+/// Does not create it.
+std::filesystem::path user_data_dir(std::string_view name);
+
+/// The language of the user's interface as a tag such as "de-DE".
+std::optional<std::string> user_locale();
+
+/// Opens an "http://" or "https://" address in the default browser, without waiting. Anything else is refused,
+/// because the system's handler would just as readily run a program.
+IoResult<> open_url(std::string_view address);
+
+/// Shows the system's folder dialog and blocks until it closes. Nothing when it is cancelled or there is none.
+std::optional<std::filesystem::path> pick_folder(std::string_view title);
+
+} // namespace veldra::os

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <utility>
+
+#include "veldra-base/bytes.hpp"
+#include "veldra-base/io_error.hpp"
+
+namespace veldra::os {
+
+enum class FileMode {
+    Read,
+    /// Creates the file, or empties it; then as `Append`.
+    Truncate,
+    /// Fails when the file exists.
+    CreateNew,
+    /// Creates the file if needed; every write goes to its end, whoever else writes.
+    Append,
+};
+
+/// An open, unbuffered file that others may read, write, rename and delete meanwhile.
+class File {
+public:
+    static IoResult<File> open(const std::filesystem::path& path, FileMode mode = FileMode::Read);
+
+    File(File&& other) noexcept : handle_(std::exchange(other.handle_, no_handle)) {}
+    File& operator=(File&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~File();
+
+    [[nodiscard]] IoResult<std::uint64_t> size() const;
+
+    /// Fills `buffer` from `offset` and gives the count, which is less only at the end of the file. There is no shared
+    /// cursor, so many threads may read at once.
+    [[nodiscard]] IoResult<std::size_t> read_at(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+    IoResult<> write(ByteView bytes);
+    /// Returns once the content is on the disk.
+    IoResult<> sync();
+
+private:
+    static constexpr std::intptr_t no_handle = -1;
+
+    explicit File(std::intptr_t handle) : handle_(handle) {}
+
+    std::intptr_t handle_;
+};
+
+} // namespace veldra::os

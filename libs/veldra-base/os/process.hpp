@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "veldra-base/io_error.hpp"
+
+namespace veldra::os {
+
+/// A program to start. No shell is involved, so an argument can never become a command.
+struct Command {
+    /// A bare name is looked up on the search path.
+    std::filesystem::path program;
+    std::vector<std::string> arguments{};
+    /// Changes to the inherited environment; no value removes the variable.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment{};
+    /// Empty keeps this process's.
+    std::filesystem::path working_folder{};
+};
+
+struct ProcessOutput {
+    /// 128 plus the signal's number when a signal ended the process.
+    int exit_code = 0;
+    /// What it wrote to its standard output.
+    std::string output;
+};
+
+/// Starts the program and returns at once; it may outlive this process.
+IoResult<> start_process(const Command& command);
+
+/// Runs the program to its end, without a console window.
+IoResult<ProcessOutput> run_process(const Command& command);
+
+std::uint32_t process_id();
+std::optional<std::filesystem::path> program_path();
+/// This process's arguments, without the program's name.
+std::vector<std::string> program_arguments();
+
+/// The real environment. Switches are read through environment.hpp.
+std::optional<std::string> environment_variable(const std::string& name);
+
+/// Names the calling thread for debuggers and crash reports.
+void set_thread_name(std::string_view name);
+/// Empty when the thread has no name.
+std::string thread_name();
+
+} // namespace veldra::os
