@@ -1,0 +1,55 @@
+# Files that travel inside the program. See veldra-base/embedded.hpp for the reading side.
+
+# Defines `EmbeddedFiles veldra::embedded::<function>()` in `target`. The remaining arguments are `name=path` pairs.
+function(embed_files target function)
+    set(entries ${ARGN})
+    list(SORT entries)
+    set(text "#include \"veldra-base/embedded.hpp\"\n\n")
+    set(table "")
+    set(paths "")
+    set(count 0)
+    foreach(entry IN LISTS entries)
+        string(REGEX MATCH "^([^=]+)=(.+)$" _ "${entry}")
+        set(symbol "${function}_${count}")
+        # Four-byte alignment lets compiled shaders be handed to Vulkan in place.
+        string(APPEND text "asm(R\"(.section .rodata\n.balign 4\n${symbol}: .incbin \"${CMAKE_MATCH_2}\"\n"
+                           "${symbol}_end:\n.text)\");\n"
+                           "extern \"C\" const std::uint8_t ${symbol}[], ${symbol}_end[];\n")
+        string(APPEND table "        {\"${CMAKE_MATCH_1}\", {${symbol}, ${symbol}_end}},\n")
+        list(APPEND paths "${CMAKE_MATCH_2}")
+        math(EXPR count "${count} + 1")
+    endforeach()
+    string(APPEND text "\nveldra::EmbeddedFiles veldra::embedded::${function}() {\n"
+                       "    static const std::array<EmbeddedFile, ${count}> files{{\n${table}    }};\n"
+                       "    return EmbeddedFiles{files};\n}\n")
+
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include <array>\n${text}" @ONLY)
+    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${paths}")
+    target_sources(${target} PRIVATE "${source}")
+endfunction()
+
+# Compiles the shaders below the current folder and appends them to the list `entries`, each under its file name.
+function(compile_shaders entries)
+    file(GLOB_RECURSE shaders CONFIGURE_DEPENDS *.vert *.frag *.comp)
+    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/shaders")
+    foreach(shader IN LISTS shaders)
+        cmake_path(GET shader FILENAME name)
+        set(binary "${CMAKE_CURRENT_BINARY_DIR}/shaders/${name}.spv")
+        add_custom_command(OUTPUT "${binary}"
+            COMMAND "${GLSLC}" --target-env=vulkan1.3 -O -Werror -I "${PROJECT_SOURCE_DIR}/libs"
+                    -MD -MF "${binary}.d" -o "${binary}" "${shader}"
+            DEPENDS "${shader}" DEPFILE "${binary}.d" COMMENT "Compiling shader ${name}" VERBATIM)
+        list(APPEND ${entries} "${name}=${binary}")
+    endforeach()
+    set(${entries} ${${entries}} PARENT_SCOPE)
+endfunction()
+
+# Appends the files below `folder` to the list `entries`, each under its path inside the folder.
+function(collect_files entries folder)
+    file(GLOB_RECURSE names CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*")
+    foreach(name IN LISTS names)
+        list(APPEND ${entries} "${name}=${folder}/${name}")
+    endforeach()
+    set(${entries} ${${entries}} PARENT_SCOPE)
+endfunction()
