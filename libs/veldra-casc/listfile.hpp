@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veldra::casc {
+
+/// The community's names for FileDataIDs, one `id;path` to a line. Immutable, so safe from any thread.
+///
+/// A real listfile has two million lines, so paths are not copied out of the text: both directions
+/// are small tables of positions in it.
+class Listfile {
+public:
+    struct Entry {
+        std::uint32_t file_id;
+        std::string_view path; ///< As the listfile writes it; lives as long as the listfile.
+    };
+
+    /// Malformed lines are skipped; of two lines with the same id or path the later one counts.
+    static Listfile parse(std::string text);
+
+    /// Ignores letter case.
+    [[nodiscard]] std::optional<std::uint32_t> id_of(std::string_view path) const;
+    [[nodiscard]] std::optional<std::string_view> path_of(std::uint32_t file_id) const;
+
+    /// The number of distinct FileDataIDs.
+    [[nodiscard]] std::size_t size() const { return by_id_.size(); }
+
+    /// Every `Entry`, by ascending FileDataID.
+    [[nodiscard]] auto entries() const {
+        return by_id_ |
+               std::views::transform([this](std::uint32_t line) { return Entry{lines_[line].file_id, path_at(line)}; });
+    }
+
+private:
+    struct Line {
+        std::uint32_t file_id;
+        std::uint32_t path_offset;
+        std::uint32_t path_length;
+    };
+
+    [[nodiscard]] std::string_view path_at(std::uint32_t line) const {
+        return std::string_view(text_).substr(lines_[line].path_offset, lines_[line].path_length);
+    }
+    [[nodiscard]] std::size_t find_slot(std::string_view lower_path, std::uint64_t hash) const;
+    void split_lines();
+    void index_ids();
+    void index_paths();
+
+    struct Slot {
+        std::uint32_t line_plus_one = 0; ///< 0 marks a free slot.
+        std::uint32_t hash_tag = 0;      ///< Spares most probes a visit to the text.
+    };
+
+    std::string text_;
+    std::vector<Line> lines_;
+    std::vector<std::uint32_t> by_id_; ///< Line numbers.
+    std::vector<Slot> by_path_;        ///< Open addressing over the lower-cased paths.
+};
+
+} // namespace veldra::casc

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "veldra-base/bytes.hpp"
+#include "veldra-casc/error.hpp"
+#include "veldra-casc/key.hpp"
+#include "veldra-casc/remote_source.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace veldra::casc {
+
+enum class RootFormat : std::uint8_t { Legacy, MfstV1, MfstV2 };
+
+std::string_view name_of(RootFormat format);
+
+/// Bits of `RootEntry::content_flags`.
+namespace content_flag {
+constexpr std::uint32_t windows = 0x8;
+constexpr std::uint32_t mac_os = 0x10;
+constexpr std::uint32_t low_violence = 0x80;
+constexpr std::uint32_t do_not_load = 0x100;
+constexpr std::uint32_t no_name_hash = 0x1000'0000;
+} // namespace content_flag
+
+constexpr std::uint32_t all_locales = 0xFFFF'FFFF;
+
+/// One variant of a file.
+struct RootEntry {
+    std::uint32_t file_id;
+    std::optional<std::uint64_t> name_hash;
+    Key content_key;
+    std::uint32_t content_flags;
+    std::uint32_t locale_flags;
+};
+
+/// The build's root table: FileDataID to content key, per locale and variant. Immutable.
+class RootIndex {
+public:
+    static CascResult<RootIndex> parse(ByteView bytes);
+
+    /// A table in which each of `files` serves every locale.
+    static RootIndex from_files(std::span<const FileEntry> files);
+
+    /// The file's variants in any of the locales (0 selects all), best candidate first.
+    [[nodiscard]] std::vector<RootEntry> entries_for(std::uint32_t file_id, std::uint32_t locale_flags) const;
+
+    [[nodiscard]] std::size_t entry_count() const { return records_.size(); }
+    [[nodiscard]] std::size_t file_count() const { return file_count_; }
+    [[nodiscard]] RootFormat format() const { return format_; }
+
+private:
+    struct Block {
+        std::uint32_t content_flags;
+        std::uint32_t locale_flags;
+        bool has_name_hashes;
+    };
+
+    /// A build has millions of these, so what a block shares is kept once.
+    struct Record {
+        Key content_key;
+        std::uint64_t name_hash;
+        std::uint32_t file_id;
+        std::uint32_t block;
+    };
+
+    void sort_records();
+
+    std::vector<Block> blocks_;
+    std::vector<Record> records_; ///< By FileDataID, then in file order.
+    std::size_t file_count_ = 0;
+    RootFormat format_ = RootFormat::MfstV2;
+};
+
+} // namespace veldra::casc
