@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 
 #include "veldra-base/bytes.hpp"

@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 // Engine space is right-handed: x to the right, y up, forward along -z. Angles are in radians.
-// GLM leaves `Vec3 v;` uninitialised and `Quat{}` or `Mat4{}` all zero: start from `quat_identity` and `mat4_identity`.
+// A default `Vec3` is zero, and a default `Quat` or `Mat4` the identity (the build sets GLM_FORCE_CTOR_INIT).
 // GLM's free functions (`dot`, `cross`, `length`, `distance`, `normalize`, `inverse`) need no prefix.
 
 namespace veldra {

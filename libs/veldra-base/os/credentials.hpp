@@ -22,4 +22,7 @@ std::expected<void, std::string> write_credential(const CredentialKey& key, std:
 /// No entry is no failure.
 std::expected<void, std::string> delete_credential(const CredentialKey& key);
 
+/// From now on secrets last for this run only. Keeps a test away from the user's real sign-in.
+void keep_credentials_in_memory();
+
 } // namespace veldra::os

@@ -1,0 +1,55 @@
+#include "veldra-base/fatal.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#define BOOST_STACKTRACE_LINK
+#include <boost/stacktrace.hpp>
+#include <fmt/format.h>
+
+namespace veldra {
+namespace {
+
+/// Also held from the first failure to the end, so a second failing thread waits instead of cutting the report short.
+std::mutex hook_mutex;
+FatalHook fatal_hook;
+
+[[noreturn]] void die(std::string_view message, std::string place) {
+    thread_local bool dying = false;
+    std::fputs(fmt::format("fatal error{}{}: {}\n", place.empty() ? "" : " at ", place, message).c_str(), stderr);
+    if (std::exchange(dying, true)) std::abort();
+
+    const std::scoped_lock lock(hook_mutex);
+    const FatalError error{std::string(message), std::move(place), to_string(boost::stacktrace::stacktrace())};
+    std::fputs(error.backtrace.c_str(), stderr);
+    if (fatal_hook) fatal_hook(error);
+    std::abort();
+}
+
+std::string uncaught_message() {
+    try {
+        if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+        return "the program was terminated";
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "an exception of an unknown type";
+    }
+}
+
+} // namespace
+
+void fatal(std::string_view message, std::source_location place) {
+    die(message, fmt::format("{}:{}:{}", place.file_name(), place.line(), place.column()));
+}
+
+void set_fatal_hook(FatalHook hook) {
+    const std::scoped_lock lock(hook_mutex);
+    fatal_hook = std::move(hook);
+    std::set_terminate([] { die(uncaught_message(), {}); });
+}
+
+} // namespace veldra

@@ -1,0 +1,156 @@
+#include "veldra-base/files.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "veldra-base/os/file.hpp"
+#include "veldra-base/os/process.hpp"
+#include "veldra-base/text.hpp"
+
+namespace veldra {
+namespace {
+
+namespace fs = std::filesystem;
+
+IoResult<> outcome(std::error_code code) {
+    if (code) return io_failure(code);
+    return {};
+}
+
+/// Reads on to the real end: the reported size is only a hint, since a file may grow and some report none.
+template <class Buffer>
+IoResult<Buffer> read_whole(const Path& path) {
+    constexpr std::size_t least_growth = 4096;
+    const auto file = os::File::open(path);
+    if (!file) return std::unexpected(file.error());
+    Buffer content(file->size().value_or(0) + 1, {});
+    for (std::size_t filled = 0;; content.resize(2 * filled + least_growth)) {
+        const std::span whole(reinterpret_cast<std::uint8_t*>(content.data()), content.size());
+        const auto count = file->read_at(filled, whole.subspan(filled));
+        if (!count) return std::unexpected(count.error());
+        filled += *count;
+        if (filled < content.size()) {
+            content.resize(filled);
+            return content;
+        }
+    }
+}
+
+IoResult<> write_durably(const Path& path, ByteView content) {
+    auto file = os::File::open(path, os::FileMode::CreateNew);
+    if (!file) return std::unexpected(file.error());
+    if (auto written = file->write(content); !written) return written;
+    return file->sync();
+}
+
+} // namespace
+
+std::string path_text(const Path& path) {
+    return lossy_utf8(text_of(raw_bytes(path.u8string())));
+}
+
+Path path_from_text(std::string_view utf8) {
+    return std::u8string(utf8.begin(), utf8.end());
+}
+
+IoResult<Bytes> read_file(const Path& path) {
+    return read_whole<Bytes>(path);
+}
+
+IoResult<std::string> read_text_file(const Path& path) {
+    auto text = read_whole<std::string>(path);
+    if (text && !is_utf8(*text)) return io_failure(std::errc::illegal_byte_sequence);
+    return text;
+}
+
+IoResult<> replace_file(const Path& path, ByteView content) {
+    if (auto created = create_folders(path.parent_path()); !created) return created;
+    const Path temporary = temporary_sibling(path);
+    IoResult<> result = write_durably(temporary, content);
+    if (result) result = rename_path(temporary, path);
+    if (!result) (void)remove_file(temporary);
+    return result;
+}
+
+IoResult<> replace_file(const Path& path, std::string_view content) {
+    return replace_file(path, bytes_of(content));
+}
+
+IoResult<> append_to_file(const Path& path, std::string_view content) {
+    auto file = os::File::open(path, os::FileMode::Append);
+    if (!file) return std::unexpected(file.error());
+    return file->write(bytes_of(content));
+}
+
+Path temporary_sibling(const Path& path) {
+    // The random start keeps clear of what a crashed process with the same id left behind.
+    static std::atomic<std::uint32_t> serial = std::random_device()();
+    return Path(path).concat(fmt::format(".{}-{:08x}.tmp", os::process_id(), serial++));
+}
+
+IoResult<> create_folders(const Path& path) {
+    std::error_code code;
+    if (!path.empty()) fs::create_directories(path, code);
+    return outcome(code);
+}
+
+IoResult<> rename_path(const Path& from, const Path& to) {
+    std::error_code code;
+    fs::rename(from, to, code);
+    return outcome(code);
+}
+
+IoResult<> remove_file(const Path& path) {
+    std::error_code code;
+    if (!fs::remove(path, code) && !code) return io_failure(std::errc::no_such_file_or_directory);
+    return outcome(code);
+}
+
+IoResult<> remove_folder(const Path& path) {
+    std::error_code code;
+    fs::remove_all(path, code);
+    return outcome(code);
+}
+
+IoResult<std::vector<Path>> list_folder(const Path& path) {
+    std::error_code code;
+    std::vector<Path> entries;
+    for (fs::directory_iterator entry(path, code); !code && entry != fs::directory_iterator(); entry.increment(code)) {
+        entries.push_back(entry->path());
+    }
+    if (code) return io_failure(code);
+    std::ranges::sort(entries);
+    return entries;
+}
+
+bool path_exists(const Path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+bool is_file(const Path& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+}
+
+bool is_folder(const Path& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
+std::optional<std::uint64_t> file_length(const Path& path) {
+    std::error_code code;
+    const std::uint64_t length = fs::file_size(path, code);
+    return code ? std::nullopt : std::optional(length);
+}
+
+std::optional<std::chrono::system_clock::time_point> modified_time(const Path& path) {
+    std::error_code code;
+    const auto time = fs::last_write_time(path, code);
+    return code ? std::nullopt : std::optional(std::chrono::file_clock::to_sys(time));
+}
+
+} // namespace veldra

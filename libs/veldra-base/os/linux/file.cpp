@@ -1,0 +1,70 @@
+#include "veldra-base/os/file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "veldra-base/os/linux/posix.hpp"
+
+namespace veldra::os {
+namespace {
+
+int open_flags(FileMode mode) {
+    switch (mode) {
+    case FileMode::Read: return O_RDONLY;
+    case FileMode::Truncate: return O_WRONLY | O_CREAT | O_APPEND | O_TRUNC;
+    case FileMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+    case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    std::unreachable();
+}
+
+} // namespace
+
+IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
+    const int descriptor =
+        uninterrupted([&] { return ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, DEFFILEMODE); });
+    if (descriptor < 0) return posix_failure();
+    return File(descriptor);
+}
+
+File::~File() {
+    if (handle_ != no_handle) close(static_cast<int>(handle_));
+}
+
+IoResult<std::uint64_t> File::size() const {
+    struct stat status{};
+    if (fstat(static_cast<int>(handle_), &status) < 0) return posix_failure();
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+IoResult<std::size_t> File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const auto rest = buffer.subspan(filled);
+        const auto from = static_cast<off_t>(offset + filled);
+        const auto count =
+            uninterrupted([&] { return pread(static_cast<int>(handle_), rest.data(), rest.size(), from); });
+        if (count < 0) return posix_failure();
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+    }
+    return filled;
+}
+
+IoResult<> File::write(ByteView bytes) {
+    while (!bytes.empty()) {
+        const auto count =
+            uninterrupted([&] { return ::write(static_cast<int>(handle_), bytes.data(), bytes.size()); });
+        if (count < 0) return posix_failure();
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+IoResult<> File::sync() {
+    if (uninterrupted([&] { return fdatasync(static_cast<int>(handle_)); }) < 0) return posix_failure();
+    return {};
+}
+
+} // namespace veldra::os

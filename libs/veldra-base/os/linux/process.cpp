@@ -1,0 +1,143 @@
+#include "veldra-base/os/process.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "veldra-base/files.hpp"
+#include "veldra-base/os/linux/posix.hpp"
+#include "veldra-base/text.hpp"
+
+namespace veldra::os {
+namespace {
+
+/// The kernel keeps only fifteen bytes of a name.
+thread_local std::string full_thread_name;
+
+std::vector<std::string> child_environment(const Command& command) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
+    for (const auto& [name, value] : command.environment) {
+        const std::string prefix = name + '=';
+        std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(prefix); });
+        if (value) entries.push_back(prefix + *value);
+    }
+    return entries;
+}
+
+std::vector<char*> null_terminated(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+IoResult<pid_t> spawn(const Command& command, std::optional<int> output) {
+    std::vector<std::string> arguments = command.arguments;
+    arguments.insert(arguments.begin(), command.program.native());
+    std::vector<std::string> environment = child_environment(command);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (output) posix_spawn_file_actions_adddup2(&actions, *output, STDOUT_FILENO);
+    // Sockets and devices that libraries opened must not live on in a browser.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!command.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.working_folder.c_str());
+
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, command.program.c_str(), &actions, nullptr,
+                                   null_terminated(arguments).data(), null_terminated(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return posix_failure(error);
+    return child;
+}
+
+IoResult<int> wait_for_exit(pid_t child) {
+    constexpr int signal_exit_base = 128;
+    int status = 0;
+    if (uninterrupted([&] { return waitpid(child, &status, 0); }) < 0) return posix_failure();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : signal_exit_base + WTERMSIG(status);
+}
+
+std::string read_to_end(int descriptor) {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    while (true) {
+        const auto count = uninterrupted([&] { return read(descriptor, buffer.data(), buffer.size()); });
+        if (count <= 0) return text;
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+} // namespace
+
+IoResult<> start_process(const Command& command) {
+    const auto child = spawn(command, std::nullopt);
+    if (!child) return std::unexpected(child.error());
+    // A child that nobody waits for stays in the process table.
+    std::thread([id = *child] { (void)wait_for_exit(id); }).detach();
+    return {};
+}
+
+IoResult<ProcessOutput> run_process(const Command& command) {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) < 0) return posix_failure();
+    const auto [reading, writing] = ends;
+    const auto child = spawn(command, writing);
+    close(writing);
+    std::string output = read_to_end(reading);
+    close(reading);
+    if (!child) return std::unexpected(child.error());
+    const auto exit_code = wait_for_exit(*child);
+    if (!exit_code) return std::unexpected(exit_code.error());
+    return ProcessOutput{*exit_code, std::move(output)};
+}
+
+std::uint32_t process_id() {
+    return static_cast<std::uint32_t>(getpid());
+}
+
+std::optional<Path> program_path() {
+    // Asked once: after an update has moved or replaced the file, the link no longer names the place to start from.
+    static const Path path = [] {
+        std::error_code ignored;
+        return std::filesystem::read_symlink("/proc/self/exe", ignored);
+    }();
+    return path.empty() ? std::nullopt : std::optional(path);
+}
+
+std::vector<std::string> program_arguments() {
+    const Bytes line = read_file("/proc/self/cmdline").value_or(Bytes{});
+    const auto pieces = split(text_of(line), '\0');
+    // The first piece is the program, and the last is what follows the final terminator.
+    if (pieces.size() < 2) return {};
+    return {pieces.begin() + 1, pieces.end() - 1};
+}
+
+std::optional<std::string> environment_variable(const std::string& name) {
+    const char* const value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void set_thread_name(std::string_view name) {
+    constexpr std::size_t kernel_name_length = 15;
+    full_thread_name = name;
+    // The first thread's name is the name of the process.
+    if (gettid() == getpid()) return;
+    pthread_setname_np(pthread_self(), std::string(first_bytes(name, kernel_name_length)).c_str());
+}
+
+std::string thread_name() {
+    return full_thread_name;
+}
+
+} // namespace veldra::os
