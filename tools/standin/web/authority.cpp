@@ -1,0 +1,73 @@
+#include "standin/web/authority.hpp"
+
+#include <atomic>
+
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+namespace standin {
+namespace {
+
+using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using Certificate = std::unique_ptr<X509, decltype(&X509_free)>;
+
+constexpr long seconds_per_day = 86'400;
+
+Key new_key() {
+    return {EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free};
+}
+
+Certificate unsigned_certificate(const char* name, EVP_PKEY* key, int extension_id, const std::string& extension) {
+    static std::atomic<long> next_serial = 1;
+    Certificate certificate(X509_new(), X509_free);
+    X509* raw = certificate.get();
+    X509_set_version(raw, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(raw), next_serial++);
+    X509_gmtime_adj(X509_getm_notBefore(raw), -seconds_per_day);
+    X509_gmtime_adj(X509_getm_notAfter(raw), 30 * seconds_per_day);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(raw), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
+    X509_set_pubkey(raw, key);
+    const std::unique_ptr<X509_EXTENSION, decltype(&X509_EXTENSION_free)> made(
+        X509V3_EXT_conf_nid(nullptr, nullptr, extension_id, extension.c_str()), X509_EXTENSION_free);
+    if (made) X509_add_ext(raw, made.get(), -1);
+    return certificate;
+}
+
+} // namespace
+
+struct Authority::Keys {
+    Key authority_key = new_key();
+    Key server_key = new_key();
+    Certificate root = unsigned_certificate("Halvoria stand-in authority", authority_key.get(), NID_basic_constraints,
+                                            "critical,CA:TRUE");
+
+    void sign(X509* certificate) const {
+        X509_set_issuer_name(certificate, X509_get_subject_name(root.get()));
+        X509_sign(certificate, authority_key.get(), EVP_sha256());
+    }
+};
+
+Authority::Authority() : keys_(std::make_unique<Keys>()) {
+    keys_->sign(keys_->root.get());
+}
+
+Authority::~Authority() = default;
+
+std::string Authority::certificate_pem() const {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> memory(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_X509(memory.get(), keys_->root.get());
+    char* text = nullptr;
+    const long size = BIO_get_mem_data(memory.get(), &text);
+    return {text, static_cast<std::size_t>(size)};
+}
+
+void Authority::certify(ssl_st* connection, const std::string& host) const {
+    const Certificate leaf = unsigned_certificate("Halvoria stand-in", keys_->server_key.get(), NID_subject_alt_name,
+                                                  "IP:127.0.0.1,DNS:" + host);
+    keys_->sign(leaf.get());
+    SSL_use_cert_and_key(connection, leaf.get(), keys_->server_key.get(), nullptr, 1);
+}
+
+} // namespace standin

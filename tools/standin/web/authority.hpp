@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct ssl_st;
+
+namespace standin {
+
+/// A certificate authority made on the spot, which vouches for whatever host a client asks for. Clients trust it
+/// through `SSL_CERT_FILE`. Its key never leaves memory. Safe from any thread.
+class Authority {
+public:
+    Authority();
+    ~Authority();
+
+    /// The authority's own certificate.
+    [[nodiscard]] std::string certificate_pem() const;
+
+    /// Makes the server side of a TLS connection present a certificate for `host`.
+    void certify(ssl_st* connection, const std::string& host) const;
+
+private:
+    struct Keys;
+    std::unique_ptr<Keys> keys_;
+};
+
+} // namespace standin
