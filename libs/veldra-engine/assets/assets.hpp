@@ -1,0 +1,96 @@
+#pragma once
+
+#include "veldra-engine/app/app.hpp"
+#include "veldra-engine/assets/handle.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace veldra {
+
+enum class AssetChange : std::uint8_t { Added, Modified, Removed };
+
+/// Message, sent in `Stage::AssetEvents`. An asset is reported as added or as modified at most once a frame.
+template <class T>
+struct AssetEvent {
+    AssetChange change;
+    AssetId id;
+};
+
+/// The part of `Assets` that does not depend on the asset type.
+class AssetStore {
+public:
+    AssetStore();
+    AssetStore(AssetStore&& other) noexcept;
+    ~AssetStore();
+
+    std::size_t size() const { return entries_.size() - free_.size(); }
+    bool contains(AssetId id) const { return find(id) != nullptr; }
+    /// Rises with every `edit`; 0 for an asset that is gone.
+    std::uint64_t revision(AssetId id) const { return contains(id) ? entries_[id.index].revision : 0; }
+    std::vector<AssetId> ids() const;
+
+    /// Frees the assets whose last handle is gone, and tells what happened since the previous call.
+    std::vector<std::pair<AssetChange, AssetId>> collect();
+
+protected:
+    std::shared_ptr<const AssetId> store(ecs::Box value);
+    std::shared_ptr<const AssetId> share(AssetId id) const;
+    void* find(AssetId id) const {
+        const bool current = id.index < entries_.size() && entries_[id.index].generation == id.generation;
+        return current ? entries_[id.index].value.get() : nullptr;
+    }
+    void* modify(AssetId id);
+
+private:
+    struct Entry {
+        ecs::Box value;
+        std::weak_ptr<const AssetId> handles;
+        std::uint64_t revision = 0;
+        std::uint32_t generation = 1;
+        bool reported = false;
+    };
+    struct Released;
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::pair<AssetChange, AssetId>> changes_;
+    std::shared_ptr<Released> released_;
+};
+
+/// Resource: all assets of a type, added by `AssetPlugin<T>`. An asset never moves in memory.
+template <class T>
+class Assets : public AssetStore {
+public:
+    [[nodiscard]] Handle<T> add(T asset) { return Handle<T>(store(ecs::Box(new T(std::move(asset))))); }
+
+    /// The asset, or null for an empty handle or a freed asset.
+    const T* get(AssetId id) const { return static_cast<const T*>(find(id)); }
+    const T* get(const Handle<T>& handle) const { return get(handle.id()); }
+
+    /// As `get`, and marks the asset as modified.
+    T* edit(AssetId id) { return static_cast<T*>(modify(id)); }
+    T* edit(const Handle<T>& handle) { return edit(handle.id()); }
+
+    /// A new handle to an asset that still has one; else an empty handle.
+    Handle<T> handle(AssetId id) const { return Handle<T>(share(id)); }
+};
+
+/// Adds `Assets<T>` and its `AssetEvent<T>` messages.
+template <class T>
+struct AssetPlugin {
+    void build(App& app) {
+        app.init_resource<Assets<T>>();
+        app.add(Last, group(collect).in_set(Stage::AssetEvents));
+    }
+
+    static void collect(Mut<Assets<T>> assets, MessageWriter<AssetEvent<T>> events) {
+        for (const auto& [change, id] : assets.edit_unmarked().collect()) {
+            events.send({change, id});
+        }
+    }
+};
+
+} // namespace veldra

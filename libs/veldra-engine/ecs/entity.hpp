@@ -1,0 +1,39 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace veldra {
+
+/// Names one thing in a `World`. A handle may outlive its entity: it then matches nothing.
+/// The default value names no entity.
+struct Entity {
+    std::uint32_t index = 0;
+    /// Counts the uses of `index`, from 1.
+    std::uint32_t generation = 0;
+
+    /// False for the default value. Says nothing on whether the entity still lives.
+    explicit constexpr operator bool() const { return generation != 0; }
+    constexpr std::uint64_t bits() const { return std::uint64_t{generation} << 32 | index; }
+    static constexpr Entity from_bits(std::uint64_t bits) {
+        return {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
+    }
+    friend constexpr auto operator<=>(const Entity&, const Entity&) = default;
+};
+
+/// The form used in logs, such as "12v1".
+std::string format_as(Entity entity);
+
+constexpr std::size_t hash_value(Entity entity) {
+    return entity.bits();
+}
+
+} // namespace veldra
+
+template <>
+struct std::hash<veldra::Entity> {
+    std::size_t operator()(veldra::Entity entity) const noexcept { return hash_value(entity); }
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "veldra-engine/ecs/change.hpp"
+#include "veldra-engine/ecs/component.hpp"
+#include "veldra-engine/ecs/entity.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace veldra::ecs {
+
+/// Entities are grouped by index into blocks, one bit of a word for each.
+constexpr std::uint32_t block_size = 64;
+
+constexpr std::uint64_t block_bit(std::uint32_t index) {
+    return std::uint64_t{1} << index % block_size;
+}
+
+/// The components of one type for one block of entities. The values follow the page in memory.
+struct alignas(max_component_alignment) Page {
+    /// Which entities of the block have the component.
+    std::uint64_t present = 0;
+    /// No mark in `changed` is newer, so change filters skip still blocks whole.
+    Tick newest = 0;
+    Tick changed[block_size];
+    Tick added[block_size];
+
+    template <class T>
+    T* values() {
+        return reinterpret_cast<T*>(this + 1);
+    }
+};
+
+/// All components of one type, addressed by entity index. A value never moves while its entity has it,
+/// and a query is a bitwise AND of the pools' pages.
+class Pool {
+public:
+    explicit Pool(const ComponentType& type) : type_(type) {}
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool();
+
+    const ComponentType& type() const { return type_; }
+    std::size_t size() const { return size_; }
+    Tick newest() const { return newest_; }
+
+    Page* page(std::uint32_t block) const { return block < pages_.size() ? pages_[block] : nullptr; }
+    std::uint64_t present(std::uint32_t block) const {
+        const Page* found = page(block);
+        return found ? found->present : 0;
+    }
+    bool contains(std::uint32_t index) const { return (present(index / block_size) & block_bit(index)) != 0; }
+    /// One bit for each block that holds any value.
+    const std::vector<std::uint64_t>& occupied_blocks() const { return occupied_; }
+
+    /// The entity must have the component.
+    void* value(std::uint32_t index) const {
+        return pages_[index / block_size]->values<std::byte>() + index % block_size * type_.size;
+    }
+
+    /// Announces that values of this page may be marked with `tick`.
+    void touch(Page& page, Tick tick) {
+        if (page.newest < tick) page.newest = tick;
+        if (newest_ < tick) newest_ = tick;
+    }
+    void mark_changed(std::uint32_t index, Tick tick);
+
+    /// Makes room for a value, which the caller constructs.
+    void* add(std::uint32_t index, Tick tick);
+    void erase(std::uint32_t index);
+    /// Gives back the memory of a page that holds nothing.
+    void free_page(std::uint32_t block);
+
+private:
+    const ComponentType& type_;
+    std::vector<Page*> pages_;
+    std::vector<std::uint64_t> occupied_;
+    std::size_t size_ = 0;
+    Tick newest_ = 0;
+};
+
+/// Which entities live, and in which order they were spawned.
+class EntityTable {
+public:
+    EntityTable();
+
+    Entity create();
+    void destroy(Entity entity);
+
+    bool contains(Entity entity) const {
+        return entity.index < records_.size() && records_[entity.index].generation == entity.generation &&
+               alive_.contains(entity.index);
+    }
+    Entity at(std::uint32_t index) const { return {index, records_[index].generation}; }
+    std::uint64_t spawn_number(std::uint32_t index) const { return records_[index].spawn_number; }
+    const Pool& alive() const { return alive_; }
+
+private:
+    struct Record {
+        std::uint32_t generation = 1;
+        std::uint64_t spawn_number = 0;
+    };
+
+    std::vector<Record> records_;
+    Pool alive_;
+    /// No earlier block has a free index. Taking the lowest one keeps pages full.
+    std::uint32_t first_open_block_ = 0;
+    std::uint64_t spawned_ = 0;
+};
+
+} // namespace veldra::ecs
