@@ -18,7 +18,6 @@ function(dependency name)
 endfunction()
 
 dependency(archive libarchive)
-dependency(benchmark benchmark)
 dependency(curl libcurl)
 dependency(deflate libdeflate)
 dependency(fmt fmt)

@@ -20,6 +20,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 raises these inside its own std::string, std::vector and std::optional once they are inlined.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread -Wno-free-nonheap-object -Wno-nonnull)
+    # It takes GLM's small vectors for something too costly to copy.
+    add_compile_options(-Wno-range-loop-construct)
     # Without it ccache cannot cache a source that uses a precompiled header.
     add_compile_options(-fpch-preprocess)
 else()

@@ -1,0 +1,1 @@
+# Course editor: interface, opening, saving, testing, share codes

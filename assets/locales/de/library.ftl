@@ -1,0 +1,1 @@
+# Course editor: kinds of model in the object library

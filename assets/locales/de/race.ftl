@@ -1,0 +1,1 @@
+# Race feed, aiming, heroes, traps and abilities

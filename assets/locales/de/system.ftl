@@ -1,0 +1,1 @@
+# Installation choice, loading, crash reports, updates and recovery

@@ -1,0 +1,1 @@
+# Language name, modes, sites, sections, ranks, titles and tasks

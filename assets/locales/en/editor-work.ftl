@@ -1,0 +1,1 @@
+# Course editor: building messages, tray, jump checks, community tracks

@@ -1,0 +1,1 @@
+# Title menu: top bar, mode cards, setup, lobby, pickers

@@ -1,0 +1,1 @@
+# Connection notices, friends and groups, group races, lobby chat

@@ -1,0 +1,1 @@
+# Settings screen, key names, gamepad, streamer mode

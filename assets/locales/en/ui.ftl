@@ -1,0 +1,1 @@
+# Race display, pause, results, profile panel, tutorial, title art

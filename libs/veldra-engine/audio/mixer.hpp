@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "veldra-base/math.hpp"
+#include "veldra-engine/audio/audio_clip.hpp"
+
+namespace veldra {
+
+/// What can change about a sound while it plays.
+struct VoiceLevels {
+    float volume = 1.0f;
+    /// Relative to the listener, who looks along -z. A sound without a position plays as it was recorded.
+    std::optional<Vec3> position;
+
+    bool operator==(const VoiceLevels&) const = default;
+};
+
+/// The sound device. Opening it and all decoding happen on a thread of its own, begun with the first sound, so no
+/// call blocks. Without a device it does nothing.
+class Mixer {
+public:
+    using VoiceId = std::uint64_t;
+
+    Mixer();
+    Mixer(Mixer&&) noexcept;
+    Mixer& operator=(Mixer&&) noexcept;
+    ~Mixer();
+
+    /// A voice that does not loop ends by itself; its id is harmless after that.
+    VoiceId play(AudioClip clip, VoiceLevels levels, double start_seconds, bool looping);
+    void adjust(VoiceId voice, VoiceLevels levels);
+    void stop(VoiceId voice);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace veldra
