@@ -21,9 +21,11 @@ static_assert(std::endian::native == std::endian::little, "Stored records are co
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-/// A type whose value is its bytes: a number, a vector, a packed record, an array of them.
+/// A type whose value is its bytes: a number, a vector, a packed record, an array of them. Trivial copying cannot be
+/// required, because GLM spells out its copy constructors when it initialises its types.
 template <class T>
-concept PlainData = std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>;
+concept PlainData = !std::is_pointer_v<T> && (std::is_trivially_copyable_v<T> ||
+                                              (std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T>));
 
 inline ByteView bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

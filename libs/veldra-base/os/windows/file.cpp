@@ -1,0 +1,88 @@
+#include "veldra-base/os/file.hpp"
+
+#include <algorithm>
+
+#include "veldra-base/os/windows/win32.hpp"
+
+namespace veldra::os {
+namespace {
+
+HANDLE as_handle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+/// One call moves fewer bytes than a span can hold.
+DWORD call_size(std::size_t wanted) {
+    return static_cast<DWORD>(std::min<std::size_t>(wanted, 1U << 30));
+}
+
+OVERLAPPED at_offset(std::uint64_t offset) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return place;
+}
+
+DWORD disposition(FileMode mode) {
+    switch (mode) {
+    case FileMode::Read: return OPEN_EXISTING;
+    case FileMode::Truncate: return CREATE_ALWAYS;
+    case FileMode::CreateNew: return CREATE_NEW;
+    case FileMode::Append: return OPEN_ALWAYS;
+    }
+    std::unreachable();
+}
+
+} // namespace
+
+IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
+    const HANDLE handle = CreateFileW(path.c_str(), mode == FileMode::Read ? GENERIC_READ : GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return win32_failure();
+    return File(reinterpret_cast<std::intptr_t>(handle));
+}
+
+File::~File() {
+    if (handle_ != no_handle) CloseHandle(as_handle(handle_));
+}
+
+IoResult<std::uint64_t> File::size() const {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(as_handle(handle_), &length)) return win32_failure();
+    return static_cast<std::uint64_t>(length.QuadPart);
+}
+
+IoResult<std::size_t> File::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        OVERLAPPED place = at_offset(offset + filled);
+        DWORD count = 0;
+        const bool read =
+            ReadFile(as_handle(handle_), buffer.data() + filled, call_size(buffer.size() - filled), &count, &place);
+        if (!read && GetLastError() != ERROR_HANDLE_EOF) return win32_failure();
+        if (count == 0) break;
+        filled += count;
+    }
+    return filled;
+}
+
+IoResult<> File::write(ByteView bytes) {
+    constexpr std::uint64_t end_of_file = ~std::uint64_t{0};
+    while (!bytes.empty()) {
+        OVERLAPPED place = at_offset(end_of_file);
+        DWORD count = 0;
+        if (!WriteFile(as_handle(handle_), bytes.data(), call_size(bytes.size()), &count, &place)) {
+            return win32_failure();
+        }
+        bytes = bytes.subspan(count);
+    }
+    return {};
+}
+
+IoResult<> File::sync() {
+    if (!FlushFileBuffers(as_handle(handle_))) return win32_failure();
+    return {};
+}
+
+} // namespace veldra::os

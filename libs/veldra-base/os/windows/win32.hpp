@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "veldra-base/io_error.hpp"
+
+namespace veldra::os {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+inline std::unexpected<IoError> win32_failure(DWORD number = GetLastError()) {
+    return io_failure(std::error_code(static_cast<int>(number), std::system_category()));
+}
+
+/// UTF-8 to the system's UTF-16.
+inline std::wstring widen(std::string_view text) {
+    const auto length = static_cast<int>(text.size());
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), length)));
+    return wide;
+}
+
+inline std::string narrow(std::wstring_view wide) {
+    constexpr std::size_t most_bytes_per_unit = 3;
+    std::string text(wide.size() * most_bytes_per_unit, '\0');
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                           static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+} // namespace veldra::os

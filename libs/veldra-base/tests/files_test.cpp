@@ -1,0 +1,49 @@
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "veldra-base/os/file.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+namespace veldra {
+namespace {
+
+TEST(Files, ReadersNeverSeeHalfOfAReplacement) {
+    const TempFolder folder;
+    const std::array contents{std::string(100'000, 'a'), std::string(50'000, 'b')};
+    const Path path = folder.write("saves/größe.toml", contents[0]);
+    const auto write_and_check = [&](const std::string& content) {
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_TRUE(replace_file(path, content));
+            const auto seen = read_text_file(path);
+            EXPECT_TRUE(seen == contents[0] || seen == contents[1]);
+        }
+    };
+    std::thread other(write_and_check, contents[0]);
+    write_and_check(contents[1]);
+    other.join();
+    EXPECT_EQ(list_folder(folder / "saves"), std::vector{path});
+}
+
+TEST(Files, FailuresAreValuesAndLeaveNothingBehind) {
+    const TempFolder folder;
+    const Path binary = folder.write("taken/file", "\xFF");
+    EXPECT_TRUE(read_file(folder / "missing").error().not_found());
+    EXPECT_FALSE(read_file(folder / "taken"));
+    EXPECT_FALSE(read_text_file(binary));
+    EXPECT_FALSE(replace_file(folder / "taken", "text"));
+    EXPECT_EQ(list_folder(folder.path()), std::vector{folder / "taken"});
+}
+
+TEST(Files, APositionalReadIsShortOnlyAtTheEnd) {
+    const TempFolder folder;
+    const auto file = os::File::open(folder.write("data", "abcdef")).value();
+    Bytes buffer(4);
+    EXPECT_EQ(file.read_at(1, buffer), 4U);
+    EXPECT_EQ(text_of(buffer), "bcde");
+    EXPECT_EQ(file.read_at(4, buffer), 2U);
+    EXPECT_EQ(file.read_at(9, buffer), 0U);
+}
+
+} // namespace
+} // namespace veldra
