@@ -56,6 +56,14 @@ Path path_from_text(std::string_view utf8) {
     return std::u8string(utf8.begin(), utf8.end());
 }
 
+Path last_component(const Path& path) {
+    return path.has_filename() ? path.filename() : path.parent_path().filename();
+}
+
+Path parent_folder(const Path& path) {
+    return path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
+}
+
 IoResult<Bytes> read_file(const Path& path) {
     return read_whole<Bytes>(path);
 }

@@ -21,6 +21,10 @@ using Path = std::filesystem::path;
 std::string path_text(const Path& path);
 Path path_from_text(std::string_view utf8);
 
+/// For folder names that people typed: unlike `filename` and `parent_path`, these take "a/b/" for "a/b".
+Path last_component(const Path& path);
+Path parent_folder(const Path& path);
+
 IoResult<Bytes> read_file(const Path& path);
 /// Fails when the file is not UTF-8.
 IoResult<std::string> read_text_file(const Path& path);

@@ -13,13 +13,10 @@ namespace veldra::casc {
 
 constexpr std::string_view settings_file_name = "veldra.toml";
 
-/// The folder `name` in the user's local application data. It is not created.
-std::filesystem::path user_data_dir(std::string_view name);
-
 /// The first `veldra.toml` in or above the working folder, else in or above the program's folder.
 std::optional<std::filesystem::path> find_settings_file();
 
-/// Where saves, logs and caches go: beside the settings file if one is found, else `user_data_dir`.
+/// Where saves, logs and caches go: beside the settings file if one is found, else `os::user_data_dir`.
 std::filesystem::path data_root(std::string_view name);
 
 /// Why a folder cannot be opened as the installation.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "veldra-base/io_error.hpp"
+
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace veldra::casc {
 
@@ -27,7 +28,7 @@ public:
         InstallChanging,
     };
 
-    static CascError io(std::error_code code);
+    static CascError io(const IoError& error);
     static CascError invalid_magic(std::string_view expected, std::string_view found);
     static CascError invalid_format(std::string_view description);
     static CascError key_not_found(std::string_view key_kind, std::string_view key);
@@ -56,8 +57,13 @@ private:
 template <class T>
 using CascResult = std::expected<T, CascError>;
 
+/// Shorthand for the commonest failure of a reader.
+inline std::unexpected<CascError> malformed(std::string_view description) {
+    return std::unexpected(CascError::invalid_format(description));
+}
+
 /// For files that the installation itself names: a missing one means that the launcher is rewriting
 /// the installation, so it becomes `InstallChanging`. Every other fault stays `Io`.
-CascError io_error_with_context(std::string_view context, std::error_code code);
+CascError io_error_with_context(std::string_view context, const IoError& error);
 
 } // namespace veldra::casc

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace veldra::casc {
@@ -13,5 +14,8 @@ using Key = std::array<std::uint8_t, 16>;
 
 /// Reads a key as configuration files write it: hexadecimal, of which the first 16 bytes count.
 CascResult<Key> parse_key(std::string_view text);
+
+/// Says why `from_hex` refuses `digits`.
+std::string describe_hex_fault(std::string_view digits);
 
 } // namespace veldra::casc

@@ -35,7 +35,8 @@ CURL* new_curl_handle() {
 /// One request, with the state that curl's callbacks share.
 class Transfer {
 public:
-    Transfer(const HttpRequest& request, const BodySink& sink) : request_(request), sink_(sink) {
+    Transfer(const HttpRequest& request, const BodySink& sink, const BodyStart& on_start)
+        : request_(request), sink_(sink), on_start_(on_start) {
         set_message();
         set_limits();
         set_route();
@@ -85,7 +86,7 @@ private:
     void set_limits() {
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request_.connect_timeout));
-        set(CURLOPT_TIMEOUT_MS, milliseconds(request_.timeout));
+        if (request_.timeout) set(CURLOPT_TIMEOUT_MS, milliseconds(*request_.timeout));
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, static_cast<long>(request_.max_redirects));
         set(CURLOPT_PROTOCOLS_STR, request_.https_only ? "https" : "http,https");
@@ -115,6 +116,12 @@ private:
         return static_cast<int>(code);
     }
 
+    [[nodiscard]] std::optional<std::uint64_t> announced_length() const {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length < 0 ? std::nullopt : std::optional(static_cast<std::uint64_t>(length));
+    }
+
     std::unexpected<HttpError> fault(Kind kind, std::string text) {
         return std::unexpected(HttpError{kind, status(), std::move(text), std::move(error_body_)});
     }
@@ -124,6 +131,7 @@ private:
             error_body_ += piece.substr(0, error_body_limit - error_body_.size());
             return error_body_.size() < error_body_limit;
         }
+        if (received_ == 0 && on_start_) on_start_(announced_length());
         received_ += piece.size();
         too_large_ = received_ > request_.body_limit;
         cancelled_ = !too_large_ && !sink_(bytes_of(piece));
@@ -142,6 +150,7 @@ private:
 
     const HttpRequest& request_;
     const BodySink& sink_;
+    const BodyStart& on_start_;
     CurlList headers_;
     CurlList routes_;
     char detail_[CURL_ERROR_SIZE] = {};
@@ -154,11 +163,11 @@ private:
 
 } // namespace
 
-std::expected<int, HttpError> http_stream(const HttpRequest& request, const BodySink& sink) {
+std::expected<int, HttpError> http_stream(const HttpRequest& request, const BodySink& sink, const BodyStart& on_start) {
     const auto url = Url::parse(request.url);
     if (!url) return std::unexpected(HttpError{.text = "bad address"});
     if (is_unreachable_by_name(url->endpoint)) return std::unexpected(HttpError{.text = "host not found"});
-    return Transfer(request, sink).run();
+    return Transfer(request, sink, on_start).run();
 }
 
 std::expected<HttpResponse, HttpError> http_request(const HttpRequest& request) {

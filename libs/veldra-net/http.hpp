@@ -30,8 +30,8 @@ struct HttpRequest {
     std::optional<Bytes> body;
     std::optional<ByteRange> range;
     Duration connect_timeout = std::chrono::seconds(30);
-    /// From the name look-up to the last byte of the body.
-    Duration timeout = std::chrono::seconds(60);
+    /// From the name look-up to the last byte of the body. Without one, a transfer may take as long as it needs.
+    std::optional<Duration> timeout = std::chrono::seconds(60);
     int max_redirects = 10;
     /// Refuses plain HTTP, in a redirect too.
     bool https_only = false;
@@ -71,7 +71,11 @@ std::expected<HttpResponse, HttpError> http_request(const HttpRequest& request);
 /// Takes the next piece of a body; false ends the transfer as `Cancelled`.
 using BodySink = std::function<bool(ByteView)>;
 
+/// Is told, before the first piece of a body, the length that the server announced for it.
+using BodyStart = std::function<void(std::optional<std::uint64_t> length)>;
+
 /// Hands the body of a good answer to `sink` as it arrives, and returns the status.
-std::expected<int, HttpError> http_stream(const HttpRequest& request, const BodySink& sink);
+std::expected<int, HttpError> http_stream(const HttpRequest& request, const BodySink& sink,
+                                          const BodyStart& on_start = {});
 
 } // namespace veldra::net

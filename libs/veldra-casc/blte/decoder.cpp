@@ -1,0 +1,216 @@
+#include "veldra-casc/blte/decoder.hpp"
+
+#include "veldra-base/compression.hpp"
+#include "veldra-base/crypto.hpp"
+#include "veldra-base/text.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace veldra::casc {
+namespace {
+
+constexpr std::uint8_t chunk_table_format = 0x0F;
+constexpr std::size_t chunk_record_size = 24;
+constexpr std::size_t chunk_digest_size = 16;
+
+/// The most that one encoded byte can stand for. A declared size beyond that is a lie, and sizes no allocation.
+constexpr std::size_t max_deflate_ratio = 1032;
+constexpr std::size_t max_lz4_ratio = 255;
+
+/// The first guess at a zlib frame's content when no chunk table gives its size.
+constexpr std::size_t usual_deflate_ratio = 4;
+
+struct Chunk {
+    std::uint32_t encoded_size;
+    std::uint32_t decoded_size;
+};
+
+/// Where a frame stands in its file.
+struct FramePlace {
+    std::uint32_t block_index = 0;
+    std::size_t declared_size = 0; ///< Only a hint; 0 when unknown.
+    int depth = 0;
+};
+
+std::unexpected<CascError> too_large() {
+    return malformed("BLTE content too large");
+}
+
+std::unexpected<CascError> decompression_failed(std::string_view codec, DecompressError error) {
+    return std::unexpected(CascError::decompression_failed(fmt::format("{}: {}", codec, to_string(error))));
+}
+
+CascResult<std::vector<Chunk>> read_chunk_table(ByteReader& reader) {
+    const std::uint8_t format = reader.u8();
+    const std::uint32_t count = reader.u24_be();
+    if (reader.failed()) return malformed("BLTE chunk table too short");
+    if (format != chunk_table_format) return malformed(fmt::format("unsupported BLTE table format: 0x{:02X}", format));
+    if (!reader.has(count, chunk_record_size)) return malformed("BLTE block descriptors truncated");
+    std::vector<Chunk> chunks(count);
+    for (Chunk& chunk : chunks) {
+        chunk = {.encoded_size = reader.u32_be(), .decoded_size = reader.u32_be()};
+        reader.skip(chunk_digest_size);
+    }
+    return chunks;
+}
+
+/// Decodes frames of any nesting straight into the one buffer of their file.
+class FileDecoder {
+public:
+    explicit FileDecoder(const KeyStore* keys) : keys_(keys) {}
+
+    CascResult<void> container(ByteView bytes, Decoding decoding, int depth) {
+        ByteReader reader(bytes);
+        const std::string_view magic = reader.text(4);
+        const std::uint32_t header_size = reader.u32_be();
+        if (reader.failed()) return malformed("BLTE data too short");
+        if (magic != "BLTE") return std::unexpected(CascError::invalid_magic("BLTE", lossy_utf8(magic)));
+        if (header_size == 0) return frame(reader.rest(), {.depth = depth});
+
+        const auto table = read_chunk_table(reader);
+        if (!table) return std::unexpected(table.error());
+        if (depth == 0) reserve_for(*table, bytes.size());
+        return chunks(*table, ByteReader(bytes, header_size), decoding, depth);
+    }
+
+    CascResult<void> frame(ByteView bytes, FramePlace place) {
+        if (place.depth > max_frame_depth) return malformed("BLTE frames nested too deeply");
+        if (bytes.empty()) return {};
+        const ByteView data = bytes.subspan(1);
+        switch (const std::uint8_t mode = bytes.front()) {
+        case 'N': return append(data);
+        case 'Z': return zlib_frame(data, place.declared_size);
+        case '4': return lz4_frame(data);
+        case 'F': return container(data, Decoding::Strict, place.depth + 1);
+        case 'E': return encrypted_frame(data, place);
+        default: return malformed(fmt::format("unknown BLTE mode: 0x{:02X}", mode));
+        }
+    }
+
+    Decoded finish() { return {std::move(output_), skipped_}; }
+
+private:
+    [[nodiscard]] std::size_t room() const { return max_decoded_size - output_.size(); }
+
+    void reserve_for(std::span<const Chunk> table, std::size_t encoded_size) {
+        std::size_t declared = 0;
+        for (const Chunk& chunk : table)
+            declared += chunk.decoded_size;
+        if (declared <= std::min(encoded_size * max_deflate_ratio, room())) output_.reserve(declared);
+    }
+
+    CascResult<void> chunks(std::span<const Chunk> table, ByteReader data, Decoding decoding, int depth) {
+        for (std::uint32_t index = 0; index < table.size(); ++index) {
+            const Chunk& chunk = table[index];
+            const ByteView bytes = data.bytes(chunk.encoded_size);
+            if (data.failed()) return malformed("BLTE block data truncated");
+            const std::size_t start = output_.size();
+            auto decoded = frame(bytes, {index, chunk.decoded_size, depth});
+            if (!decoded && decoding == Decoding::Lenient &&
+                decoded.error().kind() == CascError::Kind::EncryptionKeyMissing) {
+                decoded = zero_fill(start, chunk);
+            }
+            if (!decoded) return decoded;
+        }
+        return {};
+    }
+
+    /// Starts over at `start`: a nested container may have decoded some chunks before it met the encrypted one.
+    CascResult<void> zero_fill(std::size_t start, const Chunk& chunk) {
+        output_.resize(start);
+        if (chunk.decoded_size > std::min(chunk.encoded_size * max_deflate_ratio, room())) return too_large();
+        output_.resize(start + chunk.decoded_size);
+        ++skipped_;
+        return {};
+    }
+
+    CascResult<void> append(ByteView content) {
+        if (content.size() > room()) return too_large();
+        output_.insert(output_.end(), content.begin(), content.end());
+        return {};
+    }
+
+    /// Lends `decompress` a space of `capacity` bytes at the end of the output, and keeps what it fills.
+    template <class Decompress>
+    std::expected<std::size_t, DecompressError> append_in_place(std::size_t capacity, Decompress decompress) {
+        const std::size_t start = output_.size();
+        output_.resize(start + capacity);
+        const auto filled = decompress(std::span(output_).subspan(start));
+        output_.resize(start + filled.value_or(0));
+        return filled;
+    }
+
+    CascResult<void> zlib_frame(ByteView stream, std::size_t declared_size) {
+        // Inflating into a buffer of known size is more than twice as fast as streaming.
+        const std::size_t guess = declared_size != 0 ? declared_size : stream.size() * usual_deflate_ratio;
+        const std::size_t capacity = std::min({guess, stream.size() * max_deflate_ratio, room()});
+        if (append_in_place(capacity,
+                            [&](auto space) { return decompress_into(DeflateFormat::Zlib, stream, space); })) {
+            return {};
+        }
+        const auto content = decompress(DeflateFormat::Zlib, stream, room());
+        if (content) return append(*content);
+        return content.error() == DecompressError::TooLarge ? too_large()
+                                                            : decompression_failed("zlib", content.error());
+    }
+
+    CascResult<void> lz4_frame(ByteView data) {
+        for (ByteReader reader(data); !reader.at_end();) {
+            if (auto decoded = lz4_sub_block(reader); !decoded) return decoded;
+        }
+        return {};
+    }
+
+    CascResult<void> lz4_sub_block(ByteReader& reader) {
+        const std::size_t decoded_size = reader.u32();
+        const std::size_t encoded_size = reader.u32();
+        if (reader.failed()) return malformed("LZ4: truncated sub-block header");
+        if (encoded_size >= decoded_size) {
+            const ByteView stored = reader.bytes(decoded_size);
+            if (reader.failed()) return malformed("LZ4: truncated uncompressed sub-block payload");
+            return append(stored);
+        }
+        const ByteView block = reader.bytes(encoded_size);
+        if (reader.failed()) return malformed("LZ4: truncated compressed sub-block payload");
+        if (decoded_size > room()) return too_large();
+        const auto filled = append_in_place(std::min(decoded_size, encoded_size * max_lz4_ratio),
+                                            [&](auto space) { return lz4_decompress_into(block, space); });
+        if (!filled) return decompression_failed("LZ4", filled.error());
+        return {};
+    }
+
+    CascResult<void> encrypted_frame(ByteView data, FramePlace place) {
+        if (!keys_)
+            return std::unexpected(CascError::encryption_key_missing("no keystore provided for encrypted block"));
+        const auto decrypted = decrypt_frame(data, *keys_, place.block_index);
+        if (!decrypted) return std::unexpected(decrypted.error());
+        return frame(*decrypted, {.declared_size = place.declared_size, .depth = place.depth + 1});
+    }
+
+    const KeyStore* keys_;
+    Bytes output_;
+    std::uint32_t skipped_ = 0;
+};
+
+} // namespace
+
+CascResult<Decoded> decode_blte(ByteView bytes, const KeyStore* keys, Decoding decoding) {
+    FileDecoder decoder(keys);
+    if (const auto decoded = decoder.container(bytes, decoding, 0); !decoded) return std::unexpected(decoded.error());
+    return decoder.finish();
+}
+
+CascResult<Bytes> decode_frame(ByteView frame, const KeyStore* keys, std::uint32_t block_index) {
+    FileDecoder decoder(keys);
+    if (const auto decoded = decoder.frame(frame, {block_index}); !decoded) return std::unexpected(decoded.error());
+    return decoder.finish().bytes;
+}
+
+bool matches_content_key(const Decoded& decoded, const Key& content_key) {
+    return decoded.skipped > 0 || md5(decoded.bytes) == content_key;
+}
+
+} // namespace veldra::casc

@@ -1,0 +1,93 @@
+#include "veldra-casc/encoding/parser.hpp"
+
+#include "veldra-casc/sorted_table.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace veldra::casc {
+namespace {
+
+constexpr std::size_t header_size = 22;
+constexpr std::size_t file_size_width = 5;
+constexpr std::size_t smallest_entry_size = 1 + file_size_width + 2 * sizeof(Key);
+/// A page's first key and its digest.
+constexpr std::size_t page_table_entry_size = 2 * sizeof(Key);
+constexpr std::uint64_t max_file_size = (std::uint64_t{1} << 56) - 1;
+
+CascResult<EncodingHeader> read_header(ByteReader& reader) {
+    if (!reader.has(header_size)) return malformed("encoding data too short for header");
+    if (const ByteView magic = reader.bytes(2); text_of(magic) != "EN") {
+        return std::unexpected(CascError::invalid_magic("EN", fmt::format("{:02X}{:02X}", magic[0], magic[1])));
+    }
+    EncodingHeader header{.version = reader.u8(),
+                          .content_key_size = reader.u8(),
+                          .encoded_key_size = reader.u8(),
+                          .content_page_kib = reader.u16_be(),
+                          .spec_page_kib = reader.u16_be(),
+                          .content_page_count = reader.u32_be(),
+                          .spec_page_count = reader.u32_be()};
+    const std::uint8_t flags = reader.u8();
+    header.spec_block_size = reader.u32_be();
+    if (header.version != 1) return std::unexpected(CascError::unsupported_version(header.version));
+    if (flags != 0) return malformed(fmt::format("encoding flags must be 0, got {}", flags));
+    if (header.content_key_size != sizeof(Key) || header.encoded_key_size != sizeof(Key)) {
+        return malformed(fmt::format("encoding key sizes must be 16, got {} and {}", header.content_key_size,
+                                     header.encoded_key_size));
+    }
+    return header;
+}
+
+/// A page ends at its zero padding, or at an entry that does not fit.
+void read_page(ByteReader page, std::vector<EncodingEntry>& entries) {
+    while (const std::uint8_t key_count = page.u8()) {
+        const std::uint64_t file_size = page.uint_be(file_size_width);
+        const Key content_key = page.read<Key>();
+        const Key encoded_key = page.read<Key>();
+        page.skip((key_count - 1u) * sizeof(Key));
+        if (page.failed()) return;
+        entries.push_back({content_key, encoded_key, file_size & max_file_size, key_count});
+    }
+}
+
+} // namespace
+
+CascResult<EncodingTable> EncodingTable::parse(ByteView bytes) {
+    ByteReader reader(bytes);
+    const auto header = read_header(reader);
+    if (!header) return std::unexpected(header.error());
+
+    EncodingTable table;
+    table.header_ = *header;
+    const std::size_t page_count = header->content_page_count;
+    if (page_count == 0) return table;
+
+    const std::size_t page_size = header->content_page_kib * std::size_t{1024};
+    reader.skip(header->spec_block_size + page_count * page_table_entry_size);
+    if (!reader.has(page_count, page_size)) return malformed("encoding data truncated in CEKey pages");
+    table.entries_.reserve(page_count * (page_size / smallest_entry_size));
+    for (std::size_t page = 0; page < page_count; ++page)
+        read_page(ByteReader(reader.bytes(page_size)), table.entries_);
+    table.sort_entries();
+    return table;
+}
+
+EncodingTable EncodingTable::from_files(std::span<const FileEntry> files) {
+    EncodingTable table;
+    for (const FileEntry& file : files)
+        table.entries_.push_back({file.ckey, file.ekey, file.size & max_file_size, 1});
+    table.sort_entries();
+    return table;
+}
+
+const EncodingEntry* EncodingTable::get(const Key& content_key) const {
+    const auto found = std::ranges::lower_bound(entries_, content_key, {}, &EncodingEntry::content_key);
+    return found != entries_.end() && found->content_key == content_key ? &*found : nullptr;
+}
+
+void EncodingTable::sort_entries() {
+    sort_keeping_last(entries_, &EncodingEntry::content_key);
+}
+
+} // namespace veldra::casc

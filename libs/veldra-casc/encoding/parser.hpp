@@ -1,0 +1,52 @@
+#pragma once
+
+#include "veldra-base/bytes.hpp"
+#include "veldra-casc/error.hpp"
+#include "veldra-casc/key.hpp"
+#include "veldra-casc/remote_source.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace veldra::casc {
+
+struct EncodingEntry {
+    Key content_key;
+    Key encoded_key;              ///< The first of `encoded_key_count`.
+    std::uint64_t file_size : 56; ///< Decoded.
+    std::uint64_t encoded_key_count : 8;
+};
+
+struct EncodingHeader {
+    std::uint8_t version = 0;
+    std::uint8_t content_key_size = 0;
+    std::uint8_t encoded_key_size = 0;
+    std::uint16_t content_page_kib = 0;
+    std::uint16_t spec_page_kib = 0;
+    std::uint32_t content_page_count = 0;
+    std::uint32_t spec_page_count = 0;
+    std::uint32_t spec_block_size = 0;
+};
+
+/// The build's encoding table: content key to the encoded key under which it is stored. Immutable.
+class EncodingTable {
+public:
+    /// Of two entries with one content key the later counts, here and in `from_files`.
+    static CascResult<EncodingTable> parse(ByteView bytes);
+    static EncodingTable from_files(std::span<const FileEntry> files);
+
+    /// Null when the build has no such content.
+    [[nodiscard]] const EncodingEntry* get(const Key& content_key) const;
+
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] const EncodingHeader& header() const { return header_; }
+
+private:
+    void sort_entries();
+
+    EncodingHeader header_;
+    std::vector<EncodingEntry> entries_; ///< By content key, which is the order a build writes them in.
+};
+
+} // namespace veldra::casc

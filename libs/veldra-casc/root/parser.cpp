@@ -1,0 +1,147 @@
+#include "veldra-casc/root/parser.hpp"
+
+#include "veldra-casc/sorted_table.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+namespace veldra::casc {
+namespace {
+
+/// Older MFST files keep a file count where newer ones keep the header's size. A value in this range is a size.
+constexpr std::uint32_t min_header_size = 12;
+constexpr std::uint32_t max_header_size = 1024;
+
+struct Layout {
+    RootFormat format;
+    std::size_t first_block;
+};
+
+/// A block's header, and its three arrays where they lie in the file.
+struct BlockView {
+    std::uint32_t count = 0;
+    std::uint32_t content_flags = 0;
+    std::uint32_t locale_flags = 0;
+    ByteView deltas;
+    ByteView content_keys;
+    ByteView name_hashes;
+};
+
+CascResult<Layout> detect_layout(ByteView bytes) {
+    if (bytes.empty()) return malformed("root file is empty");
+    ByteReader reader(bytes);
+    const std::string_view magic = reader.text(4);
+    if (magic != "MFST" && magic != "TSFM") return Layout{RootFormat::Legacy, 0};
+    const std::uint32_t header_size = reader.u32();
+    const std::uint32_t version = reader.u32();
+    if (reader.failed()) return malformed("MFST header too short");
+    if (header_size < min_header_size || header_size > max_header_size || header_size > bytes.size()) {
+        return Layout{RootFormat::MfstV1, min_header_size};
+    }
+    if (version != 1 && version != 2) return std::unexpected(CascError::unsupported_version(version));
+    return Layout{version == 1 ? RootFormat::MfstV1 : RootFormat::MfstV2, header_size};
+}
+
+CascResult<BlockView> read_block(ByteReader& reader, RootFormat format) {
+    BlockView block;
+    block.count = reader.u32();
+    if (format == RootFormat::MfstV2) {
+        block.locale_flags = reader.u32();
+        block.content_flags = reader.u32();
+        block.content_flags |= reader.u32();
+        block.content_flags |= std::uint32_t{reader.u8()} << 17;
+        if (reader.failed()) return malformed("root block header v2: not enough data");
+    } else {
+        block.content_flags = reader.u32();
+        block.locale_flags = reader.u32();
+        if (reader.failed()) return malformed("root block header v1: not enough data");
+    }
+    block.deltas = reader.bytes(block.count * sizeof(std::uint32_t));
+    if (reader.failed()) return malformed("root block: not enough data for FileDataID deltas");
+    block.content_keys = reader.bytes(block.count * sizeof(Key));
+    if (reader.failed()) return malformed("root block: not enough data for content keys");
+    if ((block.content_flags & content_flag::no_name_hash) == 0) {
+        block.name_hashes = reader.bytes(block.count * sizeof(std::uint64_t));
+        if (reader.failed()) return malformed("root block: not enough data for name hashes");
+    }
+    return block;
+}
+
+/// Lower is better: variants that are not meant for this game come last.
+auto rank(const RootEntry& entry) {
+    using namespace content_flag;
+    const std::uint32_t flags = entry.content_flags;
+    return std::tuple((flags & do_not_load) != 0, (flags & low_violence) != 0, (flags & (windows | mac_os)) == mac_os);
+}
+
+} // namespace
+
+std::string_view name_of(RootFormat format) {
+    switch (format) {
+    case RootFormat::Legacy: return "Legacy";
+    case RootFormat::MfstV1: return "MfstV1";
+    case RootFormat::MfstV2: return "MfstV2";
+    }
+    std::unreachable();
+}
+
+CascResult<RootIndex> RootIndex::parse(ByteView bytes) {
+    const auto layout = detect_layout(bytes);
+    if (!layout) return std::unexpected(layout.error());
+
+    std::vector<BlockView> blocks;
+    std::size_t record_count = 0;
+    for (ByteReader reader(bytes, layout->first_block); !reader.at_end();) {
+        const auto block = read_block(reader, layout->format);
+        if (!block) return std::unexpected(block.error());
+        if (block->count > 0) blocks.push_back(*block);
+        record_count += block->count;
+    }
+
+    RootIndex index;
+    index.format_ = layout->format;
+    index.records_.reserve(record_count);
+    for (const BlockView& block : blocks) {
+        const auto block_number = static_cast<std::uint32_t>(index.blocks_.size());
+        index.blocks_.push_back({block.content_flags, block.locale_flags, !block.name_hashes.empty()});
+        ByteReader deltas(block.deltas);
+        ByteReader content_keys(block.content_keys);
+        ByteReader name_hashes(block.name_hashes);
+        for (std::uint32_t next_id = 0; !deltas.at_end();) {
+            const std::uint32_t file_id = next_id + deltas.u32();
+            index.records_.push_back({content_keys.read<Key>(), name_hashes.u64(), file_id, block_number});
+            next_id = file_id + 1;
+        }
+    }
+    index.sort_records();
+    return index;
+}
+
+RootIndex RootIndex::from_files(std::span<const FileEntry> files) {
+    RootIndex index;
+    index.blocks_.push_back({.content_flags = 0, .locale_flags = all_locales, .has_name_hashes = false});
+    for (const FileEntry& file : files)
+        index.records_.push_back({.content_key = file.ckey, .name_hash = 0, .file_id = file.fdid, .block = 0});
+    index.sort_records();
+    return index;
+}
+
+std::vector<RootEntry> RootIndex::entries_for(std::uint32_t file_id, std::uint32_t locale_flags) const {
+    std::vector<RootEntry> entries;
+    for (const Record& record : std::ranges::equal_range(records_, file_id, {}, &Record::file_id)) {
+        const Block& block = blocks_[record.block];
+        if (locale_flags != 0 && (block.locale_flags & locale_flags) == 0) continue;
+        RootEntry entry{file_id, std::nullopt, record.content_key, block.content_flags, block.locale_flags};
+        if (block.has_name_hashes) entry.name_hash = record.name_hash;
+        entries.push_back(entry);
+    }
+    sort_rows(entries, rank);
+    return entries;
+}
+
+void RootIndex::sort_records() {
+    sort_rows(records_, &Record::file_id);
+    file_count_ = count_distinct_keys(records_, &Record::file_id);
+}
+
+} // namespace veldra::casc
