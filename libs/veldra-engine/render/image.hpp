@@ -43,7 +43,7 @@ struct Image {
     /// All mip levels, largest first, rows top to bottom without padding. Empty means all zero.
     std::vector<std::uint8_t> pixels{};
     Sampler sampler{};
-    /// Cameras may draw into it. What they draw stays on the GPU, with premultiplied alpha: see `read_back`.
+    /// Cameras may draw into it. What they draw stays on the GPU, with premultiplied alpha: see `Screenshot`.
     bool is_render_target = false;
 
     /// A picture from 4 bytes a pixel, without mips.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "veldra-engine/gpu/device.hpp"
+
+#include <list>
+#include <memory>
+
+namespace veldra::gpu {
+
+/// A run of bytes in some buffer.
+struct BufferSlice {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceSize offset = 0;
+    VkDeviceSize size = 0;
+    /// The bytes themselves, where the processor can reach them.
+    std::uint8_t* mapped = nullptr;
+
+    BufferSlice part(VkDeviceSize start, VkDeviceSize length) const {
+        return {buffer, offset + start, length, mapped ? mapped + start : nullptr};
+    }
+
+    bool operator==(const BufferSlice&) const = default;
+};
+
+/// A buffer with its memory, fit for any use.
+class Buffer {
+public:
+    Buffer() = default;
+    Buffer(Device& device, VkDeviceSize size, MemoryUse use);
+
+    const BufferSlice& whole() const { return whole_; }
+
+private:
+    Lease memory_;
+    Owned<VkBuffer> buffer_;
+    BufferSlice whole_;
+};
+
+/// Packs many small, long-lived slices into a few buffers, so that draws of different meshes need no new binding.
+class BufferPool {
+public:
+    /// Its bytes return to the pool once no frame in flight can read them.
+    struct Entry {
+        BufferSlice slice;
+        Lease lease;
+    };
+
+    explicit BufferPool(Device& device) : device_(device) {}
+
+    Entry allocate(VkDeviceSize size, VkDeviceSize alignment);
+
+    /// Gives back the buffers that hold nothing.
+    void trim();
+
+    /// Bytes that the pool holds but has not handed out.
+    VkDeviceSize spare() const;
+
+private:
+    struct Page {
+        Buffer buffer;
+        /// Shared with retired entries, which may outlast the pool.
+        std::shared_ptr<RangeAllocator> ranges;
+    };
+
+    Device& device_;
+    std::list<Page> pages_;
+};
+
+} // namespace veldra::gpu

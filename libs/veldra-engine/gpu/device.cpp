@@ -1,0 +1,109 @@
+#include "veldra-engine/gpu/device.hpp"
+
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace veldra::gpu {
+namespace {
+
+DeviceType type_of(const VkPhysicalDeviceProperties& properties) {
+    switch (properties.deviceType) {
+    case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU: return DeviceType::DiscreteGpu;
+    case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU: return DeviceType::IntegratedGpu;
+    case VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU: return DeviceType::VirtualGpu;
+    case VK_PHYSICAL_DEVICE_TYPE_CPU: return DeviceType::Cpu;
+    default: return DeviceType::Other;
+    }
+}
+
+std::optional<std::uint32_t> drawing_queue_family(VkPhysicalDevice adapter, VkSurfaceKHR surface) {
+    const auto families = enumerate<VkQueueFamilyProperties>(vkGetPhysicalDeviceQueueFamilyProperties, adapter);
+    for (std::uint32_t family = 0; family < families.size(); ++family) {
+        VkBool32 presents = VK_TRUE;
+        if (surface) vkGetPhysicalDeviceSurfaceSupportKHR(adapter, family, surface, &presents);
+        if (presents && (families[family].queueFlags & VK_QUEUE_GRAPHICS_BIT)) return family;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Device::Device(const Instance& instance, VkSurfaceKHR surface)
+    : adapter_(choose_adapter(instance.handle(), surface)),
+      device_(open(adapter_, surface != VK_NULL_HANDLE)),
+      memory_(adapter_.handle, device_) {
+    vkGetDeviceQueue(device_, adapter_.queue_family, 0, &queue_);
+}
+
+Device::~Device() {
+    vkDeviceWaitIdle(device_);
+    frame_finished(std::numeric_limits<std::uint64_t>::max());
+    vkDestroyDevice(device_, nullptr);
+}
+
+AdapterInfo Device::info() const {
+    VkPhysicalDeviceDriverProperties driver{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES};
+    VkPhysicalDeviceProperties2 query{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, .pNext = &driver};
+    vkGetPhysicalDeviceProperties2(adapter(), &query);
+    return {.name = properties().deviceName,
+            .device_type = type_of(properties()),
+            .driver = fmt::format("{} {}", driver.driverName, driver.driverInfo),
+            .max_image_side = properties().limits.maxImageDimension2D};
+}
+
+void Device::frame_finished(std::uint64_t frame) {
+    while (!retired_.empty() && retired_.front().first <= frame) {
+        const std::function<void()> destroy = std::move(retired_.front().second);
+        retired_.pop_front();
+        destroy();
+    }
+}
+
+Device::Adapter Device::choose_adapter(VkInstance instance, VkSurfaceKHR surface) {
+    std::optional<Adapter> best;
+    for (const VkPhysicalDevice handle : enumerate<VkPhysicalDevice>(vkEnumeratePhysicalDevices, instance)) {
+        Adapter adapter{.handle = handle};
+        vkGetPhysicalDeviceProperties(handle, &adapter.properties);
+        vkGetPhysicalDeviceFeatures(handle, &adapter.features);
+        const auto family = drawing_queue_family(handle, surface);
+        if (!family || adapter.properties.apiVersion < VK_API_VERSION_1_3) continue;
+        if (!adapter.features.textureCompressionBC || !adapter.features.depthClamp) continue;
+        adapter.queue_family = *family;
+        if (!best || type_of(adapter.properties) < type_of(best->properties)) best = adapter;
+    }
+    if (!best) throw DeviceFailure{{RenderErrorKind::Internal, "no device has the features needed"}};
+    return *best;
+}
+
+VkDevice Device::open(const Adapter& adapter, bool presents) {
+    const float priority = 1;
+    const VkDeviceQueueCreateInfo queue{.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO,
+                                        .queueFamilyIndex = adapter.queue_family,
+                                        .queueCount = 1,
+                                        .pQueuePriorities = &priority};
+    const VkPhysicalDeviceVulkan13Features modern{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
+                                                  .shaderDemoteToHelperInvocation = VK_TRUE,
+                                                  .shaderTerminateInvocation = VK_TRUE,
+                                                  .synchronization2 = VK_TRUE,
+                                                  .dynamicRendering = VK_TRUE,
+                                                  .maintenance4 = VK_TRUE};
+    // Bone indices come from game files, and must not be able to read outside their buffer.
+    const VkPhysicalDeviceFeatures features{.robustBufferAccess = VK_TRUE,
+                                            .depthClamp = VK_TRUE,
+                                            .samplerAnisotropy = adapter.features.samplerAnisotropy,
+                                            .textureCompressionBC = VK_TRUE};
+    const char* const swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
+    const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
+                                  .pNext = &modern,
+                                  .queueCreateInfoCount = 1,
+                                  .pQueueCreateInfos = &queue,
+                                  .enabledExtensionCount = presents ? 1u : 0u,
+                                  .ppEnabledExtensionNames = &swapchain,
+                                  .pEnabledFeatures = &features};
+    VkDevice device = VK_NULL_HANDLE;
+    check(vkCreateDevice(adapter.handle, &info, nullptr, &device), "opening the device");
+    return device;
+}
+
+} // namespace veldra::gpu

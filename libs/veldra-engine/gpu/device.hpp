@@ -1,0 +1,106 @@
+#pragma once
+
+#include "veldra-engine/gpu/instance.hpp"
+#include "veldra-engine/gpu/memory.hpp"
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+namespace veldra::gpu {
+
+/// The graphics device with its one queue, its memory, and the objects that wait to be destroyed. Main thread only.
+class Device {
+public:
+    /// Picks the fastest adapter with Vulkan 1.3 that can present to `surface`, which may be null.
+    Device(const Instance& instance, VkSurfaceKHR surface);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    ~Device();
+
+    VkDevice handle() const { return device_; }
+    VkPhysicalDevice adapter() const { return adapter_.handle; }
+    VkQueue queue() const { return queue_; }
+    std::uint32_t queue_family() const { return adapter_.queue_family; }
+    const VkPhysicalDeviceProperties& properties() const { return adapter_.properties; }
+    const VkPhysicalDeviceFeatures& features() const { return adapter_.features; }
+    MemoryAllocator& memory() { return memory_; }
+    AdapterInfo info() const;
+
+    /// Whether the processor does the drawing, where other things are cheap and dear than on a GPU.
+    bool is_software() const { return properties().deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU; }
+
+    /// Runs `destroy` once no frame that may use the object is in flight.
+    void retire(std::function<void()> destroy) { retired_.emplace_back(recording_frame_, std::move(destroy)); }
+
+    /// Ends the frame being recorded and gives its number.
+    std::uint64_t close_frame() { return recording_frame_++; }
+
+    /// Destroys what was retired up to that frame, which the device has finished.
+    void frame_finished(std::uint64_t frame);
+
+private:
+    struct Adapter {
+        VkPhysicalDevice handle = VK_NULL_HANDLE;
+        std::uint32_t queue_family = 0;
+        VkPhysicalDeviceProperties properties{};
+        VkPhysicalDeviceFeatures features{};
+    };
+
+    static Adapter choose_adapter(VkInstance instance, VkSurfaceKHR surface);
+    static VkDevice open(const Adapter& adapter, bool presents);
+
+    Adapter adapter_;
+    VkDevice device_;
+    VkQueue queue_ = VK_NULL_HANDLE;
+    MemoryAllocator memory_;
+    std::uint64_t recording_frame_ = 1;
+    std::deque<std::pair<std::uint64_t, std::function<void()>>> retired_;
+};
+
+/// Owns something on the device, and retires it with the owner.
+class Lease {
+public:
+    Lease() = default;
+    Lease(Device& device, std::function<void()> destroy) : device_(&device), destroy_(std::move(destroy)) {}
+    Lease(Lease&& other) noexcept
+        : device_(std::exchange(other.device_, nullptr)), destroy_(std::move(other.destroy_)) {}
+
+    Lease& operator=(Lease other) noexcept {
+        std::swap(device_, other.device_);
+        std::swap(destroy_, other.destroy_);
+        return *this;
+    }
+
+    ~Lease() {
+        if (device_) device_->retire(std::move(destroy_));
+    }
+
+private:
+    Device* device_ = nullptr;
+    std::function<void()> destroy_;
+};
+
+/// A Vulkan handle that is retired with its owner.
+template <class Handle>
+class Owned {
+public:
+    Owned() = default;
+
+    /// Makes the object with a `vkCreate...` function; `destroy` is the matching `vkDestroy...`.
+    template <class Create, class Destroy, class Info>
+    Owned(Device& device, Create create, Destroy destroy, const Info& info) {
+        check(create(device.handle(), &info, nullptr, &handle_), "creating a device object");
+        lease_ =
+            Lease(device, [destroy, owner = device.handle(), handle = handle_] { destroy(owner, handle, nullptr); });
+    }
+
+    operator Handle() const { return handle_; }
+    const Handle* address() const { return &handle_; }
+
+private:
+    Handle handle_ = VK_NULL_HANDLE;
+    Lease lease_;
+};
+
+} // namespace veldra::gpu

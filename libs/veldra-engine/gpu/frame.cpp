@@ -1,0 +1,116 @@
+#include "veldra-engine/gpu/frame.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace veldra::gpu {
+namespace {
+
+/// An ordinary frame fits into one such buffer; one that uploads a landscape takes more and gives them back.
+constexpr VkDeviceSize scratch_chunk_bytes = 4 << 20;
+
+/// The strictest alignment that any device may ask of a buffer binding.
+constexpr VkDeviceSize scratch_alignment = 256;
+
+constexpr VkPipelineStageFlags2 reading_stages = VK_PIPELINE_STAGE_2_VERTEX_INPUT_BIT |
+                                                 VK_PIPELINE_STAGE_2_VERTEX_SHADER_BIT |
+                                                 VK_PIPELINE_STAGE_2_FRAGMENT_SHADER_BIT;
+
+VkCommandBuffer allocate_commands(VkDevice device, VkCommandPool pool) {
+    const VkCommandBufferAllocateInfo info{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, .commandPool = pool, .commandBufferCount = 1};
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    check(vkAllocateCommandBuffers(device, &info, &commands), "allocating a command buffer");
+    return commands;
+}
+
+} // namespace
+
+Frame::Frame(Device& device)
+    : device_(device),
+      pool_(device, vkCreateCommandPool, vkDestroyCommandPool,
+            VkCommandPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
+                                    .flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT,
+                                    .queueFamilyIndex = device.queue_family()}),
+      fence_(device, vkCreateFence, vkDestroyFence, VkFenceCreateInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO}),
+      uploads_(allocate_commands(device.handle(), pool_)),
+      drawing_(allocate_commands(device.handle(), pool_)) {
+    scratch_.emplace_back(device, scratch_chunk_bytes, MemoryUse::Upload);
+}
+
+void Frame::wait() {
+    if (submitted_number_ == 0) return;
+    check(vkWaitForFences(device_.handle(), 1, fence_.address(), VK_TRUE, std::numeric_limits<std::uint64_t>::max()),
+          "waiting for a frame");
+    for (const auto& call : std::exchange(finish_calls_, {}))
+        call();
+    device_.frame_finished(std::exchange(submitted_number_, 0));
+}
+
+bool Frame::is_finished() const {
+    return submitted_number_ == 0 || vkGetFenceStatus(device_.handle(), fence_) != VK_NOT_READY;
+}
+
+void Frame::begin() {
+    scratch_.resize(1);
+    scratch_used_ = 0;
+    check(vkResetCommandPool(device_.handle(), pool_, 0), "resetting commands");
+    const VkCommandBufferBeginInfo info{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO,
+                                        .flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT};
+    for (const VkCommandBuffer commands : {uploads_, drawing_})
+        check(vkBeginCommandBuffer(commands, &info), "recording");
+    // Uploads overwrite buffers in place, which the previous frame may still be reading.
+    memory_barrier(uploads_, reading_stages | VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
+                   VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT);
+}
+
+void Frame::submit(VkSemaphore acquired, VkSemaphore drawn) {
+    memory_barrier(uploads_, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT, reading_stages,
+                   VK_ACCESS_2_MEMORY_READ_BIT);
+    const VkCommandBuffer in_order[] = {uploads_, drawing_};
+    for (const VkCommandBuffer commands : in_order)
+        check(vkEndCommandBuffer(commands), "recording");
+
+    const VkPipelineStageFlags waiting_stage = VK_PIPELINE_STAGE_TRANSFER_BIT;
+    const VkSubmitInfo info{.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
+                            .waitSemaphoreCount = acquired ? 1u : 0u,
+                            .pWaitSemaphores = &acquired,
+                            .pWaitDstStageMask = &waiting_stage,
+                            .commandBufferCount = count_of(in_order),
+                            .pCommandBuffers = in_order,
+                            .signalSemaphoreCount = drawn ? 1u : 0u,
+                            .pSignalSemaphores = &drawn};
+    check(vkResetFences(device_.handle(), 1, fence_.address()), "resetting a fence");
+    check(vkQueueSubmit(device_.queue(), 1, &info, fence_), "submitting a frame");
+    submitted_number_ = device_.close_frame();
+}
+
+BufferSlice Frame::allocate(VkDeviceSize size) {
+    if (scratch_used_ + size > scratch_.back().whole().size) {
+        scratch_.emplace_back(device_, std::max(size, scratch_chunk_bytes), MemoryUse::Upload);
+        scratch_used_ = 0;
+    }
+    const BufferSlice slice = scratch_.back().whole().part(scratch_used_, size);
+    scratch_used_ = align_up(scratch_used_ + size, scratch_alignment);
+    return slice;
+}
+
+BufferSlice Frame::stage(ByteView bytes) {
+    const BufferSlice slice = allocate(bytes.size());
+    std::ranges::copy(bytes, slice.mapped);
+    return slice;
+}
+
+void Frame::upload(const BufferSlice& staged, const BufferSlice& target) const {
+    const VkBufferCopy region{staged.offset, target.offset, staged.size};
+    vkCmdCopyBuffer(uploads_, staged.buffer, target.buffer, 1, &region);
+}
+
+VkDeviceSize Frame::scratch_bytes() const {
+    VkDeviceSize sum = 0;
+    for (const Buffer& buffer : scratch_)
+        sum += buffer.whole().size;
+    return sum;
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "veldra-base/bytes.hpp"
+#include "veldra-engine/gpu/buffer.hpp"
+
+#include <functional>
+
+namespace veldra::gpu {
+
+/// Everything that one frame in flight has to itself: its commands, and memory that lasts only as long as they do.
+class Frame {
+public:
+    explicit Frame(Device& device);
+
+    /// Waits until the device has finished this frame's previous commands, then runs their `when_finished` calls.
+    void wait();
+    bool is_finished() const;
+
+    /// Starts recording; `wait` must have returned.
+    void begin();
+    /// The transfer stage waits for `acquired`, and `drawn` is signalled at the end. Either may be null.
+    void submit(VkSemaphore acquired, VkSemaphore drawn);
+
+    /// Commands that run before all of `drawing`, so they may be recorded in the middle of a rendering pass.
+    VkCommandBuffer uploads() const { return uploads_; }
+    VkCommandBuffer drawing() const { return drawing_; }
+
+    /// Bytes for the processor to fill and this frame's commands to read, aligned for any use.
+    BufferSlice allocate(VkDeviceSize size);
+    BufferSlice stage(ByteView bytes);
+    /// Has staged bytes copied into long-lived memory before the frame draws. Once a frame for each byte.
+    void upload(const BufferSlice& staged, const BufferSlice& target) const;
+
+    void when_finished(std::function<void()> call) { finish_calls_.push_back(std::move(call)); }
+
+    /// Bytes held for `allocate`.
+    VkDeviceSize scratch_bytes() const;
+
+private:
+    Device& device_;
+    Owned<VkCommandPool> pool_;
+    Owned<VkFence> fence_;
+    VkCommandBuffer uploads_ = VK_NULL_HANDLE;
+    VkCommandBuffer drawing_ = VK_NULL_HANDLE;
+    /// Zero when nothing is in flight.
+    std::uint64_t submitted_number_ = 0;
+    std::vector<Buffer> scratch_;
+    /// Of the last scratch buffer.
+    VkDeviceSize scratch_used_ = 0;
+    std::vector<std::function<void()>> finish_calls_;
+};
+
+} // namespace veldra::gpu

@@ -1,0 +1,84 @@
+#include "veldra-engine/gpu/memory.hpp"
+
+#include <algorithm>
+
+namespace veldra::gpu {
+namespace {
+
+/// Drivers allow about 4,000 allocations, so blocks must be large; each partly used one wastes up to this much.
+constexpr VkDeviceSize block_bytes = 32 << 20;
+
+bool is_mapped(MemoryUse use) {
+    return use == MemoryUse::Upload || use == MemoryUse::Download;
+}
+
+} // namespace
+
+MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device) : device_(device) {
+    vkGetPhysicalDeviceMemoryProperties(adapter, &properties_);
+}
+
+MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements& needs, MemoryUse use) {
+    const auto part_of = [&](const Block& block, VkDeviceSize offset) {
+        return Allocation{block.memory, offset, needs.size, block.mapped ? block.mapped + offset : nullptr};
+    };
+    const std::uint32_t type = choose_type(needs.memoryTypeBits, use);
+    for (Block& block : blocks_) {
+        if (block.type != type || block.use != use) continue;
+        if (const auto offset = block.ranges.allocate(needs.size, needs.alignment)) return part_of(block, *offset);
+    }
+    Block& block = add_block(type, use, std::max(needs.size, block_bytes));
+    return part_of(block, *block.ranges.allocate(needs.size, needs.alignment));
+}
+
+void MemoryAllocator::free(const Allocation& allocation) {
+    const auto block = std::ranges::find(blocks_, allocation.memory, &Block::memory);
+    if (block == blocks_.end()) return;
+    block->ranges.free(allocation.offset, allocation.size);
+    if (block->ranges.used() > 0) return;
+    vkFreeMemory(device_, block->memory, nullptr);
+    blocks_.erase(block);
+}
+
+VkDeviceSize MemoryAllocator::used() const {
+    VkDeviceSize sum = 0;
+    for (const Block& block : blocks_)
+        sum += block.ranges.used();
+    return sum;
+}
+
+VkDeviceSize MemoryAllocator::reserved() const {
+    VkDeviceSize sum = 0;
+    for (const Block& block : blocks_)
+        sum += block.ranges.capacity();
+    return sum;
+}
+
+std::uint32_t MemoryAllocator::choose_type(std::uint32_t allowed_types, MemoryUse use) const {
+    constexpr VkMemoryPropertyFlags mappable =
+        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+    const VkMemoryPropertyFlags required = is_mapped(use) ? mappable : 0;
+    VkMemoryPropertyFlags preferred = required;
+    if (use == MemoryUse::Download) preferred |= VK_MEMORY_PROPERTY_HOST_CACHED_BIT;
+    if (!is_mapped(use)) preferred |= VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT;
+
+    for (const VkMemoryPropertyFlags wanted : {preferred, required}) {
+        for (std::uint32_t type = 0; type < properties_.memoryTypeCount; ++type) {
+            if ((allowed_types >> type & 1) && (properties_.memoryTypes[type].propertyFlags & wanted) == wanted)
+                return type;
+        }
+    }
+    throw DeviceFailure{{RenderErrorKind::Internal, "the device has no suitable kind of memory"}};
+}
+
+MemoryAllocator::Block& MemoryAllocator::add_block(std::uint32_t type, MemoryUse use, VkDeviceSize size) {
+    const VkMemoryAllocateInfo info{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO, .allocationSize = size, .memoryTypeIndex = type};
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    check(vkAllocateMemory(device_, &info, nullptr, &memory), "allocating graphics memory");
+    void* mapped = nullptr;
+    if (is_mapped(use)) check(vkMapMemory(device_, memory, 0, size, 0, &mapped), "mapping graphics memory");
+    return blocks_.emplace_back(Block{memory, type, use, static_cast<std::uint8_t*>(mapped), RangeAllocator(size)});
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "veldra-base/math.hpp"
+#include "veldra-engine/gpu/device.hpp"
+
+namespace veldra::gpu {
+
+/// Every target has the format that displays have, so that one set of pipelines serves all, and presenting is a copy.
+inline constexpr VkFormat target_format = VK_FORMAT_B8G8R8A8_SRGB;
+inline constexpr VkFormat hdr_format = VK_FORMAT_R16G16B16A16_SFLOAT;
+inline constexpr VkFormat depth_format = VK_FORMAT_D32_SFLOAT;
+
+/// What an image is about to be used for.
+enum class ImageUse : std::uint8_t { None, Sampled, ColorTarget, DepthTarget, CopySource, CopyTarget, Presented };
+
+/// Orders the next use of an image after the last one. From `None`, the contents are lost.
+void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, ImageUse from, ImageUse to);
+
+/// Copies a whole first level onto another, converting format and size. Both must be ready for copying.
+void blit(VkCommandBuffer commands, VkImage source, UVec2 source_size, VkImage target, UVec2 target_size);
+
+struct TextureShape {
+    UVec2 size{1};
+    VkFormat format = target_format;
+    VkImageUsageFlags usage = 0;
+    std::uint32_t mip_count = 1;
+    /// Above zero, the texture is an array.
+    std::uint32_t array_layers = 0;
+    VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT;
+
+    bool operator==(const TextureShape&) const = default;
+};
+
+/// An image with its memory and views. It remembers its last use, in the order of recording.
+class Texture {
+public:
+    Texture(Device& device, const TextureShape& shape);
+
+    const TextureShape& shape() const { return shape_; }
+    UVec2 size() const { return shape_.size; }
+    VkImage image() const { return image_; }
+    VkImageView view() const { return view_; }
+    VkImageView layer_view(std::uint32_t layer) const { return layer_views_[layer]; }
+
+    /// Records the barrier between the last use and this one. Not inside a rendering pass.
+    void prepare(VkCommandBuffer commands, ImageUse use);
+
+    /// Fills a colour texture with transparent black.
+    void clear(VkCommandBuffer commands);
+
+private:
+    VkImageAspectFlags aspect() const;
+    Owned<VkImageView> make_view(Device& device, VkImageViewType type, std::uint32_t first_layer,
+                                 std::uint32_t layers) const;
+
+    TextureShape shape_;
+    ImageUse use_ = ImageUse::None;
+    Lease memory_;
+    Owned<VkImage> image_;
+    Owned<VkImageView> view_;
+    std::vector<Owned<VkImageView>> layer_views_;
+};
+
+} // namespace veldra::gpu

@@ -1,0 +1,32 @@
+#include "veldra-engine/render/screenshot.hpp"
+
+#include "veldra-base/log.hpp"
+#include "veldra-engine/ecs/observer.hpp"
+
+namespace veldra {
+namespace {
+
+constexpr Logger logger{"veldra_engine::render"};
+constexpr int jpeg_quality = 92;
+
+std::expected<void, std::string> save(const RgbaImage& picture, const Path& path) {
+    const bool is_jpeg = path.extension() == ".jpg" || path.extension() == ".jpeg";
+    const auto bytes = is_jpeg ? encode_jpeg(picture, jpeg_quality) : encode_png(picture);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (const auto written = replace_file(path, *bytes); !written) return std::unexpected(written.error().message());
+    return {};
+}
+
+} // namespace
+
+ecs::System save_to_file(Path path) {
+    return [path = std::move(path)](On<ScreenshotCaptured> shot) {
+        if (const auto saved = save(shot->picture, path)) {
+            logger.info("screenshot saved to {}", path_text(path));
+        } else {
+            logger.error("cannot save the screenshot {}: {}", path_text(path), saved.error());
+        }
+    };
+}
+
+} // namespace veldra

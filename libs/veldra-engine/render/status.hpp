@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What the renderer tells the rest of the program about itself.
+
+namespace veldra {
+
+class World;
+
+enum class DeviceType : std::uint8_t { DiscreteGpu, IntegratedGpu, VirtualGpu, Cpu, Other };
+
+/// The enumerator's name.
+std::string_view to_string(DeviceType type);
+
+/// Resource: the graphics device in use. Absent when drawing is off.
+struct AdapterInfo {
+    std::string name;
+    DeviceType device_type = DeviceType::Other;
+    std::string driver;
+    /// The longest side that an image may have.
+    std::uint32_t max_image_side = 0;
+};
+
+/// Resource: figures of the last drawn frame; all zero when drawing is off.
+struct RenderStats {
+    std::uint64_t frames_drawn = 0;
+    std::uint32_t cameras = 0;
+    /// These three include the shadow maps.
+    std::uint32_t draw_calls = 0;
+    std::uint32_t instances = 0;
+    std::uint64_t triangles = 0;
+    std::uint32_t pipelines = 0;
+    /// Pipelines still compiling in the background; what needs them is not drawn yet.
+    std::uint32_t pending_pipelines = 0;
+    /// Bytes that live images, meshes and buffers take, and bytes taken from the driver to hold them.
+    std::uint64_t memory_used = 0;
+    std::uint64_t memory_reserved = 0;
+    /// Main-thread seconds spent preparing the frame, and spent waiting for the device or the display.
+    float prepare_seconds = 0;
+    float wait_seconds = 0;
+};
+
+enum class RenderErrorKind : std::uint8_t { Internal, OutOfMemory, Validation, DeviceLost };
+
+/// The enumerator's name.
+std::string_view to_string(RenderErrorKind kind);
+
+struct RenderError {
+    RenderErrorKind kind = RenderErrorKind::Internal;
+    std::string description;
+};
+
+/// Resource: called once, at the end of the frame in which drawing failed; nothing is drawn afterwards. The default
+/// logs the error and ends the program with status 1. Insert another to replace it.
+struct RenderErrorHandler {
+    std::function<void(const RenderError&, World&)> handle;
+};
+
+} // namespace veldra
