@@ -1,0 +1,113 @@
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-casc/cache.hpp"
+#include "veldra-casc/discovery.hpp"
+#include "veldra-casc/settings.hpp"
+#include "veldra-casc/tests/outcome.hpp"
+
+#include <gmock/gmock.h>
+
+namespace veldra::casc {
+namespace {
+
+using testing::HasSubstr;
+
+/// Works two levels below a fresh folder, whose "user" is the local application data.
+class Settings : public testing::Test {
+protected:
+    Settings() {
+        std::filesystem::create_directories(folder / "a/b");
+        std::filesystem::current_path(folder / "a/b");
+    }
+    ~Settings() override { std::filesystem::current_path(working_dir); }
+
+    Path working_dir = std::filesystem::current_path();
+    TempFolder folder;
+    ScopedEnv user_data{"LOCALAPPDATA", path_text(folder / "user")};
+    ScopedEnv wow_dir{"WOW_DIR", ""};
+    ScopedEnv product{"VELDRA_PRODUCT", ""};
+    ScopedEnv locale{"VELDRA_LOCALE", "deDE"};
+};
+
+TEST_F(Settings, PrefersTheNearestFileAndResolvesAgainstItsFolder) {
+    EXPECT_THAT(error_of(StorageSettings::for_product("Game")),
+                HasSubstr("`wow_dir` in " + path_text(folder / "user/Game/veldra.toml")));
+
+    folder.write("user/Game/veldra.toml", "wow_dir = '/per-user'");
+    EXPECT_EQ(StorageSettings::for_product("Game").value().cache_dir, folder / "user/Game/cache");
+
+    std::filesystem::create_directory(folder / "a/veldra.toml");
+    folder.write("veldra.toml", "wow_dir = 'wow'\ncache_dir = 'c'\nproduct = 'wowt'\nlocale = 'frFR'\nkeyfile = '/k'");
+    EXPECT_THAT(StorageSettings::for_product("Game").value(),
+                testing::FieldsAre(folder.path(), folder / "wow", folder / "c/listfile/community-listfile.csv",
+                                   folder / "c/wowdbdefs/definitions", folder / "c", "wowt", "deDE", Path("/k")));
+    EXPECT_EQ(data_root("Game"), folder.path());
+
+    const ScopedEnv chosen{"WOW_DIR", "_retail_"};
+    EXPECT_EQ(StorageSettings::from_working_dir().value().wow_dir, "_retail_");
+}
+
+TEST_F(Settings, RefusesStrangeKeysAndACacheInsideTheInstallation) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"wow = 'x'", "veldra.toml: unknown field `wow`, expected one of `wow_dir`, `product`, `locale`, `keyfile`, "
+                      "`listfile`, `dbd_dir`, `cache_dir`"},
+        {"wow_dir = 1", "Invalid format: "},
+        {"wow_dir = '/g/WoW/_retail_/'\ncache_dir = '/G/wow\\cache'", "lies inside the WoW installation"},
+        {"wow_dir = '/g/WoW/_retail_'\ncache_dir = '/g/WoW'", "lies inside the WoW installation"},
+        {"wow_dir = '/g/WoW/_retail_'\ncache_dir = '/g/WoW2'", "no error"},
+        {"wow_dir = '/g/WoW'\ncache_dir = '/g/cache'", "no error"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_THAT(error_of(StorageSettings::load_file(folder.write("veldra.toml", text))), HasSubstr(expected));
+}
+
+TEST_F(Settings, RemembersTheInstallationWithoutLosingAnything) {
+    const Path file = remember_wow_dir("Game", "C:\\WoW").value();
+    EXPECT_EQ(file, folder / "user/Game/veldra.toml");
+
+    folder.write(file, "# note\nwow_dir = 'old'\nproduct = 'wowt'\ncache_dir = 'c'\n");
+    ASSERT_TRUE(remember_wow_dir("Game", "C:\\WoW"));
+    EXPECT_THAT(read_text_file(file).value(), testing::MatchesRegex("cache_dir = .c.\nproduct = .wowt.\nwow_dir = .*"));
+    EXPECT_EQ(StorageSettings::load_file(file).value().wow_dir.filename(), "C:\\WoW");
+
+    for (const std::string_view unusable : {"not toml", "product = '\xFF'"}) {
+        folder.write(file, unusable);
+        EXPECT_FALSE(remember_wow_dir("Game", "x"));
+        EXPECT_EQ(text_of(read_file(file).value()), unusable);
+    }
+}
+
+TEST(Discovery, FindsTheRetailFolderFromAnywhereInAnInstallation) {
+    const TempFolder root;
+    root.write(".build.info", "");
+    EXPECT_EQ(check_install_dir(root.path()).error().kind, InstallProblem::Kind::NoRetail);
+
+    root.write("_retail_/.flavor.info", "");
+    for (const char* picked : {"", "_retail_", "Data/data/", "_retail_/2/3/4/5", "__"})
+        EXPECT_EQ(check_install_dir(root / picked).value_or("none"), root / "_retail_") << picked;
+    EXPECT_EQ(check_install_dir(root / "_RETAIL_").value(), root / "_RETAIL_");
+    EXPECT_EQ(check_install_dir(root / "_retail_/2/3/4/5/6").error().kind, InstallProblem::Kind::NotWow);
+    EXPECT_EQ(check_install_dir(root / "_ptr_/Logs").error().flavor, "_ptr_");
+
+    const std::string other_flavor = "  InstallPath  REG_SZ  " + path_text(root / "_ptr_") + "\\ \r\n";
+    EXPECT_EQ(install_from_registry_output("\r\nHKLM\\x\r\n  a  REG_SZ \r\n" + other_flavor), root / "_retail_");
+    EXPECT_EQ(install_from_registry_output("a REG_SZ /nowhere\n" + other_flavor), std::nullopt);
+}
+
+TEST(DiskCache, KeepsEntriesAndOnlyLogsAFailure) {
+    const TempFolder folder;
+    const LogCapture log;
+    const DiskCache cache(folder / "cache");
+    EXPECT_EQ(cache.read("textures", "1.rgba"), std::nullopt);
+    cache.write("textures", "1.rgba", bytes_of("longer"));
+    cache.write("textures", "1.rgba", bytes_of("new"));
+    EXPECT_EQ(cache.read("textures", "1.rgba"), to_bytes("new"));
+
+    folder.write("cache/blocked", "");
+    cache.write("blocked", "1.rgba", bytes_of("x"));
+    EXPECT_THAT(log.messages(), testing::ElementsAre(HasSubstr("blocked/1.rgba failed: ")));
+}
+
+} // namespace
+} // namespace veldra::casc
