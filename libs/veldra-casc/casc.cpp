@@ -2,6 +2,7 @@
 
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/casc_state.hpp"
 
 namespace veldra::casc {
@@ -21,9 +22,8 @@ bool CascStorage::State::is_present(const Key& encoded_key) const {
 }
 
 CascResult<Decoded> CascStorage::State::read_remote(const FileRequest& request) const {
-    const auto encoded = remote->fetch(request.encoded_key);
-    if (!encoded) return std::unexpected(encoded.error());
-    auto decoded = decode_blte(*encoded, &keys, request.decoding);
+    VELDRA_TRY(const auto encoded, remote->fetch(request.encoded_key));
+    auto decoded = decode_blte(encoded, &keys, request.decoding);
     if (lacks_key(decoded) || (decoded && matches_content_key(*decoded, request.content_key))) return decoded;
     remote->discard(request.encoded_key);
     if (!decoded) return decoded;

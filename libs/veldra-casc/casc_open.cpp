@@ -1,6 +1,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-casc/casc.hpp"
 #include "veldra-casc/casc_state.hpp"
@@ -63,17 +64,11 @@ CascResult<BuildInfoRow> choose_row(const std::vector<BuildInfoRow>& rows, std::
 } // namespace
 
 CascResult<void> CascStorage::State::choose_build(const StorageOptions& options) {
-    const auto found = find_root_dir(options.wow_dir);
-    if (!found) return std::unexpected(found.error());
-    root_dir = *found;
+    VELDRA_TRY(root_dir, find_root_dir(options.wow_dir));
 
-    const auto text = read_install_text(root_dir / ".build.info", "reading .build.info");
-    if (!text) return std::unexpected(text.error());
-    const auto rows = parse_build_info(*text);
-    if (!rows) return std::unexpected(rows.error());
-    auto row = choose_row(*rows, options.product ? *options.product : product_of_flavor(options.wow_dir));
-    if (!row) return std::unexpected(row.error());
-    build_info = std::move(*row);
+    VELDRA_TRY(const auto text, read_install_text(root_dir / ".build.info", "reading .build.info"));
+    VELDRA_TRY(const auto rows, parse_build_info(text));
+    VELDRA_TRY(build_info, choose_row(rows, options.product ? *options.product : product_of_flavor(options.wow_dir)));
 
     const std::string installed_locale = locale_from_tags(build_info.tags).value_or(std::string(default_locale));
     return set_version_and_locale(options.locale.value_or(installed_locale));
@@ -93,59 +88,45 @@ CascResult<void> CascStorage::State::set_version_and_locale(std::string locale_n
 CascResult<void> CascStorage::State::load_build_config() {
     const auto path = config_path(build_info.build_key);
     if (!path) return malformed(fmt::format("invalid build key '{}'", build_info.build_key));
-    const auto text = read_install_text(root_dir / "Data" / *path, "reading build config");
-    if (!text) return std::unexpected(text.error());
-    build_config = BuildConfig::parse(*text);
+    VELDRA_TRY(const auto text, read_install_text(root_dir / "Data" / *path, "reading build config"));
+    build_config = BuildConfig::parse(text);
     return {};
 }
 
 CascResult<void> CascStorage::State::load_keys(const Path& keyfile) {
-    auto loaded = load_keyfile(keyfile);
-    if (!loaded) return std::unexpected(loaded.error());
-    keys = std::move(*loaded);
+    VELDRA_TRY(keys, load_keyfile(keyfile));
     logger.info("loaded {} TACT keys from {}", keys.size(), path_text(keyfile));
     return {};
 }
 
 CascResult<void> CascStorage::State::load_index() {
     const Stopwatch watch;
-    auto opened = LocalStorage::open(root_dir / "Data" / "data");
-    if (!opened) return std::unexpected(opened.error());
-    local = std::move(*opened);
+    VELDRA_TRY(local, LocalStorage::open(root_dir / "Data" / "data"));
     logger.debug("index: {} entries, {} archives ({})", local->entry_count(), local->archive_count(), elapsed(watch));
     return {};
 }
 
 CascResult<void> CascStorage::State::load_encoding() {
     const Stopwatch watch;
-    const auto encoded_key = parse_key(build_config.encoding.encoded_key);
-    if (!encoded_key) return std::unexpected(encoded_key.error());
-    const auto content_key = parse_key(build_config.encoding.content_key);
-    if (!content_key) return std::unexpected(content_key.error());
+    VELDRA_TRY(const auto encoded_key, parse_key(build_config.encoding.encoded_key));
+    VELDRA_TRY(const auto content_key, parse_key(build_config.encoding.content_key));
 
-    const auto file = read_table_file({*encoded_key, *content_key});
-    if (!file) return std::unexpected(file.error());
-    logger.debug("encoding: read + decoded {} bytes ({})", file->bytes.size(), elapsed(watch));
-    auto table = EncodingTable::parse(file->bytes);
-    if (!table) return std::unexpected(table.error());
-    encoding = std::move(*table);
+    VELDRA_TRY(const auto file, read_table_file({encoded_key, content_key}));
+    logger.debug("encoding: read + decoded {} bytes ({})", file.bytes.size(), elapsed(watch));
+    VELDRA_TRY(encoding, EncodingTable::parse(file.bytes));
     logger.debug("encoding: {} entries ({})", encoding.size(), elapsed(watch));
     return {};
 }
 
 CascResult<void> CascStorage::State::load_root() {
     const Stopwatch watch;
-    const auto content_key = parse_key(build_config.root);
-    if (!content_key) return std::unexpected(content_key.error());
-    const EncodingEntry* entry = encoding.get(*content_key);
+    VELDRA_TRY(const auto content_key, parse_key(build_config.root));
+    const EncodingEntry* entry = encoding.get(content_key);
     if (!entry) return std::unexpected(CascError::key_not_found("root CKey", build_config.root));
 
-    const auto file = read_table_file({entry->encoded_key, *content_key});
-    if (!file) return std::unexpected(file.error());
-    logger.debug("root: read + decoded {} bytes ({})", file->bytes.size(), elapsed(watch));
-    auto table = RootIndex::parse(file->bytes);
-    if (!table) return std::unexpected(table.error());
-    root = std::move(*table);
+    VELDRA_TRY(const auto file, read_table_file({entry->encoded_key, content_key}));
+    logger.debug("root: read + decoded {} bytes ({})", file.bytes.size(), elapsed(watch));
+    VELDRA_TRY(root, RootIndex::parse(file.bytes));
     logger.debug("root: {}, {} entries ({})", name_of(root.format()), root.entry_count(), elapsed(watch));
     return {};
 }
@@ -168,16 +149,13 @@ CascResult<CascStorage> CascStorage::open(const StorageOptions& options) {
     const Stopwatch watch;
     auto state = std::make_unique<State>();
 
-    CascResult<void> step = state->choose_build(options);
-    if (step) step = state->load_build_config();
-    if (step && options.keyfile) step = state->load_keys(*options.keyfile);
-    if (step) step = state->load_index();
-    if (step && options.repair_dir) {
-        state->repair = Repair::create(state->root_dir, state->build_info, *options.repair_dir);
-    }
-    if (step) step = state->load_encoding();
-    if (step) step = state->load_root();
-    if (!step) return std::unexpected(step.error());
+    VELDRA_CHECK(state->choose_build(options));
+    VELDRA_CHECK(state->load_build_config());
+    if (options.keyfile) VELDRA_CHECK(state->load_keys(*options.keyfile));
+    VELDRA_CHECK(state->load_index());
+    if (options.repair_dir) state->repair = Repair::create(state->root_dir, state->build_info, *options.repair_dir);
+    VELDRA_CHECK(state->load_encoding());
+    VELDRA_CHECK(state->load_root());
 
     logger.info("opened {} build {} ({}), locale {}, {} files, in {}", state->build_info.product,
                 state->build_version.to_string(), state->build_config.build_name, state->locale,
@@ -191,7 +169,7 @@ CascResult<CascStorage> CascStorage::open_from_source(std::unique_ptr<RemoteSour
                                                       Path root_dir) {
     auto state = std::make_unique<State>();
     state->build_info = {.version = std::string(build_name), .product = std::string(default_product), .active = true};
-    if (const auto set = state->set_version_and_locale(std::string(locale)); !set) return std::unexpected(set.error());
+    VELDRA_CHECK(state->set_version_and_locale(std::string(locale)));
     state->root_dir = std::move(root_dir);
     state->build_config = BuildConfig::parse(build_config);
     state->encoding = EncodingTable::from_files(files);

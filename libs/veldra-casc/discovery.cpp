@@ -5,6 +5,7 @@
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/records/toml.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 
 #include <fmt/format.h>
 
@@ -137,12 +138,11 @@ std::optional<Path> detect_wow_install() {
 
 CascResult<Path> remember_wow_dir(std::string_view name, const Path& folder) {
     const Path file = data_root(name) / settings_file_name;
-    auto table = read_settings_table(file);
-    if (!table) return std::unexpected(table.error());
-    std::erase_if(*table, [](const Value::Member& member) { return member.first == "wow_dir"; });
-    table->emplace_back("wow_dir", path_text(folder));
+    VELDRA_TRY(auto table, read_settings_table(file));
+    std::erase_if(table, [](const Value::Member& member) { return member.first == "wow_dir"; });
+    table.emplace_back("wow_dir", path_text(folder));
 
-    Value document(std::move(*table));
+    Value document(std::move(table));
     document.sort_members();
     const auto text = write_toml(document);
     if (!text) return malformed(text.error());

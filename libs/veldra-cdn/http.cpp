@@ -3,6 +3,7 @@
 #include "veldra-base/gate.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-base/value_text.hpp"
 
 namespace veldra::cdn {
@@ -44,10 +45,9 @@ std::expected<Bytes, std::string> http_get(const std::string& url, std::optional
 }
 
 std::expected<std::string, std::string> http_get_text(const std::string& url) {
-    const auto body = http_get(url);
-    if (!body) return std::unexpected(body.error());
-    if (!is_utf8(text_of(*body))) return std::unexpected(fmt::format("{}: invalid utf-8 sequence", url));
-    return std::string(text_of(*body));
+    VELDRA_TRY(const auto body, http_get(url));
+    if (!is_utf8(text_of(body))) return std::unexpected(fmt::format("{}: invalid utf-8 sequence", url));
+    return std::string(text_of(body));
 }
 
 } // namespace veldra::cdn

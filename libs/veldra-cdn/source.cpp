@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-cdn/http.hpp"
 
 #include <algorithm>
@@ -114,9 +115,8 @@ std::expected<Bytes, std::string> CdnSource::download(const casc::Key& key, cons
     const auto range = loose ? std::nullopt : std::optional(net::ByteRange{file.offset, file.encoded_size});
     std::string error = "no CDN host";
     for (const std::string& host : cdn_.hosts) {
-        const auto url = cdn_.file_url(host, "data", loose ? to_hex(key) : file.archive);
-        if (!url) return std::unexpected(url.error());
-        auto body = http_get(*url, range);
+        VELDRA_TRY(const auto url, cdn_.file_url(host, "data", loose ? to_hex(key) : file.archive));
+        auto body = http_get(url, range);
         if (body && body->size() == file.encoded_size) return body;
         error = body ? fmt::format("expected {} bytes, got {}", file.encoded_size, body->size()) : body.error();
     }

@@ -1,6 +1,7 @@
 #include "veldra-cdn/versions.hpp"
 
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/config/build_config.hpp"
 #include "veldra-cdn/http.hpp"
 
@@ -54,10 +55,9 @@ std::vector<PatchRow> parse_patch_table(std::string_view text) {
 }
 
 std::expected<Cdn, std::string> Cdn::for_region(std::string_view region, std::string_view product) {
-    const auto table =
-        http_get_text(fmt::format("https://{}.{}/v2/products/{}/cdns", region, patch_service_domain, product));
-    if (!table) return std::unexpected(table.error());
-    return from_table(*table, region);
+    VELDRA_TRY(const auto table,
+               http_get_text(fmt::format("https://{}.{}/v2/products/{}/cdns", region, patch_service_domain, product)));
+    return from_table(table, region);
 }
 
 std::expected<Cdn, std::string> Cdn::from_table(std::string_view table, std::string_view region) {

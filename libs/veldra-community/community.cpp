@@ -4,6 +4,7 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/file.hpp"
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-community/definitions.hpp"
 #include "veldra-net/http.hpp"
 
@@ -71,7 +72,7 @@ Outcome download_listfile(const Path& listfile, DownloadProgress& progress) {
     logger.info("fetching the community listfile from {}", listfile_source.url);
     if (const auto made = create_folders(listfile.parent_path()); !made) return std::unexpected(made.error().message());
     const Path staging = Path(listfile).replace_extension("csv.part");
-    if (auto downloaded = download_listfile_to(staging, progress); !downloaded) return downloaded;
+    VELDRA_CHECK(download_listfile_to(staging, progress));
     if (const auto moved = rename_path(staging, listfile); !moved) {
         return failure(path_text(listfile), moved.error().message());
     }
@@ -123,11 +124,10 @@ Outcome download_definitions(const Path& folder, DownloadProgress& progress) {
     });
     if (!downloaded) return downloaded;
 
-    const auto definitions = extract_definitions(archive.view());
-    if (!definitions) return std::unexpected(definitions.error());
-    if (definitions->empty()) return std::unexpected("Tabellen-Definitionen: keine im Archiv gefunden");
-    if (auto installed = install_definitions(*definitions, folder); !installed) return installed;
-    logger.info("{} WoWDBDefs definitions in {}", definitions->size(), path_text(folder));
+    VELDRA_TRY(const auto definitions, extract_definitions(archive.view()));
+    if (definitions.empty()) return std::unexpected("Tabellen-Definitionen: keine im Archiv gefunden");
+    VELDRA_CHECK(install_definitions(definitions, folder));
+    logger.info("{} WoWDBDefs definitions in {}", definitions.size(), path_text(folder));
     return {};
 }
 
@@ -144,7 +144,7 @@ void refresh_definitions_if_stale(const casc::StorageSettings& settings) {
 Outcome download_community_data(const casc::StorageSettings& settings, DownloadProgress& progress) {
     std::error_code unknown;
     if (!is_regular_file(symlink_status(settings.listfile, unknown))) {
-        if (auto downloaded = download_listfile(settings.listfile, progress); !downloaded) return downloaded;
+        VELDRA_CHECK(download_listfile(settings.listfile, progress));
     }
     if (dir_has_entries(settings.dbd_dir)) return {};
     return download_definitions(settings.dbd_dir, progress);

@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/file.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -45,11 +46,10 @@ std::expected<Bytes, std::string> read_entry(archive* reader) {
 
 IoResult<> stage(const Definitions& definitions, const Path& staging) {
     (void)remove_folder(staging);
-    if (auto created = create_folders(staging); !created) return created;
+    VELDRA_CHECK(create_folders(staging));
     for (const auto& [name, content] : definitions) {
-        auto file = os::File::open(staging / name, os::FileMode::Truncate);
-        if (!file) return std::unexpected(file.error());
-        if (auto written = file->write(content); !written) return written;
+        VELDRA_TRY(auto file, os::File::open(staging / name, os::FileMode::Truncate));
+        VELDRA_CHECK(file.write(content));
     }
     return {};
 }
@@ -113,9 +113,7 @@ std::expected<Definitions, std::string> extract_definitions(ByteView bytes) {
         const char* name = archive_entry_pathname(entry);
         const Path path = path_from_text(lossy_utf8(name ? name : ""));
         if (!is_definition(path)) continue;
-        auto content = read_entry(reader.get());
-        if (!content) return std::unexpected(content.error());
-        definitions[path.filename()] = std::move(*content);
+        VELDRA_TRY(definitions[path.filename()], read_entry(reader.get()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "veldra-base/compression.hpp"
 #include "veldra-base/crypto.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 
 #include <fmt/format.h>
 
@@ -70,10 +71,9 @@ public:
         if (magic != "BLTE") return std::unexpected(CascError::invalid_magic("BLTE", lossy_utf8(magic)));
         if (header_size == 0) return frame(reader.rest(), {.depth = depth});
 
-        const auto table = read_chunk_table(reader);
-        if (!table) return std::unexpected(table.error());
-        if (depth == 0) reserve_for(*table, bytes.size());
-        return chunks(*table, ByteReader(bytes, header_size), decoding, depth);
+        VELDRA_TRY(const auto table, read_chunk_table(reader));
+        if (depth == 0) reserve_for(table, bytes.size());
+        return chunks(table, ByteReader(bytes, header_size), decoding, depth);
     }
 
     CascResult<void> frame(ByteView bytes, FramePlace place) {
@@ -159,7 +159,7 @@ private:
 
     CascResult<void> lz4_frame(ByteView data) {
         for (ByteReader reader(data); !reader.at_end();) {
-            if (auto decoded = lz4_sub_block(reader); !decoded) return decoded;
+            VELDRA_CHECK(lz4_sub_block(reader));
         }
         return {};
     }
@@ -185,9 +185,8 @@ private:
     CascResult<void> encrypted_frame(ByteView data, FramePlace place) {
         if (!keys_)
             return std::unexpected(CascError::encryption_key_missing("no keystore provided for encrypted block"));
-        const auto decrypted = decrypt_frame(data, *keys_, place.block_index);
-        if (!decrypted) return std::unexpected(decrypted.error());
-        return frame(*decrypted, {.declared_size = place.declared_size, .depth = place.depth + 1});
+        VELDRA_TRY(const auto decrypted, decrypt_frame(data, *keys_, place.block_index));
+        return frame(decrypted, {.declared_size = place.declared_size, .depth = place.depth + 1});
     }
 
     const KeyStore* keys_;
@@ -199,13 +198,13 @@ private:
 
 CascResult<Decoded> decode_blte(ByteView bytes, const KeyStore* keys, Decoding decoding) {
     FileDecoder decoder(keys);
-    if (const auto decoded = decoder.container(bytes, decoding, 0); !decoded) return std::unexpected(decoded.error());
+    VELDRA_CHECK(decoder.container(bytes, decoding, 0));
     return decoder.finish();
 }
 
 CascResult<Bytes> decode_frame(ByteView frame, const KeyStore* keys, std::uint32_t block_index) {
     FileDecoder decoder(keys);
-    if (const auto decoded = decoder.frame(frame, {block_index}); !decoded) return std::unexpected(decoded.error());
+    VELDRA_CHECK(decoder.frame(frame, {block_index}));
     return decoder.finish().bytes;
 }
 

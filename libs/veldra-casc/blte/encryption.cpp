@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/key.hpp"
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ CascResult<KeyStore> parse_keyfile(std::string_view text) {
     for (const std::string_view raw_line : split_lines(text)) {
         const std::string_view line = trim(raw_line);
         if (line.empty() || line.starts_with('#')) continue;
-        if (const auto read = read_key_line(line, keys); !read) return std::unexpected(read.error());
+        VELDRA_CHECK(read_key_line(line, keys));
     }
     return keys;
 }
@@ -91,17 +92,16 @@ CascResult<EncryptionHeader> parse_encryption_header(ByteView bytes) {
 }
 
 CascResult<Bytes> decrypt_frame(ByteView bytes, const KeyStore& keys, std::uint32_t block_index) {
-    const auto header = parse_encryption_header(bytes);
-    if (!header) return std::unexpected(header.error());
-    const auto key = keys.find(header->key_name);
+    VELDRA_TRY(const auto header, parse_encryption_header(bytes));
+    const auto key = keys.find(header.key_name);
     if (key == keys.end()) {
-        return std::unexpected(CascError::encryption_key_missing(fmt::format("0x{:016X}", header->key_name)));
+        return std::unexpected(CascError::encryption_key_missing(fmt::format("0x{:016X}", header.key_name)));
     }
-    if (header->algorithm == EncryptionHeader::Algorithm::Arc4) {
+    if (header.algorithm == EncryptionHeader::Algorithm::Arc4) {
         return malformed("ARC4-encrypted BLTE blocks are not supported");
     }
-    Bytes frame = to_bytes(header->payload);
-    apply_salsa20(key->second, nonce_for(header->iv, block_index), frame);
+    Bytes frame = to_bytes(header.payload);
+    apply_salsa20(key->second, nonce_for(header.iv, block_index), frame);
     return frame;
 }
 

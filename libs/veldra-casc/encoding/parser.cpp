@@ -1,5 +1,6 @@
 #include "veldra-casc/encoding/parser.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-casc/sorted_table.hpp"
 
 #include <fmt/format.h>
@@ -55,16 +56,15 @@ void read_page(ByteReader page, std::vector<EncodingEntry>& entries) {
 
 CascResult<EncodingTable> EncodingTable::parse(ByteView bytes) {
     ByteReader reader(bytes);
-    const auto header = read_header(reader);
-    if (!header) return std::unexpected(header.error());
+    VELDRA_TRY(const auto header, read_header(reader));
 
     EncodingTable table;
-    table.header_ = *header;
-    const std::size_t page_count = header->content_page_count;
+    table.header_ = header;
+    const std::size_t page_count = header.content_page_count;
     if (page_count == 0) return table;
 
-    const std::size_t page_size = header->content_page_kib * std::size_t{1024};
-    reader.skip(header->spec_block_size + page_count * page_table_entry_size);
+    const std::size_t page_size = header.content_page_kib * std::size_t{1024};
+    reader.skip(header.spec_block_size + page_count * page_table_entry_size);
     if (!reader.has(page_count, page_size)) return malformed("encoding data truncated in CEKey pages");
     table.entries_.reserve(page_count * (page_size / smallest_entry_size));
     for (std::size_t page = 0; page < page_count; ++page)

@@ -1,6 +1,7 @@
 #include "veldra-casc/repair/archive_group.hpp"
 
 #include "veldra-base/files.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/config/build_config.hpp"
 
 #include <fmt/format.h>
@@ -55,8 +56,8 @@ std::expected<ArchiveGroupIndex, std::string> ArchiveGroupIndex::open(const Path
     if (!file_size) return std::unexpected(file_size.error().message());
 
     ArchiveGroupIndex index(std::move(*file), config_values(*config, "archives"));
-    if (const auto footer = index.read_footer(*file_size); !footer) return std::unexpected(footer.error());
-    if (const auto contents = index.read_contents(*file_size); !contents) return std::unexpected(contents.error());
+    VELDRA_CHECK(index.read_footer(*file_size));
+    VELDRA_CHECK(index.read_contents(*file_size));
     return index;
 }
 
@@ -82,9 +83,8 @@ std::optional<ArchivedCopy> ArchiveGroupIndex::find(const Key& encoded_key) cons
 
 std::expected<void, std::string> ArchiveGroupIndex::read_footer(std::uint64_t file_size) {
     if (file_size < footer_size) return std::unexpected("archive group index too short");
-    const auto footer = read_exactly(file_, file_size - footer_size, footer_size);
-    if (!footer) return std::unexpected(footer.error());
-    ByteReader reader(*footer, footer_layout_offset);
+    VELDRA_TRY(const auto footer, read_exactly(file_, file_size - footer_size, footer_size));
+    ByteReader reader(footer, footer_layout_offset);
     page_size_ = reader.u8() * std::size_t{1024};
     const std::uint8_t stated_location_width = reader.u8();
     size_width_ = reader.u8();
@@ -102,9 +102,8 @@ std::expected<void, std::string> ArchiveGroupIndex::read_footer(std::uint64_t fi
 
 std::expected<void, std::string> ArchiveGroupIndex::read_contents(std::uint64_t file_size) {
     const std::size_t pages = (file_size - footer_size) / (page_size_ + key_size_ + page_digest_size);
-    const auto contents = read_exactly(file_, pages * page_size_, pages * key_size_);
-    if (!contents) return std::unexpected(contents.error());
-    for (ByteReader reader(*contents); !reader.at_end();)
+    VELDRA_TRY(const auto contents, read_exactly(file_, pages * page_size_, pages * key_size_));
+    for (ByteReader reader(contents); !reader.at_end();)
         last_keys_.push_back(zero_filled(reader.bytes(key_size_)));
     return {};
 }

@@ -1,5 +1,6 @@
 #include "veldra-casc/root/parser.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-casc/sorted_table.hpp"
 
 #include <algorithm>
@@ -86,20 +87,18 @@ std::string_view name_of(RootFormat format) {
 }
 
 CascResult<RootIndex> RootIndex::parse(ByteView bytes) {
-    const auto layout = detect_layout(bytes);
-    if (!layout) return std::unexpected(layout.error());
+    VELDRA_TRY(const auto layout, detect_layout(bytes));
 
     std::vector<BlockView> blocks;
     std::size_t record_count = 0;
-    for (ByteReader reader(bytes, layout->first_block); !reader.at_end();) {
-        const auto block = read_block(reader, layout->format);
-        if (!block) return std::unexpected(block.error());
-        if (block->count > 0) blocks.push_back(*block);
-        record_count += block->count;
+    for (ByteReader reader(bytes, layout.first_block); !reader.at_end();) {
+        VELDRA_TRY(const auto block, read_block(reader, layout.format));
+        if (block.count > 0) blocks.push_back(block);
+        record_count += block.count;
     }
 
     RootIndex index;
-    index.format_ = layout->format;
+    index.format_ = layout.format;
     index.records_.reserve(record_count);
     for (const BlockView& block : blocks) {
         const auto block_number = static_cast<std::uint32_t>(index.blocks_.size());

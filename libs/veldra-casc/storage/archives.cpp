@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/storage/index.hpp"
 
 #include <fmt/format.h>
@@ -55,19 +56,18 @@ CascResult<DataArchives> DataArchives::list(const Path& data_dir) {
 }
 
 CascResult<Bytes> DataArchives::read(std::uint32_t archive, std::uint64_t offset, std::uint32_t size) const {
-    const auto file = open(archive);
-    if (!file) return std::unexpected(file.error());
+    VELDRA_TRY(const auto file, open(archive));
     const auto ended_early = [&](std::uint64_t present) {
         return std::unexpected(CascError::install_changing(
             fmt::format("data.{:03} ended early: offset={}, size={}, got {}", archive, offset, size, present)));
     };
     if (size > trusted_read_size) {
-        const auto length = (*file)->size();
+        const auto length = file->size();
         if (!length) return std::unexpected(CascError::io(length.error()));
         if (const std::uint64_t present = saturating_sub(*length, offset); present < size) return ended_early(present);
     }
     Bytes bytes(size);
-    const auto count = (*file)->read_at(offset, bytes);
+    const auto count = file->read_at(offset, bytes);
     if (!count) return std::unexpected(CascError::io(count.error()));
     if (*count < size) return ended_early(*count);
     return bytes;

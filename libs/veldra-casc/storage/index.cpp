@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-casc/sorted_table.hpp"
 
 #include <fmt/format.h>
@@ -102,7 +103,7 @@ CascResult<IndexTable> IndexTable::load(const Path& data_dir) {
     for (const Path& path : *paths) {
         const auto file = read_file(path);
         if (!file) return unreadable(file.error());
-        if (const auto appended = table.append_file(*file); !appended) return std::unexpected(appended.error());
+        VELDRA_CHECK(table.append_file(*file));
     }
     table.sort_records();
     return table;
@@ -110,7 +111,7 @@ CascResult<IndexTable> IndexTable::load(const Path& data_dir) {
 
 CascResult<IndexTable> IndexTable::parse(ByteView file) {
     IndexTable table;
-    if (const auto appended = table.append_file(file); !appended) return std::unexpected(appended.error());
+    VELDRA_CHECK(table.append_file(file));
     table.sort_records();
     return table;
 }
@@ -130,15 +131,14 @@ std::vector<IndexEntry> IndexTable::locations(const Key& encoded_key) const {
 CascResult<void> IndexTable::append_file(ByteView file) {
     // The launcher leaves such stubs for buckets that it has not filled yet.
     if (file.size() < header_size) return {};
-    const auto area = read_header(file);
-    if (!area) return std::unexpected(area.error());
-    for (ByteReader reader(area->bytes); reader.has(area->entry_size());) {
+    VELDRA_TRY(const auto area, read_header(file));
+    for (ByteReader reader(area.bytes); reader.has(area.entry_size());) {
         Record& record = records_.emplace_back();
-        const ByteView key = reader.bytes(area->key_width);
+        const ByteView key = reader.bytes(area.key_width);
         std::copy_n(key.begin(), std::min(key.size(), record.key.size()), record.key.begin());
-        record.location = ByteReader(reader.bytes(area->location_width)).array<5>();
-        record.size = ByteReader(reader.bytes(area->size_width)).u32();
-        record.offset_bits = area->offset_bits;
+        record.location = ByteReader(reader.bytes(area.location_width)).array<5>();
+        record.size = ByteReader(reader.bytes(area.size_width)).u32();
+        record.offset_bits = area.offset_bits;
     }
     return {};
 }

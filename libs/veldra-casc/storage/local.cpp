@@ -1,6 +1,7 @@
 #include "veldra-casc/storage/local.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-base/try.hpp"
 
 #include <utility>
 
@@ -69,17 +70,14 @@ private:
 } // namespace
 
 CascResult<LocalIndex> read_indices(const std::filesystem::path& data_dir) {
-    auto index = IndexTable::load(data_dir);
-    if (!index) return std::unexpected(index.error());
-    auto archives = DataArchives::list(data_dir);
-    if (!archives) return std::unexpected(archives.error());
-    return LocalIndex{std::move(*index), std::move(*archives)};
+    VELDRA_TRY(auto index, IndexTable::load(data_dir));
+    VELDRA_TRY(auto archives, DataArchives::list(data_dir));
+    return LocalIndex{std::move(index), std::move(archives)};
 }
 
 CascResult<std::unique_ptr<LocalStorage>> LocalStorage::open(const std::filesystem::path& data_dir) {
-    auto index = read_indices(data_dir);
-    if (!index) return std::unexpected(index.error());
-    return std::make_unique<LocalStorage>(data_dir, std::move(*index));
+    VELDRA_TRY(auto index, read_indices(data_dir));
+    return std::make_unique<LocalStorage>(data_dir, std::move(index));
 }
 
 LocalStorage::LocalStorage(std::filesystem::path data_dir, LocalIndex index)
