@@ -1,0 +1,142 @@
+#include "course/movement.hpp"
+
+#include "veldra-base/numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace halvoria::course {
+namespace {
+
+constexpr float steps_per_second = 60.0f;
+constexpr float step_seconds = 1.0f / steps_per_second;
+constexpr int most_flight_steps = 240;
+/// A flight that has sunk this far below its start has missed.
+constexpr float deepest_fall = 15.0f;
+/// Pieces farther than this from the take-off play no part in a jump.
+constexpr float jump_search_margin = 12.0f;
+/// How far ahead of the feet the body meets a wall.
+constexpr float look_ahead = 0.3f;
+/// More than any probe of a flight strays from the line of the feet.
+constexpr float flight_half_width = 0.5f;
+constexpr float stride = 0.2f;
+/// A walk cannot go down a ledge of this height.
+constexpr float drop_limit = 0.35f;
+
+/// The height of the piece at `point` when it is a wall to someone whose feet are at `feet`.
+std::optional<float> wall_at(const PlacedPiece& piece, Vec3 point, float feet) {
+    if (!(piece.top > feet + step_height && feet + body_height > piece.bottom)) return std::nullopt;
+    const auto height = highest_at(piece, point);
+    return height && *height > feet + step_height ? height : std::nullopt;
+}
+
+/// The pieces that a flight can touch. The layout flies very many jumps, and most near pieces lie off to the side.
+std::vector<std::size_t> pieces_along_flight(Pieces pieces, Vec3 start, Vec3 direction) {
+    const Vec2 end = xz(start + direction * (run_speed * step_seconds * most_flight_steps + look_ahead));
+    std::vector<std::size_t> near = pieces_near(pieces, start.x, start.z, jump_search_margin);
+    std::erase_if(near, [&](std::size_t index) {
+        if (pieces[index].top < start.y - 2.0f * deepest_fall) return true;
+        const Footprint print = world_bounds(pieces[index]);
+        return distance_to_segment(print.centre, xz(start), end) > print.radius() + flight_half_width;
+    });
+    return near;
+}
+
+/// How a descending flight ends when the feet have reached a top.
+std::optional<JumpOutcome> touch_down(Pieces pieces, std::span<const std::size_t> candidates, Vec3 feet) {
+    std::optional<std::size_t> carrier;
+    float height = feet.y;
+    for (const std::size_t index : candidates) {
+        if (pieces[index].top < feet.y) continue;
+        const auto top = top_height_at(pieces[index], feet);
+        if (top && *top >= height && *top <= feet.y + step_height) {
+            carrier = index;
+            height = *top;
+        }
+    }
+    if (!carrier) return std::nullopt;
+    if (!clear_above(pieces[*carrier], feet)) return JumpOutcome{JumpOutcome::Kind::Blocked};
+    return JumpOutcome{JumpOutcome::Kind::Landed, *carrier, with_y(feet, height)};
+}
+
+/// The ground at one stride of a walk, if there is any, for a walker who stands at `ground` so far.
+std::expected<std::optional<float>, std::string> stride_ground(Pieces pieces, std::span<const std::size_t> candidates, Vec3 point, float ground) {
+    std::optional<float> found;
+    std::size_t carrier = 0;
+    for (const std::size_t index : candidates) {
+        const PlacedPiece& piece = pieces[index];
+        if (const auto wall = wall_at(piece, point, ground)) {
+            return std::unexpected(fmt::format("wall: piece {} (fdid {}) at {:.1f} over {:.1f}", index, piece.fdid, *wall, ground));
+        }
+        const auto top = top_height_at(piece, point);
+        if (top && *top <= ground + step_height && (!found || *top > *found)) {
+            found = top;
+            carrier = index;
+        }
+    }
+    if (found && !clear_above(pieces[carrier], point)) {
+        return std::unexpected(fmt::format("under piece {} (fdid {})", carrier, pieces[carrier].fdid));
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<float> jump_reach(float rise) {
+    // The square of the jump speed, and twice the gravity.
+    const float landing_speed_squared = 63.3616f - 38.58f * rise;
+    if (!(landing_speed_squared > 0.0f)) return std::nullopt;
+    return run_speed * (jump_speed + std::sqrt(landing_speed_squared)) / gravity;
+}
+
+std::vector<std::size_t> pieces_near(Pieces pieces, float x, float z, float margin) {
+    const Vec2 point{x, z};
+    std::vector<std::size_t> near;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if (!may_be_within(pieces[index], point, margin)) continue;
+        const Footprint print = world_bounds(pieces[index]);
+        if (distance(point, print.centre) < print.radius() + margin) near.push_back(index);
+    }
+    return near;
+}
+
+JumpOutcome jump_sim(Pieces pieces, Vec3 start, Vec3 direction) {
+    const std::vector<std::size_t> candidates = pieces_along_flight(pieces, start, direction);
+    const Vec3 advance = run_speed * horizontal(direction) / steps_per_second;
+    float climb_speed = jump_speed + run_speed * direction.y;
+    Vec3 feet = start;
+    for (int step = 0; step < most_flight_steps && !(feet.y < start.y - deepest_fall); ++step) {
+        const float next_speed = climb_speed - gravity * step_seconds;
+        feet = raised(feet + advance, (climb_speed + next_speed) / 2.0f * step_seconds);
+        climb_speed = next_speed;
+
+        const auto is_wall = [&](std::size_t index) { return wall_at(pieces[index], feet + look_ahead * direction, feet.y).has_value(); };
+        if (std::ranges::any_of(candidates, is_wall)) return {JumpOutcome::Kind::Blocked};
+        if (climb_speed > 0.0f) continue;
+        if (const auto outcome = touch_down(pieces, candidates, feet)) return *outcome;
+    }
+    return {JumpOutcome::Kind::Missed};
+}
+
+std::expected<void, std::string> walk_check(Pieces pieces, Vec3 from, Vec3 to) {
+    const float walked = distance(from, to);
+    const std::vector<std::size_t> candidates = pieces_near(pieces, from.x, from.z, 4.0f + walked);
+    const int strides = std::max(ceil_to<int>(walked / stride), 1);
+    float ground = from.y;
+    for (int done = 0; done < strides; ++done) {
+        const Vec3 point = lerp(from, to, static_cast<float>(done + 1) / static_cast<float>(strides));
+        const auto next = stride_ground(pieces, candidates, point, ground);
+        if (!next) return std::unexpected(next.error());
+        if (!*next || **next <= ground - drop_limit) {
+            const std::string found = *next ? fmt::format("Some({:#})", **next) : "None";
+            return std::unexpected(fmt::format("drop at step {}/{}: ground {} from {:.2f}", done + 1, strides, found, ground));
+        }
+        ground = **next;
+    }
+    if (std::abs(ground - to.y) < 0.4f) return {};
+    return std::unexpected(fmt::format("ends at {:.2f}, not {:.2f}", ground, to.y));
+}
+
+} // namespace halvoria::course

@@ -1,0 +1,169 @@
+#include "course/queries.hpp"
+
+#include "veldra-base/numbers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+
+namespace halvoria::course {
+namespace {
+
+/// A racer this near to a node, seen from above, is at it.
+constexpr float node_radius = 1.6f;
+
+/// The route indices from `behind` before `node` up to, but without, `ahead` after it.
+auto window(const Course& course, std::size_t node, std::size_t behind, std::size_t ahead) {
+    const std::size_t end = std::min(course.route.size(), saturating_add(node, ahead));
+    return std::views::iota(std::min(saturating_sub(node, behind), end), end);
+}
+
+/// Whether the point is at the node, or beside the stretch that is walked from it on the same piece.
+bool has_reached(Route route, std::size_t index, Vec3 point) {
+    const RouteNode& node = route[index];
+    if (horizontal_distance(point, node.position) < node_radius) return true;
+    if (!node.walk || index + 1 >= route.size() || route[index + 1].piece != node.piece) return false;
+    const float along = segment_fraction(xz(point), xz(node.position), xz(route[index + 1].position));
+    return along >= 0.0f && along <= 1.0f;
+}
+
+/// The piece for which `height_of` gives the greatest height; the later one on a tie.
+std::optional<std::size_t> highest_piece(const Course& course, auto height_of) {
+    std::optional<std::size_t> best;
+    float best_height = -infinity;
+    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
+        const std::optional<float> height = height_of(course.pieces[index], course.offset_of(index));
+        if (height && *height >= best_height) {
+            best = index;
+            best_height = *height;
+        }
+    }
+    return best;
+}
+
+/// Seconds before and after a racer's arrival in which a trap must be harmless.
+struct SafeWindow {
+    float before;
+    float after;
+    /// A saw leaves only a short gap, which a wider margin would never fit into.
+    float most_slack = infinity;
+};
+
+SafeWindow safe_window(TrapKind kind) {
+    switch (kind) {
+    case TrapKind::Saw: return {0.35f, 0.35f, 0.05f};
+    case TrapKind::SawPad: return {0.2f, 0.9f, 0.05f};
+    case TrapKind::Spikes: return {0.5f, 0.5f};
+    case TrapKind::Float:
+    case TrapKind::Slide:
+    case TrapKind::Ride: return {0.2f, 0.3f};
+    case TrapKind::Wind: return {0.55f, 0.6f};
+    case TrapKind::Roll: return {0.9f, 0.9f};
+    default: return {0.35f, 0.35f};
+    }
+}
+
+bool strikes_on_arrival(const CourseTrap& trap, float now, float step_time, float slack) {
+    const auto [before, after, most_slack] = safe_window(trap.kind);
+    const float margin = std::min({slack, most_slack, std::max((trap.period - 0.4f - before - after) * 0.5f, 0.0f)});
+    const int intervals = floor_to<std::uint16_t>(20.0f * margin) + 12;
+    const float duration = before + after + 2.0f * margin;
+    for (int sample = 0; sample <= intervals; ++sample) {
+        const float offset = static_cast<float>(sample) * duration / static_cast<float>(intervals);
+        if (trap_hits_at(trap, now + std::max(step_time - before - margin + offset, 0.0f))) return true;
+    }
+    return false;
+}
+
+/// A ride can be left only while it rests at the far end.
+bool rests_throughout(const CourseTrap& ride, float now, float step_time) {
+    return std::ranges::all_of(std::views::iota(0, 9), [&](int sample) {
+        return trap_retracted_at(ride, now + 0.1f + static_cast<float>(sample) * step_time / 8.0f);
+    });
+}
+
+} // namespace
+
+Vec3 start_spot(const Course& course, std::size_t slot) {
+    constexpr float first_row = 1.4f;
+    constexpr float drop_height = 0.1f;
+
+    const RouteNode& start = course.route.front();
+    const Vec3 forward = horizontal_direction(start.position, start.takeoff, Vec3(0.0f, 0.0f, -1.0f));
+    const float column = static_cast<float>(slot % 3) - 1.0f;
+    const auto row = static_cast<float>(slot / 3);
+    for (const float spacing : {1.3f, 0.9f, 0.6f}) {
+        const Vec3 spot = start.position + spacing * column * left_of(forward) - (first_row + spacing * row) * forward;
+        const auto top = top_height_at(course.pieces[start.piece], spot);
+        if (top && std::abs(*top - start.position.y) < 0.5f) return with_y(spot, *top + drop_height);
+    }
+    return raised(start.position, drop_height);
+}
+
+std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
+    const auto top_at_feet = [&](const PlacedPiece& piece, Vec3 offset) -> std::optional<float> {
+        const Vec3 local = point - offset;
+        const auto top = top_height_at(piece, local);
+        if (top && *top <= local.y + 0.3f && *top >= local.y - 0.6f) return *top + offset.y;
+        return std::nullopt;
+    };
+    // A racer can also stand on parts of a model that its coarse shape does not show.
+    const auto top_of_box = [&](const PlacedPiece& piece, Vec3 offset) -> std::optional<float> {
+        const Vec3 local = point - offset;
+        if (local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f && footprint_contains(piece, local, 0.3f)) return piece.top;
+        return std::nullopt;
+    };
+    const auto carrier = highest_piece(course, top_at_feet);
+    return carrier ? carrier : highest_piece(course, top_of_box);
+}
+
+std::optional<std::size_t> node_near(const Course& course, Vec3 point, std::size_t piece, std::size_t node) {
+    const auto on_piece = [&](std::size_t index) { return course.route[index].piece == piece; };
+    auto searched = window(course, node, 8, 8);
+    if (std::ranges::none_of(searched, on_piece)) searched = window(course, 0, 0, course.route.size());
+
+    const Vec3 local = point - course.offset_of(piece);
+    std::optional<std::size_t> reached;
+    std::optional<std::size_t> nearest_behind;
+    for (const std::size_t index : searched | std::views::filter(on_piece)) {
+        if (has_reached(course.route, index, local)) reached = index;
+        if (!nearest_behind || index <= node) nearest_behind = index;
+    }
+    if (!reached) return nearest_behind;
+    return nearest_behind == node ? std::max(*reached, node) : reached;
+}
+
+std::optional<std::size_t> node_on_piece(const Course& course, Vec3 point, std::size_t piece) {
+    const Vec3 local = point - course.offset_of(piece);
+    std::optional<std::size_t> nearest;
+    float nearest_distance = infinity;
+    for (std::size_t index = 0; index < course.route.size(); ++index) {
+        const RouteNode& node = course.route[index];
+        if (node.piece != piece || !(std::abs(node.position.y - local.y) < 2.5f)) continue;
+        if (const float away = horizontal_distance(node.position, local); away < nearest_distance) {
+            nearest = index;
+            nearest_distance = away;
+        }
+    }
+    return nearest;
+}
+
+std::optional<std::size_t> advance_node(const Course& course, Vec3 point, std::size_t node) {
+    for (const std::size_t index : window(course, node, 4, 6) | std::views::reverse) {
+        const Vec3 position = course.route[index].position;
+        if (horizontal_distance(point, position) < node_radius && std::abs(point.y - position.y) < 0.8f) return index;
+    }
+    return std::nullopt;
+}
+
+bool trap_in_way(const Course& course, std::size_t node, float now, float step_time, float slack) {
+    return std::ranges::any_of(course.traps, [&](const CourseTrap& trap) {
+        if (trap.node == node) return strikes_on_arrival(trap, now, step_time, slack);
+        // The piece that a platform trap moves is that of the following node, so it matters when leaving too.
+        if (trap.node + 1 != node) return false;
+        if (trap.kind == TrapKind::Ride) return !rests_throughout(trap, now, step_time);
+        return (trap.kind == TrapKind::Float || trap.kind == TrapKind::Slide) && strikes_on_arrival(trap, now, step_time, slack);
+    });
+}
+
+} // namespace halvoria::course
