@@ -46,7 +46,7 @@ private:
 };
 
 /// Loads each of the models once, and warns of those that cannot be read.
-ShapeTable load_course_models(std::vector<std::uint32_t> ids, const BuildInputs& inputs);
+ShapeTable load_course_model(std::vector<std::uint32_t> ids, const BuildInputs& inputs);
 
 /// How a laid-out course measures up to its site's plan.
 struct LayoutGrade {

@@ -13,7 +13,8 @@ std::vector<std::size_t> section_starts_of(Route route, std::size_t section_coun
     std::vector<std::size_t> starts;
     std::size_t node = 0;
     for (std::size_t section = 1; section <= section_count; ++section) {
-        while (node + 1 < route.size() && route[node].section < section) ++node;
+        while (node + 1 < route.size() && route[node].section < section)
+            ++node;
         starts.push_back(node);
     }
     return starts;

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "shell/prelude.hpp"
 #include "veldra-base/math.hpp"
 
 #include <cmath>
-
-namespace halvoria {
-using namespace veldra;
-} // namespace halvoria
 
 // A seed must give the same course on every machine, but the single-precision sines of different compilers and C
 // libraries differ in the last bit. Worked out in double precision and then rounded, they agree.

@@ -78,7 +78,8 @@ SiteId site_of_level(const LevelFile& level) {
 std::vector<PlacedPiece> pieces_from_level(std::span<const PieceFile> records, const ShapeLookup& shapes) {
     std::vector<PlacedPiece> pieces;
     for (const PieceFile& piece : records) {
-        pieces.push_back(PlacedPiece::make(piece.fdid, shape_or_box(shapes, piece.fdid), piece.scale, piece.yaw * radians_per_degree, from_file(piece.position), piece.section));
+        pieces.push_back(PlacedPiece::make(piece.fdid, shape_or_box(shapes, piece.fdid), piece.scale,
+                                           piece.yaw * radians_per_degree, from_file(piece.position), piece.section));
     }
     return pieces;
 }

@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+namespace veldra {
+template <class Owner>
+struct Record;
+} // namespace veldra
+
 // The stored form of a course: TOML, in World of Warcraft coordinates (z up), with angles in degrees.
 // level_conversion.hpp turns it into a course and back.
 namespace halvoria::course {
@@ -27,6 +32,7 @@ struct PieceFile {
     /// Kept for the file's sake: every piece collides by its mesh.
     std::string collision = "mesh";
 
+    static Record<PieceFile> record();
     bool operator==(const PieceFile&) const = default;
 };
 
@@ -37,6 +43,7 @@ struct NodeFile {
     bool walk = false;
     std::size_t section = 0;
 
+    static Record<NodeFile> record();
     bool operator==(const NodeFile&) const = default;
 };
 
@@ -52,6 +59,7 @@ struct TrapFile {
     /// 0 leaves a platform's travel to its kind.
     float reach = 0.0f;
 
+    static Record<TrapFile> record();
     bool operator==(const TrapFile&) const = default;
 };
 
@@ -67,6 +75,7 @@ struct LevelFile {
     std::vector<NodeFile> route;
     std::vector<TrapFile> traps;
 
+    static Record<LevelFile> record();
     bool operator==(const LevelFile&) const = default;
 };
 

@@ -62,13 +62,15 @@ std::optional<JumpOutcome> touch_down(Pieces pieces, std::span<const std::size_t
 }
 
 /// The ground at one stride of a walk, if there is any, for a walker who stands at `ground` so far.
-std::expected<std::optional<float>, std::string> stride_ground(Pieces pieces, std::span<const std::size_t> candidates, Vec3 point, float ground) {
+std::expected<std::optional<float>, std::string> stride_ground(Pieces pieces, std::span<const std::size_t> candidates,
+                                                               Vec3 point, float ground) {
     std::optional<float> found;
     std::size_t carrier = 0;
     for (const std::size_t index : candidates) {
         const PlacedPiece& piece = pieces[index];
         if (const auto wall = wall_at(piece, point, ground)) {
-            return std::unexpected(fmt::format("wall: piece {} (fdid {}) at {:.1f} over {:.1f}", index, piece.fdid, *wall, ground));
+            return std::unexpected(
+                fmt::format("wall: piece {} (fdid {}) at {:.1f} over {:.1f}", index, piece.fdid, *wall, ground));
         }
         const auto top = top_height_at(piece, point);
         if (top && *top <= ground + step_height && (!found || *top > *found)) {
@@ -112,7 +114,9 @@ JumpOutcome jump_sim(Pieces pieces, Vec3 start, Vec3 direction) {
         feet = raised(feet + advance, (climb_speed + next_speed) / 2.0f * step_seconds);
         climb_speed = next_speed;
 
-        const auto is_wall = [&](std::size_t index) { return wall_at(pieces[index], feet + look_ahead * direction, feet.y).has_value(); };
+        const auto is_wall = [&](std::size_t index) {
+            return wall_at(pieces[index], feet + look_ahead * direction, feet.y).has_value();
+        };
         if (std::ranges::any_of(candidates, is_wall)) return {JumpOutcome::Kind::Blocked};
         if (climb_speed > 0.0f) continue;
         if (const auto outcome = touch_down(pieces, candidates, feet)) return *outcome;
@@ -131,7 +135,8 @@ std::expected<void, std::string> walk_check(Pieces pieces, Vec3 from, Vec3 to) {
         if (!next) return std::unexpected(next.error());
         if (!*next || **next <= ground - drop_limit) {
             const std::string found = *next ? fmt::format("Some({:#})", **next) : "None";
-            return std::unexpected(fmt::format("drop at step {}/{}: ground {} from {:.2f}", done + 1, strides, found, ground));
+            return std::unexpected(
+                fmt::format("drop at step {}/{}: ground {} from {:.2f}", done + 1, strides, found, ground));
         }
         ground = **next;
     }

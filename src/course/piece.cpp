@@ -31,8 +31,14 @@ std::optional<Vec3> level_top(const PlacedPiece& piece, Vec3 point, float height
 
 } // namespace
 
-PlacedPiece PlacedPiece::make(std::uint32_t fdid, SharedShape shape, float scale, float yaw, Vec3 position, std::size_t section) {
-    PlacedPiece piece{.rotation = yaw_rotation(yaw), .translation = position, .scale = Vec3(scale), .section = section, .shape = std::move(shape), .fdid = fdid};
+PlacedPiece PlacedPiece::make(std::uint32_t fdid, SharedShape shape, float scale, float yaw, Vec3 position,
+                              std::size_t section) {
+    PlacedPiece piece{.rotation = yaw_rotation(yaw),
+                      .translation = position,
+                      .scale = Vec3(scale),
+                      .section = section,
+                      .shape = std::move(shape),
+                      .fdid = fdid};
     piece.update_heights();
     return piece;
 }
@@ -99,9 +105,11 @@ std::optional<float> highest_at(const PlacedPiece& piece, Vec3 point) {
 std::optional<float> top_height_at(const PlacedPiece& piece, Vec3 point) {
     if (!may_be_within(piece, xz(point), stance)) return std::nullopt;
     float highest = -infinity;
-    for (const Vec2 offset : {Vec2(0.0f), Vec2(stance, 0.0f), Vec2(-stance, 0.0f), Vec2(0.0f, stance), Vec2(0.0f, -stance)}) {
+    for (const Vec2 offset :
+         {Vec2(0.0f), Vec2(stance, 0.0f), Vec2(-stance, 0.0f), Vec2(0.0f, stance), Vec2(0.0f, -stance)}) {
         const auto cell = cell_under(piece, point + from_xz(offset));
-        if (cell && std::isfinite(piece.shape->walk_top[*cell])) highest = std::max(highest, piece.shape->walk_top[*cell]);
+        if (cell && std::isfinite(piece.shape->walk_top[*cell]))
+            highest = std::max(highest, piece.shape->walk_top[*cell]);
     }
     return std::isfinite(highest) ? std::optional(world_height(piece, highest)) : std::nullopt;
 }

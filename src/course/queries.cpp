@@ -110,7 +110,8 @@ std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
     // A racer can also stand on parts of a model that its coarse shape does not show.
     const auto top_of_box = [&](const PlacedPiece& piece, Vec3 offset) -> std::optional<float> {
         const Vec3 local = point - offset;
-        if (local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f && footprint_contains(piece, local, 0.3f)) return piece.top;
+        if (local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f && footprint_contains(piece, local, 0.3f))
+            return piece.top;
         return std::nullopt;
     };
     const auto carrier = highest_piece(course, top_at_feet);
@@ -162,7 +163,8 @@ bool trap_in_way(const Course& course, std::size_t node, float now, float step_t
         // The piece that a platform trap moves is that of the following node, so it matters when leaving too.
         if (trap.node + 1 != node) return false;
         if (trap.kind == TrapKind::Ride) return !rests_throughout(trap, now, step_time);
-        return (trap.kind == TrapKind::Float || trap.kind == TrapKind::Slide) && strikes_on_arrival(trap, now, step_time, slack);
+        return (trap.kind == TrapKind::Float || trap.kind == TrapKind::Slide) &&
+               strikes_on_arrival(trap, now, step_time, slack);
     });
 }
 

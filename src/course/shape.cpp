@@ -44,7 +44,8 @@ CellRange cells_under(const Shape& shape, const Triangle& triangle, int axis) {
     const float extent = shape.extent()[axis];
     if (!(extent > 0.0f)) return {0, shape_grid - 1};
     const auto cell = [&](float value) {
-        return std::min(saturate_cast<std::size_t>((value - shape.min[axis]) / extent * cells_per_side), shape_grid - 1);
+        return std::min(saturate_cast<std::size_t>((value - shape.min[axis]) / extent * cells_per_side),
+                        shape_grid - 1);
     };
     const auto [low, high] = std::minmax({triangle[0][axis], triangle[1][axis], triangle[2][axis]});
     return {cell(low), cell(high)};
@@ -90,7 +91,8 @@ Shape::Grid with_gaps_filled(const Shape::Grid& grid) {
         for (std::size_t column = 1; column + 1 < shape_grid; ++column) {
             const std::size_t cell = column + shape_grid * row;
             if (std::isfinite(grid[cell])) continue;
-            filled[cell] = std::max(bridge(grid[cell - 1], grid[cell + 1]), bridge(grid[cell - shape_grid], grid[cell + shape_grid]));
+            filled[cell] = std::max(bridge(grid[cell - 1], grid[cell + 1]),
+                                    bridge(grid[cell - shape_grid], grid[cell + shape_grid]));
         }
     }
     return filled;
@@ -115,7 +117,8 @@ Shape Shape::flat(Vec3 min, Vec3 max) {
 
 Shape Shape::from_triangles(Vec3 min, Vec3 max, std::span<const Triangle> triangles) {
     Shape shape = filled_shape(min, max, empty_cell);
-    for (const Triangle& triangle : triangles) rasterise(shape, triangle);
+    for (const Triangle& triangle : triangles)
+        rasterise(shape, triangle);
     shape.walk_top = with_gaps_filled(shape.walk_top);
     for (const float height : shape.all_top) {
         if (std::isfinite(height)) shape.highest = std::max(shape.highest, height);

@@ -21,7 +21,8 @@ using namespace std::string_view_literals;
 /// Eight letters as one big-endian number.
 constexpr std::uint64_t seed_of(std::string_view letters) {
     std::uint64_t seed = 0;
-    for (const char letter : letters) seed = seed << 8 | static_cast<std::uint8_t>(letter);
+    for (const char letter : letters)
+        seed = seed << 8 | static_cast<std::uint8_t>(letter);
     return seed;
 }
 
@@ -31,23 +32,30 @@ constexpr std::size_t fourth[] = {3};
 
 constexpr std::uint32_t fennhalde_sky[] = {130452};
 constexpr StepKind fennhalde_steps[] = {Gallop, Launch, Ride};
-constexpr std::string_view fennhalde_sections[] = {"Frostgrat", "Eisbruch", "Sturmstiege", "Donnerkante", "Himmelspfad"};
+constexpr std::string_view fennhalde_sections[] = {"Frostgrat", "Eisbruch", "Sturmstiege", "Donnerkante",
+                                                   "Himmelspfad"};
 
 constexpr StepKind kristallsee_steps[] = {Ride, Ride, Launch, Gallop};
 constexpr std::string_view kristallsee_sections[] = {"Marktplatz", "Lagerhaus", "Stege", "Kornspeicher", "Himmelspfad"};
 
 constexpr StepKind sulfuronspitze_steps[] = {Ride, Launch, Gallop, Launch};
-constexpr std::string_view sulfuronspitze_sections[] = {"Glutufer", "Aschepfad", "Schlackenstiege", "Flammenkranz", "Feuerkrone"};
+constexpr std::string_view sulfuronspitze_sections[] = {"Glutufer", "Aschepfad", "Schlackenstiege", "Flammenkranz",
+                                                        "Feuerkrone"};
 
 constexpr StepKind dirazud_steps[] = {Launch, Gallop, Launch, Ride};
-constexpr std::string_view dirazud_sections[] = {"Leystrom", "Runenstege", "Manaschleier", "Sternenbrücke", "Violette Krone"};
+constexpr std::string_view dirazud_sections[] = {"Leystrom", "Runenstege", "Manaschleier", "Sternenbrücke",
+                                                 "Violette Krone"};
 
 constexpr StepKind kueste_steps[] = {Gallop, Ride, Gallop, Launch};
-constexpr std::string_view kueste_sections[] = {"Teufelsbrandung", "Legionsstege", "Schattenriff", "Dämonentreppe", "Grabmalskrone"};
+constexpr std::string_view kueste_sections[] = {"Teufelsbrandung", "Legionsstege", "Schattenriff", "Dämonentreppe",
+                                                "Grabmalskrone"};
 
-constexpr StepKind himmelsleiter_steps[] = {Ride, Launch, Gallop, Launch, Ride, Gallop, Ride, Launch, Gallop, Launch, Ride, Gallop};
+constexpr StepKind himmelsleiter_steps[] = {Ride, Launch, Gallop, Launch, Ride, Gallop,
+                                            Ride, Launch, Gallop, Launch, Ride, Gallop};
 constexpr std::string_view himmelsleiter_sections[] = {
-    "Seeufer", "Bootssteg", "Schilfgürtel", "Gischtstufen", "Wolkenbruch", "Glutstufen", "Aschewind", "Funkenflug", "Schlackensteg", "Flammenkrone", "Raureif", "Frostkante", "Eisnadeln", "Schneesturm", "Gletscherhorn", "Sternenstaub", "Manafluss", "Leylinie", "Runenkreis", "Himmelstor"};
+    "Seeufer",       "Bootssteg",     "Schilfgürtel", "Gischtstufen", "Wolkenbruch", "Glutstufen", "Aschewind",
+    "Funkenflug",    "Schlackensteg", "Flammenkrone", "Raureif",      "Frostkante",  "Eisnadeln",  "Schneesturm",
+    "Gletscherhorn", "Sternenstaub",  "Manafluss",    "Leylinie",     "Runenkreis",  "Himmelstor"};
 constexpr const Theme* himmelsleiter_themes[] = {&water_theme, &fire_theme, &frost_theme, &arcane_theme};
 
 /// In the order of `SiteId`.
@@ -190,14 +198,16 @@ std::string_view builtin_level_text(SiteId id) {
 std::string_view builtin_level_key(SiteId id) {
     static const auto keys = [] {
         std::array<std::string, all_sites.size()> made;
-        std::ranges::transform(all_sites, made.begin(), [](SiteId site) { return level_key(builtin_level_text(site)); });
+        std::ranges::transform(all_sites, made.begin(),
+                               [](SiteId site) { return level_key(builtin_level_text(site)); });
         return made;
     }();
     return keys[std::to_underlying(id)];
 }
 
 std::string level_key(std::string_view level_text) {
-    return fmt::format("{:016x}", Fnv1a64().add_terminated("level").add_terminated(replace_all(level_text, "\r", "")).value());
+    return fmt::format("{:016x}",
+                       Fnv1a64().add_terminated("level").add_terminated(replace_all(level_text, "\r", "")).value());
 }
 
 } // namespace halvoria::course

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "veldra-base/enum_names.hpp"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <expected>
-#include <string>
+#include <optional>
 #include <string_view>
 
 namespace halvoria::course {
@@ -17,10 +19,26 @@ inline constexpr std::array all_sites{SiteId::Fennhalde, SiteId::Kristallsee, Si
 /// How many sites, from the first, can be picked for a race and take turns at the weekly tower.
 inline constexpr std::size_t race_site_count = 5;
 
-/// The name used in files, messages and logs. Players see the site's title instead.
-std::string_view site_name(SiteId id);
+/// How files, settings and messages spell a site. Older ones call Dirazud "Kaltarra".
+constexpr auto enum_names(SiteId) {
+    return std::to_array<veldra::EnumName<SiteId>>({
+        {SiteId::Fennhalde, "Fennhalde"},
+        {SiteId::Kristallsee, "Kristallsee"},
+        {SiteId::Sulfuronspitze, "Sulfuronspitze"},
+        {SiteId::Dirazud, "Dirazud"},
+        {SiteId::Dirazud, "Kaltarra"},
+        {SiteId::Kueste, "Kueste"},
+        {SiteId::Himmelsleiter, "Himmelsleiter"},
+    });
+}
 
-/// The inverse of `site_name`, which also knows "Kaltarra" as Dirazud. The error lists the accepted names.
-std::expected<SiteId, std::string> parse_site_name(std::string_view name);
+/// The name used in files, messages and logs. Players see the site's title instead.
+constexpr std::string_view site_name(SiteId id) {
+    return veldra::enum_name(id);
+}
+
+constexpr std::optional<SiteId> parse_site_name(std::string_view name) {
+    return veldra::enum_from_name<SiteId>(name);
+}
 
 } // namespace halvoria::course

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/geometry.hpp"
+#include "veldra-base/enum_names.hpp"
 
 #include <array>
 #include <cstddef>
@@ -58,6 +59,14 @@ inline constexpr std::array<TrapKindNames, 14> trap_kinds{{
 
 constexpr const TrapKindNames& names_of(TrapKind kind) {
     return trap_kinds[static_cast<std::size_t>(kind)];
+}
+
+/// Records store a kind by its file name.
+constexpr auto enum_names(TrapKind) {
+    std::array<EnumName<TrapKind>, trap_kinds.size()> names{};
+    for (std::size_t index = 0; index < names.size(); ++index)
+        names[index] = {trap_kinds[index].kind, trap_kinds[index].file_name};
+    return names;
 }
 
 /// The `span` and `length` of a trap whose kind has no use for its own.

@@ -85,7 +85,8 @@ bool CourseBuilder::path_clear(Vec3 from, Vec3 to, bool arc) const {
             const float time = fraction * flight_time;
             point.y = std::max(to.y, from.y + jump_speed * time - gravity * time * time / 2.0f);
         }
-        for (const Vec2 offset : {Vec2(0.0f), Vec2(side, 0.0f), Vec2(-side, 0.0f), Vec2(0.0f, side), Vec2(0.0f, -side)}) {
+        for (const Vec2 offset :
+             {Vec2(0.0f), Vec2(side, 0.0f), Vec2(-side, 0.0f), Vec2(0.0f, side), Vec2(0.0f, -side)}) {
             if (!(ground(point + from_xz(offset)) < point.y - ground_clearance)) return false;
         }
     }
@@ -113,7 +114,8 @@ Vec3 CourseBuilder::draw_direction(float fan, float offset) {
     return turned(heading, (rng.unit() - 0.5f) * fan + offset);
 }
 
-PlacedPiece CourseBuilder::place_piece_at(const DrawnModel& model, Orientation orientation, Vec3 direction, Vec3 anchor, Vec3 target) const {
+PlacedPiece CourseBuilder::place_piece_at(const DrawnModel& model, Orientation orientation, Vec3 direction, Vec3 anchor,
+                                          Vec3 target) const {
     const float yaw = yaw_for(*model.shape, orientation, direction);
     const Vec3 position = target - model.scale * turned(wow_to_engine(anchor), yaw);
     return PlacedPiece::make(model.fdid, model.shape, model.scale, yaw, position, section);

@@ -26,7 +26,8 @@ template <class Choice>
 const Choice& pick(CourseRng& rng, std::span<const Choice> choices) {
     ensure(!choices.empty(), "a list to pick from has entries");
     float total = 0.0f;
-    for (const Choice& choice : choices) total += choice.weight;
+    for (const Choice& choice : choices)
+        total += choice.weight;
     float rest = rng.unit() * total;
     for (const Choice& choice : choices) {
         if (rest < choice.weight) return choice;
@@ -151,7 +152,8 @@ struct CourseBuilder {
     Vec3 draw_direction(float fan, float offset = 0.0f);
 
     /// The model as a piece whose `anchor`, in model space, lies on `target`.
-    [[nodiscard]] PlacedPiece place_piece_at(const DrawnModel& model, Orientation orientation, Vec3 direction, Vec3 anchor, Vec3 target) const;
+    [[nodiscard]] PlacedPiece place_piece_at(const DrawnModel& model, Orientation orientation, Vec3 direction,
+                                             Vec3 anchor, Vec3 target) const;
 };
 
 /// Calls `attempt` until it succeeds, at most `tries` times.

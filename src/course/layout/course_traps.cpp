@@ -76,10 +76,13 @@ private:
 std::vector<std::size_t> reserved_nodes(const SetPieces& set_pieces, std::size_t route_length) {
     std::vector<std::size_t> nodes = set_pieces.launch_pads;
     const auto reserve = [&](std::size_t first, std::size_t last) {
-        for (std::size_t node = saturating_sub(first, 1); node <= std::min(last, route_length); ++node) nodes.push_back(node);
+        for (std::size_t node = saturating_sub(first, 1); node <= std::min(last, route_length); ++node)
+            nodes.push_back(node);
     };
-    for (const RideRecord& ride : set_pieces.rides) reserve(ride.node, ride.node);
-    for (const GallopWay& way : set_pieces.gallops) reserve(way.first, way.last);
+    for (const RideRecord& ride : set_pieces.rides)
+        reserve(ride.node, ride.node);
+    for (const GallopWay& way : set_pieces.gallops)
+        reserve(way.first, way.last);
     return nodes;
 }
 
@@ -89,7 +92,10 @@ Vec3 across_step(const RouteNode& from, const RouteNode& to) {
 
 void add_pad(std::vector<CourseTrap>& traps, Route route, std::size_t node) {
     if (node + 1 >= route.size()) return;
-    traps.push_back({.kind = TrapKind::Pad, .node = node, .position = route[node].position, .across = across_step(route[node], route[node + 1])});
+    traps.push_back({.kind = TrapKind::Pad,
+                     .node = node,
+                     .position = route[node].position,
+                     .across = across_step(route[node], route[node + 1])});
 }
 
 void add_ride(std::vector<CourseTrap>& traps, Route route, const RideRecord& ride) {
@@ -134,14 +140,19 @@ void add_gallop(std::vector<CourseTrap>& traps, Route route, const GallopWay& wa
 
 } // namespace
 
-std::vector<CourseTrap> lay_course_traps(const Course& course, const SetPieces& set_pieces, std::size_t section_count, const GroundQuery& ground, const Site& site, std::uint64_t seed) {
+std::vector<CourseTrap> lay_course_traps(const Course& course, const SetPieces& set_pieces, std::size_t section_count,
+                                         const GroundQuery& ground, const Site& site, std::uint64_t seed) {
     const CourseSurvey survey(course, section_count, ground, site);
-    std::vector<CourseTrap> traps = lay_traps(course.route, reserved_nodes(set_pieces, course.route.size()), survey, seed ^ trap_salt);
+    std::vector<CourseTrap> traps =
+        lay_traps(course.route, reserved_nodes(set_pieces, course.route.size()), survey, seed ^ trap_salt);
 
-    for (const std::size_t pad : set_pieces.launch_pads) add_pad(traps, course.route, pad);
-    for (const RideRecord& ride : set_pieces.rides) add_ride(traps, course.route, ride);
+    for (const std::size_t pad : set_pieces.launch_pads)
+        add_pad(traps, course.route, pad);
+    for (const RideRecord& ride : set_pieces.rides)
+        add_ride(traps, course.route, ride);
     CourseRng barrel_rng{seed ^ gallop_salt};
-    for (const GallopWay& way : set_pieces.gallops) add_gallop(traps, course.route, way, barrel_rng);
+    for (const GallopWay& way : set_pieces.gallops)
+        add_gallop(traps, course.route, way, barrel_rng);
 
     std::ranges::stable_sort(traps, {}, &CourseTrap::node);
     return traps;

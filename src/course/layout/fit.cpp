@@ -23,7 +23,8 @@ constexpr float shortcut_rise = 1.9f;
 constexpr std::size_t recent_pieces = 12;
 
 /// The centre, corners and edge middles of a footprint, in half sizes.
-const std::array<Vec2, 9> footprint_probes{{{0, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+const std::array<Vec2, 9> footprint_probes{
+    {{0, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
 bool share_height(const PlacedPiece& one, const PlacedPiece& other) {
     return !(one.bottom > other.top + headroom) && !(other.bottom > one.top + headroom);
@@ -58,7 +59,8 @@ private:
     }
 
     bool touches_shore() const {
-        return candidate_.bottom < builder_.water_level + shore_height && ground_above(builder_.water_level - 0.3f, 1.5f);
+        return candidate_.bottom < builder_.water_level + shore_height &&
+               ground_above(builder_.water_level - 0.3f, 1.5f);
     }
 
     bool touches_piece() const {

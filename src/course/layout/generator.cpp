@@ -27,7 +27,9 @@ constexpr int patience = 6;
 /// Yards that a flat section covers.
 constexpr float traverse_distance = 45.0f;
 constexpr RiseRange traverse_rise{-0.3f, 0.6f};
-constexpr StepChoice traverse_steps[] = {{StepKind::Beam, 3.0f}, {StepKind::Deck, 2.5f}, {StepKind::Hop, 2.0f}, {StepKind::Zigzag, 1.2f}, {StepKind::UpDown, 1.2f}, {StepKind::Drop, 0.6f}, {StepKind::Launch, 1.0f}, {StepKind::Ride, 1.0f}, {StepKind::Gallop, 1.0f}};
+constexpr StepChoice traverse_steps[] = {{StepKind::Beam, 3.0f},   {StepKind::Deck, 2.5f},   {StepKind::Hop, 2.0f},
+                                         {StepKind::Zigzag, 1.2f}, {StepKind::UpDown, 1.2f}, {StepKind::Drop, 0.6f},
+                                         {StepKind::Launch, 1.0f}, {StepKind::Ride, 1.0f},   {StepKind::Gallop, 1.0f}};
 constexpr int set_piece_tries = 2;
 /// The smallest radius of the spiral. Sections differ by as much, so that they do not stand over each other.
 constexpr float spiral_radius = 12.0f;
@@ -40,7 +42,8 @@ constexpr float summit_turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 2
 /// Whole yards from `axis` along `direction` at which the rock no longer reaches `height`.
 float rock_radius(const GroundQuery& ground, Vec3 axis, Vec3 direction, float height) {
     int radius = 0;
-    while (radius < widest_rock && ground(axis + direction * static_cast<float>(radius)) > height - 1.0f) ++radius;
+    while (radius < widest_rock && ground(axis + direction * static_cast<float>(radius)) > height - 1.0f)
+        ++radius;
     return static_cast<float>(radius);
 }
 
@@ -80,11 +83,14 @@ float room_ahead(const CourseBuilder& builder, Vec3 direction) {
     constexpr int most_probes = 27;
     const Vec3 from = builder.cursor().position;
     const auto is_blocked = [&](Vec3 point) {
-        const auto in_way = [&](const PlacedPiece& piece) { return piece.top >= from.y - 6.0f && footprint_contains(piece, point, 2.0f); };
+        const auto in_way = [&](const PlacedPiece& piece) {
+            return piece.top >= from.y - 6.0f && footprint_contains(piece, point, 2.0f);
+        };
         return std::ranges::any_of(builder.pieces, in_way) || builder.ground(point) >= from.y - 8.0f;
     };
     int free = 0;
-    while (free < most_probes && !is_blocked(from + direction * (2.0f * static_cast<float>(free + 1)))) ++free;
+    while (free < most_probes && !is_blocked(from + direction * (2.0f * static_cast<float>(free + 1))))
+        ++free;
     return 2.0f * static_cast<float>(free);
 }
 
@@ -126,9 +132,17 @@ struct SectionRun {
 /// Decides where the route heads and which step comes next; the builder places the pieces.
 class Layout {
 public:
-    Layout(const ShapeLookup& shapes, const GroundQuery& ground, const Site& site, std::uint64_t seed, const std::function<bool()>& cancelled)
-        : site_(site), seed_(seed), cancelled_(cancelled), section_count_(site.section_names.size()),
-          builder_{.shapes = shapes, .ground = ground, .rng = {seed | 1}, .water_level = site.water_level, .rock_margin = site.rock ? 2.0f : 0.0f},
+    Layout(const ShapeLookup& shapes, const GroundQuery& ground, const Site& site, std::uint64_t seed,
+           const std::function<bool()>& cancelled)
+        : site_(site),
+          seed_(seed),
+          cancelled_(cancelled),
+          section_count_(site.section_names.size()),
+          builder_{.shapes = shapes,
+                   .ground = ground,
+                   .rng = {seed | 1},
+                   .water_level = site.water_level,
+                   .rock_margin = site.rock ? 2.0f : 0.0f},
           unplaced_(site.special_steps.begin(), site.special_steps.end()) {}
 
     std::optional<Course> run() && {
@@ -158,7 +172,8 @@ private:
         course_.axis = wow_to_engine(Vec3(site_.rock->point, site_.water_level));
         if (debug_) log_rock(builder_.ground, course_.axis);
         const Vec3 outwards = normalize_or(wow_to_engine(Vec3(site_.rock->direction, 0.0f)), axis_z);
-        return course_.axis + outwards * (rock_radius(builder_.ground, course_.axis, outwards, site_.water_level) + 5.0f);
+        return course_.axis +
+               outwards * (rock_radius(builder_.ground, course_.axis, outwards, site_.water_level) + 5.0f);
     }
 
     void place_dock() {
@@ -167,7 +182,8 @@ private:
         if (!site_.rock) course_.axis = start + builder_.heading * spiral_radius;
 
         DrawnModel dock{dock_model, builder_.shapes(dock_model), start_docks.front().scale_max};
-        if (!dock.shape) dock.shape = std::make_shared<const Shape>(Shape::flat({-11.0f, -15.0f, 0.1f}, {11.0f, 15.0f, 2.4f}));
+        if (!dock.shape)
+            dock.shape = std::make_shared<const Shape>(Shape::flat({-11.0f, -15.0f, 0.1f}, {11.0f, 15.0f, 2.4f}));
         const Vec3 target = raised(start, 0.5f);
         const Vec3 anchor = stand_point(*dock.shape).value_or(Vec3(0.0f));
         builder_.add_piece(builder_.place_piece_at(dock, Orientation::Along, builder_.heading, anchor, target));
@@ -186,7 +202,8 @@ private:
                 traverse(index);
             } else {
                 ++climbs;
-                reached = climb(index, site_.water_level + static_cast<float>(climbs) * section_climb * site_.climb_scale);
+                reached =
+                    climb(index, site_.water_level + static_cast<float>(climbs) * section_climb * site_.climb_scale);
             }
             short_in_row = reached ? 0 : short_in_row + 1;
             if (section_count_ > ordinary_sections && short_in_row == 2) break;
@@ -195,7 +212,8 @@ private:
 
     void begin_section(std::size_t index) {
         builder_.section = index + 1;
-        builder_.progress = static_cast<float>(index) / static_cast<float>(std::max<std::size_t>(section_count_ - 1, 1));
+        builder_.progress =
+            static_cast<float>(index) / static_cast<float>(std::max<std::size_t>(section_count_ - 1, 1));
         builder_.piece_set = section_theme(site_, index).piece_set;
         course_.section_starts.push_back(builder_.route.size());
         course_.sections.emplace_back(site_.section_names[index]);
@@ -233,7 +251,9 @@ private:
 
     /// Turns back before a ridge, and gives the radius to keep: farther out on the way back, to pass the way there.
     float follow_rock(Vec3 outwards, float away) {
-        const auto radius_along = [&](Vec3 direction) { return rock_radius(builder_.ground, course_.axis, direction, position().y); };
+        const auto radius_along = [&](Vec3 direction) {
+            return rock_radius(builder_.ground, course_.axis, direction, position().y);
+        };
         if (away + 20.0f < radius_along(turned(outwards, side_ * 0.35f))) side_ = -side_;
         return radius_along(outwards) + (side_ > 0.0f ? 11.0f : 21.0f);
     }
@@ -261,12 +281,14 @@ private:
                 take_step(run, pick<StepChoice>(builder_.rng, traverse_steps).kind);
             }
         }
-        for (const QueuedSetPiece& left : queue) unplaced_.push_back(left.kind);
+        for (const QueuedSetPiece& left : queue)
+            unplaced_.push_back(left.kind);
     }
 
     std::deque<QueuedSetPiece> take_set_pieces(std::size_t index) {
         const auto is_traverse = [&](std::size_t section) { return site_.is_traverse_section(section); };
-        const auto sharers = static_cast<std::size_t>(std::ranges::count_if(std::views::iota(index, section_count_), is_traverse));
+        const auto sharers =
+            static_cast<std::size_t>(std::ranges::count_if(std::views::iota(index, section_count_), is_traverse));
         std::deque<QueuedSetPiece> queue;
         for (std::size_t share = div_ceil(unplaced_.size(), sharers); share > 0; --share) {
             queue.push_back({unplaced_.front()});
@@ -310,7 +332,8 @@ private:
     void place_summit() {
         const std::size_t summit = section_count_ + 1;
         builder_.section = summit;
-        for (int pass = 0; pass < summit_passes && !try_summit(); ++pass) drop_last_node();
+        for (int pass = 0; pass < summit_passes && !try_summit(); ++pass)
+            drop_last_node();
 
         const auto first = std::ranges::find(builder_.route, summit, &RouteNode::section);
         const auto index = static_cast<std::size_t>(first - builder_.route.begin());
@@ -322,7 +345,7 @@ private:
         const Vec3 heading = builder_.heading;
         for (const float turn : summit_turns) {
             builder_.heading = turned(heading, turn);
-            if (place_run(builder_, summit_docks, {0.3f, 0.7f}, Hurdle::Never)) return true;
+            if (run_builder(builder_, summit_docks, {0.3f, 0.7f}, Hurdle::Never)) return true;
         }
         builder_.heading = heading;
         return false;
@@ -346,8 +369,10 @@ private:
 
     void log_section_start() const {
         const Rejections& counts = builder_.rejections;
-        logger.info("layout: section {} starts at {:.1f} yd, node {}, fails {} {}", builder_.section, position().y - site_.water_level, builder_.route.size(),
-                    std::array{counts.room_fails, counts.jump_fails, counts.walk_fails, counts.way_off_fails}, counts.room_reasons);
+        logger.info("layout: section {} starts at {:.1f} yd, node {}, fails {} {}", builder_.section,
+                    position().y - site_.water_level, builder_.route.size(),
+                    std::array{counts.room_fails, counts.jump_fails, counts.walk_fails, counts.way_off_fails},
+                    counts.room_reasons);
     }
 
     void log_totals() const {
@@ -358,7 +383,8 @@ private:
         const Rejections& counts = builder_.rejections;
         logger.info("layout: tries failed for room {} {}, jump {}, walk {}, way off {}; top at {:.1f}; "
                     "segments (tried, worked) [{}]",
-                    counts.room_fails, counts.room_reasons, counts.jump_fails, counts.walk_fails, counts.way_off_fails, position().y - site_.water_level, fmt::join(steps, ", "));
+                    counts.room_fails, counts.room_reasons, counts.jump_fails, counts.walk_fails, counts.way_off_fails,
+                    position().y - site_.water_level, fmt::join(steps, ", "));
         logger.info("layout notes: {}", counts.notes);
     }
 
@@ -378,7 +404,8 @@ private:
 
 } // namespace
 
-std::optional<Course> layout_course(const ShapeLookup& shapes, const GroundQuery& ground, const Site& site, std::uint64_t seed, const std::function<bool()>& cancelled) {
+std::optional<Course> layout_course(const ShapeLookup& shapes, const GroundQuery& ground, const Site& site,
+                                    std::uint64_t seed, const std::function<bool()>& cancelled) {
     return Layout(shapes, ground, site, seed, cancelled).run();
 }
 

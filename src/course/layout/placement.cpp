@@ -37,8 +37,10 @@ struct Run {
 std::optional<Jump> jump_onto_piece(const CourseBuilder& builder, Vec3 direction, std::size_t piece) {
     const Vec3 edge = builder.cursor_edge(direction);
     const JumpOutcome jump = jump_sim(builder.pieces, edge, direction);
-    if (!jump.landed_on(piece) || jump.landing.y - edge.y > highest_jump || !builder.is_dry(jump.landing.y)) return std::nullopt;
-    if (!builder.path_clear(builder.cursor().position, edge, false) || !builder.path_clear(edge, jump.landing, true)) return std::nullopt;
+    if (!jump.landed_on(piece) || jump.landing.y - edge.y > highest_jump || !builder.is_dry(jump.landing.y))
+        return std::nullopt;
+    if (!builder.path_clear(builder.cursor().position, edge, false) || !builder.path_clear(edge, jump.landing, true))
+        return std::nullopt;
     return Jump{edge, jump.landing};
 }
 
@@ -100,7 +102,8 @@ std::optional<PlacedPiece> draw_hurdle(CourseBuilder& builder, const Run& run, V
         if (!(height >= 0.5f && height <= 1.4f)) continue;
 
         const Vec3 underside(Vec2(shape->centre()), shape->min.z);
-        PlacedPiece hurdle = builder.place_piece_at({fdid, shape, scale}, Orientation::Across, run.direction(), underside, centre);
+        PlacedPiece hurdle =
+            builder.place_piece_at({fdid, shape, scale}, Orientation::Across, run.direction(), underside, centre);
         if (piece_fits(builder, hurdle, {.excluded = run.piece})) return hurdle;
     }
     return std::nullopt;
@@ -144,6 +147,24 @@ bool finish_run_over_hurdle(CourseBuilder& builder, const Run& run) {
     return false;
 }
 
+/// Takes the route onto a piece that was just added, and along it to `end`.
+bool route_along(CourseBuilder& builder, std::size_t piece, Vec3 direction, Vec3 end, Hurdle hurdle) {
+    const auto jump = jump_onto_piece(builder, direction, piece);
+    if (!jump || !builder.can_walk(jump->landing, end)) {
+        ++(jump ? builder.rejections.walk_fails : builder.rejections.jump_fails);
+        return false;
+    }
+
+    const Checkpoint before = builder.checkpoint();
+    builder.jump_to(jump->takeoff, piece, jump->landing);
+    builder.heading = direction;
+    const Run run{piece, jump->landing, end};
+    if ((hurdle == Hurdle::Maybe && finish_run_over_hurdle(builder, run)) || finish_run(builder, run)) return true;
+    ++builder.rejections.way_off_fails;
+    builder.rewind(before);
+    return false;
+}
+
 bool try_run(CourseBuilder& builder, ModelList models, RiseRange rises, Hurdle hurdle) {
     const DrawnModel model = builder.draw_model(models);
     if (!model.shape) return false;
@@ -156,27 +177,17 @@ bool try_run(CourseBuilder& builder, ModelList models, RiseRange rises, Hurdle h
     const auto reach = jump_reach(rise);
     if (!reach) return false;
 
-    const Checkpoint before = builder.checkpoint();
-    const auto fail = [&](std::uint32_t& counter) {
-        ++counter;
-        builder.rewind(before);
-        return false;
-    };
     const Vec3 target = raised(builder.cursor_edge(direction) + (*reach - 0.2f) * direction, rise);
     PlacedPiece candidate = builder.place_piece_at(model, Orientation::Along, direction, *near_spot, target);
-    if (!piece_fits(builder, candidate)) return fail(builder.rejections.room_fails);
+    if (!piece_fits(builder, candidate)) {
+        ++builder.rejections.room_fails;
+        return false;
+    }
 
     const Vec3 end = candidate.to_world(*far_spot);
-    const std::size_t piece = builder.add_piece(std::move(candidate));
-    const auto jump = jump_onto_piece(builder, direction, piece);
-    if (!jump) return fail(builder.rejections.jump_fails);
-    if (!builder.can_walk(jump->landing, end)) return fail(builder.rejections.walk_fails);
-
-    builder.jump_to(jump->takeoff, piece, jump->landing);
-    builder.heading = direction;
-    const Run run{piece, jump->landing, end};
-    if (hurdle == Hurdle::Maybe && finish_run_over_hurdle(builder, run)) return true;
-    return finish_run(builder, run) || fail(builder.rejections.way_off_fails);
+    if (route_along(builder, builder.add_piece(std::move(candidate)), direction, end, hurdle)) return true;
+    builder.pieces.pop_back();
+    return false;
 }
 
 } // namespace
@@ -185,7 +196,7 @@ bool place_hop(CourseBuilder& builder, ModelList models, RiseRange rise, float y
     return retry(placement_tries, [&] { return try_hop(builder, models, rise, yaw_offset); });
 }
 
-bool place_run(CourseBuilder& builder, ModelList models, RiseRange rise, Hurdle hurdle) {
+bool run_builder(CourseBuilder& builder, ModelList models, RiseRange rise, Hurdle hurdle) {
     return retry(placement_tries, [&] { return try_run(builder, models, rise, hurdle); });
 }
 

@@ -12,7 +12,7 @@ enum class Hurdle : bool { Never, Maybe };
 bool place_hop(CourseBuilder& builder, ModelList models, RiseRange rise, float yaw_offset = 0.0f);
 
 /// Adds a long piece that is jumped onto at its near end and walked along to its far end.
-bool place_run(CourseBuilder& builder, ModelList models, RiseRange rise, Hurdle hurdle);
+bool run_builder(CourseBuilder& builder, ModelList models, RiseRange rise, Hurdle hurdle);
 
 /// Whether the route can go on from a point: no wall stops a jump in at least three of eight directions.
 bool open_around(const CourseBuilder& builder, Vec3 point);

@@ -16,7 +16,8 @@ constexpr int step_intervals = 10;
 
 /// Adds `origin` + k x `spacing` for k from `first` to `last`.
 void add_row(std::vector<Vec3>& points, Vec3 origin, Vec3 spacing, int first, int last) {
-    for (int k = first; k <= last; ++k) points.push_back(origin + static_cast<float>(k) * spacing);
+    for (int k = first; k <= last; ++k)
+        points.push_back(origin + static_cast<float>(k) * spacing);
 }
 
 int half_yards(float distance) {
@@ -39,7 +40,8 @@ std::vector<Vec3> trap_danger_points(const CourseTrap& trap) {
     case TrapKind::SawPad: add_row(points, chest, 0.6f * trap.across, -6, 6); break;
     case TrapKind::Spikes:
         for (const float edge : {-0.5f, 0.5f}) {
-            add_row(points, chest + edge * trap.ahead(), 0.5f * trap.across, -half_yards(trap.span), half_yards(trap.span));
+            add_row(points, chest + edge * trap.ahead(), 0.5f * trap.across, -half_yards(trap.span),
+                    half_yards(trap.span));
         }
         break;
     case TrapKind::Fire: add_row(points, raised(trap.position, 0.2f), trap.across, -7, 7); break;
@@ -57,7 +59,7 @@ std::vector<Vec3> trap_danger_points(const CourseTrap& trap) {
     return points;
 }
 
-bool threatens_other_steps(const CourseTrap& trap, Route route) {
+bool check_route_clearance(const CourseTrap& trap, Route route) {
     const std::vector<Vec3> dangers = trap_danger_points(trap);
     const std::size_t end = std::min(trap.node + tested_steps, saturating_sub(route.size(), 1));
     for (std::size_t step = saturating_sub(trap.node, tested_steps); step < end; ++step) {
@@ -66,8 +68,10 @@ bool threatens_other_steps(const CourseTrap& trap, Route route) {
         const int first = step == trap.node + 1 ? 1 : 0;
         const int last = step + 1 == trap.node ? step_intervals - 1 : step_intervals;
         for (int sample = first; sample <= last; ++sample) {
-            const Vec3 chest = chest_on_step(route[step], route[step + 1].position, static_cast<float>(sample) / step_intervals);
-            if (std::ranges::any_of(dangers, [&](Vec3 danger) { return distance(danger, chest) < safe_distance; })) return true;
+            const Vec3 chest =
+                chest_on_step(route[step], route[step + 1].position, static_cast<float>(sample) / step_intervals);
+            if (std::ranges::any_of(dangers, [&](Vec3 danger) { return distance(danger, chest) < safe_distance; }))
+                return true;
         }
     }
     return false;

@@ -11,6 +11,6 @@ namespace halvoria::course {
 std::vector<Vec3> trap_danger_points(const CourseTrap& trap);
 
 /// Whether a trap would also reach racers on a step near its own, such as the switchback above it.
-bool threatens_other_steps(const CourseTrap& trap, Route route);
+bool check_route_clearance(const CourseTrap& trap, Route route);
 
 } // namespace halvoria::course

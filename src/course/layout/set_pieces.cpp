@@ -23,8 +23,9 @@ constexpr int last_sample_outside_target = 17;
 constexpr int ride_samples = 8;
 
 /// By `Misfit`.
-constexpr std::array<std::string_view, 6> board_labels{
-    "gallop: board ground", "gallop: board shore", "gallop: board pieces", "gallop: board corridor", "gallop: board shortcut", "gallop: board jumps"};
+constexpr std::array<std::string_view, 6> board_labels{"gallop: board ground",   "gallop: board shore",
+                                                       "gallop: board pieces",   "gallop: board corridor",
+                                                       "gallop: board shortcut", "gallop: board jumps"};
 
 bool arc_blocked(const CourseBuilder& builder, const RouteNode& pad, const PlacedPiece& target, Vec3 landing) {
     const float apex = std::max(pad.position.y, landing.y) + launch_apex;
@@ -130,7 +131,8 @@ bool try_board(CourseBuilder& builder, ModelList decks) {
     const Vec3 target = raised(builder.cursor_edge(builder.heading) + 0.5f * builder.heading, rise);
     PlacedPiece candidate = builder.place_piece_at(model, Orientation::Along, builder.heading, *back_spot, target);
     const FitRules rules{.excluded = builder.cursor().piece, .skip_last_segment = true};
-    if (const auto misfit = find_misfit(builder, candidate, rules)) return builder.reject(board_labels[std::to_underlying(*misfit)]);
+    if (const auto misfit = find_misfit(builder, candidate, rules))
+        return builder.reject(board_labels[std::to_underlying(*misfit)]);
 
     const Vec3 back = candidate.to_world(*back_spot);
     const Vec3 front = candidate.to_world(*front_spot);
@@ -161,12 +163,13 @@ bool lay_ride(CourseBuilder& builder, const StepParams& params) {
 
 bool lay_gallop(CourseBuilder& builder, const StepParams& params) {
     const ModelList decks = builder.choose_list(&PieceSet::decks, params);
-    if (!place_run(builder, decks, {-0.2f, 0.4f}, Hurdle::Never)) return builder.reject("gallop: first board");
+    if (!run_builder(builder, decks, {-0.2f, 0.4f}, Hurdle::Never)) return builder.reject("gallop: first board");
 
     const std::size_t first_node = builder.route.size() - 2;
     const std::size_t wanted = 3 + builder.rng.index(3);
     std::size_t added = 0;
-    while (added < wanted && retry(board_tries, [&] { return try_board(builder, decks); })) ++added;
+    while (added < wanted && retry(board_tries, [&] { return try_board(builder, decks); }))
+        ++added;
     if (added < 2) return false;
     builder.set_pieces.gallops.push_back({first_node, builder.route.size() - 1});
     return true;

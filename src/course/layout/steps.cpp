@@ -62,7 +62,8 @@ bool lay_stairs(CourseBuilder& builder, const StepParams& params) {
     if (!place_hop(builder, params.stairs, {0.2f, 0.6f})) return false;
     const std::size_t wanted = 2 + builder.rng.index(3);
     std::size_t laid = 0;
-    while (laid < wanted && retry(stair_tries, [&] { return try_stair(builder, params.stairs); })) ++laid;
+    while (laid < wanted && retry(stair_tries, [&] { return try_stair(builder, params.stairs); }))
+        ++laid;
     return laid > 0;
 }
 
@@ -72,10 +73,10 @@ bool lay_step(CourseBuilder& builder, StepKind kind, const StepParams& params) {
     switch (kind) {
     case StepKind::Hop: return place_hop(builder, any_of(&PieceSet::crates), params.rise);
     case StepKind::Zigzag: return lay_zigzag(builder, params);
-    case StepKind::Beam: return place_run(builder, any_of(&PieceSet::beams), {-0.2f, 0.6f}, Hurdle::Never);
-    case StepKind::Deck: return place_run(builder, any_of(&PieceSet::decks), {-0.5f, 0.9f}, Hurdle::Maybe);
+    case StepKind::Beam: return run_builder(builder, any_of(&PieceSet::beams), {-0.2f, 0.6f}, Hurdle::Never);
+    case StepKind::Deck: return run_builder(builder, any_of(&PieceSet::decks), {-0.5f, 0.9f}, Hurdle::Maybe);
     case StepKind::Stairs: return lay_stairs(builder, params);
-    case StepKind::Drop: return place_run(builder, params.pieces.decks, {-2.5f, -0.8f}, Hurdle::Maybe);
+    case StepKind::Drop: return run_builder(builder, params.pieces.decks, {-2.5f, -0.8f}, Hurdle::Maybe);
     case StepKind::UpDown: return lay_up_down(builder, params);
     case StepKind::Launch: return lay_launch(builder, params);
     case StepKind::Ride: return lay_ride(builder, params);

@@ -108,15 +108,23 @@ public:
 private:
     void for_each_step(void (TrapPlacer::*place)(const Step&)) {
         for (std::size_t index = safe_nodes; index + safe_nodes < route_.size(); ++index) {
-            if (std::ranges::any_of(reserved_, [&](std::size_t node) { return node >= index - 1 && node <= index + 1; })) continue;
+            if (std::ranges::any_of(reserved_,
+                                    [&](std::size_t node) { return node >= index - 1 && node <= index + 1; }))
+                continue;
             const std::size_t section = route_[index].section;
-            const Step step{index, route_[index], route_[index + 1], route_[index + 2], survey_.section_theme(section), survey_.section_difficulty(section)};
+            const Step step{index,
+                            route_[index],
+                            route_[index + 1],
+                            route_[index + 2],
+                            survey_.section_theme(section),
+                            survey_.section_difficulty(section)};
             if (step.difficulty > 0.0f) (this->*place)(step);
         }
     }
 
     bool has_trap_between(std::size_t first, std::size_t last) const {
-        return std::ranges::any_of(traps_, [&](const CourseTrap& trap) { return trap.node >= first && trap.node <= last; });
+        return std::ranges::any_of(traps_,
+                                   [&](const CourseTrap& trap) { return trap.node >= first && trap.node <= last; });
     }
 
     Width width_at(std::size_t piece, Vec3 point, Vec3 direction) const {
@@ -135,7 +143,7 @@ private:
     void keep_if_clear(CourseTrap trap, float pace) {
         trap.period = period_range(trap.kind).at(pace);
         trap.phase = rng_.unit();
-        if (!threatens_other_steps(trap, route_)) traps_.push_back(trap);
+        if (!check_route_clearance(trap, route_)) traps_.push_back(trap);
     }
 
     void place_main_trap(const Step& step) {
@@ -273,7 +281,8 @@ private:
 
 } // namespace
 
-std::vector<CourseTrap> lay_traps(Route route, std::span<const std::size_t> reserved, const TrapSurvey& survey, std::uint64_t seed) {
+std::vector<CourseTrap> lay_traps(Route route, std::span<const std::size_t> reserved, const TrapSurvey& survey,
+                                  std::uint64_t seed) {
     return TrapPlacer(route, reserved, survey, seed).run();
 }
 

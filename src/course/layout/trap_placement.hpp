@@ -28,6 +28,7 @@ public:
 };
 
 /// Chooses traps along a route from a seed, ordered by node. None lies at or next to a reserved node.
-std::vector<CourseTrap> lay_traps(Route route, std::span<const std::size_t> reserved, const TrapSurvey& survey, std::uint64_t seed);
+std::vector<CourseTrap> lay_traps(Route route, std::span<const std::size_t> reserved, const TrapSurvey& survey,
+                                  std::uint64_t seed);
 
 } // namespace halvoria::course

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "course/build_job.hpp"
+#include "course/model_roles.hpp"
+#include "course/site.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+// Courses without game data, for tests and benchmarks: every model is a block, and the ground is a formula.
+namespace halvoria::course {
+
+/// A block centred on its origin, with its top at height 0. Its length lies along model x, which is engine -z.
+inline SharedShape box_shape(float length, float width, float thickness) {
+    const Vec2 half(length / 2.0f, width / 2.0f);
+    return std::make_shared<const Shape>(Shape::flat(Vec3(-half, -thickness), Vec3(half, 0.0f)));
+}
+
+/// Length, width and thickness in yards, at the middle of a model's scale range, with which layouts succeed.
+inline Vec3 box_size(ModelRole role) {
+    switch (role) {
+    case ModelRole::StartDock: return {18.0f, 13.2f, 1.4f};
+    case ModelRole::LaunchPad: return {2.8f, 2.8f, 0.5f};
+    case ModelRole::Beam: return {8.0f, 1.0f, 0.6f};
+    case ModelRole::Deck: return {11.0f, 4.0f, 0.5f};
+    default: return {2.6f, 2.6f, 1.2f};
+    }
+}
+
+/// A block for each model of the layout, sized for the first role that it has.
+inline ShapeLookup box_shapes(Vec3 (*size_of)(ModelRole) = box_size) {
+    std::map<std::uint32_t, SharedShape> shapes;
+    for (const ModelUse& use : layout_model_uses()) {
+        const Vec3 size = size_of(use.role) / (0.5f * (use.model.scale_min + use.model.scale_max));
+        shapes.try_emplace(use.model.fdid, box_shape(size.x, size.y, size.z));
+    }
+    return [shapes](std::uint32_t fdid) { return shapes.contains(fdid) ? shapes.at(fdid) : nullptr; };
+}
+
+/// Deep water everywhere, and a steep cone where the site has a rock.
+inline GroundQuery open_water(const Site& site) {
+    return [&site](Vec3 point) {
+        const float floor = site.water_level - 20.0f;
+        if (!site.rock) return floor;
+        return std::max(floor, site.water_level + 4.0f * (30.0f - horizontal_distance(point, site.start_position())));
+    };
+}
+
+inline BuildInputs box_world(SiteId site) {
+    static const ShapeLookup shapes = box_shapes();
+    return {.load_shape = shapes, .ground = open_water(site_row(site))};
+}
+
+} // namespace halvoria::course
