@@ -10,7 +10,10 @@
 
 namespace veldra::data {
 
-/// A (group, variant) pair. A skin names the same geoset by the code group * 100 + variant.
+/// A skin names a geoset by the code group * 100 + variant.
+inline constexpr std::int32_t geoset_codes_per_group = 100;
+
+/// A (group, variant) pair.
 using GeosetChoice = std::pair<std::int32_t, std::int32_t>;
 
 /// An (option id, choice id) pair of a character's customization.

@@ -1,8 +1,11 @@
 #include "standin/content/content.hpp"
+#include "standin/content/tables.hpp"
 
 namespace standin {
 
 // The tables come last: the modules before them add their rows to the shared table set.
-void add_all_modules([[maybe_unused]] Content& content) {}
+void add_all_modules(Content& content) {
+    add_tables(content);
+}
 
 } // namespace standin

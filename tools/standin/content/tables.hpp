@@ -14,6 +14,8 @@
 
 namespace standin {
 
+class Content;
+
 template <typename T>
 concept TableNumber = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
@@ -82,5 +84,9 @@ public:
 private:
     std::map<std::string, Rows, std::less<>> tables_;
 };
+
+/// The content module that turns the shared table set into every table's file and definition. It runs last.
+/// With a definitions folder, each table takes the newest layout found there; one that cannot be used throws.
+void add_tables(Content& content);
 
 } // namespace standin
