@@ -1,5 +1,7 @@
 #include "veldra-data/tests/table_fixture.hpp"
 
+#include <fmt/format.h>
+
 namespace veldra::data {
 namespace {
 
