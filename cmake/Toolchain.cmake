@@ -26,6 +26,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
 else()
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    # libstdc++ 12 calls its own deprecated functions in std::stable_sort.
+    add_compile_options(-Wno-deprecated-declarations)
 endif()
 
 if(HALVORIA_SANITIZE)

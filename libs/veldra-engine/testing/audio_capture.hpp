@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "veldra-base/testing/temp_folder.hpp"
+
+namespace veldra {
+
+/// Sends what the process plays into a file, through OpenAL's wave writer. Make it before the first sound: OpenAL
+/// reads its settings once, so the file is the same for the whole process and each opening of the device empties it.
+class AudioCapture {
+public:
+    AudioCapture() { (void)remove_file(folder() / "out.wav"); }
+
+    /// The root mean square of the left and the right channel so far.
+    [[nodiscard]] std::array<float, 2> loudness() const {
+        const Bytes file = read_file(folder() / "out.wav").value_or(Bytes{});
+        const std::size_t chunk = text_of(file).find("data");
+        if (chunk == std::string_view::npos) return {};
+        std::array<double, 2> energy{};
+        double frames = 1.0;
+        for (ByteReader samples(file, chunk + 8); samples.has(2, sizeof(float)); ++frames) {
+            for (double& channel : energy)
+                channel += std::pow(samples.f32(), 2);
+        }
+        return {static_cast<float>(std::sqrt(energy[0] / frames)), static_cast<float>(std::sqrt(energy[1] / frames))};
+    }
+
+    /// Waits until something has been heard, at most a minute.
+    [[nodiscard]] bool wait_for_sound(float level = 0.01f) const {
+        for (int attempt = 0; attempt < 1200; ++attempt) {
+            if (const auto [left, right] = loudness(); left + right > level) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    static const TempFolder& folder() {
+        static const TempFolder made;
+        static const Path settings =
+            made.write("alsoft.conf", "drivers=wave\nchannels=stereo\nsample-type=float32\nhrtf=false\n[wave]\nfile=" +
+                                          (made / "out.wav").string() + "\n");
+        [[maybe_unused]] static const int chosen = setenv("ALSOFT_CONF", settings.c_str(), 1);
+        return made;
+    }
+};
+
+} // namespace veldra
