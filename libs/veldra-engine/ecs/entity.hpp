@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 namespace veldra {
 
 /// Names one thing in a `World`. A handle may outlive its entity: it then matches nothing.
@@ -25,7 +27,7 @@ struct Entity {
 };
 
 /// The form used in logs, such as "12v1".
-std::string format_as(Entity entity);
+std::string to_string(Entity entity);
 
 constexpr std::size_t hash_value(Entity entity) {
     return entity.bits();
@@ -36,4 +38,12 @@ constexpr std::size_t hash_value(Entity entity) {
 template <>
 struct std::hash<veldra::Entity> {
     std::size_t operator()(veldra::Entity entity) const noexcept { return hash_value(entity); }
+};
+
+template <>
+struct fmt::formatter<veldra::Entity> : fmt::formatter<fmt::string_view> {
+    template <class Context>
+    auto format(veldra::Entity entity, Context& context) const {
+        return formatter<fmt::string_view>::format(veldra::to_string(entity), context);
+    }
 };

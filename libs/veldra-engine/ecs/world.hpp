@@ -208,7 +208,7 @@ private:
     void erase_component(Entity entity, ecs::TypeRecord& record);
     bool adopt(Entity parent, Entity child);
     void leave_parent(Entity child);
-    void despawn_tree(Entity entity);
+    void announce_removal(Entity entity, const ecs::TypeRecord& record);
     void notify(ecs::ParamKind kind, const ecs::TypeRecord& record, ecs::Trigger& trigger);
 
     ecs::EntityTable entities_;

@@ -48,7 +48,7 @@ public:
     void resume() { paused_ = false; }
     bool is_paused() const { return paused_; }
 
-    void advance(double real_seconds);
+    void advance(double seconds);
 
 private:
     bool paused_ = false;
