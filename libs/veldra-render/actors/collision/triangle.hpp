@@ -1,0 +1,60 @@
+#pragma once
+
+#include "veldra-base/math.hpp"
+
+#include <optional>
+
+namespace veldra::render {
+
+/// Both faces count, so the order of the corners means nothing.
+struct Triangle {
+    Vec3 a;
+    Vec3 b;
+    Vec3 c;
+
+    Aabb bounds() const { return {glm::min(glm::min(a, b), c), glm::max(glm::max(a, b), c)}; }
+    /// Nothing for a degenerate triangle.
+    std::optional<Vec3> normal() const { return try_normalize(cross(b - a, c - a)); }
+    float area() const { return 0.5f * length(cross(b - a, c - a)); }
+
+    Triangle transformed(const Mat4& matrix) const {
+        return {transform_point(matrix, a), transform_point(matrix, b), transform_point(matrix, c)};
+    }
+
+    bool operator==(const Triangle&) const = default;
+};
+
+/// The fraction of the way from `from` to `to` at which that segment meets the triangle.
+std::optional<float> segment_triangle_hit(const Triangle& triangle, Vec3 from, Vec3 to);
+
+/// Whether it is tilted less than 60 degrees. A ceiling is walkable too.
+bool is_walkable(const Triangle& triangle);
+
+/// The height of the triangle over a ground point. A hair's breadth beyond the edges counts, which closes seams.
+std::optional<float> height_over(const Triangle& triangle, Vec2 point);
+
+/// `height_over` for a walkable triangle.
+std::optional<float> walkable_height(const Triangle& triangle, Vec2 point);
+
+/// The two rays, at the knee and at the head, with which a moving body feels for walls.
+class WallProbe {
+public:
+    /// Height above the feet of the upper ray.
+    static constexpr float head_height = 1.5f;
+
+    /// Looks `margin` beyond `to`. Nothing for a body that hardly moves.
+    static std::optional<WallProbe> along(Vec3 from, Vec3 to, float margin, float knee_height);
+
+    /// The box around both rays.
+    Aabb bounds() const;
+
+    /// If the triangle is a wall that either ray meets: its horizontal normal, facing the body.
+    std::optional<Vec3> wall_normal(const Triangle& triangle) const;
+
+private:
+    Vec3 knee_;
+    Vec3 head_;
+    Vec3 reach_;
+};
+
+} // namespace veldra::render

@@ -1,0 +1,237 @@
+#include "veldra-render/actors/collision/world_collision.hpp"
+
+#include "veldra-formats/adt/grid.hpp"
+
+#include <algorithm>
+
+namespace veldra::render {
+namespace {
+
+/// A triangle is filed under every cell of its bounds, so a damaged one could take minutes and gigabytes.
+constexpr float farthest_corner = 2.0f * formats::map_half_extent;
+constexpr float widest_triangle = 2.0f * formats::terrain_tile_size;
+
+Rect ground_area(const Aabb& box) {
+    return {xz(box.min), xz(box.max)};
+}
+
+bool is_fit_to_file(const Triangle& triangle) {
+    const auto is_near = [](Vec3 corner) { return glm::all(glm::lessThanEqual(abs(corner), Vec3(farthest_corner))); };
+    if (!is_near(triangle.a) || !is_near(triangle.b) || !is_near(triangle.c)) return false;
+    const Vec3 size = triangle.bounds().size();
+    return size.x <= widest_triangle && size.z <= widest_triangle;
+}
+
+/// Grown by more than `height_over` reaches beyond an edge, and more than rounding moves a hit.
+Aabb with_tolerance(const Aabb& box) {
+    const Vec3 slack = box.size() * 0.005f + 0.005f;
+    return {box.min - slack, box.max + slack};
+}
+
+/// A triangle's place in a cell, packed so that sorting groups by cell and keeps the triangles' order.
+struct Filing {
+    static constexpr int cell_bias = 1 << 15;
+    static_assert(farthest_corner / WorldCollision::cell_size < cell_bias);
+
+    Filing(IVec2 cell, std::size_t triangle)
+        : bits(static_cast<std::uint64_t>(cell.x + cell_bias) << 48 |
+               static_cast<std::uint64_t>(cell.y + cell_bias) << 32 | triangle) {}
+
+    IVec2 cell() const { return IVec2(bits >> 48, bits >> 32 & 0xFFFF) - cell_bias; }
+    std::uint32_t triangle() const { return static_cast<std::uint32_t>(bits); }
+
+    std::uint64_t bits;
+};
+
+std::vector<Filing> sorted_filings(std::span<const Triangle> triangles) {
+    std::vector<Filing> filings;
+    filings.reserve(2 * triangles.size());
+    for (std::size_t index = 0; index < triangles.size(); ++index) {
+        CellRect::covering(ground_area(triangles[index].bounds()), WorldCollision::cell_size).for_each([&](IVec2 cell) {
+            filings.emplace_back(cell, index);
+        });
+    }
+    std::ranges::sort(filings, {}, &Filing::bits);
+    return filings;
+}
+
+/// Calls `visit(triangle)` for the triangles that may touch `box`, until it returns true. One that is filed under
+/// several cells comes once for each.
+template <class Visit>
+void visit_near(const WorldCollision& collision, const Aabb& box, Visit visit) {
+    collision.cells_under(ground_area(box)).any_of([&](IVec2 cell) {
+        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
+            if (!run.bounds.intersects(box)) continue;
+            for (const Triangle* triangle : run.triangles) {
+                if (with_tolerance(triangle->bounds()).intersects(box) && visit(*triangle)) return true;
+            }
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+/// One collider in world space. It never changes, so snapshots share it.
+struct WorldCollision::Body {
+    Body(std::span<const Triangle> model, const Mat4& to_world) {
+        triangles.reserve(model.size());
+        for (const Triangle& local : model) {
+            if (const Triangle placed = local.transformed(to_world); is_fit_to_file(placed))
+                triangles.push_back(placed);
+        }
+        group_by_cell(sorted_filings(triangles));
+    }
+
+    void group_by_cell(std::span<const Filing> filings) {
+        by_cell.reserve(filings.size());
+        for (std::size_t next = 0; next < filings.size();) {
+            const std::size_t first = next;
+            const IVec2 cell = filings[first].cell();
+            Aabb box;
+            for (; next < filings.size() && filings[next].cell() == cell; ++next) {
+                by_cell.push_back(&triangles[filings[next].triangle()]);
+                box.extend(by_cell.back()->bounds());
+            }
+            runs.emplace_back(cell, Run{with_tolerance(box), std::span(by_cell).subspan(first)});
+            bounds.extend(runs.back().second.bounds);
+        }
+    }
+
+    std::vector<Triangle> triangles;
+    std::vector<const Triangle*> by_cell;
+    std::vector<std::pair<IVec2, Run>> runs;
+    Aabb bounds;
+};
+
+void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
+    auto body = std::make_shared<const Body>(triangles, to_world);
+    remove(entity);
+    ++change_count_;
+    for (const auto& [key, run] : body->runs) {
+        Cell& cell = cells_.edit(key);
+        cell.runs.push_back(run);
+        cell.stamp = change_count_;
+        extent_ = {glm::min(extent_.min, key), glm::max(extent_.max, key)};
+    }
+    triangle_count_ += body->triangles.size();
+    bodies_.edit(entity) = std::move(body);
+}
+
+void WorldCollision::remove(Entity entity) {
+    const auto* body = bodies_.find(entity);
+    if (!body) return;
+    ++change_count_;
+    for (const auto& [key, run] : (*body)->runs) {
+        Cell& cell = cells_.edit(key);
+        std::erase_if(cell.runs,
+                      [own = run.triangles.data()](const Run& filed) { return filed.triangles.data() == own; });
+        cell.stamp = change_count_;
+    }
+    triangle_count_ -= (*body)->triangles.size();
+    bodies_.erase(entity);
+}
+
+std::span<const Triangle> WorldCollision::triangles_of(Entity entity) const {
+    const auto* body = bodies_.find(entity);
+    return body ? (*body)->triangles : std::span<const Triangle>();
+}
+
+Aabb WorldCollision::bounds_of(Entity entity) const {
+    const auto* body = bodies_.find(entity);
+    return body ? (*body)->bounds : Aabb{};
+}
+
+std::uint64_t WorldCollision::stamp_at(IVec2 key) const {
+    const Cell* cell = cells_.find(key);
+    return cell ? cell->stamp : 0;
+}
+
+std::span<const WorldCollision::Run> WorldCollision::runs_in(IVec2 key) const {
+    const Cell* cell = cells_.find(key);
+    return cell ? cell->runs : std::span<const Run>();
+}
+
+std::optional<float> collision_raycast(const WorldCollision& collision, Vec3 from, Vec3 to) {
+    std::optional<float> nearest;
+    visit_near(collision, {glm::min(from, to), glm::max(from, to)}, [&](const Triangle& triangle) {
+        const auto hit = segment_triangle_hit(triangle, from, to);
+        if (hit && (!nearest || *hit < *nearest)) nearest = hit;
+        return false;
+    });
+    return nearest;
+}
+
+std::optional<float> collision_ground_height(const WorldCollision& collision, float x, float z, float top, float depth,
+                                             std::span<const Vec2> offsets) {
+    static const Vec2 no_offset{0.0f};
+    if (offsets.empty()) offsets = {&no_offset, 1};
+    const Vec2 center{x, z};
+    Aabb band;
+    for (const Vec2 offset : offsets)
+        band.extend({from_xz(center + offset, top - depth), from_xz(center + offset, top)});
+
+    std::optional<float> highest;
+    visit_near(collision, band, [&](const Triangle& triangle) {
+        if (!is_walkable(triangle)) return false;
+        for (const Vec2 offset : offsets) {
+            const auto height = height_over(triangle, center + offset);
+            if (!height || *height > top || *height < band.min.y) continue;
+            // Whatever lies lower no longer matters.
+            band.min.y = *height;
+            highest = height;
+        }
+        return false;
+    });
+    return highest;
+}
+
+std::optional<float> collider_floor_height(const WorldCollision& collision, Entity entity, float x, float z) {
+    std::optional<float> highest;
+    for (const Triangle& triangle : collision.triangles_of(entity)) {
+        highest = std::max(highest, walkable_height(triangle, {x, z}));
+    }
+    return highest;
+}
+
+std::optional<Vec3> collision_wall_probe(const WorldCollision& collision, Vec3 from, Vec3 to, float margin,
+                                         float knee_height) {
+    const auto probe = WallProbe::along(from, to, margin, knee_height);
+    if (!probe) return std::nullopt;
+    std::optional<Vec3> normal;
+    visit_near(collision, probe->bounds(), [&](const Triangle& triangle) {
+        normal = probe->wall_normal(triangle);
+        return normal.has_value();
+    });
+    return normal;
+}
+
+std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& area) {
+    std::uint64_t latest = 0;
+    collision.cells_under(area).for_each([&](IVec2 cell) { latest = std::max(latest, collision.stamp_at(cell)); });
+    return latest;
+}
+
+std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area) {
+    std::size_t count = 0;
+    collision.cells_under(area).for_each([&](IVec2 cell) {
+        for (const WorldCollision::Run& run : collision.runs_in(cell))
+            count += run.triangles.size();
+    });
+    return count;
+}
+
+std::vector<Triangle> nearby_triangles(const WorldCollision& collision, const Rect& area) {
+    std::vector<Triangle> triangles;
+    HashSet<const Triangle*> seen;
+    collision.cells_under(area).for_each([&](IVec2 cell) {
+        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
+            for (const Triangle* triangle : run.triangles) {
+                if (seen.insert(triangle).second) triangles.push_back(*triangle);
+            }
+        }
+    });
+    return triangles;
+}
+
+} // namespace veldra::render

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "veldra-base/snapshot_map.hpp"
+#include "veldra-engine/ecs/entity.hpp"
+#include "veldra-render/actors/collision/triangle.hpp"
+#include "veldra-render/cell_rect.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Areas are rectangles of engine (x, z). Every query may run on any thread, on a snapshot.
+
+namespace veldra::render {
+
+/// Resource: every solid triangle of the world, filed under the columns of a grid on the ground.
+/// A copy is a cheap snapshot that never changes.
+class WorldCollision {
+public:
+    static constexpr float cell_size = 4.0f;
+
+    /// The triangles of one collider that are filed under one cell.
+    struct Run {
+        /// Around all of them, and all that `height_over` allows beyond their edges. Courses are towers, so their
+        /// height rules most runs of a cell out.
+        Aabb bounds;
+        std::span<const Triangle* const> triangles;
+    };
+
+    /// Enters the triangles in place of what `entity` had before. Those that are not finite, or reach far beyond a
+    /// map, are left out.
+    void insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
+    void remove(Entity entity);
+
+    bool contains(Entity entity) const { return bodies_.find(entity) != nullptr; }
+    /// In world space.
+    std::span<const Triangle> triangles_of(Entity entity) const;
+    /// Around `triangles_of`, with the tolerance of `Run::bounds`.
+    Aabb bounds_of(Entity entity) const;
+    std::size_t triangle_count() const { return triangle_count_; }
+
+    /// Rises with every insertion and removal.
+    std::uint64_t change_count() const { return change_count_; }
+    /// The change count when the cell last changed; 0 for never.
+    std::uint64_t stamp_at(IVec2 cell) const;
+
+    /// The cells under `area`, less those beyond all that was ever filed.
+    CellRect cells_under(const Rect& area) const { return CellRect::covering(area, cell_size).intersection(extent_); }
+    /// In the order of insertion.
+    std::span<const Run> runs_in(IVec2 cell) const;
+
+private:
+    struct Body;
+    struct Cell {
+        /// They point into `bodies_`.
+        std::vector<Run> runs;
+        std::uint64_t stamp = 0;
+    };
+
+    SnapshotMap<Entity, std::shared_ptr<const Body>> bodies_;
+    SnapshotMap<IVec2, Cell, NeighbourhoodHash> cells_;
+    CellRect extent_{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
+    std::size_t triangle_count_ = 0;
+    std::uint64_t change_count_ = 0;
+};
+
+/// The fraction of the way from `from` to `to` at which that segment first meets a triangle.
+std::optional<float> collision_raycast(const WorldCollision& collision, Vec3 from, Vec3 to);
+
+/// The highest walkable surface from `top` down to `top - depth` under (x, z), or under any of `offsets` from it.
+std::optional<float> collision_ground_height(const WorldCollision& collision, float x, float z, float top, float depth,
+                                             std::span<const Vec2> offsets = {});
+
+/// The highest walkable surface of one collider at (x, z).
+std::optional<float> collider_floor_height(const WorldCollision& collision, Entity entity, float x, float z);
+
+/// The horizontal normal, facing the body, of a wall in the way of a body whose feet go from `from` to `margin` beyond
+/// `to`. What is lower than `knee_height` is no wall.
+std::optional<Vec3> collision_wall_probe(const WorldCollision& collision, Vec3 from, Vec3 to, float margin,
+                                         float knee_height);
+
+/// A number that grows whenever a collider comes, moves or goes in the cells under `area`.
+std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& area);
+
+/// The triangles filed under `area`, each counted once for every cell. It settles when an area has finished loading.
+std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area);
+
+/// The triangles filed under `area`, each once.
+std::vector<Triangle> nearby_triangles(const WorldCollision& collision, const Rect& area);
+
+} // namespace veldra::render

@@ -1,0 +1,14 @@
+#include "veldra-render/plugin.hpp"
+
+#include "veldra-engine/app/app.hpp"
+#include "veldra-engine/render/core_plugin.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+
+void VeldraRenderPlugin::build(App& app) {
+    app.add_plugin<RenderCorePlugin>();
+    app.add_plugin<RenderStepsPlugin>();
+}
+
+} // namespace veldra::render
