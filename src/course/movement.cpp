@@ -1,5 +1,6 @@
 #include "course/movement.hpp"
 
+#include "course/surface.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
@@ -19,67 +20,77 @@ constexpr float deepest_fall = 15.0f;
 constexpr float jump_search_margin = 12.0f;
 /// How far ahead of the feet the body meets a wall.
 constexpr float look_ahead = 0.3f;
-/// More than any probe of a flight strays from the line of the feet.
-constexpr float flight_half_width = 0.5f;
+/// More than any probe strays from the line of the feet.
+constexpr float move_half_width = 0.5f;
 constexpr float stride = 0.2f;
 /// A walk cannot go down a ledge of this height.
 constexpr float drop_limit = 0.35f;
 
-/// The height of the piece at `point` when it is a wall to someone whose feet are at `feet`.
-std::optional<float> wall_at(const PlacedPiece& piece, Vec3 point, float feet) {
-    if (!(piece.top > feet + step_height && feet + body_height > piece.bottom)) return std::nullopt;
-    const auto height = highest_at(piece, point);
-    return height && *height > feet + step_height ? height : std::nullopt;
-}
+/// A piece that a move may touch.
+struct Obstacle {
+    std::size_t index;
+    Surface surface;
 
-/// The pieces that a flight can touch. The layout flies very many jumps, and most near pieces lie off to the side.
-std::vector<std::size_t> pieces_along_flight(Pieces pieces, Vec3 start, Vec3 direction) {
-    const Vec2 end = xz(start + direction * (run_speed * step_seconds * most_flight_steps + look_ahead));
-    std::vector<std::size_t> near = pieces_near(pieces, start.x, start.z, jump_search_margin);
-    std::erase_if(near, [&](std::size_t index) {
-        if (pieces[index].top < start.y - 2.0f * deepest_fall) return true;
+    /// The height of the piece at `point` when it is a wall to someone whose feet are at `feet`.
+    [[nodiscard]] std::optional<float> wall_at(Vec3 point, float feet) const {
+        const PlacedPiece& piece = surface.piece();
+        if (!(piece.top > feet + step_height && feet + body_height > piece.bottom)) return std::nullopt;
+        const auto height = surface.highest_at(point);
+        return height && *height > feet + step_height ? height : std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<float> top_at(Vec3 point) const {
+        return may_be_within(surface.piece(), xz(point), Surface::stance) ? surface.top_height_at(point) : std::nullopt;
+    }
+};
+
+/// Of the pieces within `margin` of `start`, those that a move from there towards `end` can touch. Most near
+/// pieces lie off to the side.
+std::vector<Obstacle> obstacles_along(Pieces pieces, Vec3 start, Vec3 end, float margin) {
+    std::vector<Obstacle> obstacles;
+    for (const std::size_t index : pieces_near(pieces, start.x, start.z, margin)) {
         const Footprint print = world_bounds(pieces[index]);
-        return distance_to_segment(print.centre, xz(start), end) > print.radius() + flight_half_width;
-    });
-    return near;
+        if (distance_to_segment(print.centre, xz(start), xz(end)) > print.radius() + move_half_width) continue;
+        obstacles.push_back({index, Surface(pieces[index])});
+    }
+    return obstacles;
 }
 
 /// How a descending flight ends when the feet have reached a top.
-std::optional<JumpOutcome> touch_down(Pieces pieces, std::span<const std::size_t> candidates, Vec3 feet) {
-    std::optional<std::size_t> carrier;
+std::optional<JumpOutcome> touch_down(std::span<const Obstacle> obstacles, Vec3 feet) {
+    const Obstacle* carrier = nullptr;
     float height = feet.y;
-    for (const std::size_t index : candidates) {
-        if (pieces[index].top < feet.y) continue;
-        const auto top = top_height_at(pieces[index], feet);
+    for (const Obstacle& obstacle : obstacles) {
+        if (obstacle.surface.piece().top < feet.y) continue;
+        const auto top = obstacle.top_at(feet);
         if (top && *top >= height && *top <= feet.y + step_height) {
-            carrier = index;
+            carrier = &obstacle;
             height = *top;
         }
     }
     if (!carrier) return std::nullopt;
-    if (!clear_above(pieces[*carrier], feet)) return JumpOutcome{JumpOutcome::Kind::Blocked};
-    return JumpOutcome{JumpOutcome::Kind::Landed, *carrier, with_y(feet, height)};
+    if (!carrier->surface.clear_above(feet)) return JumpOutcome{JumpOutcome::Kind::Blocked};
+    return JumpOutcome{JumpOutcome::Kind::Landed, carrier->index, with_y(feet, height)};
 }
 
 /// The ground at one stride of a walk, if there is any, for a walker who stands at `ground` so far.
-std::expected<std::optional<float>, std::string> stride_ground(Pieces pieces, std::span<const std::size_t> candidates,
-                                                               Vec3 point, float ground) {
+std::expected<std::optional<float>, std::string> stride_ground(std::span<const Obstacle> obstacles, Vec3 point,
+                                                               float ground) {
+    const Obstacle* carrier = nullptr;
     std::optional<float> found;
-    std::size_t carrier = 0;
-    for (const std::size_t index : candidates) {
-        const PlacedPiece& piece = pieces[index];
-        if (const auto wall = wall_at(piece, point, ground)) {
-            return std::unexpected(
-                fmt::format("wall: piece {} (fdid {}) at {:.1f} over {:.1f}", index, piece.fdid, *wall, ground));
+    for (const Obstacle& obstacle : obstacles) {
+        if (const auto wall = obstacle.wall_at(point, ground)) {
+            return std::unexpected(fmt::format("wall: piece {} (fdid {}) at {:.1f} over {:.1f}", obstacle.index,
+                                               obstacle.surface.piece().fdid, *wall, ground));
         }
-        const auto top = top_height_at(piece, point);
+        const auto top = obstacle.top_at(point);
         if (top && *top <= ground + step_height && (!found || *top > *found)) {
+            carrier = &obstacle;
             found = top;
-            carrier = index;
         }
     }
-    if (found && !clear_above(pieces[carrier], point)) {
-        return std::unexpected(fmt::format("under piece {} (fdid {})", carrier, pieces[carrier].fdid));
+    if (carrier && !carrier->surface.clear_above(point)) {
+        return std::unexpected(fmt::format("under piece {} (fdid {})", carrier->index, carrier->surface.piece().fdid));
     }
     return found;
 }
@@ -105,7 +116,8 @@ std::vector<std::size_t> pieces_near(Pieces pieces, float x, float z, float marg
 }
 
 JumpOutcome jump_sim(Pieces pieces, Vec3 start, Vec3 direction) {
-    const std::vector<std::size_t> candidates = pieces_along_flight(pieces, start, direction);
+    const Vec3 farthest = start + direction * (run_speed * step_seconds * most_flight_steps);
+    const std::vector<Obstacle> obstacles = obstacles_along(pieces, start, farthest, jump_search_margin);
     const Vec3 advance = run_speed * horizontal(direction) / steps_per_second;
     float climb_speed = jump_speed + run_speed * direction.y;
     Vec3 feet = start;
@@ -114,24 +126,23 @@ JumpOutcome jump_sim(Pieces pieces, Vec3 start, Vec3 direction) {
         feet = raised(feet + advance, (climb_speed + next_speed) / 2.0f * step_seconds);
         climb_speed = next_speed;
 
-        const auto is_wall = [&](std::size_t index) {
-            return wall_at(pieces[index], feet + look_ahead * direction, feet.y).has_value();
-        };
-        if (std::ranges::any_of(candidates, is_wall)) return {JumpOutcome::Kind::Blocked};
+        const Vec3 ahead = feet + look_ahead * direction;
+        const auto is_wall = [&](const Obstacle& obstacle) { return obstacle.wall_at(ahead, feet.y).has_value(); };
+        if (std::ranges::any_of(obstacles, is_wall)) return {JumpOutcome::Kind::Blocked};
         if (climb_speed > 0.0f) continue;
-        if (const auto outcome = touch_down(pieces, candidates, feet)) return *outcome;
+        if (const auto outcome = touch_down(obstacles, feet)) return *outcome;
     }
     return {JumpOutcome::Kind::Missed};
 }
 
 std::expected<void, std::string> walk_check(Pieces pieces, Vec3 from, Vec3 to) {
     const float walked = distance(from, to);
-    const std::vector<std::size_t> candidates = pieces_near(pieces, from.x, from.z, 4.0f + walked);
+    const std::vector<Obstacle> obstacles = obstacles_along(pieces, from, to, 4.0f + walked);
     const int strides = std::max(ceil_to<int>(walked / stride), 1);
     float ground = from.y;
     for (int done = 0; done < strides; ++done) {
         const Vec3 point = lerp(from, to, static_cast<float>(done + 1) / static_cast<float>(strides));
-        const auto next = stride_ground(pieces, candidates, point, ground);
+        const auto next = stride_ground(obstacles, point, ground);
         if (!next) return std::unexpected(next.error());
         if (!*next || **next <= ground - drop_limit) {
             const std::string found = *next ? fmt::format("Some({:#})", **next) : "None";

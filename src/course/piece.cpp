@@ -1,5 +1,6 @@
 #include "course/piece.hpp"
 
+#include "course/surface.hpp"
 #include "veldra-base/coordinates.hpp"
 
 #include <algorithm>
@@ -10,21 +11,9 @@
 namespace halvoria::course {
 namespace {
 
-/// Half the width of a racer's stance: a top this far to the side still carries.
-constexpr float stance = 0.2f;
-
-std::optional<std::size_t> cell_under(const PlacedPiece& piece, Vec3 point) {
-    const Vec3 local = conjugate(piece.rotation) * (point - piece.translation);
-    return cell_of(*piece.shape, -local.z / piece.scale.x, -local.x / piece.scale.x);
-}
-
-float world_height(const PlacedPiece& piece, float model_height) {
-    return piece.translation.y + piece.scale.x * model_height;
-}
-
 /// The point on the piece's top at `point`'s (x, z), when that is within `tolerance` of `height`.
-std::optional<Vec3> level_top(const PlacedPiece& piece, Vec3 point, float height, float tolerance) {
-    const auto top = top_height_at(piece, point);
+std::optional<Vec3> level_top(const Surface& surface, Vec3 point, float height, float tolerance) {
+    const auto top = surface.top_height_at(point);
     if (!top || !(std::abs(*top - height) < tolerance)) return std::nullopt;
     return with_y(point, *top);
 }
@@ -44,8 +33,8 @@ PlacedPiece PlacedPiece::make(std::uint32_t fdid, SharedShape shape, float scale
 }
 
 void PlacedPiece::update_heights() {
-    bottom = world_height(*this, shape->min.z);
-    top = world_height(*this, shape->highest);
+    bottom = translation.y + scale.x * shape->min.z;
+    top = translation.y + scale.x * shape->highest;
 }
 
 Vec3 PlacedPiece::to_world(Vec3 model_point) const {
@@ -97,26 +86,15 @@ bool footprints_overlap(const PlacedPiece& a, const PlacedPiece& b, float margin
 }
 
 std::optional<float> highest_at(const PlacedPiece& piece, Vec3 point) {
-    const auto cell = cell_under(piece, point);
-    if (!cell || !std::isfinite(piece.shape->all_top[*cell])) return std::nullopt;
-    return world_height(piece, piece.shape->all_top[*cell]);
+    return Surface(piece).highest_at(point);
 }
 
 std::optional<float> top_height_at(const PlacedPiece& piece, Vec3 point) {
-    if (!may_be_within(piece, xz(point), stance)) return std::nullopt;
-    float highest = -infinity;
-    for (const Vec2 offset :
-         {Vec2(0.0f), Vec2(stance, 0.0f), Vec2(-stance, 0.0f), Vec2(0.0f, stance), Vec2(0.0f, -stance)}) {
-        const auto cell = cell_under(piece, point + from_xz(offset));
-        if (cell && std::isfinite(piece.shape->walk_top[*cell]))
-            highest = std::max(highest, piece.shape->walk_top[*cell]);
-    }
-    return std::isfinite(highest) ? std::optional(world_height(piece, highest)) : std::nullopt;
+    return may_be_within(piece, xz(point), Surface::stance) ? Surface(piece).top_height_at(point) : std::nullopt;
 }
 
 bool clear_above(const PlacedPiece& piece, Vec3 point) {
-    const auto cell = cell_under(piece, point);
-    return cell && piece.shape->is_clear(*cell);
+    return Surface(piece).clear_above(point);
 }
 
 Vec3 usable_edge(const PlacedPiece& piece, Vec3 start, Vec3 direction) {
@@ -124,26 +102,28 @@ Vec3 usable_edge(const PlacedPiece& piece, Vec3 start, Vec3 direction) {
     constexpr float probe_spacing = 0.1f;
     constexpr float step_back = 0.45f;
 
+    const Surface surface(piece);
     Vec3 edge = start;
     for (int probe = 1; probe <= most_probes; ++probe) {
         const Vec3 point = start + probe_spacing * static_cast<float>(probe) * direction;
-        const auto top = level_top(piece, point, start.y, 0.3f);
-        if (!top || !clear_above(piece, point)) break;
+        const auto top = level_top(surface, point, start.y, 0.3f);
+        if (!top || !surface.clear_above(point)) break;
         edge = *top;
     }
     const Vec3 takeoff = edge - step_back * direction;
     if (dot(takeoff - start, direction) <= 0.0f) return start;
-    return with_y(takeoff, top_height_at(piece, takeoff).value_or(start.y));
+    return with_y(takeoff, surface.top_height_at(takeoff).value_or(start.y));
 }
 
 std::optional<float> walk_extent(const PlacedPiece& piece, Vec3 origin, Vec3 direction) {
     constexpr int most_probes = 40;
     constexpr float probe_spacing = 0.2f;
 
+    const Surface surface(piece);
     std::optional<float> reached;
     for (int probe = 1; probe <= most_probes; ++probe) {
         const float distance = static_cast<float>(probe) * probe_spacing;
-        if (!level_top(piece, origin + direction * distance, origin.y, 0.5f)) break;
+        if (!level_top(surface, origin + direction * distance, origin.y, 0.5f)) break;
         reached = distance;
     }
     return reached;

@@ -109,24 +109,7 @@ float probe_offset(int index) {
     return 0.125f * static_cast<float>(index) - 0.5f;
 }
 
-} // namespace
-
-Shape Shape::flat(Vec3 min, Vec3 max) {
-    return filled_shape(min, max, max.z);
-}
-
-Shape Shape::from_triangles(Vec3 min, Vec3 max, std::span<const Triangle> triangles) {
-    Shape shape = filled_shape(min, max, empty_cell);
-    for (const Triangle& triangle : triangles)
-        rasterise(shape, triangle);
-    shape.walk_top = with_gaps_filled(shape.walk_top);
-    for (const float height : shape.all_top) {
-        if (std::isfinite(height)) shape.highest = std::max(shape.highest, height);
-    }
-    return shape;
-}
-
-std::optional<Vec3> stand_point(const Shape& shape) {
+std::optional<Vec3> find_stand_point(const Shape& shape) {
     const Vec2 centre(shape.centre());
     const Vec2 searched = 0.6f * Vec2(shape.extent());
     const auto is_better = [&](Vec3 spot, Vec3 best) {
@@ -143,6 +126,26 @@ std::optional<Vec3> stand_point(const Shape& shape) {
         }
     }
     return best;
+}
+
+} // namespace
+
+Shape Shape::flat(Vec3 min, Vec3 max) {
+    Shape shape = filled_shape(min, max, max.z);
+    shape.stand = find_stand_point(shape);
+    return shape;
+}
+
+Shape Shape::from_triangles(Vec3 min, Vec3 max, std::span<const Triangle> triangles) {
+    Shape shape = filled_shape(min, max, empty_cell);
+    for (const Triangle& triangle : triangles)
+        rasterise(shape, triangle);
+    shape.walk_top = with_gaps_filled(shape.walk_top);
+    for (const float height : shape.all_top) {
+        if (std::isfinite(height)) shape.highest = std::max(shape.highest, height);
+    }
+    shape.stand = find_stand_point(shape);
+    return shape;
 }
 
 std::optional<Vec3> spot_along(const Shape& shape, float fraction) {

@@ -33,6 +33,8 @@ struct Shape {
     float highest;
     /// A circle of this radius about the model's origin holds the circle around the box's outline.
     float radius;
+    /// What `stand_point` gives.
+    std::optional<Vec3> stand;
 
     /// A block whose whole top is walkable.
     static Shape flat(Vec3 min, Vec3 max);
@@ -60,7 +62,9 @@ inline std::optional<std::size_t> cell_of(const Shape& shape, float x, float y) 
 }
 
 /// The highest free spot in the middle 60 % of the shape, as near to its centre as may be, in model space.
-std::optional<Vec3> stand_point(const Shape& shape);
+inline std::optional<Vec3> stand_point(const Shape& shape) {
+    return shape.stand;
+}
 
 /// The highest free spot near the middle line at a fraction, 0 to 1, of the longer horizontal side, in model space.
 std::optional<Vec3> spot_along(const Shape& shape, float fraction);

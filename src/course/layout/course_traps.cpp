@@ -1,6 +1,7 @@
 #include "course/layout/course_traps.hpp"
 
 #include "course/layout/trap_placement.hpp"
+#include "course/movement.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ constexpr std::uint64_t trap_salt = 0x74726170;
 constexpr std::uint64_t gallop_salt = 0x67616c6c;
 /// Room that totems and moving platforms leave around other pieces.
 constexpr float piece_margin = 1.5f;
+/// No piece farther away can be in a platform's way: its half size, its travel and the margin across a corner.
+constexpr float platform_range = 3.0f + 8.0f + 1.5f * piece_margin;
 constexpr float shortest_barrel_run = 4.0f;
 
 class CourseSurvey final : public TrapSurvey {
@@ -46,22 +49,24 @@ public:
         const Vec3 side = normalize_or(left_of(forward), axis_x);
         const auto rim = [&](Vec3 way) { return origin + way * std::min(edge_distance(piece, origin, way), 3.0f); };
         const std::array outline{origin, rim(forward), rim(-forward), rim(side), rim(-side)};
+        std::vector<std::size_t> others = pieces_near(course_.pieces, origin.x, origin.z, platform_range);
+        std::erase(others, piece);
         for (int free = 0; free < most_probes; ++free) {
             const Vec3 travel = direction * (probe_spacing * static_cast<float>(free + 1));
-            const auto blocked = [&](Vec3 point) { return is_blocked(piece, point + travel); };
+            const auto blocked = [&](Vec3 point) { return is_blocked(others, point + travel); };
             if (std::ranges::any_of(outline, blocked)) return probe_spacing * static_cast<float>(free);
         }
         return probe_spacing * most_probes;
     }
 
 private:
-    /// Whether a point on the top of the moving `platform`, or its underside, is too near to anything else.
-    bool is_blocked(std::size_t platform, Vec3 point) const {
-        for (std::size_t index = 0; index < course_.pieces.size(); ++index) {
+    /// Whether a point on the top of a moving platform, or below it, is too near to other pieces or the ground.
+    bool is_blocked(std::span<const std::size_t> others, Vec3 point) const {
+        for (const std::size_t index : others) {
             const PlacedPiece& piece = course_.pieces[index];
             const auto beside = [&](float height) { return height > piece.bottom - 1.5f && height < piece.top + 2.5f; };
             const bool at_its_height = beside(point.y) || beside(point.y - 1.2f);
-            if (index != platform && at_its_height && footprint_contains(piece, point, piece_margin)) return true;
+            if (at_its_height && footprint_contains(piece, point, piece_margin)) return true;
         }
         return max_num(ground_(point), course_.water_level) >= point.y - water_clearance;
     }

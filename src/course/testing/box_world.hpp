@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 // Courses without game data, for tests and benchmarks: every model is a block, and the ground is a formula.
 namespace halvoria::course {
@@ -17,23 +18,44 @@ inline SharedShape box_shape(float length, float width, float thickness) {
     return std::make_shared<const Shape>(Shape::flat(Vec3(-half, -thickness), Vec3(half, 0.0f)));
 }
 
-/// Length, width and thickness in yards, at the middle of a model's scale range, with which layouts succeed.
-inline Vec3 box_size(ModelRole role) {
+/// A block, in yards at the middle of its model's scale range.
+struct BoxSize {
+    float length = 0.0f;
+    float width = 0.0f;
+    float thickness = 0.0f;
+    /// The width of a ledge around the foot. A walk gets up onto a higher piece only by luck unless it has one.
+    float ledge = 0.0f;
+};
+
+inline SharedShape box_with_ledge(const BoxSize& size, float scale) {
+    const Vec2 half = Vec2(size.length, size.width) / (2.0f * scale);
+    const float bottom = -size.thickness / scale;
+    std::vector<Triangle> triangles;
+    for (const Vec3 corner : {Vec3(half - size.ledge / scale, 0.0f), Vec3(half, bottom)}) {
+        const Vec3 opposite = corner * Vec3(-1.0f, -1.0f, 1.0f);
+        triangles.push_back({corner, corner * Vec3(-1.0f, 1.0f, 1.0f), opposite});
+        triangles.push_back({corner, corner * Vec3(1.0f, -1.0f, 1.0f), opposite});
+    }
+    return std::make_shared<const Shape>(Shape::from_triangles(Vec3(-half, bottom), Vec3(half, 0.0f), triangles));
+}
+
+/// Sizes with which layouts succeed.
+inline BoxSize box_size(ModelRole role) {
     switch (role) {
     case ModelRole::StartDock: return {18.0f, 13.2f, 1.4f};
     case ModelRole::LaunchPad: return {2.8f, 2.8f, 0.5f};
     case ModelRole::Beam: return {8.0f, 1.0f, 0.6f};
-    case ModelRole::Deck: return {11.0f, 4.0f, 0.5f};
-    default: return {2.6f, 2.6f, 1.2f};
+    case ModelRole::Deck: return {11.0f, 4.0f, 0.6f, 0.3f};
+    default: return {3.1f, 3.1f, 1.2f, 0.27f};
     }
 }
 
 /// A block for each model of the layout, sized for the first role that it has.
-inline ShapeLookup box_shapes(Vec3 (*size_of)(ModelRole) = box_size) {
+inline ShapeLookup box_shapes(BoxSize (*size_of)(ModelRole) = box_size) {
     std::map<std::uint32_t, SharedShape> shapes;
     for (const ModelUse& use : layout_model_uses()) {
-        const Vec3 size = size_of(use.role) / (0.5f * (use.model.scale_min + use.model.scale_max));
-        shapes.try_emplace(use.model.fdid, box_shape(size.x, size.y, size.z));
+        const float middle_scale = 0.5f * (use.model.scale_min + use.model.scale_max);
+        shapes.try_emplace(use.model.fdid, box_with_ledge(size_of(use.role), middle_scale));
     }
     return [shapes](std::uint32_t fdid) { return shapes.contains(fdid) ? shapes.at(fdid) : nullptr; };
 }
