@@ -1,0 +1,98 @@
+#include "standin/content/content.hpp"
+#include "standin/install/encode.hpp"
+#include "standin/install/install.hpp"
+#include "veldra-base/clock.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/os/process.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace standin {
+namespace {
+
+using namespace veldra;
+using Arguments = std::span<const std::string>;
+
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+constexpr std::string_view usage = R"(Stands in for the game data and the services that Halvoria needs.
+
+halvoria-standin install DIR [--definitions FOLDER] [--full-size]
+    Writes an installation to DIR/wow, a per-user folder to DIR/home and a content delivery network to DIR/cdn.
+    Start the game in DIR/home to play on it.
+    --definitions FOLDER  write the tables in the newest layouts of these WoWDBDefs definitions
+    --full-size           pad index, encoding, root and listfile to the scale of a real installation
+)";
+
+int show_usage() {
+    fmt::print(stderr, "{}", usage);
+    return exit_usage;
+}
+
+int report_failure(std::string_view reason) {
+    fmt::print(stderr, "halvoria-standin: {}\n", reason);
+    return exit_failure;
+}
+
+struct InstallCommand {
+    Path folder;
+    std::optional<Path> definitions;
+    InstallScale scale = InstallScale::Compact;
+
+    static std::optional<InstallCommand> parse(Arguments arguments) {
+        InstallCommand command;
+        for (auto word = arguments.begin(); word != arguments.end(); ++word) {
+            if (*word == "--full-size") {
+                command.scale = InstallScale::FullSize;
+            } else if (*word == "--definitions" && word + 1 != arguments.end()) {
+                command.definitions = path_from_text(*++word);
+            } else if (!word->starts_with('-') && command.folder.empty()) {
+                command.folder = path_from_text(*word);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return command.folder.empty() ? std::nullopt : std::optional(command);
+    }
+};
+
+int run_install(Arguments arguments) {
+    const auto command = InstallCommand::parse(arguments);
+    if (!command) return show_usage();
+    if (command->definitions && !is_folder(*command->definitions)) {
+        return report_failure(fmt::format("{} is not a folder", path_text(*command->definitions)));
+    }
+    const Stopwatch watch;
+    Content content(command->definitions);
+    add_storage_samples(content);
+    add_all_modules(content);
+    const auto summary = install(content, command->folder, command->scale);
+    if (!summary) return report_failure(summary.error());
+    fmt::print("Wrote {} game files to {} ({:.1f} MB, {:.1f} s).\n", summary->file_count, path_text(command->folder),
+               static_cast<double>(summary->bytes_written) / 1e6, watch.seconds());
+    return 0;
+}
+
+int run(Arguments arguments) {
+    if (arguments.empty()) return show_usage();
+    if (arguments.front() == "install") return run_install(arguments.subspan(1));
+    return show_usage();
+}
+
+} // namespace
+} // namespace standin
+
+int main() {
+    try {
+        return standin::run(veldra::os::program_arguments());
+    } catch (const std::exception& mistake) {
+        return standin::report_failure(mistake.what());
+    }
+}
