@@ -7,7 +7,7 @@
 namespace veldra {
 
 struct ClipboardError {
-    enum class Kind : std::uint8_t { Empty, Unknown };
+    enum class Kind : std::uint8_t { Empty, Unsupported, Occupied, Conversion, Unknown };
 
     Kind kind = Kind::Unknown;
     /// The system's own words, for `Unknown`.

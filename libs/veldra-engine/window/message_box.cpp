@@ -1,0 +1,11 @@
+#include "veldra-engine/window/message_box.hpp"
+
+#include <SDL.h>
+
+namespace veldra {
+
+bool show_error_box(const std::string& caption, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+}
+
+} // namespace veldra

@@ -1,0 +1,188 @@
+#include "veldra-engine/window/native_window.hpp"
+
+#include "veldra-base/log.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_vulkan.h>
+
+namespace veldra {
+namespace {
+
+constexpr Logger logger{"veldra_engine::window"};
+
+template <auto release>
+struct Releaser {
+    void operator()(auto* object) const { release(object); }
+};
+
+using Surface = std::unique_ptr<SDL_Surface, Releaser<SDL_FreeSurface>>;
+
+struct VideoSubsystem {
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+
+    VideoSubsystem() = default;
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    ~VideoSubsystem() {
+        if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+void set_hints() {
+    // Window sizes are then in points, as on the other desktops, and the drawable size in pixels.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+/// Without a display server SDL falls back to drivers that show nothing, and the game would run unseen.
+bool has_display() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return driver != "offscreen" && driver != "dummy";
+}
+
+/// Borrows the icon's pixels. Null if they are too few for its size.
+Surface surface_of(const Icon& icon) {
+    constexpr int pixel_bytes = 4;
+    if (icon.rgba.size() < std::size_t{icon.size.x} * icon.size.y * pixel_bytes) return nullptr;
+    const IVec2 size(icon.size);
+    return Surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), size.x, size.y,
+                                                      8 * pixel_bytes, size.x * pixel_bytes, SDL_PIXELFORMAT_RGBA32));
+}
+
+/// Copies `wanted` to `shown`, and says whether they differed.
+template <class T>
+bool update(T& shown, const T& wanted) {
+    return shown != wanted && (shown = wanted, true);
+}
+
+} // namespace
+
+struct NativeWindow::State {
+    VideoSubsystem video;
+    std::unique_ptr<SDL_Window, Releaser<SDL_DestroyWindow>> window;
+    std::unique_ptr<SDL_Cursor, Releaser<SDL_FreeCursor>> cursor;
+    /// What the desktop was last told, or last reported.
+    Window shown;
+    /// Where the cursor comes back when it is unlocked, in points.
+    IVec2 locked_at{0};
+
+    void apply_mode(const Window& wanted) {
+        if (update(shown.full_screen, wanted.full_screen)) {
+            const Uint32 mode = wanted.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+            if (SDL_SetWindowFullscreen(window.get(), mode) != 0) logger.warn("full screen: {}", SDL_GetError());
+        }
+        if (update(shown.size, wanted.size)) {
+            const IVec2 points(glm::round(Vec2(wanted.size) / shown.scale_factor));
+            SDL_SetWindowSize(window.get(), points.x, points.y);
+        }
+        if (update(shown.visible, wanted.visible)) (wanted.visible ? SDL_ShowWindow : SDL_HideWindow)(window.get());
+        if (update(shown.minimized, wanted.minimized)) {
+            (wanted.minimized ? SDL_MinimizeWindow : SDL_RestoreWindow)(window.get());
+        }
+    }
+
+    void apply_cursor(const CursorOptions& wanted) {
+        if (update(shown.cursor.visible, wanted.visible)) SDL_ShowCursor(wanted.visible ? SDL_ENABLE : SDL_DISABLE);
+        if (update(shown.cursor.image, wanted.image)) set_cursor_image(wanted.image.get());
+        if (!update(shown.cursor.locked, wanted.locked)) return;
+        if (wanted.locked) SDL_GetMouseState(&locked_at.x, &locked_at.y);
+        if (SDL_SetRelativeMouseMode(wanted.locked ? SDL_TRUE : SDL_FALSE) != 0) {
+            logger.warn("cursor lock: {}", SDL_GetError());
+        }
+        if (!wanted.locked) SDL_WarpMouseInWindow(window.get(), locked_at.x, locked_at.y);
+    }
+
+    void set_cursor_image(const Icon* image) {
+        const Surface surface = image ? surface_of(*image) : nullptr;
+        const IVec2 hot_spot(image ? image->hot_spot : UVec2(0u));
+        SDL_Cursor* made = surface ? SDL_CreateColorCursor(surface.get(), hot_spot.x, hot_spot.y) : nullptr;
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        cursor.reset(made);
+    }
+};
+
+NativeWindow::NativeWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+NativeWindow::NativeWindow(NativeWindow&& other) noexcept = default;
+NativeWindow::~NativeWindow() = default;
+
+std::expected<NativeWindow, std::string> NativeWindow::open(const Window& window, bool drawable) {
+    set_hints();
+    auto state = std::make_unique<State>();
+    if (!state->video.started) return std::unexpected(SDL_GetError());
+    if (!has_display()) return std::unexpected("there is no display server");
+
+    const IVec2 size(window.size);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (drawable ? SDL_WINDOW_VULKAN : 0) |
+                         (window.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    state->window.reset(
+        SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+    if (!state->window) return std::unexpected(SDL_GetError());
+    state->shown = {.title = window.title, .size = window.size, .full_screen = window.full_screen};
+    SDL_StartTextInput();
+
+    NativeWindow native(std::move(state));
+    native.apply(window);
+    return native;
+}
+
+SDL_Window* NativeWindow::handle() const {
+    return state_->window.get();
+}
+
+std::vector<const char*> NativeWindow::vulkan_instance_extensions() const {
+    unsigned count = 0;
+    if (!SDL_Vulkan_GetInstanceExtensions(handle(), &count, nullptr)) return {};
+    std::vector<const char*> names(count);
+    SDL_Vulkan_GetInstanceExtensions(handle(), &count, names.data());
+    return names;
+}
+
+std::expected<VkSurfaceKHR_T*, std::string> NativeWindow::create_vulkan_surface(VkInstance_T* instance) const {
+    VkSurfaceKHR surface = nullptr;
+    if (!SDL_Vulkan_CreateSurface(handle(), instance, &surface)) return std::unexpected(SDL_GetError());
+    return surface;
+}
+
+void NativeWindow::apply(const Window& window) {
+    if (update(state_->shown.title, window.title)) SDL_SetWindowTitle(handle(), window.title.c_str());
+    if (update(state_->shown.icon, window.icon) && window.icon) {
+        if (const Surface surface = surface_of(*window.icon)) SDL_SetWindowIcon(handle(), surface.get());
+    }
+    state_->apply_mode(window);
+    state_->apply_cursor(window.cursor);
+}
+
+bool NativeWindow::read_back(Window& window) {
+    // A field that the program has written since the last `apply` keeps its wish.
+    bool differs = false;
+    const auto report = [&]<class T>(T Window::* field, T actual) {
+        const bool untouched = window.*field == state_->shown.*field;
+        state_->shown.*field = actual;
+        if (untouched) differs |= update(window.*field, actual);
+    };
+
+    const Uint32 flags = SDL_GetWindowFlags(handle());
+    report(&Window::minimized, (flags & SDL_WINDOW_MINIMIZED) != 0);
+    report(&Window::focused, (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
+
+    IVec2 points;
+    IVec2 pixels;
+    SDL_GetWindowSize(handle(), &points.x, &points.y);
+    SDL_GetWindowSizeInPixels(handle(), &pixels.x, &pixels.y);
+    if (points.x > 0 && pixels.x > 0 && pixels.y > 0) {
+        report(&Window::size, UVec2(pixels));
+        report(&Window::scale_factor, static_cast<float>(pixels.x) / static_cast<float>(points.x));
+    }
+
+    IVec2 cursor = state_->locked_at;
+    if (!state_->shown.cursor.locked) SDL_GetMouseState(&cursor.x, &cursor.y);
+    const bool has_cursor = SDL_GetMouseFocus() == handle();
+    report(&Window::cursor_position, has_cursor ? std::optional(Vec2(cursor) * window.scale_factor) : std::nullopt);
+    return differs;
+}
+
+} // namespace veldra
