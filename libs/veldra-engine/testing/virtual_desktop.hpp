@@ -1,0 +1,95 @@
+#pragma once
+
+#include "veldra-base/fatal.hpp"
+#include "veldra-base/os/process.hpp"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace veldra {
+
+/// A private X server (Xvfb) with a window manager (Openbox), on which this process opens its windows until the end
+/// of the scope. For tests, on Linux. It must outlive every window.
+class VirtualDesktop {
+public:
+    static constexpr unsigned width = 1280;
+    static constexpr unsigned height = 800;
+
+    VirtualDesktop() {
+        setenv("DISPLAY", start_server().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window_manager_ = start({"openbox", "--sm-disable"});
+        await_window_manager();
+    }
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+    ~VirtualDesktop() {
+        for (const pid_t process : {window_manager_, server_}) {
+            kill(process, SIGTERM);
+            waitpid(process, nullptr, 0);
+        }
+        unsetenv("DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    /// Plays the user, and returns the first line that xdotool printed.
+    static std::string xdotool(std::vector<std::string> arguments) {
+        const auto result = os::run_process({"xdotool", std::move(arguments)});
+        ensure(result.has_value(), "xdotool cannot be started");
+        return result->output.substr(0, result->output.find('\n'));
+    }
+
+private:
+    /// The child ends with this process, even if a test crashes.
+    static pid_t start(std::vector<std::string> command) {
+        std::vector<char*> arguments;
+        for (std::string& word : command)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        const pid_t child = fork();
+        ensure(child >= 0, "no process can be started");
+        if (child != 0) return child;
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execvp(arguments[0], arguments.data());
+        _exit(EXIT_FAILURE);
+    }
+
+    /// The server picks a free display, and writes its number and a line feed to a pipe once it takes clients.
+    std::string start_server() {
+        std::array<int, 2> ends{};
+        ensure(pipe(ends.data()) == 0, "no pipe can be made");
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        server_ = start(
+            {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", screen, "-noreset", "-nolisten", "tcp"});
+        close(ends[1]);
+        std::string display = ":";
+        for (char digit = 0; read(ends[0], &digit, 1) == 1 && digit != '\n';)
+            display += digit;
+        close(ends[0]);
+        ensure(display != ":", "Xvfb did not start");
+        return display;
+    }
+
+    static void await_window_manager() {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            const auto answer = os::run_process({"xprop", {"-root", "_NET_WORKAREA"}});
+            if (answer && answer->output.contains("_NET_WORKAREA(CARDINAL)")) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        fatal("Openbox did not start");
+    }
+
+    pid_t server_ = 0;
+    pid_t window_manager_ = 0;
+};
+
+} // namespace veldra

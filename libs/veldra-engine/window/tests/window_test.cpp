@@ -1,0 +1,150 @@
+#include "veldra-base/clock.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/testing/virtual_desktop.hpp"
+#include "veldra-engine/window/clipboard.hpp"
+#include "veldra-engine/window/native_window.hpp"
+#include "veldra-engine/window/window_plugin.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace veldra {
+namespace {
+
+const UVec2 start_size(640, 400);
+
+class DesktopWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        app.add_plugin(WindowPlugin{{.title = "under test", .size = start_size}});
+        ASSERT_TRUE(world.has_resource<NativeWindow>());
+        ASSERT_TRUE(eventually([&] { return window().focused; }));
+        id = xdotool({"search", "--name", "under test"});
+    }
+
+    const Window& window() const { return world.resource<Window>(); }
+    static std::string xdotool(std::vector<std::string> arguments) {
+        return VirtualDesktop::xdotool(std::move(arguments));
+    }
+
+    /// Runs frames until the desktop has answered.
+    bool eventually(const std::function<bool()>& holds) {
+        constexpr float patience_seconds = 30.0f;
+        for (const Stopwatch waited; waited.seconds() < patience_seconds; sleep_for(std::chrono::milliseconds(5))) {
+            app.update();
+            if (holds()) return true;
+        }
+        return false;
+    }
+
+    VirtualDesktop desktop;
+    App app;
+    World& world = app.world();
+    std::string id;
+};
+
+TEST_F(DesktopWindow, TakesRealKeysAndText) {
+    std::vector<std::string> presses;
+    app.add(Update, [&](MessageReader<KeyboardInput> inputs) {
+        for (const KeyboardInput& input : inputs.read()) {
+            if (!input.pressed || input.repeat || input.key == LogicalKey::Other) continue;
+            presses.push_back(fmt::format("{}={}", key_code_name(input.code), input.text));
+        }
+    });
+    xdotool({"key", "a", "shift+b", "space", "shift+equal", "ctrl+v", "Return", "keydown", "w"});
+    ASSERT_TRUE(eventually([&] { return world.resource<Keyboard>().pressed(KeyCode::KeyW); }));
+    EXPECT_EQ(presses,
+              (std::vector<std::string>{"KeyA=a", "KeyB=B", "Space= ", "Equal=+", "KeyV=v", "Enter=", "KeyW=w"}));
+    xdotool({"keyup", "w"});
+    EXPECT_TRUE(eventually([&] { return world.resource<Keyboard>().just_released(KeyCode::KeyW); }));
+
+    ASSERT_TRUE(world.edit_resource<Clipboard>().set_text("Küste"));
+    EXPECT_EQ(world.resource<Clipboard>().text(), "Küste");
+}
+
+TEST_F(DesktopWindow, TakesTheRealMouseAndLocksItsCursor) {
+    xdotool({"mousemove", "--window", id, "100", "50", "mousedown", "3"});
+    ASSERT_TRUE(eventually([&] { return world.resource<MouseButtons>().just_pressed(MouseButton::Right); }));
+    const std::optional<Vec2> pressed_at = window().cursor_position;
+    ASSERT_TRUE(pressed_at);
+    xdotool({"click", "4"});
+    EXPECT_TRUE(eventually([&] { return world.resource<MouseScroll>().delta == Vec2(0, 1); }));
+
+    const auto arrow = std::make_shared<Icon>(UVec2(2), std::vector<std::uint8_t>(16, 255), UVec2(1));
+    world.edit_resource<Window>().cursor = {.visible = false, .locked = true, .image = arrow};
+    app.update(2);
+    xdotool({"mousemove_relative", "30", "0"});
+    EXPECT_TRUE(eventually([&] { return world.resource<MouseMotion>().delta.x > 0.0f; }));
+    EXPECT_EQ(window().cursor_position, pressed_at);
+
+    world.edit_resource<Window>().cursor = {};
+    app.update(2);
+    xdotool({"mouseup", "3", "mousemove_relative", "7", "9"});
+    EXPECT_TRUE(eventually([&] { return window().cursor_position == *pressed_at + Vec2(7, 9); }));
+    xdotool({"mousemove", "1", "1"});
+    EXPECT_TRUE(eventually([&] { return !window().cursor_position; }));
+}
+
+TEST_F(DesktopWindow, SurvivesResizingMinimisingAndFullScreenAndEndsWhenClosed) {
+    const UVec2 resized(500, 300);
+    xdotool({"windowsize", id, "500", "300"});
+    ASSERT_TRUE(eventually([&] { return window().size == resized; }));
+
+    xdotool({"windowminimize", id});
+    ASSERT_TRUE(eventually([&] { return window().minimized && !window().focused; }));
+    EXPECT_EQ(window().size, resized);
+    xdotool({"windowactivate", id});
+    ASSERT_TRUE(eventually([&] { return !window().minimized && window().focused; }));
+
+    world.edit_resource<Window>().full_screen = true;
+    ASSERT_TRUE(eventually([&] { return window().size == UVec2(VirtualDesktop::width, VirtualDesktop::height); }));
+    world.edit_resource<Window>().full_screen = false;
+    ASSERT_TRUE(eventually([&] { return window().size == resized; }));
+
+    world.edit_resource<Window>().title = "renamed";
+    world.edit_resource<Window>().size = start_size;
+    EXPECT_TRUE(eventually([&] { return xdotool({"getwindowname", id}) == "renamed" && window().size == start_size; }));
+
+    xdotool({"key", "alt+F4"});
+    EXPECT_TRUE(eventually([&] { return app.exit_status() == 0; }));
+}
+
+TEST_F(DesktopWindow, FollowsAGamepadFromPluggingInToPullingOut) {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.vendor_id = description.product_id = 0x1234;
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    const auto find_pad = [&]() -> const Gamepad* {
+        for (auto [pad] : world.query<const Gamepad>()) {
+            if (pad.vendor_id == description.vendor_id) return &pad;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(eventually(find_pad));
+
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_Y, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
+    EXPECT_TRUE(
+        eventually([&] { return find_pad()->pressed(GamepadButton::North) && find_pad()->left_stick().y == 1.0f; }));
+
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_TRUE(eventually([&] { return !find_pad(); }));
+}
+
+TEST(WindowWithoutDisplay, IsFineWhenHiddenAndAFailureWhenNot) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const bool visible : {false, true}) {
+        App app;
+        app.add_plugin(WindowPlugin{{.visible = visible}}).update();
+        EXPECT_EQ(app.exit_status(), visible ? std::optional(1) : std::nullopt);
+        EXPECT_FALSE(app.world().has_resource<NativeWindow>());
+    }
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+} // namespace
+} // namespace veldra
