@@ -101,14 +101,14 @@ CascResult<RootIndex> RootIndex::parse(ByteView bytes) {
     index.format_ = layout.format;
     index.records_.reserve(record_count);
     for (const BlockView& block : blocks) {
-        const auto block_number = static_cast<std::uint32_t>(index.blocks_.size());
-        index.blocks_.push_back({block.content_flags, block.locale_flags, !block.name_hashes.empty()});
+        index.blocks_.push_back(
+            {index.next_position(), block.content_flags, block.locale_flags, !block.name_hashes.empty()});
         ByteReader deltas(block.deltas);
         ByteReader content_keys(block.content_keys);
         ByteReader name_hashes(block.name_hashes);
         for (std::uint32_t next_id = 0; !deltas.at_end();) {
             const std::uint32_t file_id = next_id + deltas.u32();
-            index.records_.push_back({content_keys.read<Key>(), name_hashes.u64(), file_id, block_number});
+            index.records_.push_back({content_keys.read<Key>(), name_hashes.u64(), file_id, index.next_position()});
             next_id = file_id + 1;
         }
     }
@@ -118,9 +118,10 @@ CascResult<RootIndex> RootIndex::parse(ByteView bytes) {
 
 RootIndex RootIndex::from_files(std::span<const FileEntry> files) {
     RootIndex index;
-    index.blocks_.push_back({.content_flags = 0, .locale_flags = all_locales, .has_name_hashes = false});
+    index.blocks_.push_back(
+        {.first_position = 0, .content_flags = 0, .locale_flags = all_locales, .has_name_hashes = false});
     for (const FileEntry& file : files)
-        index.records_.push_back({.content_key = file.ckey, .name_hash = 0, .file_id = file.fdid, .block = 0});
+        index.records_.push_back({file.ckey, 0, file.fdid, index.next_position()});
     index.sort_records();
     return index;
 }
@@ -128,7 +129,7 @@ RootIndex RootIndex::from_files(std::span<const FileEntry> files) {
 std::vector<RootEntry> RootIndex::entries_for(std::uint32_t file_id, std::uint32_t locale_flags) const {
     std::vector<RootEntry> entries;
     for (const Record& record : std::ranges::equal_range(records_, file_id, {}, &Record::file_id)) {
-        const Block& block = blocks_[record.block];
+        const Block& block = block_of(record);
         if (locale_flags != 0 && (block.locale_flags & locale_flags) == 0) continue;
         RootEntry entry{file_id, std::nullopt, record.content_key, block.content_flags, block.locale_flags};
         if (block.has_name_hashes) entry.name_hash = record.name_hash;
@@ -138,8 +139,14 @@ std::vector<RootEntry> RootIndex::entries_for(std::uint32_t file_id, std::uint32
     return entries;
 }
 
+const RootIndex::Block& RootIndex::block_of(const Record& record) const {
+    return *std::prev(std::ranges::upper_bound(blocks_, record.position, {}, &Block::first_position));
+}
+
 void RootIndex::sort_records() {
-    sort_rows(records_, &Record::file_id);
+    // A stable sort would borrow half the table's size again, at the moment when opening uses the most memory.
+    std::ranges::sort(records_, {},
+                      [](const Record& record) { return std::uint64_t{record.file_id} << 32 | record.position; });
     file_count_ = count_distinct_keys(records_, &Record::file_id);
 }
 

@@ -54,6 +54,7 @@ public:
 
 private:
     struct Block {
+        std::uint32_t first_position;
         std::uint32_t content_flags;
         std::uint32_t locale_flags;
         bool has_name_hashes;
@@ -64,9 +65,11 @@ private:
         Key content_key;
         std::uint64_t name_hash;
         std::uint32_t file_id;
-        std::uint32_t block;
+        std::uint32_t position; ///< Among all records of the file. It tells the block.
     };
 
+    [[nodiscard]] std::uint32_t next_position() const { return static_cast<std::uint32_t>(records_.size()); }
+    [[nodiscard]] const Block& block_of(const Record& record) const;
     void sort_records();
 
     std::vector<Block> blocks_;
