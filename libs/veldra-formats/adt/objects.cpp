@@ -1,6 +1,7 @@
 #include "veldra-formats/adt/objects.hpp"
 
 #include "veldra-base/text.hpp"
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/record.hpp"
 
@@ -63,7 +64,7 @@ std::vector<AdtPlacement> read_wmos(const PlacementChunks& chunks) {
 } // namespace
 
 Parsed<AdtObjects> AdtObjects::parse(ByteView bytes) {
-    if (auto magic = expect_version_chunk(bytes, "ADT"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_version_chunk(bytes, "ADT"));
     PlacementChunks doodads;
     PlacementChunks wmos;
     for (const Chunk& chunk : Chunks(bytes)) {

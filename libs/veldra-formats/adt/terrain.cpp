@@ -1,5 +1,6 @@
 #include "veldra-formats/adt/terrain.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/record.hpp"
 
@@ -111,7 +112,7 @@ std::vector<LiquidInstance> read_liquids(ByteView data) {
 } // namespace
 
 Parsed<AdtRoot> AdtRoot::parse(ByteView bytes) {
-    if (auto magic = expect_version_chunk(bytes, "ADT"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_version_chunk(bytes, "ADT"));
     AdtRoot root;
     root.chunks.reserve(chunks_per_tile);
     for (const Chunk& chunk : Chunks(bytes)) {

@@ -1,5 +1,6 @@
 #include "veldra-formats/adt/textures.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/record.hpp"
 
@@ -80,7 +81,7 @@ void read_texture_params(ByteView data, AdtTextures& textures) {
 } // namespace
 
 Parsed<AdtTextures> AdtTextures::parse(ByteView bytes, bool big_alpha) {
-    if (auto magic = expect_version_chunk(bytes, "ADT"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_version_chunk(bytes, "ADT"));
     AdtTextures textures;
     textures.chunks.reserve(chunks_per_tile);
     for (const Chunk& chunk : Chunks(bytes)) {

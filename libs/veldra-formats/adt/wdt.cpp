@@ -1,5 +1,6 @@
 #include "veldra-formats/adt/wdt.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/record.hpp"
 
@@ -15,7 +16,7 @@ WdtTile decode_tile(Record record) {
 } // namespace
 
 Parsed<Wdt> Wdt::parse(ByteView bytes) {
-    if (auto magic = expect_version_chunk(bytes, "WDT"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_version_chunk(bytes, "WDT"));
     Wdt map;
     for (const Chunk& chunk : Chunks(bytes)) {
         if (chunk.id == reversed_cc("MPHD")) map.flags = Record(chunk.data).u32(0);

@@ -1,5 +1,6 @@
 #include "veldra-formats/blp/blp.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/record.hpp"
 
 #include <fmt/format.h>
@@ -125,17 +126,15 @@ Decoded<BlpHeader> BlpHeader::parse(ByteView bytes) {
 }
 
 Decoded<BlpImage> BlpImage::decode_gpu(ByteView bytes) {
-    const auto header = BlpHeader::parse(bytes);
-    if (!header) return std::unexpected(header.error());
+    VELDRA_TRY(const auto header, BlpHeader::parse(bytes));
 
-    BlpImage image{{}, header->mip_count, header->width, header->height, stored_format(*header)};
-    const auto levels = std::clamp<std::uint32_t>(header->mip_count, 1, BlpHeader::max_levels);
+    BlpImage image{{}, header.mip_count, header.width, header.height, stored_format(header)};
+    const auto levels = std::clamp<std::uint32_t>(header.mip_count, 1, BlpHeader::max_levels);
     for (std::uint32_t level = 0; level < levels; ++level) {
-        if (level > 0 && (header->mip_offsets[level] == 0 || header->mip_sizes[level] == 0)) break;
+        if (level > 0 && (header.mip_offsets[level] == 0 || header.mip_sizes[level] == 0)) break;
         BlpMip mip{{}, std::max(image.width >> level, 1u), std::max(image.height >> level, 1u)};
-        auto data = read_level(bytes, *header, level, mip);
-        if (!data) return std::unexpected(data.error());
-        mip.data = std::move(*data);
+        VELDRA_TRY(auto data, read_level(bytes, header, level, mip));
+        mip.data = std::move(data);
         image.mips.push_back(std::move(mip));
     }
     return image;

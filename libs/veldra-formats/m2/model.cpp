@@ -1,5 +1,6 @@
 #include "veldra-formats/m2/model.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/m2/block_reader.hpp"
 
@@ -60,7 +61,7 @@ Unwrapped read_chunks(ByteView bytes, M2File& model) {
 }
 
 Parsed<std::uint32_t> read_version(ByteView data) {
-    if (auto magic = expect_magic(data, format_name, "MD20"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_magic(data, format_name, "MD20"));
     const auto version = read_at<std::uint32_t>(data, 4);
     if (!version) return std::unexpected(FormatError::truncated(format_name, "header"));
     if (*version < oldest_version || *version > newest_version)
@@ -116,9 +117,8 @@ Parsed<M2File> read_header(ByteView data, M2File model) {
 template <class Element>
 Parsed<std::vector<Element>> read_animated(const TrackContext& context, std::size_t reference, std::string_view what,
                                            Parsed<std::vector<Element>> read(const TrackContext&, const M2Array&)) {
-    const auto records = read_m2_array(context.data, reference, Element::stored_size, what);
-    if (!records) return std::unexpected(records.error());
-    return read(context, *records);
+    VELDRA_TRY(const auto records, read_m2_array(context.data, reference, Element::stored_size, what));
+    return read(context, records);
 }
 
 } // namespace
@@ -127,14 +127,13 @@ Parsed<M2File> M2File::parse(ByteView bytes) {
     M2File model;
     Unwrapped unwrapped{.data = bytes, .texture_ids = {}};
     if (!text_of(bytes).starts_with("MD20")) {
-        if (auto magic = expect_magic(bytes, format_name, "MD21"); !magic) return std::unexpected(magic.error());
+        VELDRA_CHECK(expect_magic(bytes, format_name, "MD21"));
         unwrapped = read_chunks(bytes, model);
     }
     if (!unwrapped.data) return std::unexpected(FormatError::other(format_name, "MD21 file without an MD21 chunk"));
 
-    const auto version = read_version(*unwrapped.data);
-    if (!version) return std::unexpected(version.error());
-    model.version = *version;
+    VELDRA_TRY(const auto version, read_version(*unwrapped.data));
+    model.version = version;
 
     auto parsed = read_header(*unwrapped.data, std::move(model));
     if (!parsed) return parsed;
@@ -154,19 +153,15 @@ Parsed<std::vector<M2Bone>> M2File::bones(AnimBlocks anim_blocks) const {
 
 Parsed<M2MaterialTracks> M2File::colors_and_texture_anims(AnimBlocks anim_blocks) const {
     const TrackContext context = track_context(anim_blocks);
-    auto colors = read_animated(context, 0x48, "colors", read_color_list);
-    if (!colors) return std::unexpected(colors.error());
-    auto weights = read_animated(context, 0x58, "texture weights", read_texture_weight_list);
-    if (!weights) return std::unexpected(weights.error());
-    auto transforms = read_animated(context, 0x60, "texture transforms", read_texture_transform_list);
-    if (!transforms) return std::unexpected(transforms.error());
-    return M2MaterialTracks{std::move(*colors), std::move(*weights), std::move(*transforms)};
+    VELDRA_TRY(auto colors, read_animated(context, 0x48, "colors", read_color_list));
+    VELDRA_TRY(auto weights, read_animated(context, 0x58, "texture weights", read_texture_weight_list));
+    VELDRA_TRY(auto transforms, read_animated(context, 0x60, "texture transforms", read_texture_transform_list));
+    return M2MaterialTracks{std::move(colors), std::move(weights), std::move(transforms)};
 }
 
 Parsed<std::vector<ParticleEmitter>> M2File::particle_emitters(AnimBlocks anim_blocks) const {
-    const auto records = read_m2_array(data, 0x128, ParticleEmitter::stored_size, "particle emitters");
-    if (!records) return std::unexpected(records.error());
-    return read_particle_emitters(*records, *this, track_context(anim_blocks));
+    VELDRA_TRY(const auto records, read_m2_array(data, 0x128, ParticleEmitter::stored_size, "particle emitters"));
+    return read_particle_emitters(records, *this, track_context(anim_blocks));
 }
 
 Parsed<std::vector<RibbonEmitter>> M2File::ribbon_emitters(AnimBlocks anim_blocks) const {

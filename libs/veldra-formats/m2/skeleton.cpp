@@ -1,5 +1,6 @@
 #include "veldra-formats/m2/skeleton.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/m2/block_reader.hpp"
 
@@ -30,7 +31,7 @@ std::optional<FormatError> read_chunk(const Chunk& chunk, M2Skeleton& skeleton) 
 } // namespace
 
 Parsed<M2Skeleton> M2Skeleton::parse(ByteView bytes) {
-    if (auto magic = expect_magic(bytes, format_name, "SKL1"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_magic(bytes, format_name, "SKL1"));
     M2Skeleton skeleton;
     for (const Chunk& chunk : Chunks(bytes)) {
         if (auto error = read_chunk(chunk, skeleton)) return std::unexpected(std::move(*error));
@@ -40,9 +41,8 @@ Parsed<M2Skeleton> M2Skeleton::parse(ByteView bytes) {
 
 Parsed<std::vector<M2Bone>> M2Skeleton::bones(AnimBlocks anim_blocks) const {
     if (!bone_data) return {};
-    const auto records = read_m2_array(*bone_data, 0, M2Bone::stored_size, "bones");
-    if (!records) return std::unexpected(records.error());
-    return read_bone_list({*bone_data, sequences, anim_blocks, format_name, global_loops.size()}, *records);
+    VELDRA_TRY(const auto records, read_m2_array(*bone_data, 0, M2Bone::stored_size, "bones"));
+    return read_bone_list({*bone_data, sequences, anim_blocks, format_name, global_loops.size()}, records);
 }
 
 } // namespace veldra::formats

@@ -1,5 +1,6 @@
 #include "veldra-formats/m2/skin.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/m2/block_reader.hpp"
 
@@ -48,7 +49,7 @@ SkinBatch decode_batch(Record record) {
 } // namespace
 
 Parsed<SkinProfile> SkinProfile::parse(ByteView bytes) {
-    if (auto magic = expect_magic(bytes, format_name, "SKIN"); !magic) return std::unexpected(magic.error());
+    VELDRA_CHECK(expect_magic(bytes, format_name, "SKIN"));
     BlockReader reader(bytes, format_name);
     return reader.finish(SkinProfile{
         .vertex_lookup = reader.list<std::uint16_t>(4, "vertex lookup"),

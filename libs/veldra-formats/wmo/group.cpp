@@ -1,5 +1,6 @@
 #include "veldra-formats/wmo/group.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/wmo/version.hpp"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ std::uint8_t first_wet_tile(const WmoGroup& group) {
 } // namespace
 
 Parsed<WmoGroup> WmoGroup::parse(ByteView bytes) {
-    if (auto version = expect_wmo_version(bytes); !version) return std::unexpected(version.error());
+    VELDRA_CHECK(expect_wmo_version(bytes));
     const auto data = find_chunk(bytes, reversed_cc("MOGP"));
     if (!data) return std::unexpected(FormatError::other(wmo_format_name, "group file without MOGP"));
 

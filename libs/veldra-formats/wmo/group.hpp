@@ -25,7 +25,8 @@ struct WmoTriangleMaterial {
     std::uint8_t material = 0;
 };
 
-/// A grid of liquid inside a group. Both lists run row by row, x fastest.
+/// A grid of liquid inside a group. Both lists run row by row, x fastest. Only the products of the counts have been
+/// checked, so beside a count of 0 the other may be anything.
 struct WmoLiquid {
     /// A tile is dry when all of these bits are set.
     static constexpr std::uint8_t dry_tile = 0x0F;

@@ -1,5 +1,6 @@
 #include "veldra-formats/wmo/root.hpp"
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/m2/track.hpp"
 #include "veldra-formats/wmo/version.hpp"
 
@@ -54,7 +55,7 @@ std::vector<WmoDoodad> read_doodads(ByteView records, ByteView model_ids) {
 } // namespace
 
 Parsed<WmoRoot> WmoRoot::parse(ByteView bytes) {
-    if (auto version = expect_wmo_version(bytes); !version) return std::unexpected(version.error());
+    VELDRA_CHECK(expect_wmo_version(bytes));
 
     WmoRoot root;
     Record header({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-base/try.hpp"
 #include "veldra-formats/chunks.hpp"
 #include "veldra-formats/record.hpp"
 
@@ -10,7 +11,7 @@ constexpr std::uint32_t wmo_version = 17;
 
 /// Root and group files both begin with a version chunk, and only one version is known.
 inline Parsed<void> expect_wmo_version(ByteView bytes) {
-    if (auto magic = expect_version_chunk(bytes, wmo_format_name); !magic) return magic;
+    VELDRA_CHECK(expect_version_chunk(bytes, wmo_format_name));
     const std::uint32_t version = Record(bytes).u32(8);
     if (version == wmo_version) return {};
     return std::unexpected(FormatError::unsupported_version(wmo_format_name, version, "17"));
