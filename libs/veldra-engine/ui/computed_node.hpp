@@ -46,6 +46,8 @@ struct ComputedNode {
     Rect logical_rect() const { return Rect::from_center(center * inverse_scale, logical_size()); }
     Vec2 logical_size() const { return size * inverse_scale; }
 
+    bool is_upright() const { return turn == Vec2(1.0f, 0.0f); }
+
     /// The greatest useful `ScrollPosition::y`, in logical pixels.
     float max_scroll() const;
 

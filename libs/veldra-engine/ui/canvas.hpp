@@ -1,0 +1,80 @@
+#pragma once
+
+#include "veldra-engine/ui/computed_node.hpp"
+#include "veldra-engine/ui/draw_list.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace veldra::ui {
+
+/// A rectangle with round corners, in the pixels of the node being painted, counted from its centre.
+struct RoundedBox {
+    Rect rect;
+    Vec4 radii{0.0f};
+};
+
+/// A texture and how it lies on a node.
+struct TextureMapping {
+    const Handle<Image>& texture;
+    Vec2 at_center;
+    /// How u, and then v, change with x and y.
+    Vec4 axes;
+    bool premultiplied = false;
+    bool radial = false;
+};
+
+/// Turns shapes into the quads of a draw list, sparing fragments and draws.
+///
+/// Boxes are cut into pieces, so that only corners pay for anti-aliasing and the hollow of a border costs nothing.
+/// A quad joins an earlier batch of its kind whenever nothing painted since lies under it.
+class Canvas {
+public:
+    /// Starts an empty picture of this size.
+    void begin(Vec2 size);
+    /// What follows is placed, turned and clipped like this node.
+    void enter(const ComputedNode& node);
+
+    // Colours are linear and premultiplied.
+    void fill(const RoundedBox& box, Vec4 color);
+    void border(const RoundedBox& box, Vec4 widths, Vec4 color);
+    void picture(const RoundedBox& box, const TextureMapping& mapping, Vec4 tint);
+    /// `deviation` is that of the blur. `hidden` will be painted over opaquely, and may be empty.
+    void shadow(const RoundedBox& box, float deviation, Vec4 color, const Rect& hidden);
+    /// `uv` is at the top left corner of `area`, and grows by `uv_per_pixel`.
+    void glyph(const Rect& area, const Handle<Image>& page, Vec2 uv, float uv_per_pixel, Vec4 color);
+
+    void finish(UiDrawList& list) const;
+
+private:
+    struct Batch {
+        UiShading shading;
+        Handle<Image> texture;
+        std::uint32_t count = 0;
+    };
+
+    /// All of a quad but its area.
+    struct Brush {
+        UiQuad quad;
+        Vec2 origin;
+        const Handle<Image>* texture = nullptr;
+    };
+
+    Brush brush_for(const RoundedBox& box, Vec4 color) const;
+    bool touches_round_clip(const Rect& area) const;
+    void draw_box(const Brush& brush, const RoundedBox& box, UiShading plain, UiShading rounded);
+    void draw_around(const Brush& brush, const Rect& area, const Rect& hole, UiShading shading);
+    void draw(const Brush& brush, Rect area, UiShading shading);
+    std::uint32_t batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture);
+
+    const ComputedNode* node_ = nullptr;
+    bool upright_ = true;
+    std::vector<UiQuad> quads_;
+    std::vector<std::uint32_t> batch_of_quad_;
+    std::vector<Batch> batches_;
+    /// For each cell of the target, the last batch that draws there.
+    std::vector<std::uint32_t> cells_;
+    IVec2 grid_size_{0};
+};
+
+} // namespace veldra::ui

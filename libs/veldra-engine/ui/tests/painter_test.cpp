@@ -1,0 +1,111 @@
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/image.hpp"
+#include "veldra-engine/ui/draw_list.hpp"
+#include "veldra-engine/ui/tests/screen_fixture.hpp"
+
+#include <gmock/gmock.h>
+
+namespace veldra {
+namespace {
+
+using testing::ElementsAre;
+using enum UiShading;
+
+constexpr Color red = Color::srgb(1, 0, 0);
+constexpr Color glass = Color::srgb(0, 0, 1, 0.5f);
+
+class UiPainting : public ScreenFixture {
+protected:
+    const UiDrawList& list() const { return *world.resource<UiDrawLists>().find(camera); }
+
+    /// The shadings of the upright quads over the centre of a pixel, in the order they are drawn.
+    std::vector<UiShading> drawn_at(float x, float y) const {
+        std::vector<UiShading> shadings;
+        for (const UiBatch& batch : list().batches) {
+            for (const UiQuad& quad : std::span(list().quads).subspan(batch.first, batch.count)) {
+                const Rect area{Vec2(quad.area), {quad.area.z, quad.area.w}};
+                if (area.contains(Vec2(x, y) + 0.5f - Vec2(quad.frame))) shadings.push_back(batch.shading);
+            }
+        }
+        return shadings;
+    }
+
+    Entity camera = world.spawn(Camera::overlay());
+};
+
+TEST_F(UiPainting, SpendsCostlyFragmentsOnEdgesOnly) {
+    root({.left = 100,
+          .top = 100,
+          .width = 400,
+          .height = 300,
+          .border = 1.5,
+          .radius = 8,
+          .fill = glass,
+          .border_color = red,
+          .shadow = {.blur = 20, .color = Color::black}});
+    frame();
+    EXPECT_THAT(drawn_at(300, 250), ElementsAre(Fill, Fill));
+    EXPECT_THAT(drawn_at(100, 250), ElementsAre(Shadow, Fill, Shape));
+    EXPECT_THAT(drawn_at(102, 102), ElementsAre(Shadow, Shape, Shape));
+    EXPECT_THAT(drawn_at(90, 250), ElementsAre(Shadow));
+    EXPECT_THAT(drawn_at(10, 250), ElementsAre());
+}
+
+TEST_F(UiPainting, BatchesAcrossNodesWithoutChangingWhatIsOnTop) {
+    const auto screen = root({.direction = FlexDirection::Column, .gap = 20});
+    for (int i = 0; i < 8; ++i)
+        screen.centered({.width = 90, .height = 50, .fill = glass}).text("\u2588");
+    frame();
+    EXPECT_EQ(list().batches.size(), 2u);
+
+    root({.width = 90, .height = 50, .fill = glass});
+    frame();
+    EXPECT_THAT(drawn_at(45, 25), ElementsAre(Fill, Glyph, Fill));
+}
+
+TEST_F(UiPainting, CutsContentToItsClip) {
+    const auto clip = root({.width = 200, .height = 200, .radius = 20, .overflow = Overflow::Clip});
+    clip.node({.width = 400, .shrink = 0, .fill = red});
+    frame();
+    EXPECT_THAT(drawn_at(3, 3), ElementsAre(Shape));
+    EXPECT_THAT(drawn_at(199, 100), ElementsAre(Fill));
+    EXPECT_THAT(drawn_at(200, 100), ElementsAre());
+}
+
+TEST_F(UiPainting, DropsWhatAnOpaqueCoverHides) {
+    root().text("beneath");
+    const Entity cover = root(overlay({.fill = red}));
+    frame();
+    EXPECT_TRUE(list().covers_target);
+    EXPECT_EQ(list().quads.size(), 1u);
+
+    world.edit<Style>(cover)->fill = glass;
+    frame();
+    EXPECT_FALSE(list().covers_target);
+    EXPECT_EQ(list().quads.size(), 8u);
+}
+
+TEST_F(UiPainting, PaintsAHoverInTheFrameOfARebuildAndThenRests) {
+    int paintings = 0;
+    app.add(Last, [&](Ref<UiDrawLists> lists) { paintings += lists.is_changed(); });
+    app.observe([](On<PointerEnter> event, Query<Style> styles) { styles.get(event.entity())->fill = red; });
+    world.edit_resource<Window>().cursor_position = Vec2(5);
+    const Entity node = root({.width = 10, .height = 10});
+    frame();
+    ASSERT_EQ(list().quads.size(), 1u);
+
+    world.edit<Style>(node)->width = 10;
+    app.update(3);
+    EXPECT_EQ(paintings, 1);
+}
+
+TEST(UiGradient, MixesAtTheHintAndKeepsItsHueTowardsTransparency) {
+    const ColorStop stops[] = {{Color::black, 20, 0.25f}, {Color::white, 60}, {Color::transparent, 100}};
+    EXPECT_EQ(gradient_color(stops, 0), Color::black);
+    EXPECT_NEAR(gradient_color(stops, 30).to_oklab().x, 0.5f, 0.001f);
+    EXPECT_NEAR(gradient_color(stops, 80).r, 1.0f, 0.001f);
+    EXPECT_NEAR(gradient_color(stops, 80).a, 0.5f, 0.001f);
+}
+
+} // namespace
+} // namespace veldra
