@@ -511,22 +511,35 @@ float Tree::content_width(Box& box, Fit fit) {
     for (BoxId id = box.first_child; id != no_box; id = boxes_[id].next_sibling) {
         Box& child = boxes_[id];
         if (!in_flow(child.style)) continue;
-        // A child of a row that may not shrink stays as wide as its base.
-        const bool rigid = main_axis(style) == horizontal && child.style.shrink == 0.0f && !style.wrap;
-        const float needed = width_contribution(child, rigid ? Fit::Widest : fit, inner_height);
+        float needed = width_contribution(child, fit, inner_height);
+        if (side_by_side) needed = held_to_basis(child, needed);
+        needed += resolve(child.style.margin, unknown).sum().x;
         width = side_by_side ? width + style.gap.columns + needed : std::max(width, needed);
     }
     return *(remembered = std::max(width, 0.0f));
 }
 
-/// The room that a box asks of a parent whose width depends on its children.
+/// The width that a box asks of a parent whose width depends on its children.
 float Tree::width_contribution(Box& box, Fit fit, float parent_height) {
     const BoxStyle& style = box.style;
     const float frame = frame_of(style, unknown).x;
     float width = resolve(style.width, unknown);
     if (!known(width) && style.aspect_ratio > 0.0f) width = resolve(style.height, parent_height) * style.aspect_ratio;
     if (!known(width)) width = content_width(box, fit) + frame;
-    return limits_on(style, horizontal, unknown, frame).clamp(width) + resolve(style.margin, unknown).sum().x;
+    return limits_on(style, horizontal, unknown, frame).clamp(width);
+}
+
+/// A child of a row that cannot flex from its basis towards the width it would like asks for the basis instead.
+float Tree::held_to_basis(Box& box, float wanted) {
+    const BoxStyle& style = box.style;
+    const float basis = resolve(style.basis, unknown);
+    if (!known(basis) || (basis < wanted ? style.grow : style.shrink) > 0.0f) return wanted;
+    const float frame = frame_of(style, unknown).x;
+    Limits limits = limits_on(style, horizontal, unknown, frame);
+    if (style.min_width.is_auto() && !style.scrolls) {
+        limits.lower = std::min(content_width(box, Fit::Narrowest) + frame, wanted);
+    }
+    return limits.clamp(basis);
 }
 
 /// As wide as the content would like, but no wider than `available` unless it cannot be narrower.

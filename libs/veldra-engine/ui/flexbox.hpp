@@ -128,6 +128,7 @@ private:
 
     float content_width(Box& box, Fit fit);
     float width_contribution(Box& box, Fit fit, float parent_height);
+    float held_to_basis(Box& box, float wanted);
     float fitted_width(Box& box, float available, float frame);
     float content_height(Box& box, float inner_width);
     float natural_height(Box& box, float width, glm::vec2 frame);

@@ -2,8 +2,10 @@
 
 #include "veldra-base/text.hpp"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <numeric>
