@@ -39,6 +39,11 @@ VkOffset3D far_corner(UVec2 size) {
 
 } // namespace
 
+void swap_red_and_blue(std::span<std::uint8_t> pixels) {
+    for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4)
+        std::swap(pixels[at], pixels[at + 2]);
+}
+
 void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, ImageUse from, ImageUse to) {
     const Access before = access_of(from);
     const Access after = access_of(to);
@@ -68,6 +73,7 @@ Texture::Texture(Device& device, const TextureShape& shape)
     : shape_(shape),
       image_(device, vkCreateImage, vkDestroyImage,
              VkImageCreateInfo{.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+                               .flags = shape.flags,
                                .imageType = VK_IMAGE_TYPE_2D,
                                .format = shape.format,
                                .extent = {shape.size.x, shape.size.y, 1},
@@ -83,10 +89,11 @@ Texture::Texture(Device& device, const TextureShape& shape)
 
     // Vulkan allows no view of an image that is only ever copied.
     if (!(shape.usage & ~(VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT))) return;
-    view_ = shape.array_layers == 0 ? make_view(device, VK_IMAGE_VIEW_TYPE_2D, 0, 1)
-                                    : make_view(device, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 0, shape.array_layers);
+    view_ = shape.array_layers == 0
+                ? make_view(device, shape.format, VK_IMAGE_VIEW_TYPE_2D, 0, 1)
+                : make_view(device, shape.format, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 0, shape.array_layers);
     for (std::uint32_t layer = 0; layer < shape.array_layers; ++layer) {
-        layer_views_.push_back(make_view(device, VK_IMAGE_VIEW_TYPE_2D, layer, 1));
+        layer_views_.push_back(make_view(device, shape.format, VK_IMAGE_VIEW_TYPE_2D, layer, 1));
     }
 }
 
@@ -95,6 +102,12 @@ void Texture::prepare(VkCommandBuffer commands, ImageUse use) {
     if (use == use_ && only_reads) return;
     image_barrier(commands, image_, aspect(), use_, use);
     use_ = use;
+}
+
+void Texture::copy_from(VkCommandBuffer commands, Texture& source) {
+    source.prepare(commands, ImageUse::CopySource);
+    prepare(commands, ImageUse::CopyTarget);
+    blit(commands, source.image(), source.size(), image_, size());
 }
 
 void Texture::clear(VkCommandBuffer commands) {
@@ -108,13 +121,13 @@ VkImageAspectFlags Texture::aspect() const {
     return shape_.format == depth_format ? VK_IMAGE_ASPECT_DEPTH_BIT : VK_IMAGE_ASPECT_COLOR_BIT;
 }
 
-Owned<VkImageView> Texture::make_view(Device& device, VkImageViewType type, std::uint32_t first_layer,
+Owned<VkImageView> Texture::make_view(Device& device, VkFormat format, VkImageViewType type, std::uint32_t first_layer,
                                       std::uint32_t layers) const {
     return {device, vkCreateImageView, vkDestroyImageView,
             VkImageViewCreateInfo{.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
                                   .image = image_,
                                   .viewType = type,
-                                  .format = shape_.format,
+                                  .format = format,
                                   .subresourceRange = {aspect(), 0, shape_.mip_count, first_layer, layers}}};
 }
 

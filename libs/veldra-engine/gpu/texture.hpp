@@ -3,12 +3,17 @@
 #include "veldra-base/math.hpp"
 #include "veldra-engine/gpu/device.hpp"
 
+#include <span>
+
 namespace veldra::gpu {
 
 /// Every target has the format that displays have, so that one set of pipelines serves all, and presenting is a copy.
 inline constexpr VkFormat target_format = VK_FORMAT_B8G8R8A8_SRGB;
 inline constexpr VkFormat hdr_format = VK_FORMAT_R16G16B16A16_SFLOAT;
 inline constexpr VkFormat depth_format = VK_FORMAT_D32_SFLOAT;
+
+/// Turns RGBA pixels into those of `target_format`, and back.
+void swap_red_and_blue(std::span<std::uint8_t> pixels);
 
 /// What an image is about to be used for.
 enum class ImageUse : std::uint8_t { None, Sampled, ColorTarget, DepthTarget, CopySource, CopyTarget, Presented };
@@ -27,6 +32,7 @@ struct TextureShape {
     /// Above zero, the texture is an array.
     std::uint32_t array_layers = 0;
     VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT;
+    VkImageCreateFlags flags = 0;
 
     bool operator==(const TextureShape&) const = default;
 };
@@ -42,15 +48,23 @@ public:
     VkImageView view() const { return view_; }
     VkImageView layer_view(std::uint32_t layer) const { return layer_views_[layer]; }
 
+    /// A view in another format, which needs `VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT`.
+    Owned<VkImageView> view_as(Device& device, VkFormat format) const {
+        return make_view(device, format, VK_IMAGE_VIEW_TYPE_2D, 0, 1);
+    }
+
     /// Records the barrier between the last use and this one. Not inside a rendering pass.
     void prepare(VkCommandBuffer commands, ImageUse use);
+
+    /// Stretches the first level of another colour texture over this one's.
+    void copy_from(VkCommandBuffer commands, Texture& source);
 
     /// Fills a colour texture with transparent black.
     void clear(VkCommandBuffer commands);
 
 private:
     VkImageAspectFlags aspect() const;
-    Owned<VkImageView> make_view(Device& device, VkImageViewType type, std::uint32_t first_layer,
+    Owned<VkImageView> make_view(Device& device, VkFormat format, VkImageViewType type, std::uint32_t first_layer,
                                  std::uint32_t layers) const;
 
     TextureShape shape_;

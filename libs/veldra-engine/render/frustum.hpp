@@ -11,6 +11,7 @@ namespace veldra {
 struct Frustum {
     /// Left, right, bottom, top, near, far: (unit normal pointing inside, offset).
     std::array<Vec4, 6> planes{};
+    static constexpr std::size_t near_side = 4;
 
     /// From a reversed-depth projection. That gives no far plane, so `far_plane` is one as in `planes`.
     static Frustum from_clip(const Mat4& clip_from_world, Vec4 far_plane);

@@ -1,0 +1,46 @@
+#include "veldra-engine/gpu/context.hpp"
+
+#include "veldra-engine/render/material.hpp"
+
+namespace veldra::gpu {
+namespace {
+
+/// Long enough that water drifting in and out of view does not allocate; short enough that dragging the window's edge,
+/// which asks for a new size every frame, does not fill the memory.
+constexpr std::uint32_t most_idle_frames = 8;
+
+} // namespace
+
+Texture& ScratchTextures::get(const TextureShape& shape) {
+    auto entry = std::ranges::find_if(entries_, [&](const Entry& known) { return known.texture.shape() == shape; });
+    if (entry == entries_.end()) entry = entries_.insert(entry, Entry{Texture(device_, shape)});
+    entry->idle_frames = 0;
+    return entry->texture;
+}
+
+void ScratchTextures::end_frame() {
+    entries_.remove_if([](const Entry& entry) { return entry.idle_frames >= most_idle_frames; });
+    for (Entry& entry : entries_)
+        ++entry.idle_frames;
+}
+
+void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(ByteView)> deliver) {
+    const UVec2 size = texture.size();
+    const auto buffer =
+        std::make_shared<Buffer>(device, VkDeviceSize{size.x} * size.y * bytes_per_texel, MemoryUse::Download);
+    const VkBufferImageCopy region{.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
+                                   .imageExtent = {size.x, size.y, 1}};
+    texture.prepare(commands(), ImageUse::CopySource);
+    vkCmdCopyImageToBuffer(commands(), texture.image(), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, buffer->whole().buffer, 1,
+                           &region);
+    memory_barrier(commands(), VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
+                   VK_PIPELINE_STAGE_2_HOST_BIT, VK_ACCESS_2_HOST_READ_BIT);
+    frame->when_finished(
+        [buffer, deliver = std::move(deliver)] { deliver({buffer->whole().mapped, buffer->whole().size}); });
+}
+
+const EmbeddedFile* engine_shader(std::string_view name) {
+    return &Shader(embedded::engine_files(), name).file();
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,201 @@
+#include "veldra-engine/gpu/draw_queue.hpp"
+
+#include "veldra-engine/render/view_visibility.hpp"
+
+#include <bit>
+
+namespace veldra::gpu {
+namespace {
+
+constexpr PassFormat shadow_pass{.depth = depth_format};
+constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
+
+/// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
+/// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last.
+std::uint64_t opaque_rank(const Drawable& drawable, Vec3 eye, float depth_bias, std::uint32_t pipeline) {
+    constexpr float last_layer = 7;
+    constexpr float first_band_end = 8;
+    const auto layer = static_cast<std::uint64_t>(std::clamp(depth_bias, 0.0f, last_layer));
+    const float reach = distance(drawable.center, eye) + length(drawable.half_extents);
+    // A positive float's exponent and leading fraction bit: two bands for each doubling.
+    const std::uint64_t band = std::bit_cast<std::uint32_t>(std::max(first_band_end, reach)) >> 22;
+    return layer << 48 | band << 32 | pipeline;
+}
+
+/// Transparent draws go after all others, the farthest first. A double keeps the distance exact beside a huge bias.
+std::uint64_t transparent_rank(const Drawable& drawable, Vec3 eye, float depth_bias) {
+    const auto bits = std::bit_cast<std::uint64_t>(double{depth_bias} - distance(drawable.center, eye));
+    const std::uint64_t rising = bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+    return transparent_bit | rising >> 1;
+}
+
+/// Brings the instances of one mesh and material together.
+std::uint64_t batch_rank(const Drawable& drawable, const GpuMaterial& material) {
+    return std::uint64_t{material.number()} << 32 | std::uint64_t{drawable.mesh.index} << 1 | drawable.is_mirrored;
+}
+
+/// Sends the state that a draw needs, leaving out what is set already.
+class BoundState {
+public:
+    explicit BoundState(VkCommandBuffer commands) : commands_(commands) {}
+
+    void set_pipeline(VkPipeline pipeline) {
+        if (changes(pipeline_, pipeline)) vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    }
+
+    void set_material(const GpuMaterial& material, PointLightMask lights) {
+        if (changes(material_, &material)) material.descriptors().bind(commands_, material.pipeline_layout(), 1);
+        if (changes(cull_mode_, material.cull_mode())) vkCmdSetCullMode(commands_, material.cull_mode());
+        if (changes(lights_, lights)) push_constant(commands_, material.pipeline_layout(), lights);
+    }
+
+    void set_geometry(VkBuffer buffer, bool is_mirrored) {
+        if (changes(is_mirrored_, is_mirrored)) {
+            vkCmdSetFrontFace(commands_, is_mirrored ? VK_FRONT_FACE_CLOCKWISE : VK_FRONT_FACE_COUNTER_CLOCKWISE);
+        }
+        if (!changes(geometry_, buffer)) return;
+        const VkDeviceSize start = 0;
+        vkCmdBindVertexBuffers(commands_, 0, 1, &buffer, &start);
+        vkCmdBindIndexBuffer(commands_, buffer, start, VK_INDEX_TYPE_UINT32);
+    }
+
+private:
+    template <class T>
+    static bool changes(std::optional<T>& current, T wanted) {
+        return std::exchange(current, wanted) != wanted;
+    }
+
+    VkCommandBuffer commands_;
+    std::optional<VkPipeline> pipeline_;
+    std::optional<const GpuMaterial*> material_;
+    std::optional<VkCullModeFlags> cull_mode_;
+    std::optional<PointLightMask> lights_;
+    std::optional<bool> is_mirrored_;
+    std::optional<VkBuffer> geometry_;
+};
+
+} // namespace
+
+bool DrawQueue::Draw::can_join(const Draw& first) const {
+    return mesh == first.mesh && material == first.material && pipeline == first.pipeline && lights == first.lights &&
+           drawable->is_mirrored == first.drawable->is_mirrored;
+}
+
+void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
+    clear();
+    const Vec3 eye = view.uniforms.position;
+    for (auto [entity, drawable, place] : context_.world.query<Entity, const Drawable, const GlobalTransform>()) {
+        if (!drawable.material_kind || !is_in_view(drawable, view.layers, view.frustum)) continue;
+        const GpuMesh* mesh = meshes_.find(drawable.mesh);
+        GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
+        if (!mesh || !material) continue;
+
+        const PointLightMask lights = drawable.is_cullable
+                                          ? view.lights_touching(drawable.center, drawable.half_extents)
+                                          : view.all_point_lights();
+        const Pipeline* pipeline = usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0));
+        if (!pipeline) continue;
+
+        const float bias = material->depth_bias();
+        order_.push_back(material->is_transparent() ? Rank{transparent_rank(drawable, eye, bias),
+                                                           context_.world.spawn_number(entity), count_of(draws_)}
+                                                    : Rank{opaque_rank(drawable, eye, bias, pipeline->number()),
+                                                           batch_rank(drawable, *material), count_of(draws_)});
+        draws_.push_back({mesh, material, pipeline, &drawable, &place.matrix(), lights});
+    }
+    sort();
+}
+
+void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
+    clear();
+    for (auto [drawable, place] : context_.world.query<const Drawable, const GlobalTransform>()) {
+        if (!drawable.material_kind || !drawable.casts_shadows || !is_in_view(drawable, view.layers, casters)) continue;
+        GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
+        const GpuMesh* mesh = material && !material->is_transparent() ? meshes_.find(drawable.mesh) : nullptr;
+        const Pipeline* pipeline =
+            mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}) : nullptr;
+        if (!pipeline) continue;
+        order_.push_back({pipeline->number(), batch_rank(drawable, *material), count_of(draws_)});
+        draws_.push_back({mesh, material, pipeline, &drawable, &place.matrix(), 0});
+    }
+    sort();
+}
+
+void DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFormat& pass) {
+    const GpuMesh* mesh = meshes_.find(drawable.mesh);
+    GpuMaterial* material =
+        drawable.material_kind ? materials_.find(*drawable.material_kind, drawable.material) : nullptr;
+    if (mesh && material && view)
+        material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines);
+}
+
+std::size_t DrawQueue::first_scene_reader() const {
+    const auto transparent = std::ranges::lower_bound(order_, transparent_bit, {}, &Rank::major);
+    const auto reader = std::find_if(transparent, order_.end(),
+                                     [&](const Rank& rank) { return draws_[rank.draw].material->reads_scene(); });
+    return static_cast<std::size_t>(reader - order_.begin());
+}
+
+void DrawQueue::record(std::size_t begin, std::size_t end) {
+    if (begin == end) return;
+    const auto ranks = std::span(order_).subspan(begin, end - begin);
+    const VkCommandBuffer commands = context_.commands();
+    const BufferSlice instances = stage_instances(ranks);
+    vkCmdBindVertexBuffers(commands, 1, 1, &instances.buffer, &instances.offset);
+
+    BoundState state(commands);
+    for (std::uint32_t first = 0, count = 0; first < ranks.size(); first += count) {
+        const Draw& draw = draws_[ranks[first].draw];
+        count = 1;
+        while (first + count < ranks.size() && draws_[ranks[first + count].draw].can_join(draw))
+            ++count;
+
+        state.set_pipeline(draw.pipeline->wait());
+        state.set_material(*draw.material, draw.lights);
+        state.set_geometry(draw.mesh->memory.slice.buffer, draw.drawable->is_mirrored);
+        vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
+                         first);
+        ++context_.stats.draw_calls;
+        context_.stats.triangles += std::uint64_t{draw.mesh->index_count} / 3 * count;
+    }
+    context_.stats.instances += count_of(ranks);
+}
+
+Variant DrawQueue::variant_for(const Drawable& drawable, const GpuMesh& mesh, const View& view, const PassFormat& pass,
+                               bool has_lights) const {
+    // A GPU skips an empty loop over the lights for nothing; a software device runs its body once.
+    const bool loops_over_lights = has_lights || !context_.device.is_software();
+    const std::uint32_t features = mesh.attributes | view.features | feature_if(loops_over_lights, PointLights);
+    return {features & ~feature_if(!drawable.receives_shadows, ReceivesShadows), pass};
+}
+
+const Pipeline* DrawQueue::usable_pipeline(GpuMaterial& material, const Variant& variant) {
+    const Pipeline& wanted = material.pipeline(variant, context_.pipelines);
+    if (wanted.handle() || context_.waits_for_pipelines) return &wanted;
+    return material.compiled_pipeline_like(variant);
+}
+
+void DrawQueue::clear() {
+    draws_.clear();
+    order_.clear();
+}
+
+void DrawQueue::sort() {
+    std::ranges::sort(order_, [](const Rank& a, const Rank& b) {
+        return std::tie(a.major, a.minor, a.draw) < std::tie(b.major, b.minor, b.draw);
+    });
+}
+
+BufferSlice DrawQueue::stage_instances(std::span<const Rank> ranks) {
+    const BufferSlice slice = context_.frame->allocate(ranks.size() * sizeof(InstanceData));
+    std::uint8_t* out = slice.mapped;
+    for (const Rank& rank : ranks) {
+        const Draw& draw = draws_[rank.draw];
+        const Mat4 rows = transpose(*draw.transform);
+        const InstanceData instance{{rows[0], rows[1], rows[2]}, draw.drawable->tag};
+        out = std::ranges::copy(raw_bytes(std::span(&instance, 1)), out).out;
+    }
+    return slice;
+}
+
+} // namespace veldra::gpu

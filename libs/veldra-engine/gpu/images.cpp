@@ -1,0 +1,141 @@
+#include "veldra-engine/gpu/images.hpp"
+
+#include "veldra-base/log.hpp"
+
+#include <bit>
+
+namespace veldra::gpu {
+namespace {
+
+constexpr Logger logger{"veldra_engine::gpu"};
+
+VkFormat format_of(PixelFormat format, ColorSpace color_space) {
+    const bool srgb = color_space == ColorSpace::Srgb;
+    switch (format) {
+    case PixelFormat::R8: return VK_FORMAT_R8_UNORM;
+    case PixelFormat::Bc1: return srgb ? VK_FORMAT_BC1_RGBA_SRGB_BLOCK : VK_FORMAT_BC1_RGBA_UNORM_BLOCK;
+    case PixelFormat::Bc2: return srgb ? VK_FORMAT_BC2_SRGB_BLOCK : VK_FORMAT_BC2_UNORM_BLOCK;
+    case PixelFormat::Bc3: return srgb ? VK_FORMAT_BC3_SRGB_BLOCK : VK_FORMAT_BC3_UNORM_BLOCK;
+    case PixelFormat::Rgba8: break;
+    }
+    return srgb ? VK_FORMAT_R8G8B8A8_SRGB : VK_FORMAT_R8G8B8A8_UNORM;
+}
+
+/// Why the device cannot hold the image, if so.
+std::optional<std::string_view> flaw_of(const Image& image, std::uint32_t max_side) {
+    const std::uint32_t longer_side = std::max(image.width, image.height);
+    if (image.width == 0 || image.height == 0 || longer_side > max_side) return "the device cannot hold that size";
+    if (image.mip_count == 0 || std::cmp_greater(image.mip_count, std::bit_width(longer_side))) {
+        return "its number of mip levels does not fit its size";
+    }
+    if (!image.pixels.empty() && image.pixels.size() < image.mip_offset(image.mip_count)) return "pixels are missing";
+    if (image.is_render_target && image.format != PixelFormat::Rgba8) return "a render target must be RGBA8";
+    return std::nullopt;
+}
+
+VkSamplerAddressMode address_mode_of(AddressMode mode) {
+    return mode == AddressMode::Repeat ? VK_SAMPLER_ADDRESS_MODE_REPEAT : VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+}
+
+} // namespace
+
+GpuImages::GpuImages(Context& context) : context_(context), assets_(context.world.resource<Assets<Image>>()) {}
+
+void GpuImages::refresh() {
+    if (!white_) white_ = create(Image::filled(1, 1, Color::white));
+    residents_.sweep(assets_, [&](auto& entry) {
+        if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
+    });
+}
+
+GpuImage* GpuImages::find(AssetId id) {
+    const Image* image = assets_.get(id);
+    if (!image) return nullptr;
+    auto& entry = residents_[id];
+    if (entry.revision != assets_.revision(id)) update(entry, *image);
+    return entry.copy.get();
+}
+
+VkSampler GpuImages::sampler(const Sampler& settings) {
+    for (const auto& [known, handle] : samplers_) {
+        if (known == settings) return handle;
+    }
+    Device& device = context_.device;
+    // Anisotropic filtering makes a software device some thirty times slower.
+    const bool anisotropic = settings.anisotropy > 1 && device.features().samplerAnisotropy && !device.is_software();
+    const VkFilter filter = settings.filter == Filter::Linear ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
+    const VkSamplerCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO,
+        .magFilter = filter,
+        .minFilter = filter,
+        .mipmapMode =
+            settings.mip_filter == Filter::Linear ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST,
+        .addressModeU = address_mode_of(settings.address_u),
+        .addressModeV = address_mode_of(settings.address_v),
+        .addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,
+        .anisotropyEnable = anisotropic,
+        .maxAnisotropy =
+            anisotropic ? std::min<float>(settings.anisotropy, device.properties().limits.maxSamplerAnisotropy) : 1,
+        .maxLod = VK_LOD_CLAMP_NONE};
+    return samplers_.emplace_back(settings, Owned<VkSampler>(device, vkCreateSampler, vkDestroySampler, info)).second;
+}
+
+void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
+    entry.revision = assets_.revision(entry.id);
+    const auto flaw = flaw_of(image, context_.device.properties().limits.maxImageDimension2D);
+    GpuImage* old = entry.copy.get();
+    if (!flaw && old && old->texture.shape() == shape_of(image) && old->sampler == sampler(image.sampler)) {
+        if (!image.is_render_target || !image.pixels.empty()) upload(old->texture, image);
+        return;
+    }
+    if (old) ++binding_epoch_;
+    if (flaw) logger.warn("an image of {}x{} is left out: {}", image.width, image.height, *flaw);
+    entry.copy = flaw ? nullptr : create(image);
+}
+
+std::unique_ptr<GpuImage> GpuImages::create(const Image& image) {
+    auto copy = std::make_unique<GpuImage>(GpuImage{Texture(context_.device, shape_of(image)), sampler(image.sampler)});
+    if (copy->texture.shape().flags & VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT) {
+        copy->encoded_view = copy->texture.view_as(context_.device, format_of(image.format, ColorSpace::Linear));
+    }
+    upload(copy->texture, image);
+    return copy;
+}
+
+TextureShape GpuImages::shape_of(const Image& image) const {
+    if (image.is_render_target) return {.size = image.size(), .usage = target_usage};
+    const VkFormat format = format_of(image.format, image.color_space);
+    const bool has_encoded_view =
+        context_.device.is_software() && format != format_of(image.format, ColorSpace::Linear);
+    return {.size = image.size(),
+            .format = format,
+            .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+            .mip_count = image.mip_count,
+            .flags = has_encoded_view ? VkImageCreateFlags{VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT} : 0};
+}
+
+void GpuImages::upload(Texture& texture, const Image& image) {
+    const std::uint32_t mip_count = texture.shape().mip_count;
+    const BufferSlice staged = context_.frame->allocate(image.mip_offset(mip_count));
+    if (image.pixels.empty()) {
+        std::fill_n(staged.mapped, staged.size, 0);
+    } else {
+        std::copy_n(image.pixels.data(), staged.size, staged.mapped);
+        if (image.is_render_target) swap_red_and_blue({staged.mapped, staged.size});
+    }
+
+    std::vector<VkBufferImageCopy> regions;
+    for (std::uint32_t level = 0; level < mip_count; ++level) {
+        const UVec2 size = image.mip_size(level);
+        regions.push_back({.bufferOffset = staged.offset + image.mip_offset(level),
+                           .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, 0, 1},
+                           .imageExtent = {size.x, size.y, 1}});
+    }
+    const VkCommandBuffer commands = context_.frame->uploads();
+    texture.prepare(commands, ImageUse::CopyTarget);
+    vkCmdCopyBufferToImage(commands, staged.buffer, texture.image(), VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                           count_of(regions), regions.data());
+    texture.prepare(commands, ImageUse::Sampled);
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "veldra-engine/gpu/context.hpp"
+#include "veldra-engine/gpu/residents.hpp"
+#include "veldra-engine/render/image.hpp"
+
+namespace veldra::gpu {
+
+/// What a texture needs in order to be a camera's target.
+inline constexpr VkImageUsageFlags target_usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT |
+                                                  VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+
+/// An image on the device. Outside a camera's own passes it is always ready to be sampled.
+struct GpuImage {
+    Texture texture;
+    VkSampler sampler = VK_NULL_HANDLE;
+    /// On a software device, a view that gives an sRGB image's bytes undecoded: see `decode_texel` in material.glsl.
+    Owned<VkImageView> encoded_view;
+    /// The set that binds this image alone; made when it is first needed.
+    DescriptorSet own_set;
+
+    TextureBinding binding() const { return {texture.view(), sampler}; }
+};
+
+/// The images on the device, following their assets.
+class GpuImages {
+public:
+    explicit GpuImages(Context& context);
+
+    /// Once a frame, before any lookup: uploads modified images again and drops freed ones.
+    void refresh();
+
+    /// Uploads the image if need be. Null when there is no such image, or the device cannot hold it.
+    GpuImage* find(AssetId id);
+
+    GpuImage& white() { return *white_; }
+    VkSampler sampler(const Sampler& settings);
+
+    /// Rises when a binding that was handed out is no longer the image's.
+    std::uint64_t binding_epoch() const { return binding_epoch_; }
+
+private:
+    void update(Residents<GpuImage>::Entry& entry, const Image& image);
+    std::unique_ptr<GpuImage> create(const Image& image);
+    TextureShape shape_of(const Image& image) const;
+    void upload(Texture& texture, const Image& image);
+
+    Context& context_;
+    const Assets<Image>& assets_;
+    std::vector<std::pair<Sampler, Owned<VkSampler>>> samplers_;
+    Residents<GpuImage> residents_;
+    std::unique_ptr<GpuImage> white_;
+    std::uint64_t binding_epoch_ = 0;
+};
+
+} // namespace veldra::gpu

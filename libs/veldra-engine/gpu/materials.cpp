@@ -1,0 +1,182 @@
+#include "veldra-engine/gpu/materials.hpp"
+
+#include "veldra-base/fatal.hpp"
+#include "veldra-engine/gpu/meshes.hpp"
+
+namespace veldra::gpu {
+namespace {
+
+/// A material's uniform memory holds its own block first, at a size that suits every device's alignment.
+constexpr VkDeviceSize custom_bytes = MaterialDescription::max_uniform_bytes;
+constexpr VkDeviceSize uniform_bytes_in_all = custom_bytes + sizeof(StandardUniforms);
+
+StandardUniforms standard_uniforms(const StandardMaterial& base) {
+    // The usual remapping, by which a reflectance of 0.5 is the 4 % of most non-metals.
+    const float reflectivity = 0.16f * square(base.reflectance);
+    return {.base_color = base.base_color.to_linear(),
+            .emissive = base.emissive.to_linear(),
+            .alpha_cutoff = base.alpha_cutoff,
+            .specular = Vec3(base.specular_tint.to_linear()) * reflectivity,
+            .roughness = base.roughness,
+            .metallic = base.metallic};
+}
+
+std::uint32_t features_of(const StandardMaterial& base) {
+    const bool is_tinted = base.specular_tint.with_alpha(1) != Color::black;
+    const bool shines = !base.unlit && (base.metallic > 0 || (base.reflectance > 0 && is_tinted));
+    return feature_if(base.unlit, Unlit) | feature_if(base.double_sided, DoubleSided) | feature_if(shines, Specular) |
+           std::uint32_t{std::to_underlying(base.alpha_mode)} << alpha_mode_shift;
+}
+
+Blending blending_of(AlphaMode mode) {
+    switch (mode) {
+    case AlphaMode::Blend: return Blending::Straight;
+    case AlphaMode::Premultiplied:
+    case AlphaMode::Add: return Blending::Premultiplied;
+    case AlphaMode::Multiply: return Blending::Multiply;
+    case AlphaMode::Opaque:
+    case AlphaMode::Mask: break;
+    }
+    return Blending::None;
+}
+
+VkCullModeFlags cull_mode_of(CullMode mode) {
+    if (mode == CullMode::None) return VK_CULL_MODE_NONE;
+    return mode == CullMode::Back ? VK_CULL_MODE_BACK_BIT : VK_CULL_MODE_FRONT_BIT;
+}
+
+/// Strips a key of all that only colours a surface, so that many materials share one shadow pipeline.
+PipelineKey for_shadows(PipelineKey key) {
+    constexpr std::uint32_t base_texture_bit = 1;
+    const bool is_masked = (key.constants[0] >> alpha_mode_shift) == std::to_underlying(AlphaMode::Mask);
+    key.fragment_shader = is_masked ? engine_shader("shadow_mask.frag") : nullptr;
+    key.constants[0] &= ~std::uint32_t{Unlit | DoubleSided | Specular};
+    key.constants[1] &= is_masked ? base_texture_bit : 0;
+    if (key.vertex_shader == engine_shader("mesh.vert")) {
+        std::fill(key.constants.begin() + first_material_constant, key.constants.end(), 0);
+    }
+    // What lies between the light and the near side of a cascade still casts its shadow into it.
+    key.clamps_depth = true;
+    return key;
+}
+
+} // namespace
+
+const Pipeline& GpuMaterial::pipeline(Variant variant, PipelineCache& cache) {
+    variant.features &= ~ignored_features_;
+    for (const auto& [known, pipeline] : pipelines_) {
+        if (known == variant) return *pipeline;
+    }
+    return *pipelines_.emplace_back(variant, &cache.request(key_for(variant))).second;
+}
+
+const Pipeline* GpuMaterial::compiled_pipeline_like(const Variant& variant) const {
+    constexpr std::uint32_t negotiable = Fog | ReceivesShadows | PointLights;
+    for (const auto& [known, pipeline] : pipelines_) {
+        const bool is_alike = known.pass == variant.pass && ((known.features ^ variant.features) & ~negotiable) == 0;
+        if (is_alike && pipeline->handle()) return pipeline;
+    }
+    return nullptr;
+}
+
+PipelineKey GpuMaterial::key_for(const Variant& variant) const {
+    PipelineKey key = key_;
+    key.constants[0] |= variant.features;
+    key.input = &mesh_vertex_input(variant.features);
+    key.pass = variant.pass;
+    return variant.features & ShadowPass ? for_shadows(key) : key;
+}
+
+void GpuMaterial::set_key(const PipelineKey& key) {
+    if (std::exchange(key_, key) != key) pipelines_.clear();
+}
+
+void GpuMaterials::refresh() {
+    buffers_.refresh();
+    for (Shelf& shelf : shelves_)
+        shelf.residents.sweep(*shelf.assets);
+}
+
+GpuMaterial* GpuMaterials::find(const MaterialKind& kind, AssetId id) {
+    Shelf& shelf = shelf_of(kind);
+    const std::uint64_t revision = shelf.assets->revision(id);
+    if (revision == 0) return nullptr;
+    auto& entry = shelf.residents[id];
+    if (!entry.copy) entry.copy = std::make_unique<GpuMaterial>(++materials_made_);
+    if (std::exchange(entry.revision, revision) != revision) apply(*entry.copy, kind.describe(*shelf.assets, id));
+    if (!entry.copy->descriptors_.handle || entry.copy->binding_epoch_ != binding_epoch()) bind_sources(*entry.copy);
+    return entry.copy.get();
+}
+
+GpuMaterials::Shelf& GpuMaterials::shelf_of(const MaterialKind& kind) {
+    const auto known = std::ranges::find(shelves_, &kind, &Shelf::kind);
+    return known != shelves_.end() ? *known : shelves_.emplace_back(Shelf{&kind, &kind.assets(context_.world)});
+}
+
+void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& description) {
+    ensure(description.textures.size() <= MaterialDescription::max_textures, "a material has too many textures");
+    ensure(description.uniforms.size() <= custom_bytes, "a material's uniforms are too large");
+    const StandardMaterial& base = description.base;
+    const bool ignores_lamps = base.unlit && &description.fragment_shader.file() == engine_shader("standard.frag");
+    material.reads_scene_ = description.reads_scene;
+    material.depth_bias_ = std::isfinite(base.depth_bias) ? base.depth_bias : 0;
+    material.cull_mode_ = cull_mode_of(base.cull_mode);
+    material.ignored_features_ = feature_if(!base.fog_enabled, Fog) | feature_if(base.unlit, ReceivesShadows) |
+                                 feature_if(ignores_lamps, PointLights);
+
+    PipelineKey key{.vertex_shader = &description.vertex_shader.file(),
+                    .fragment_shader = &description.fragment_shader.file(),
+                    .constants = {features_of(base), material.key_.constants[1]},
+                    .layout = context_.layouts.material(count_of(description.textures)).pipeline,
+                    .blending = blending_of(base.alpha_mode),
+                    .tests_depth = true,
+                    .writes_depth = blending_of(base.alpha_mode) == Blending::None};
+    std::ranges::copy(description.constants, key.constants.begin() + first_material_constant);
+    material.set_key(key);
+    upload_uniforms(material, description);
+
+    // An animated material changes only its uniforms, every frame, and keeps its descriptor set.
+    GpuMaterial::Sources sources{{base.base_color_texture.id()},
+                                 {description.buffers[0].id(), description.buffers[1].id()}};
+    for (const Handle<Image>& texture : description.textures)
+        sources.textures.push_back(texture.id());
+    if (sources != material.sources_) {
+        material.sources_ = std::move(sources);
+        material.descriptors_ = {};
+    }
+}
+
+void GpuMaterials::upload_uniforms(GpuMaterial& material, const MaterialDescription& description) {
+    if (!material.uniforms_.slice.buffer) {
+        const VkDeviceSize alignment = context_.device.properties().limits.minUniformBufferOffsetAlignment;
+        material.uniforms_ = context_.buffers.allocate(uniform_bytes_in_all, alignment);
+    }
+    const BufferSlice staged = context_.frame->allocate(uniform_bytes_in_all);
+    std::fill(std::ranges::copy(description.uniforms, staged.mapped).out, staged.mapped + custom_bytes, 0);
+    const StandardUniforms standard = standard_uniforms(description.base);
+    std::ranges::copy(raw_bytes(std::span(&standard, 1)), staged.mapped + custom_bytes);
+    context_.frame->upload(staged, material.uniforms_.slice);
+}
+
+void GpuMaterials::bind_sources(GpuMaterial& material) {
+    const GpuMaterial::Sources& sources = material.sources_;
+    const BufferSlice& uniforms = material.uniforms_.slice;
+    std::vector<Descriptor> descriptors{uniforms.part(custom_bytes, sizeof(StandardUniforms)),
+                                        uniforms.part(0, custom_bytes), buffers_.find(sources.buffers[0]),
+                                        buffers_.find(sources.buffers[1])};
+    PipelineKey key = material.key_;
+    key.constants[1] = 0;
+    for (std::uint32_t slot = 0; slot < sources.textures.size(); ++slot) {
+        const GpuImage* image = images_.find(sources.textures[slot]);
+        const bool is_encoded = image && image->encoded_view != VK_NULL_HANDLE;
+        key.constants[1] |= std::uint32_t{image != nullptr} << slot | std::uint32_t{is_encoded}
+                                                                          << (slot + texture_decoding_shift);
+        descriptors.emplace_back(is_encoded ? TextureBinding{image->encoded_view, image->sampler}
+                                            : (image ? *image : images_.white()).binding());
+    }
+    material.set_key(key);
+    material.descriptors_ = context_.layouts.material(count_of(sources.textures) - 1).set.make_set(descriptors);
+    material.binding_epoch_ = binding_epoch();
+}
+
+} // namespace veldra::gpu

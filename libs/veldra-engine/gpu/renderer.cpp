@@ -1,0 +1,204 @@
+#include "veldra-engine/gpu/renderer.hpp"
+
+#include "veldra-base/environment.hpp"
+#include "veldra-engine/gpu/interface_pass.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/ui/draw_list.hpp"
+#include "veldra-engine/window/native_window.hpp"
+
+#include <chrono>
+
+namespace veldra::gpu {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t bytes_per_pixel = 4;
+
+float seconds_since(Clock::time_point start) {
+    return std::chrono::duration<float>(Clock::now() - start).count();
+}
+
+std::vector<const char*> window_extensions(const World& world) {
+    const auto* window = world.find_resource<NativeWindow>();
+    return window ? window->vulkan_instance_extensions() : std::vector<const char*>{};
+}
+
+const UiDrawList* interface_of(const World& world, Entity camera) {
+    const auto* lists = world.find_resource<UiDrawLists>();
+    return lists ? lists->find(camera) : nullptr;
+}
+
+Vec4 premultiplied(Color color) {
+    return {Vec3(color.to_linear()) * color.a, color.a};
+}
+
+/// Targets hold colours multiplied by their alpha in linear light; pictures outside the renderer do not.
+void divide_by_alpha(std::span<std::uint8_t, bytes_per_pixel> pixel) {
+    if (pixel[3] == 0 || pixel[3] == 255) return;
+    const Color stored = Color::srgb8(pixel[0], pixel[1], pixel[2], pixel[3]);
+    std::ranges::copy(stored.brightened(1 / stored.a).to_srgb8(), pixel.begin());
+}
+
+RgbaImage picture_from(ByteView texels, UVec2 size, bool is_opaque) {
+    RgbaImage picture{size.x, size.y, to_bytes(texels)};
+    swap_red_and_blue(picture.pixels);
+    for (std::size_t at = 0; at < picture.pixels.size(); at += bytes_per_pixel) {
+        const auto pixel = std::span(picture.pixels).subspan(at).first<bytes_per_pixel>();
+        if (is_opaque) pixel[3] = 255;
+        divide_by_alpha(pixel);
+    }
+    return picture;
+}
+
+} // namespace
+
+Renderer::Renderer(World& world, const RenderPlugin& settings)
+    : instance_(window_extensions(world), settings.validate || env_is_set("VELDRA_VALIDATE")),
+      surface_(instance_, world.find_resource<NativeWindow>()),
+      device_(instance_, surface_.handle()),
+      context_(device_, world, settings.pipeline_cache),
+      frames_{Frame(device_), Frame(device_)},
+      images_(context_),
+      painter_(context_, images_) {
+    if (surface_.handle()) swapchain_.emplace(device_, surface_.handle());
+}
+
+void Renderer::waiting(auto call) {
+    const Clock::time_point start = Clock::now();
+    call();
+    context_.stats.wait_seconds += seconds_since(start);
+}
+
+void Renderer::draw(std::span<const Entity> screenshots) {
+    const Clock::time_point start = Clock::now();
+    const World& world = context_.world;
+    begin_frame(!screenshots.empty());
+
+    const bool is_minimized = world.resource<Window>().minimized;
+    const bool window_is_captured =
+        std::ranges::any_of(screenshots, [&](Entity request) { return !world.get<Screenshot>(request)->target; });
+    const bool window_is_watched = world.resource<RunMode>().draw == DrawMode::On && !is_minimized;
+    std::vector<Entity> scene_cameras;
+    for (const Job& job : plan_jobs(window_is_watched || window_is_captured)) {
+        run(job);
+        if (job.draws_meshes) scene_cameras.push_back(job.camera);
+    }
+    painter_.warm_up(expected_, scene_cameras);
+    for (const Entity request : screenshots)
+        capture(request);
+    submit(swapchain_ && !is_minimized);
+
+    note_memory();
+    context_.stats.pipelines = context_.pipelines.size();
+    context_.stats.pending_pipelines = context_.pipelines.pending();
+    context_.stats.prepare_seconds = seconds_since(start) - context_.stats.wait_seconds;
+}
+
+std::vector<Renderer::Capture> Renderer::take_captures(bool wait) {
+    // Under a fixed step, metered exposure must not depend on how soon the device happens to finish.
+    const bool polls = !context_.world.resource<RunMode>().fixed_step;
+    for (std::size_t age = frames_in_flight; age > 0; --age) {
+        Frame& frame = frames_[(context_.stats.frames_drawn + frames_in_flight - age) % frames_in_flight];
+        if (!wait && !(polls && frame.is_finished())) break;
+        waiting([&] { frame.wait(); });
+    }
+    if (auto finding = instance_.validation_error())
+        throw DeviceFailure{{RenderErrorKind::Validation, std::move(*finding)}};
+    return std::exchange(captures_, {});
+}
+
+void Renderer::begin_frame(bool is_captured) {
+    context_.stats = {.frames_drawn = context_.stats.frames_drawn};
+    context_.frame = &frames_[context_.stats.frames_drawn % frames_in_flight];
+    context_.waits_for_pipelines = is_captured || context_.world.resource<RunMode>().fixed_step;
+    waiting([&] { context_.frame->wait(); });
+    context_.frame->begin();
+    images_.refresh();
+    painter_.refresh();
+}
+
+std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window) const {
+    World& world = context_.world;
+    std::vector<Entity> cameras = world.query<const Camera>().entities();
+    std::ranges::stable_sort(cameras, {}, [&](Entity camera) { return world.get<Camera>(camera)->order; });
+
+    // From the last camera to the first, since each can hide all that went before it on its target.
+    std::vector<Job> jobs;
+    std::vector<AssetId> covered;
+    if (!draws_window) covered.emplace_back();
+    for (const Entity entity : cameras | std::views::reverse) {
+        const Camera& camera = *world.get<Camera>(entity);
+        if (!camera.is_active || std::ranges::count(covered, camera.target.id()) > 0) continue;
+        const UiDrawList* ui = interface_of(world, entity);
+        const bool is_all_interface = ui && ui->covers_target;
+        if (camera.clear_color || is_all_interface) covered.push_back(camera.target.id());
+        jobs.push_back({entity, camera.draws_meshes && !is_all_interface, camera.clear_color.transform(premultiplied)});
+    }
+    std::ranges::reverse(jobs);
+    return jobs;
+}
+
+void Renderer::run(const Job& job) {
+    Texture* target = target_of(context_.world.get<Camera>(job.camera)->target);
+    if (!target) return;
+    ++context_.stats.cameras;
+    if (job.draws_meshes) painter_.paint(job.camera, *target, job.clear_color);
+
+    const UiDrawList* ui = interface_of(context_.world, job.camera);
+    const std::optional<Vec4> clear_color = job.draws_meshes ? std::nullopt : job.clear_color;
+    if (ui || clear_color) {
+        const Pass pass(context_.commands(), {.color = target, .clear_color = clear_color, .y_is_up = false});
+        if (ui) record_interface(context_, images_, *ui, *target);
+    }
+    target->prepare(context_.commands(), ImageUse::Sampled);
+}
+
+void Renderer::capture(Entity request) {
+    const Handle<Image>& image = context_.world.get<Screenshot>(request)->target;
+    Texture* target = target_of(image);
+    if (!target) return captures_.push_back({request});
+    context_.download(*target, bytes_per_pixel,
+                      [this, request, size = target->size(), is_opaque = !image](ByteView texels) {
+                          captures_.push_back({request, picture_from(texels, size, is_opaque)});
+                      });
+    target->prepare(context_.commands(), ImageUse::Sampled);
+}
+
+void Renderer::submit(bool presents) {
+    const Window& window = context_.world.resource<Window>();
+    const std::size_t slot = context_.stats.frames_drawn % frames_in_flight;
+    std::optional<Swapchain::Turn> turn;
+    if (presents) waiting([&] { turn = swapchain_->acquire(window.size, window.vsync, slot); });
+    if (turn) swapchain_->record_copy(context_.commands(), *target_of({}), *turn);
+
+    context_.scratch.end_frame();
+    context_.buffers.trim();
+    context_.frame->submit(turn ? turn->acquired : VK_NULL_HANDLE, turn ? turn->drawn : VK_NULL_HANDLE);
+    ++context_.stats.frames_drawn;
+    if (turn) waiting([&] { swapchain_->present(*turn); });
+}
+
+Texture* Renderer::target_of(const Handle<Image>& image) {
+    if (image) {
+        GpuImage* found = images_.find(image.id());
+        return found && found->texture.shape().usage == target_usage ? &found->texture : nullptr;
+    }
+    const UVec2 size =
+        glm::clamp(context_.world.resource<Window>().size, 1u, device_.properties().limits.maxImageDimension2D);
+    if (!window_picture_ || window_picture_->size() != size) {
+        window_picture_.emplace(device_, TextureShape{.size = size, .usage = target_usage});
+        window_picture_->clear(context_.commands());
+    }
+    return &*window_picture_;
+}
+
+void Renderer::note_memory() {
+    VkDeviceSize idle = context_.buffers.spare();
+    for (const Frame& frame : frames_)
+        idle += frame.scratch_bytes();
+    context_.stats.memory_used = device_.memory().used() - idle;
+    context_.stats.memory_reserved = device_.memory().reserved();
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "veldra-engine/gpu/scene_painter.hpp"
+#include "veldra-engine/gpu/swapchain.hpp"
+#include "veldra-engine/render/render_plugin.hpp"
+#include "veldra-engine/render/screenshot.hpp"
+
+namespace veldra::gpu {
+
+/// Resource: the device and all that lives on it. It draws one world. Main thread only; methods throw `DeviceFailure`,
+/// after which only the destructor may be called.
+class Renderer {
+public:
+    /// The outcome of a `Screenshot` entity; without a picture if its target cannot be read.
+    struct Capture {
+        Entity request;
+        std::optional<RgbaImage> picture;
+    };
+
+    Renderer(World& world, const RenderPlugin& settings);
+
+    AdapterInfo adapter_info() const { return device_.info(); }
+    const RenderStats& stats() const { return context_.stats; }
+
+    /// Has the entity's assets uploaded in a quiet moment, before it first comes into view.
+    void expect(Entity mesh) { expected_.push_back(mesh); }
+
+    /// Records and submits a frame, which also serves these `Screenshot` entities.
+    void draw(std::span<const Entity> screenshots);
+
+    /// The captures whose frames the device has finished; with `wait`, all that have been asked for.
+    std::vector<Capture> take_captures(bool wait);
+
+private:
+    /// A camera that has something to add to the frame.
+    struct Job {
+        Entity camera;
+        bool draws_meshes;
+        /// As in `PassTargets`.
+        std::optional<Vec4> clear_color;
+    };
+
+    void begin_frame(bool is_captured);
+    std::vector<Job> plan_jobs(bool draws_window) const;
+    void run(const Job& job);
+    void capture(Entity request);
+    void submit(bool presents);
+    Texture* target_of(const Handle<Image>& image);
+    void note_memory();
+
+    /// Runs `call`, and books its time as waiting.
+    void waiting(auto call);
+
+    Instance instance_;
+    Surface surface_;
+    Device device_;
+    Context context_;
+    std::array<Frame, frames_in_flight> frames_;
+    std::optional<Swapchain> swapchain_;
+    GpuImages images_;
+    ScenePainter painter_;
+    /// What "the window" holds. It is copied to the desktop's window, if there is one.
+    std::optional<Texture> window_picture_;
+    std::deque<Entity> expected_;
+    std::vector<Capture> captures_;
+};
+
+} // namespace veldra::gpu

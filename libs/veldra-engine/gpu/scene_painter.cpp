@@ -1,0 +1,215 @@
+#include "veldra-engine/gpu/scene_painter.hpp"
+
+#include "veldra-engine/render/auto_exposure.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/gizmos.hpp"
+
+namespace veldra::gpu {
+namespace {
+
+/// Entities warmed up in one frame. A terrain chunk takes about 25 microseconds.
+constexpr std::size_t warm_up_batch = 48;
+
+constexpr std::uint32_t display_features = ToneMapping | Dither;
+
+TextureShape shadow_map_shape(std::uint32_t side, std::uint32_t layers) {
+    return {.size = UVec2(side),
+            .format = depth_format,
+            .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+            .array_layers = layers};
+}
+
+const VertexInput& segment_input() {
+    static const VertexInput input{{{0, sizeof(Gizmos::Segment), VK_VERTEX_INPUT_RATE_INSTANCE}},
+                                   {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                                    {1, 0, VK_FORMAT_R32G32B32_SFLOAT, sizeof(Vec3)},
+                                    {2, 0, VK_FORMAT_R32G32B32A32_SFLOAT, 2 * sizeof(Vec3)}}};
+    return input;
+}
+
+} // namespace
+
+ScenePainter::ScenePainter(Context& context, GpuImages& images)
+    : context_(context),
+      images_(images),
+      meshes_(context),
+      materials_(context, images),
+      queue_(context, meshes_, materials_),
+      meter_(context),
+      shadow_sampler_(context.device, vkCreateSampler, vkDestroySampler,
+                      VkSamplerCreateInfo{.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO,
+                                          .magFilter = VK_FILTER_LINEAR,
+                                          .minFilter = VK_FILTER_LINEAR,
+                                          .addressModeU = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,
+                                          .addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,
+                                          .compareEnable = VK_TRUE,
+                                          .compareOp = VK_COMPARE_OP_GREATER_OR_EQUAL}) {}
+
+void ScenePainter::refresh() {
+    meshes_.refresh();
+    materials_.refresh();
+    if (no_shadows_) return;
+    no_shadows_.emplace(context_.device, shadow_map_shape(1, 1));
+    {
+        const Pass clearing(context_.commands(), {.depth = &*no_shadows_, .depth_layer = 0});
+    }
+    no_shadows_->prepare(context_.commands(), ImageUse::Sampled);
+}
+
+void ScenePainter::paint(Entity camera, Texture& target, std::optional<Vec4> clear_color) {
+    const View view = view_of(camera);
+    const PassFormat format = pass_format(camera);
+    if (format.color == target_format) return paint_meshes(view, format, target, clear_color);
+
+    Texture& picture = context_.scratch.get({.size = target.size(), .format = hdr_format, .usage = target_usage});
+    if (!clear_color) picture.copy_from(context_.commands(), target);
+    paint_meshes(view, format, picture, clear_color);
+
+    const float exposure = meter_.expose(camera, picture);
+    const Camera& settings = *context_.world.get<Camera>(camera);
+    picture.prepare(context_.commands(), ImageUse::Sampled);
+    const Pass pass(context_.commands(), {.color = &target});
+    record_transfer(picture, {.color = target_format},
+                    feature_if(settings.tone_mapping, ToneMapping) | feature_if(settings.dithering, Dither), exposure);
+}
+
+void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras) {
+    if (entities.empty()) return;
+    std::vector<View> views;
+    for (const Entity camera : cameras)
+        views.push_back(view_of(camera));
+
+    for (std::size_t done = 0; done < warm_up_batch && !entities.empty(); entities.pop_front()) {
+        const Drawable* drawable = context_.world.get<Drawable>(entities.front());
+        if (!drawable) continue;
+        ++done;
+        const RenderLayers layers = context_.world.get<InheritedVisibility>(entities.front())->layers;
+        const auto view =
+            std::ranges::find_if(views, [&](const View& candidate) { return candidate.layers.intersects(layers); });
+        if (view == views.end()) {
+            queue_.warm_up(*drawable, nullptr, {});
+        } else {
+            queue_.warm_up(*drawable, &*view, pass_format(cameras[static_cast<std::size_t>(view - views.begin())]));
+        }
+    }
+}
+
+PassFormat ScenePainter::pass_format(Entity camera) const {
+    return {.color = context_.world.has<AutoExposure>(camera) ? hdr_format : target_format,
+            .depth = depth_format,
+            .samples =
+                context_.world.get<Camera>(camera)->multisampling ? VK_SAMPLE_COUNT_4_BIT : VK_SAMPLE_COUNT_1_BIT};
+}
+
+View ScenePainter::view_of(Entity camera) const {
+    View view(context_.world, camera);
+    // In high dynamic range these wait for the exposure pass; otherwise each fragment does them, which saves a pass.
+    if (pass_format(camera).color == hdr_format) view.features &= ~display_features;
+    return view;
+}
+
+Texture& ScenePainter::paint_shadows(const View& view) {
+    if (view.shadow_views.empty()) return *no_shadows_;
+    Texture& maps = context_.scratch.get(shadow_map_shape(shadow_map_side, count_of(view.shadow_views)));
+    ViewUniforms uniforms = view.uniforms;
+    for (std::uint32_t layer = 0; const ShadowView& cascade : view.shadow_views) {
+        queue_.collect_casters(view, cascade.casters);
+        uniforms.clip_from_world = cascade.clip_from_world;
+        const Pass pass(context_.commands(), {.depth = &maps, .depth_layer = layer++});
+        bind_view(uniforms, *no_shadows_, images_.white().texture);
+        queue_.record(0, queue_.size());
+    }
+    maps.prepare(context_.commands(), ImageUse::Sampled);
+    return maps;
+}
+
+void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Texture& picture,
+                                std::optional<Vec4> clear_color) {
+    const Texture& shadow_maps = paint_shadows(view);
+    queue_.collect_visible(view, format);
+
+    const auto attachment = [&](VkFormat texels, VkImageUsageFlags usage) {
+        return &context_.scratch.get(
+            {.size = picture.size(), .format = texels, .usage = usage, .samples = format.samples});
+    };
+    const bool is_multisampled = format.samples != VK_SAMPLE_COUNT_1_BIT;
+    PassTargets targets{.color =
+                            is_multisampled ? attachment(format.color, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT) : &picture,
+                        .resolve = is_multisampled ? &picture : nullptr,
+                        .depth = attachment(depth_format, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT),
+                        .clear_color = clear_color};
+    // Samples cannot be copied into, so what earlier cameras left in the picture has to be drawn into them.
+    const Texture* backdrop = is_multisampled && !clear_color ? &copy_of(picture) : nullptr;
+
+    const std::size_t first_reader = queue_.first_scene_reader();
+    std::optional<Pass> pass(std::in_place, context_.commands(), targets);
+    if (backdrop) record_transfer(*backdrop, format, 0, 1);
+    bind_view(view.uniforms, shadow_maps, images_.white().texture);
+    queue_.record(0, first_reader);
+
+    if (first_reader < queue_.size()) {
+        pass.reset();
+        const Texture& scene_copy = copy_of(picture);
+        targets.clear_color = std::nullopt;
+        targets.clears_depth = false;
+        pass.emplace(context_.commands(), targets);
+        bind_view(view.uniforms, shadow_maps, scene_copy);
+        queue_.record(first_reader, queue_.size());
+    }
+    record_gizmos(view, format);
+}
+
+Texture& ScenePainter::copy_of(Texture& picture) {
+    Texture& copy = context_.scratch.get({.size = picture.size(),
+                                          .format = picture.shape().format,
+                                          .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
+    copy.copy_from(context_.commands(), picture);
+    copy.prepare(context_.commands(), ImageUse::Sampled);
+    return copy;
+}
+
+void ScenePainter::bind_view(const ViewUniforms& uniforms, const Texture& shadow_maps, const Texture& scene_copy) {
+    const Descriptor descriptors[] = {
+        context_.frame->stage(raw_bytes(std::span(&uniforms, 1))), TextureBinding{shadow_maps.view(), shadow_sampler_},
+        TextureBinding{scene_copy.view(), images_.sampler({.mip_filter = Filter::Nearest})}};
+    ShaderLayouts::Layout& layout = context_.layouts.view();
+    layout.set.make_set(descriptors).bind(context_.commands(), layout.pipeline, 0);
+}
+
+void ScenePainter::record_gizmos(const View& view, const PassFormat& format) {
+    const auto segments = context_.world.resource<Gizmos>().segments();
+    if (segments.empty() || !view.layers.intersects(RenderLayers{})) return;
+    const VkPipeline pipeline = context_.pipelines.require({.vertex_shader = engine_shader("line.vert"),
+                                                            .fragment_shader = engine_shader("line.frag"),
+                                                            .layout = context_.layouts.view().pipeline,
+                                                            .input = &segment_input(),
+                                                            .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP,
+                                                            .pass = format,
+                                                            .blending = Blending::Straight,
+                                                            .tests_depth = true});
+    const VkCommandBuffer commands = context_.commands();
+    const BufferSlice instances = context_.frame->stage(raw_bytes(segments));
+    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
+    vkCmdBindVertexBuffers(commands, 0, 1, &instances.buffer, &instances.offset);
+    vkCmdDraw(commands, 4, count_of(segments), 0, 0);
+    ++context_.stats.draw_calls;
+}
+
+void ScenePainter::record_transfer(const Texture& source, const PassFormat& format, std::uint32_t features,
+                                   float exposure) {
+    ShaderLayouts::Layout& layout = context_.layouts.texture();
+    const VkPipeline pipeline = context_.pipelines.require({.vertex_shader = engine_shader("fullscreen.vert"),
+                                                            .fragment_shader = engine_shader("transfer.frag"),
+                                                            .constants = {features},
+                                                            .layout = layout.pipeline,
+                                                            .pass = format});
+    const VkCommandBuffer commands = context_.commands();
+    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    layout.set.make_set({{TextureBinding{source.view(), images_.white().sampler}}}).bind(commands, layout.pipeline, 0);
+    push_constant(commands, layout.pipeline, exposure);
+    vkCmdDraw(commands, 3, 1, 0, 0);
+    ++context_.stats.draw_calls;
+}
+
+} // namespace veldra::gpu

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "veldra-engine/gpu/draw_queue.hpp"
+#include "veldra-engine/gpu/exposure_meter.hpp"
+#include "veldra-engine/gpu/pass.hpp"
+
+#include <deque>
+
+namespace veldra::gpu {
+
+/// Draws the world as one camera sees it: shadows, meshes, gizmos and exposure.
+class ScenePainter {
+public:
+    ScenePainter(Context& context, GpuImages& images);
+
+    /// Once a frame, after the images' `refresh` and before any painting.
+    void refresh();
+
+    /// `clear_color` is as in `PassTargets`.
+    void paint(Entity camera, Texture& target, std::optional<Vec4> clear_color);
+
+    /// Uploads a few of these entities' assets and starts their pipelines, for the first of `cameras` that shares a
+    /// layer with each, and takes them off the list. Turning towards them then costs nothing.
+    void warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras);
+
+private:
+    PassFormat pass_format(Entity camera) const;
+    View view_of(Entity camera) const;
+    Texture& paint_shadows(const View& view);
+    void paint_meshes(const View& view, const PassFormat& format, Texture& picture, std::optional<Vec4> clear_color);
+    Texture& copy_of(Texture& picture);
+    void bind_view(const ViewUniforms& uniforms, const Texture& shadow_maps, const Texture& scene_copy);
+    void record_gizmos(const View& view, const PassFormat& format);
+    void record_transfer(const Texture& source, const PassFormat& format, std::uint32_t features, float exposure);
+
+    Context& context_;
+    GpuImages& images_;
+    GpuMeshes meshes_;
+    GpuMaterials materials_;
+    DrawQueue queue_;
+    ExposureMeter meter_;
+    Owned<VkSampler> shadow_sampler_;
+    /// One lit texel, bound where there are no shadow maps to read.
+    std::optional<Texture> no_shadows_;
+};
+
+} // namespace veldra::gpu
