@@ -2,6 +2,7 @@
 
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/render/core_plugin.hpp"
+#include "veldra-render/actors/actors_plugin.hpp"
 #include "veldra-render/steps.hpp"
 
 namespace veldra::render {
@@ -9,6 +10,7 @@ namespace veldra::render {
 void VeldraRenderPlugin::build(App& app) {
     app.add_plugin<RenderCorePlugin>();
     app.add_plugin<RenderStepsPlugin>();
+    app.add_plugin<ActorsPlugin>();
 }
 
 } // namespace veldra::render

@@ -4,7 +4,6 @@
 #include "veldra-render/actors/collision/triangle.hpp"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace veldra {
@@ -23,8 +22,8 @@ struct Collider {
 
 /// Component: the `Collider` has been dealt with. Remove both to take the triangles out of the world.
 struct ColliderRegistered {
-    /// Where the triangles were entered; nothing for a collider that was passed over.
-    std::optional<Mat4> pose{};
+    /// Where the collider stood then, or when it last moved its triangles.
+    GlobalTransform pose{};
 };
 
 // Each of these counts on the collider's entity and on its direct parent.

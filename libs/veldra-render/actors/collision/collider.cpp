@@ -1,0 +1,83 @@
+#include "veldra-render/actors/collision/collider.hpp"
+
+#include "veldra-engine/app/app.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/actors/units/unit.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+namespace {
+
+/// A unit whose feet are nearer than this to a platform's top stands on it.
+constexpr float carry_reach = 0.35f;
+
+using Riders = Query<Mut<Transform>, const Unit>;
+
+template <class Markers>
+bool is_marked(Markers markers, Entity entity, const ChildOf* child_of) {
+    return markers.contains(entity) || (child_of && markers.contains(child_of->parent));
+}
+
+void enter(WorldCollision& collision, Entity entity, const Collider& collider, const GlobalTransform& place) {
+    collision.insert(entity, collider.triangles ? *collider.triangles : std::span<const Triangle>(), place.matrix());
+}
+
+void register_colliders(
+    Query<Entity, const Collider, const GlobalTransform, const ChildOf*, Without<ColliderRegistered>> arrivals,
+    Query<Entity, WithAny<Unit, NoCollision>> passable, Mut<WorldCollision> collision, Commands commands) {
+    for (auto [entity, collider, place, child_of] : arrivals) {
+        commands.entity(entity).insert(ColliderRegistered{place});
+        if (!is_marked(passable, entity, child_of)) {
+            enter(collision.edit(), entity, collider, place);
+        } else if (collision->contains(entity)) {
+            collision.edit().remove(entity);
+        }
+    }
+}
+
+/// `collision` must still hold the platform at `before`.
+void carry_riders(Riders riders, const WorldCollision& collision, Entity platform, const GlobalTransform& before,
+                  const GlobalTransform& now) {
+    const Aabb reach = collision.bounds_of(platform).inflated(carry_reach);
+    for (auto [transform, unit] : riders) {
+        const Vec3 feet = transform->translation;
+        if (unit.airborne || !reach.contains(feet)) continue;
+        const auto floor = collider_floor_height(collision, platform, feet.x, feet.z);
+        if (!floor || !(std::abs(*floor - feet.y) < carry_reach)) continue;
+        // By way of an offset from the platform: thousands of units from the origin, an inverse with the translation in
+        // it would lose so much precision that riders drift off.
+        const Vec3 on_platform = inverse(Mat3(before.matrix())) * (feet - before.translation());
+        transform.edit().translation = now.translation() + now.transform_vector(on_platform);
+    }
+}
+
+void move_colliders(Query<Entity, const Collider, const GlobalTransform, const ChildOf*, Mut<ColliderRegistered>,
+                          Changed<GlobalTransform>>
+                        moved,
+                    Query<Entity, With<MovingCollider>> movers, Query<Entity, With<NoCarry>> slippery, Riders riders,
+                    Mut<WorldCollision> collision) {
+    for (auto [entity, collider, place, child_of, registered] : moved) {
+        if (registered->pose == place || !is_marked(movers, entity, child_of)) continue;
+        if (!is_marked(slippery, entity, child_of)) carry_riders(riders, *collision, entity, registered->pose, place);
+        enter(collision.edit(), entity, collider, place);
+        registered.edit().pose = place;
+    }
+}
+
+void forget_colliders(Removed<ColliderRegistered> removed, Query<Entity, With<ColliderRegistered>> registered,
+                      Mut<WorldCollision> collision) {
+    for (const Entity entity : removed.read()) {
+        // One that has been given a new collider since is up to date already.
+        if (!registered.contains(entity)) collision.edit().remove(entity);
+    }
+}
+
+} // namespace
+
+void CollisionPlugin::build(App& app) {
+    app.add_plugin<RenderStepsPlugin>().init_resource<WorldCollision>();
+    app.add(Update, group(forget_colliders).in_set(RenderStep::ForgetColliders));
+    app.add(PostUpdate, chain(move_colliders, register_colliders).in_set(RenderStep::AfterPropagation));
+}
+
+} // namespace veldra::render

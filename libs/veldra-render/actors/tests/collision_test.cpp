@@ -1,0 +1,139 @@
+#include "veldra-render/actors/collision/collision_patch.hpp"
+#include "veldra-render/actors/testing/playground.hpp"
+
+#include "veldra-base/random.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::render {
+namespace {
+
+using namespace testing;
+
+constexpr Entity first{1, 1};
+constexpr Entity second{2, 1};
+
+Triangle floor_at(float y) {
+    return {{-6, y, -6}, {6, y, -6}, {0, y, 6}};
+}
+
+TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
+    Xorshift32 random{7};
+    const auto point = [&](float reach) {
+        return Vec3{random.signed_unit(), random.signed_unit(), random.signed_unit()} * reach;
+    };
+    WorldCollision collision;
+    std::vector<Triangle> all;
+    for (std::uint32_t index = 0; index < 200; ++index) {
+        const Vec3 center = point(15);
+        const std::vector<Triangle> triangles{{center + point(5), center + point(5), center + point(5)},
+                                              {center, center + point(2), center + point(9)}};
+        collision.insert({index, 1}, triangles);
+        if (index % 3 != 0) all.insert(all.end(), triangles.begin(), triangles.end());
+    }
+    for (std::uint32_t index = 0; index < 200; index += 3)
+        collision.remove({index, 1});
+    const Rect everywhere{Vec2(-30), Vec2(30)};
+    ASSERT_EQ(nearby_triangles(collision, everywhere).size(), all.size());
+    const CollisionPatch patch(collision, everywhere);
+
+    for (int probe = 0; probe < 500; ++probe) {
+        const Vec3 from = point(15);
+        const Vec3 to = from + point(8);
+        std::optional<float> nearest, highest;
+        for (const Triangle& triangle : all) {
+            if (const auto hit = segment_triangle_hit(triangle, from, to))
+                nearest = std::min(*hit, nearest.value_or(1));
+            const auto height = walkable_height(triangle, xz(from));
+            if (height <= from.y && height >= from.y - 10) highest = std::max(highest, height);
+        }
+        EXPECT_EQ(collision_raycast(collision, from, to), nearest);
+        EXPECT_EQ(patch.raycast(from, to), nearest);
+        EXPECT_EQ(collision_ground_height(collision, from.x, from.z, from.y, 10), highest);
+        EXPECT_EQ(patch.wall_probe(from, to, 0.4f, 0.5f).has_value(),
+                  collision_wall_probe(collision, from, to, 0.4f, 0.5f).has_value());
+    }
+}
+
+TEST(Collision, BandsAndSegmentsIncludeTheirEnds) {
+    const std::pair<float, bool> floors[] = {{10.5f, false}, {10, true}, {5, true}, {4.9f, false}};
+    for (const auto [y, found] : floors) {
+        WorldCollision collision;
+        collision.insert(first, std::array{floor_at(y)});
+        EXPECT_EQ(collision_ground_height(collision, 0, 0, 10, 5), found ? std::optional(y) : std::nullopt) << y;
+    }
+    EXPECT_EQ(segment_triangle_hit(floor_at(0), {0, 1, 0}, {0, 0, 0}), 1.0f);
+    EXPECT_EQ(segment_triangle_hit(floor_at(0), {0, 0, 0}, {0, -1, 0}), 0.0f);
+    EXPECT_FALSE(segment_triangle_hit(floor_at(0), {-1, 0, 0}, {1, 0, 0}));
+}
+
+TEST(Collision, WallsAreFeltAtKneeAndHeadAndFaceTheBody) {
+    const struct {
+        float bottom, top, margin;
+        bool blocks;
+    } cases[] = {{0, 1, 0.4f, true},
+                 {0, 1, 0.2f, false},
+                 {1.2f, 1.8f, 0.4f, true},
+                 {0, 0.45f, 0.4f, false},
+                 {0.7f, 1.3f, 0.4f, false}};
+    for (const auto& wall : cases) {
+        WorldCollision collision;
+        collision.insert(first, box_triangles({-0.01f, wall.bottom, -2}, {0.01f, wall.top, 3}));
+        for (const float side : {-1.0f, 1.0f}) {
+            EXPECT_EQ(collision_wall_probe(collision, axis_x * side, axis_x * side * 0.3f, wall.margin, 0.5f),
+                      wall.blocks ? std::optional(axis_x * side) : std::nullopt);
+        }
+    }
+}
+
+TEST(Collision, ASnapshotKeepsItsWorldAndStampsTellWhereItChanged) {
+    const Rect near{Vec2(-1), Vec2(1)};
+    WorldCollision collision;
+    collision.insert(first, std::array{floor_at(1)});
+    const WorldCollision snapshot = collision;
+    EXPECT_EQ(collision_entry_count(collision, near), 4u);
+
+    collision.insert(second, std::array{floor_at(0)}, Transform::from_xyz(100, 0, 0).matrix());
+    EXPECT_EQ(collision_area_stamp(collision, near), collision_area_stamp(snapshot, near));
+    collision.remove(first);
+    EXPECT_GT(collision_area_stamp(collision, near), collision_area_stamp(snapshot, near));
+    EXPECT_FALSE(collision_ground_height(collision, 0, 0, 5, 10));
+    EXPECT_EQ(collision_ground_height(snapshot, 0, 0, 5, 10), 1.0f);
+    EXPECT_FALSE(collision_ground_height(snapshot, 100, 0, 5, 10));
+}
+
+TEST(Collision, HugeAndInfiniteTrianglesAndRaysDoNotHang) {
+    WorldCollision collision;
+    const Vec3 origin(0);
+    collision.insert(first,
+                     std::array{floor_at(0), Triangle{origin, axis_x, Vec3(infinity)},
+                                Triangle{origin, axis_x, Vec3(NAN)}, Triangle{origin, axis_x * 1e9f, axis_z * 1e9f},
+                                Triangle{origin, axis_x * 3e4f, axis_z * 3e4f}});
+    EXPECT_EQ(collision.triangle_count(), 1u);
+    EXPECT_FALSE(collision_raycast(collision, {-1e9f, 5, -1e9f}, {1e9f, 5, 1e9f}));
+    collision.remove(first);
+    EXPECT_EQ(collision_entry_count(collision, {Vec2(-infinity), Vec2(infinity)}), 0u);
+}
+
+TEST(Collision, CollidersComeAndGoWithTheirEntities) {
+    Playground play;
+    const WorldCollision& collision = play.ground().collision;
+    const Entity crate = play.add_box(Vec3(0), Vec3(1));
+    play.add_box(Vec3(0), Vec3(1), NoCollision{});
+    play.add_box(Vec3(0), Vec3(1), ChildOf{play.add_unit(Vec3(9))});
+    EXPECT_EQ(collision.triangle_count(), 12u);
+
+    // A collider swapped late in a frame must survive the report of the old one's removal.
+    play.world.remove<ColliderRegistered>(crate);
+    play.world.insert(crate, box_collider(Vec3(0), Vec3(2)));
+    play.app.run_schedule(PostUpdate);
+    play.app.update();
+    EXPECT_EQ(collider_floor_height(collision, crate, 1, 1), 2.0f);
+
+    play.world.despawn(crate);
+    play.app.update();
+    EXPECT_EQ(collision.triangle_count(), 0u);
+}
+
+} // namespace
+} // namespace veldra::render

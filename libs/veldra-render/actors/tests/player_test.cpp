@@ -1,0 +1,145 @@
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/actors/testing/playground.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
+
+#include "veldra-engine/ui/pointer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::render {
+namespace {
+
+/// A hero at the origin who faces -z, with the camera behind.
+struct Game : testing::Playground {
+    Game() {
+        app.add_plugin<PlayerControlPlugin>().add_plugin<OrbitCameraPlugin>();
+        world.flush();
+        orbit() = {.pitch = 0, .distance = 10, .target = hero};
+        app.update();
+    }
+
+    OrbitCamera& orbit() { return *world.edit<OrbitCamera>(camera); }
+    void key(KeyCode code, bool pressed = true) { world.send(KeyboardInput{.code = code, .pressed = pressed}); }
+    void button(MouseButton which, bool pressed = true) { world.send(MouseButtonInput{which, pressed}); }
+
+    Entity hero = add_unit(Vec3(0), {}, PlayerControl{});
+    Entity camera = spawn_orbit_camera(world.commands(), Vec3(0), 10, 0);
+};
+
+TEST(PlayerControl, HalfASecondOfEachInput) {
+    using enum KeyCode;
+    using enum MouseButton;
+    const struct {
+        std::vector<KeyCode> keys;
+        std::vector<MouseButton> buttons;
+        Vec2 stick;
+        Vec2 walked;
+        float yaw, camera_yaw;
+    } cases[] = {
+        {{KeyW}, {}, {}, {0, -3.5f}, 0, 0},
+        {{KeyS}, {}, {}, {0, 2.25f}, 0, 0},
+        {{KeyE, ShiftRight}, {}, {}, {1.25f, 0}, 0, 0},
+        {{KeyA}, {}, {}, {}, half_pi, half_pi},
+        {{KeyA}, {Left}, {}, {}, half_pi, 0},
+        {{KeyA}, {Right}, {}, {-3.5f, 0}, 0, 0},
+        {{NumLock}, {}, {}, {0, -3.5f}, 0, 0},
+        {{KeyS}, {Left, Right}, {}, {0, -3.5f}, 0, 0},
+        {{}, {}, {0.4f, 0}, {1.25f, 0}, -half_pi, 0},
+        {{}, {}, {-1, 0}, {-3.5f, 0}, half_pi, 0},
+        {{}, {}, {0.1f, 0.1f}, {}, 0, 0},
+        {{KeyW}, {}, {1, 0}, {0, -3.5f}, 0, 0},
+    };
+    for (const auto& input : cases) {
+        SCOPED_TRACE(&input - cases);
+        Game game;
+        for (const KeyCode code : input.keys)
+            game.key(code);
+        for (const MouseButton which : input.buttons)
+            game.button(which);
+        game.world.spawn(Gamepad{.axes = {input.stick.x, input.stick.y}});
+        game.app.update(30);
+        EXPECT_LT(distance(xz(game.position(game.hero)), input.walked), 0.01f);
+        EXPECT_NEAR(game.world.get<Transform>(game.hero)->yaw(), input.yaw, 0.001f);
+        EXPECT_NEAR(game.orbit().yaw, input.camera_yaw, 0.001f);
+    }
+}
+
+TEST(PlayerControl, AutorunLastsUntilAWalkingKeyAndTheCameraSwingsInTheShortWay) {
+    Game game;
+    game.orbit().turn_rate = 2.5f;
+    game.orbit().yaw = tau - 1;
+    game.button(MouseButton::Back);
+    game.app.update(60);
+    EXPECT_NEAR(game.orbit().yaw, tau - std::exp(-2.5f), 0.001f);
+    game.key(KeyCode::KeyS);
+    game.key(KeyCode::KeyS, false);
+    game.app.update();
+    EXPECT_EQ(game.unit(game.hero).state, UnitState::Standing);
+}
+
+TEST(PlayerControl, TheJumpKeyCanBeReboundAndClimbsInFlight) {
+    for (const bool flying : {false, true}) {
+        Game game;
+        game.app.insert_resource(ControlKeys{.jump = KeyCode::KeyJ});
+        game.unit(game.hero).flying = flying;
+        game.key(KeyCode::KeyJ);
+        game.app.update(24);
+        EXPECT_NEAR(game.position(game.hero).y, flying ? 21 * 0.4f : 1.64f, 0.01f);
+    }
+}
+
+TEST(OrbitCamera, JumpsInFrontOfAWallAndSlidesBackOut) {
+    Game game;
+    EXPECT_EQ(game.position(game.camera), Vec3(0, 1.8f, 10));
+    const Entity wall = game.add_box({-5, 0, 4}, {6, 9, 5});
+    game.app.update();
+    EXPECT_NEAR(game.position(game.camera).z, 3.75f, 1e-4f);
+    game.world.despawn(wall);
+    game.app.update(30);
+    EXPECT_NEAR(game.position(game.camera).z, 7.75f, 1e-3f);
+
+    game.add_box({-5, 0, 4}, {6, 9, 5});
+    game.world.despawn(game.hero);
+    game.app.update();
+    EXPECT_EQ(game.position(game.camera), Vec3(0, 1.8f, 10));
+}
+
+TEST(OrbitCamera, MouseTurnsAndZoomsItButNeverBelowTheGround) {
+    Game game;
+    game.app.insert_resource(LookSettings{.sensitivity = 2, .invert_y = true});
+    game.orbit().smooth_zoom = true;
+    game.button(MouseButton::Left);
+    game.world.send(MouseMoved{{50, 9000}});
+    game.world.send(MouseWheel{{0, 40}, ScrollUnit::Pixel});
+    game.app.update();
+    EXPECT_FLOAT_EQ(game.orbit().yaw, -0.6f);
+    EXPECT_EQ(game.orbit().pitch, -1.5f);
+    EXPECT_GT(game.orbit().distance, 9.5f);
+    EXPECT_FLOAT_EQ(game.position(game.camera).y, 0.3f);
+
+    game.orbit().floor = 1.0f;
+    game.app.update(60);
+    EXPECT_FLOAT_EQ(game.orbit().distance, 9);
+    EXPECT_FLOAT_EQ(game.position(game.camera).y, 1.3f);
+}
+
+TEST(OrbitCamera, ADragHoldsTheCursorUnlessItBeginsOverTheInterface) {
+    for (const bool over_interface : {false, true}) {
+        Game game;
+        game.world.edit_resource<Window>().cursor_position = Vec2(100);
+        if (over_interface) game.app.insert_resource(UiPointer{{game.hero}});
+        const CursorOptions& cursor = game.world.resource<Window>().cursor;
+        game.button(MouseButton::Right);
+        game.app.update();
+        EXPECT_FALSE(cursor.locked);
+        game.world.send(MouseMoved{{1, 0}});
+        game.app.update(3);
+        EXPECT_EQ(cursor.locked && !cursor.visible, !over_interface);
+        game.button(MouseButton::Right, false);
+        game.app.update();
+        EXPECT_TRUE(cursor.visible && !cursor.locked);
+    }
+}
+
+} // namespace
+} // namespace veldra::render
