@@ -110,7 +110,10 @@ void Canvas::glyph(const Rect& area, const Handle<Image>& page, Vec2 uv, float u
     brush.texture = &page;
     brush.quad.uv_axes = {uv_per_pixel, 0.0f, 0.0f, uv_per_pixel};
     brush.quad.uv_and_half = {uv + area.size() / 2.0f * uv_per_pixel, area.size() / 2.0f};
-    draw(brush, area, upright_ && !touches_round_clip(area) ? UiShading::Glyph : UiShading::ShapeGlyph);
+    // Off the pixel grid, as when turned or cast as a shadow, filtering spreads a glyph by half a pixel.
+    const bool on_grid = upright_ && glm::fract(area.min + node_->center) == Vec2(0.0f);
+    draw(brush, on_grid ? area : area.inflated(0.5f),
+         upright_ && !touches_round_clip(area) ? UiShading::Glyph : UiShading::ShapeGlyph);
 }
 
 bool Canvas::touches_round_clip(const Rect& area) const {

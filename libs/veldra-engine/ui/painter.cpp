@@ -191,14 +191,11 @@ void Painter::paint_text(const Node& node, const flex::Placement& placement, Vec
 void Painter::paint_glyph(const ShapedGlyph& glyph, float size, Vec2 pen, Vec2 center, Vec4 ink,
                           Assets<Image>& images) {
     constexpr float uv_per_pixel = 1.0f / GlyphAtlas::page_size;
-    // A shadow's offset can leave a glyph between two rows of pixels; the lower one needs its share too.
-    const Vec2 spill{0.0f, 0.5f};
-
     const Vec2 at = pen + glyph.offset * size;
     const Vec2 pixel{std::floor(at.x), at.y};
     const AtlasGlyph drawn = atlas_.find(images, *glyph.face, glyph.index, size, at.x - pixel.x);
     if (drawn.size.x == 0.0f) return;
-    canvas_.glyph(Rect::from_size(pixel + drawn.offset - center, drawn.size + spill), atlas_.page(drawn.page),
+    canvas_.glyph(Rect::from_size(pixel + drawn.offset - center, drawn.size), atlas_.page(drawn.page),
                   drawn.corner * uv_per_pixel, uv_per_pixel, ink);
 }
 
