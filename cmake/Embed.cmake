@@ -19,9 +19,9 @@ function(embed_files target function)
         list(APPEND paths "${CMAKE_MATCH_2}")
         math(EXPR count "${count} + 1")
     endforeach()
-    string(APPEND text "\nveldra::EmbeddedFiles veldra::embedded::${function}() {\n"
+    string(APPEND text "\nnamespace veldra::embedded {\nEmbeddedFiles ${function}() {\n"
                        "    static const std::array<EmbeddedFile, ${count}> files{{\n${table}    }};\n"
-                       "    return EmbeddedFiles{files};\n}\n")
+                       "    return EmbeddedFiles{files};\n}\n}\n")
 
     set(source "${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp")
     file(CONFIGURE OUTPUT "${source}" CONTENT "#include <array>\n${text}" @ONLY)
@@ -30,8 +30,14 @@ function(embed_files target function)
 endfunction()
 
 # Compiles the shaders below the current folder and appends them to the list `entries`, each under its file name.
+# Those in tests folders are left out; with the argument OF_TESTS, only they are taken.
 function(compile_shaders entries)
     file(GLOB_RECURSE shaders CONFIGURE_DEPENDS *.vert *.frag *.comp)
+    if("OF_TESTS" IN_LIST ARGN)
+        list(FILTER shaders INCLUDE REGEX "/tests/[^/]+$")
+    else()
+        list(FILTER shaders EXCLUDE REGEX "/tests/[^/]+$")
+    endif()
     file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/shaders")
     foreach(shader IN LISTS shaders)
         cmake_path(GET shader FILENAME name)

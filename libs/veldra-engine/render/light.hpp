@@ -30,6 +30,8 @@ struct ShadowCascades {
 /// Component: parallel light that travels along the entity's forward axis (-z). It lights what the cameras that share
 /// a render layer with it see. Of those with `shadows`, each camera takes the shadows of the first.
 struct DirectionalLight {
+    using Requires = Required<Transform, Visibility>;
+
     Color color = Color::white;
     /// In lux.
     float illuminance = 10000;
@@ -45,6 +47,8 @@ struct DirectionalLight {
 
 /// Component: light that spreads from the entity's position. It casts no shadows.
 struct PointLight {
+    using Requires = Required<Transform, Visibility>;
+
     Color color = Color::white;
     /// Luminous power in lumen.
     float intensity = 1'000'000;

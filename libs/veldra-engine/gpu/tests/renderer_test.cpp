@@ -1,0 +1,192 @@
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/gpu/tests/stage.hpp"
+#include "veldra-engine/render/gizmos.hpp"
+
+namespace veldra {
+namespace {
+
+using Drawing = Stage3d;
+
+TEST_F(Drawing, TexturesStandUprightInEveryFormatAndFollowTheirAsset) {
+    Image quarters = Image::rgba8(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 255});
+    quarters.sampler.filter = Filter::Nearest;
+    StandardMaterial material = flat(Color::white);
+    const auto image = material.base_color_texture = add(quarters);
+    card(material, Vec3(0), 4);
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-1, 1, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {1, 1, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {1, -1, 0}), Color::hex(0x808080), 1));
+
+    edit(image).pixels[1] = 255;
+    EXPECT_TRUE(looks_like(seen(shoot(), {-1, 1, 0}), {1, 1, 0}));
+    edit(image).color_space = ColorSpace::Linear;
+    EXPECT_TRUE(looks_like(seen(shoot(), {1, -1, 0}), Color::linear(0.5f, 0.5f, 0.5f), 1));
+
+    // One block whose first colour, in 5-6-5 bits, is half-bright green; the other formats put alpha before it.
+    const Bytes block{0x00, 0x04, 0, 0, 0, 0, 0, 0};
+    for (const PixelFormat format : {PixelFormat::Bc1, PixelFormat::Bc2, PixelFormat::Bc3}) {
+        Bytes pixels(format == PixelFormat::Bc1 ? 0 : 8, 0xff);
+        pixels.insert(pixels.end(), block.begin(), block.end());
+        edit(image) = {.width = 4, .height = 4, .format = format, .pixels = pixels};
+        EXPECT_TRUE(looks_like(seen(shoot()), Color::hex(0x008200))) << int(format);
+    }
+
+    const LogCapture log;
+    edit(image).mip_count = 3;
+    EXPECT_TRUE(looks_like(seen(shoot()), Color::white));
+    EXPECT_EQ(log.count("pixels are missing"), 1);
+}
+
+TEST_F(Drawing, ThePictureFollowsEntitiesMeshesAndMaterials) {
+    const auto mesh = add(Mesh{});
+    const Entity parent = world.spawn(Transform{}, Visibility::Inherited);
+    const Entity child = world.spawn(MeshInstance{mesh}, MeshMaterial{add(flat(Color::white))}, ChildOf{parent});
+    EXPECT_TRUE(looks_like(seen(shoot()), Color::black));
+
+    edit(mesh) = {.positions = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, .colors = {3, green.to_linear()}};
+    EXPECT_TRUE(looks_like(seen(shoot()), green));
+    world.edit<Transform>(parent)->translation.x = 3;
+    EXPECT_TRUE(looks_like(seen(shoot(), {3, 0, 0}), green));
+    world.edit<Transform>(parent)->translation.x = 30;
+    shoot();
+    EXPECT_EQ(stats().instances, 0u);
+
+    world.edit<Transform>(parent)->translation.x = 0;
+    world.insert(parent, Visibility::Hidden);
+    EXPECT_TRUE(looks_like(seen(shoot()), Color::black));
+    world.insert(parent, Visibility::Inherited);
+    edit(mesh).colors.pop_back();
+    world.remove<MeshMaterial<>>(child);
+    world.insert(child, MeshMaterial{add(PuppetMaterial{.tint = blue.to_linear()})});
+    EXPECT_TRUE(looks_like(seen(shoot()), blue));
+    world.remove<MeshInstance>(child);
+    EXPECT_TRUE(looks_like(seen(shoot()), Color::black));
+}
+
+TEST_F(Drawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
+    const auto target = add(Image::render_target(64, 64));
+    Camera studio = plain_camera();
+    studio.order = -1;
+    studio.target = target;
+    studio.clear_color = Color::transparent;
+    const Entity studio_camera = world.spawn(studio, Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+    const Color veil = Color::hex(0xff8000, 0.5f);
+    world.insert(card(flat(veil, AlphaMode::Blend), Vec3(0), 4), RenderLayers::layer(1));
+    StandardMaterial screen = flat(Color::white, AlphaMode::Premultiplied);
+    screen.base_color_texture = target;
+    card(screen);
+    lens().clear_color = blue;
+    EXPECT_TRUE(looks_like(seen(shoot()), mix_linear(blue, veil.with_alpha(1), 0.5f)));
+
+    world.despawn(studio_camera);
+    const Image kept = shoot(target);
+    EXPECT_EQ(kept.size(), UVec2(64));
+    EXPECT_TRUE(looks_like(kept.pixel(32, 32), veil));
+    EXPECT_TRUE(looks_like(kept.pixel(2, 2), Color::transparent));
+}
+
+TEST_F(Drawing, CamerasStackInOrderAndCoveredOnesAreSkipped) {
+    card(flat(red), Vec3(0), 4);
+    world.insert(card(flat(green), {0, 0, -5}), RenderLayers::layer(1));
+    const Entity upper = world.spawn(plain_camera(), Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+    world.edit<Camera>(upper)->clear_color = std::nullopt;
+    for (const bool multisampling : {false, true}) {
+        world.edit<Camera>(upper)->multisampling = multisampling;
+        const Image picture = shoot();
+        EXPECT_TRUE(looks_like(seen(picture), green));
+        EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), red));
+    }
+
+    lens().order = 1;
+    EXPECT_TRUE(looks_like(seen(shoot()), red));
+    EXPECT_EQ(stats().cameras, 1u);
+    lens().is_active = false;
+    world.edit_resource<Window>().size = {90, 70};
+    const Image resized = shoot();
+    EXPECT_EQ(resized.size(), UVec2(90, 70));
+    EXPECT_TRUE(looks_like(resized.pixel(45, 35), green));
+}
+
+TEST_F(Drawing, MultisamplingSmoothsEdges) {
+    world.edit<Transform>(card(flat(Color::white), Vec3(0), 4))->rotate(rotation_z(0.3f));
+    const auto partly_covered = [](const Image& picture) {
+        return std::ranges::count_if(picture.pixels, [](int byte) { return byte != 0 && byte != 255; });
+    };
+    EXPECT_EQ(partly_covered(shoot()), 0);
+    lens().multisampling = true;
+    EXPECT_GT(partly_covered(shoot()), 300);
+}
+
+TEST_F(Drawing, GizmosLastOneFrameAndHideBehindMeshes) {
+    card(flat(red), {0, 0, 1});
+    app.add(Update, [](Gizmos& gizmos, Local<bool> done) {
+        if (std::exchange(*done, true)) return;
+        gizmos.line({-4, 0, 0}, {4, 0, 0}, green);
+        gizmos.line({0, -2, 0}, {0, -2, 50}, blue);
+    });
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture), red));
+    EXPECT_TRUE(looks_like(seen(picture, {0, -2, 3}), blue)) << "a line that passes the camera";
+    EXPECT_TRUE(looks_like(seen(shoot(), {3, 0, 0}), Color::black));
+}
+
+TEST_F(Drawing, FreedAssetsGiveTheirMemoryBack) {
+    const auto settled_memory = [&] {
+        for (int frame = 0; frame < 5; ++frame)
+            shoot();
+        return stats().memory_used;
+    };
+    const auto before = settled_memory();
+    StandardMaterial material = flat(Color::white);
+    material.base_color_texture = add(Image::filled(1024, 2048, red));
+    const Entity ball = place(Mesh::sphere(1), std::move(material));
+    EXPECT_GT(settled_memory(), before + 1024 * 2048 * 4);
+    world.despawn(ball);
+    EXPECT_EQ(settled_memory(), before);
+}
+
+TEST_F(Drawing, OnlyFramesWithAScreenshotAreDrawn) {
+    app.update(3);
+    EXPECT_EQ(stats().frames_drawn, 0u);
+    const TempFolder folder;
+    lens().clear_color = green;
+    world.observe(world.spawn(Screenshot::of_window()), save_to_file(folder.path() / "shot.png"));
+    world.spawn(Screenshot::of(add(Image::filled(1, 1, red))));
+    app.update(3);
+    EXPECT_EQ(stats().frames_drawn, 1u);
+    EXPECT_TRUE(world.query<const Screenshot>().empty());
+    const RgbaImage saved = decode_png(read_file(folder.path() / "shot.png").value()).value();
+    EXPECT_EQ(Image::filled(160, 120, green).pixels, saved.pixels);
+}
+
+TEST_F(Drawing, AFailureReachesTheHandlerOnceAndEndsDrawing) {
+    std::vector<RenderErrorKind> errors;
+    app.insert_resource(RenderErrorHandler{[&](const RenderError& error, World&) { errors.push_back(error.kind); }});
+    if (world.resource<AdapterInfo>().device_type != DeviceType::Cpu)
+        GTEST_SKIP() << "needs a device with small limits";
+    card(PuppetMaterial{.bones = add(StorageBuffer((128 << 20) + 16))});
+    for (int frame = 0; frame < 2; ++frame) {
+        world.spawn(Screenshot::of_window());
+        app.update();
+    }
+    EXPECT_EQ(errors, std::vector{RenderErrorKind::OutOfMemory});
+    EXPECT_TRUE(world.query<const Screenshot>().empty());
+}
+
+TEST(MissingDevice, EndsTheProgramWithAdviceUnlessDrawingIsOff) {
+    const auto run_without_driver = [](DrawMode mode) {
+        setenv("VK_ICD_FILENAMES", "/no/such/driver.json", 1);
+        App app(RunMode{.draw = mode});
+        app.add_plugin(RenderPlugin{}).update();
+        std::_Exit(app.exit_status().value_or(0));
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run_without_driver(DrawMode::On), testing::ExitedWithCode(1), "No graphics device.*VELDRA_DRAW=off");
+    EXPECT_EXIT(run_without_driver(DrawMode::Off), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace veldra

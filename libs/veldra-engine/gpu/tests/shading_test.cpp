@@ -1,0 +1,220 @@
+#include "veldra-engine/gpu/tests/stage.hpp"
+#include "veldra-engine/render/auto_exposure.hpp"
+
+namespace veldra {
+namespace {
+
+using Shading = Stage3d;
+
+constexpr float full_light = 1 / default_exposure;
+
+Color grey(float linear) {
+    return Color::linear(linear, linear, linear);
+}
+
+TEST_F(Shading, SunAndAmbientLightAddUpToTheTexturesOwnColour) {
+    const Color paint = Color::hex(0xc08040);
+    StandardMaterial painted = matt(Color::white);
+    painted.base_color_texture = add(Image::filled(2, 2, paint));
+    card(painted);
+    StandardMaterial glowing = matt(Color::black);
+    glowing.emissive = green;
+    card(glowing, {3, 0, 0});
+    world.spawn(DirectionalLight{.illuminance = 0.75f * full_light * pi});
+    world.spawn(DirectionalLight{}, RenderLayers::layer(1));
+    app.insert_resource(AmbientLight{.brightness = 0.25f * full_light});
+    EXPECT_TRUE(looks_like(seen(shoot()), paint));
+
+    lens().exposure /= 2;
+    const Image dimmed = shoot();
+    EXPECT_TRUE(looks_like(seen(dimmed), paint.brightened(0.5f)));
+    EXPECT_TRUE(looks_like(seen(dimmed, {3, 0, 0}), green));
+}
+
+TEST_F(Shading, PointLightsFallOffAndEndAtTheirRange) {
+    card(matt(Color::white), Vec3(0), 12);
+    // Enough lamps in view that the one that matters lies in the upper half of the mask.
+    for (int i = 0; i < 40; ++i)
+        world.spawn(PointLight{.range = 1}, Transform::from_xyz(0, 0, 5));
+    const float lumen_for_white_at_one_unit = 4 * pi * pi * full_light;
+    world.spawn(PointLight{.intensity = lumen_for_white_at_one_unit, .range = 4}, Transform::from_xyz(0, 0, 2));
+
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture), grey(square(1 - 1 / 16.0f) / 4)));
+    EXPECT_TRUE(looks_like(seen(picture, {3.7f, 0, 0}), Color::black));
+}
+
+TEST_F(Shading, BackFacesAreCulledOrLitByTheFlippedNormal) {
+    world.spawn(DirectionalLight{.illuminance = full_light * pi});
+    const auto turned_away = [&](float x, CullMode cull_mode, bool double_sided) {
+        StandardMaterial material = matt(red);
+        material.cull_mode = cull_mode;
+        material.double_sided = double_sided;
+        world.edit<Transform>(card(material, {x, 0, 0}))->rotate_y(pi);
+    };
+    turned_away(-3, CullMode::Back, true);
+    turned_away(0, CullMode::None, false);
+    turned_away(3, CullMode::None, true);
+    world.edit<Transform>(card(matt(red), {0, 3, 0}))->scale.x = -1;
+    lens().clear_color = blue;
+
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), blue));
+    EXPECT_TRUE(looks_like(seen(picture, {0, 0, 0}), Color::black));
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {0, 3, 0}), red)) << "a mirrored mesh keeps its front";
+}
+
+TEST_F(Shading, EachAlphaModeCombinesInLinearLight) {
+    const struct {
+        AlphaMode mode;
+        float alpha;
+        float expected;
+    } cases[] = {
+        {AlphaMode::Opaque, 0.25f, 0.6f},   {AlphaMode::Mask, 0.25f, 0.2f},           {AlphaMode::Mask, 0.5f, 0.6f},
+        {AlphaMode::Blend, 0.25f, 0.3f},    {AlphaMode::Premultiplied, 0.25f, 0.75f}, {AlphaMode::Add, 0.25f, 0.35f},
+        {AlphaMode::Multiply, 0.25f, 0.18f}};
+    lens().clear_color = grey(0.2f);
+    for (float x = -4.5f; const auto& c : cases)
+        card(flat(grey(0.6f).with_alpha(c.alpha), c.mode), {x += 1.1f, 0, 0}, 1);
+
+    const Image picture = shoot();
+    for (float x = -4.5f; const auto& c : cases) {
+        EXPECT_TRUE(looks_like(seen(picture, {x += 1.1f, 0, 0}), grey(c.expected), 1)) << int(c.mode);
+    }
+}
+
+TEST_F(Shading, DistanceLessBiasOrdersTheDraws) {
+    const auto layer = [&](Color color, AlphaMode mode, Vec3 position, float bias) {
+        StandardMaterial material = flat(color, mode);
+        material.depth_bias = bias;
+        card(material, position);
+    };
+    layer(green, AlphaMode::Blend, {-3, 0, 0.2f}, 0);
+    layer(red, AlphaMode::Blend, {-3, 0, 0}, 0);
+    layer(red, AlphaMode::Blend, {0, 0, 0.2f}, -1'000'000);
+    layer(green, AlphaMode::Blend, {0, 0, 0}, 0);
+    layer(green, AlphaMode::Blend, {3, 0, 0}, -999'999.9f);
+    layer(red, AlphaMode::Blend, {3, 0, 0}, -1'000'000);
+    layer(green, AlphaMode::Opaque, {0, 3, 0}, 1);
+    layer(red, AlphaMode::Opaque, {0, 3, 0}, 0);
+    layer(green, AlphaMode::Opaque, {0, -3, 0.2f}, 0);
+    layer(red, AlphaMode::Blend, {0, -3, 0}, 100);
+
+    const Image picture = shoot();
+    for (const Vec3 at : {Vec3(-3, 0, 0), Vec3(0), Vec3(3, 0, 0), Vec3(0, 3, 0), Vec3(0, -3, 0)}) {
+        EXPECT_TRUE(looks_like(seen(picture, at), green)) << at.x << " " << at.y;
+    }
+}
+
+TEST_F(Shading, FogIsLinearAndSparesMaterialsThatOptOut) {
+    world.insert(camera, DistanceFog{.color = blue, .start = 5, .end = 25});
+    card(flat(red));
+    StandardMaterial clear = flat(red);
+    clear.fog_enabled = false;
+    card(clear, {3, 0, 0});
+
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture), mix_linear(red, blue, 0.25f)));
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), red));
+}
+
+TEST_F(Shading, ShadowsFollowMasksAndBonesThroughEveryCascade) {
+    // The sun shines from the upper left at 45 degrees, so a caster 2 in front of the wall shades it 2 to the right.
+    const Entity sun = world.spawn(DirectionalLight{.illuminance = full_light * pi * std::sqrt(2.0f),
+                                                    .shadows = true,
+                                                    .cascades = {.count = 2, .max_distance = 60}},
+                                   Transform{}.looking_to({1, 0, -1}));
+    const Entity wall = card(matt(Color::white), Vec3(0), 40);
+    card(flat(red), {-2, 3, 2}, 1);
+    world.insert(card(flat(red), {-2, 1.5f, 2}, 1), NotShadowCaster{});
+    StandardMaterial half_cut = flat(red, AlphaMode::Mask);
+    half_cut.base_color_texture = add(Image::rgba8(2, 1, {255, 255, 255, 255, 255, 255, 255, 0}));
+    card(half_cut, {-2, 0, 2}, 1);
+    StorageBuffer bones(sizeof(Mat4));
+    set_bone(bones, 0, {0, -2, 0});
+    place(skinned_square(1), PuppetMaterial{.bones = add(bones)}, {-2, 0, 2});
+    // Out of view and far towards the sun.
+    card(flat(red), {-297, 0, 300}, 1);
+
+    const std::pair<Vec3, Color> expected[] = {{{0, 3, 0}, Color::black},      {{0, 1.5f, 0}, Color::white},
+                                               {{-0.25f, 0, 0}, Color::black}, {{0.25f, 0, 0}, Color::white},
+                                               {{0, -2, 0}, Color::black},     {{3, 0, 0}, Color::black}};
+    for (const float first_far_bound : {20.0f, 11.0f, 5.0f}) {
+        world.edit<DirectionalLight>(sun)->cascades.first_far_bound = first_far_bound;
+        const Image picture = shoot();
+        for (const auto& [at, color] : expected) {
+            EXPECT_TRUE(looks_like(seen(picture, at), color)) << at.x << " " << at.y << " " << first_far_bound;
+        }
+    }
+    world.insert(wall, NotShadowReceiver{});
+    EXPECT_TRUE(looks_like(seen(shoot(), {0, 3, 0}), Color::white));
+    world.remove<NotShadowReceiver>(wall);
+    EXPECT_TRUE(looks_like(seen(shoot(), {0, 3, 0}), Color::black));
+    world.edit<DirectionalLight>(sun)->shadows = false;
+    EXPECT_TRUE(looks_like(seen(shoot(), {0, 3, 0}), Color::white));
+}
+
+TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
+    const auto bones = add(StorageBuffer(8 * sizeof(Mat4)));
+    set_bone(edit(bones), 0, {-3, 0, 0});
+    set_bone(edit(bones), 1, {3, 0, 0});
+    const auto material = add(PuppetMaterial{.skin = add(Image::filled(1, 1, {1, 1, 0})), .bones = bones});
+    const auto mesh = add(skinned_square(1));
+    world.spawn(MeshInstance{mesh}, MeshMaterial{material}, MeshTag{0});
+    const Entity second = world.spawn(MeshInstance{mesh}, MeshMaterial{material}, MeshTag{1});
+    Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), {1, 1, 0}));
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), {1, 1, 0}));
+    EXPECT_EQ(stats().draw_calls, 1u);
+
+    set_bone(edit(bones), 1, {0, 3, 0});
+    edit(material).tint = {0, 1, 1, 1};
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), Color::black));
+    EXPECT_TRUE(looks_like(seen(picture, {0, 3, 0}), green));
+
+    edit(bones).resize(1000 * sizeof(Mat4));
+    set_bone(edit(bones), 999, {0, -3, 0});
+    world.insert(second, MeshTag{999});
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {0, -3, 0}), green));
+}
+
+TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {
+    card(flat(red, AlphaMode::Blend), {0, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    card(flat(green), {0, 0, 1}, 1);
+    for (const bool multisampling : {false, true}) {
+        lens().multisampling = multisampling;
+        const Image picture = shoot();
+        EXPECT_TRUE(looks_like(seen(picture, {2.4f, 0, 0}), red));
+        EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), blue));
+        EXPECT_TRUE(looks_like(seen(picture), green)) << "depth outlasts the copy";
+    }
+}
+
+TEST_F(Shading, ToneMappingKeepsTheHueOfHighlightsAndLeavesMidtonesAlone) {
+    card(flat(Color::linear(4, 2, 0)));
+    card(flat(grey(0.4f)), {3, 0, 0});
+    EXPECT_TRUE(looks_like(seen(shoot()), {1, 1, 0}));
+    lens().tone_mapping = true;
+    const Image picture = shoot();
+    EXPECT_LT(seen(picture).g, seen(picture).r - 0.1f);
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), grey(0.4f)));
+}
+
+TEST_F(Shading, AutoExposureLiftsADarkSceneByItsCurve) {
+    card(flat(grey(1 / 32.0f)), Vec3(0), 20);
+    const auto two_stops_up = CompensationCurve::from_points({{-8, -6}, {8, 10}});
+    world.insert(camera, AutoExposure{.speed_brighten = 40, .compensation = *two_stops_up});
+    EXPECT_TRUE(looks_like(seen(shoot()), grey(1 / 32.0f)));
+    for (int frame = 0; frame < 14; ++frame)
+        shoot();
+    EXPECT_TRUE(looks_like(seen(shoot()), grey(1 / 8.0f)));
+}
+
+} // namespace
+} // namespace veldra

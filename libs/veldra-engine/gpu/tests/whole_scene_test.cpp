@@ -1,0 +1,95 @@
+#include "veldra-engine/gpu/tests/stage.hpp"
+#include "veldra-engine/render/gizmos.hpp"
+#include "veldra-engine/ui/builder.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
+
+namespace veldra {
+namespace {
+
+const Color sky = Color::hex(0x9cc4e8);
+
+/// Everything at once, with every frame drawn, so that frames overlap on the device.
+class WholeScene : public Stage3d {
+protected:
+    WholeScene() : Stage3d({960, 540}, DrawMode::On) {
+        app.add_plugin<InterfacePlugin>();
+        app.insert_resource(AmbientLight{.color = sky, .brightness = 1600});
+        world.insert(camera, Camera{.clear_color = sky}, Transform::from_xyz(0, 4, 11).looking_at({0, 1, 0}),
+                     DistanceFog{.color = sky, .start = 20, .end = 90});
+        world.spawn(DirectionalLight{.illuminance = 9000, .shadows = true}, Transform{}.looking_to({-4, -5, -2}));
+        world.spawn(PointLight{.color = Color::hex(0xff8030), .intensity = 300'000, .range = 6},
+                    Transform::from_xyz(5, 1, 3));
+        world.spawn(Camera::overlay(), DefaultUiCamera{});
+    }
+
+    Handle<Image> chequer(std::uint32_t squares, Color even, Color odd) {
+        constexpr std::uint32_t side = 512;
+        Image image = Image::filled(side, side, even);
+        const auto odd_bytes = odd.to_srgb8();
+        for (std::uint32_t at = 0; at < side * side; ++at) {
+            const bool is_odd = (at % side * squares / side + at / side * squares / side) % 2 == 1;
+            if (is_odd) std::ranges::copy(odd_bytes, image.pixels.begin() + at * 4);
+        }
+        image.generate_mips();
+        return add(std::move(image));
+    }
+
+    void lay_out_the_world() {
+        StandardMaterial lawn = matt(Color::white);
+        lawn.base_color_texture = chequer(64, Color::hex(0x6a9a4a), Color::hex(0x5c8a42));
+        world.edit<Transform>(card(lawn, Vec3(0), 200))->rotation = rotation_x(-half_pi);
+        place(Mesh::cuboid(Vec3(2)), matt(Color::hex(0xc08040)), {-4, 1, -3});
+        place(Mesh::sphere(1), StandardMaterial{.base_color = Color::hex(0xd03030), .roughness = 0.3f}, {0, 1, -3});
+        place(Mesh::cylinder(0.8f, 3), StandardMaterial{.base_color = Color::hex(0xe8c060), .metallic = 1},
+              {4, 1.5f, -3});
+
+        const Color tint = Color::hex(0x3070ff, 0.6f);
+        float x = -5;
+        for (const AlphaMode mode : {AlphaMode::Blend, AlphaMode::Premultiplied, AlphaMode::Add, AlphaMode::Multiply}) {
+            card(flat(tint, mode), {x += 1.7f, 0.7f, 2}, 1.4f);
+        }
+        card(StandardMaterial{.base_color_texture = chequer(4, Color::white, Color::transparent),
+                              .cull_mode = CullMode::None,
+                              .alpha_mode = AlphaMode::Mask},
+             {x + 1.7f, 0.7f, 2}, 1.4f);
+        app.add(Update, [](Gizmos& gizmos) { gizmos.level_circle({0, 0.05f, -3}, 1.6f, Color::hex(0xffe040)); });
+    }
+
+    Handle<Image> open_a_studio() {
+        const auto portrait = add(Image::render_target(128, 128));
+        const auto layer = RenderLayers::layer(1);
+        world.spawn(Camera{.order = -1, .target = portrait, .clear_color = Color::transparent},
+                    Transform::from_xyz(0, 0, 3), layer);
+        world.spawn(DirectionalLight{}, Transform{}.looking_to({1, -1, -2}), layer);
+        world.insert(place(Mesh::sphere(1), StandardMaterial{.base_color = green}), layer);
+        return portrait;
+    }
+};
+
+TEST_F(WholeScene, DrawsWithoutAComplaintFromTheValidationLayer) {
+    lay_out_the_world();
+    const Color navy = Color::hex(0x14243c);
+    const auto panel = UiBuilder::root(
+        world.commands(),
+        {.absolute = true, .left = 20, .top = 20, .gap = 12, .padding = 10, .radius = 14, .fill = navy});
+    panel.image(open_a_studio(), {.width = 100, .height = 100});
+    panel.text("Every pass", {.size = 28, .color = Color::white});
+    app.update(4);
+
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(picture.pixel(900, 10), sky));
+    EXPECT_LT(seen(picture, {-5.7f, 0, -3}).g, seen(picture, {-7.5f, 0, 0}).g - 0.12f) << "the crate's shadow";
+    EXPECT_TRUE(looks_like(picture.pixel(33, 33), navy)) << "the portrait's corner is clear";
+    EXPECT_GT(picture.pixel(75, 75).g, 0.7f);
+    int ink = 0;
+    for (std::uint32_t x = 145; x < 290; ++x)
+        ink += picture.pixel(x, 50).r > 0.8f;
+    EXPECT_GT(ink, 10);
+
+    UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
+    app.update();
+    EXPECT_EQ(stats().cameras, 2u) << "an interface that hides the world spares its camera";
+}
+
+} // namespace
+} // namespace veldra
