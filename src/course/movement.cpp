@@ -120,12 +120,14 @@ JumpOutcome jump_sim(Pieces pieces, Vec3 start, Vec3 direction) {
     const std::vector<Obstacle> obstacles = obstacles_along(pieces, start, farthest, jump_search_margin);
     const Vec3 advance = run_speed * horizontal(direction) / steps_per_second;
     float climb_speed = jump_speed + run_speed * direction.y;
-    Vec3 feet = start;
-    for (int step = 0; step < most_flight_steps && !(feet.y < start.y - deepest_fall); ++step) {
+    // Summed apart from the start: far out on a map, the rounding of each step would bend the flight.
+    Vec3 flown(0.0f);
+    for (int step = 0; step < most_flight_steps && flown.y >= -deepest_fall; ++step) {
         const float next_speed = climb_speed - gravity * step_seconds;
-        feet = raised(feet + advance, (climb_speed + next_speed) / 2.0f * step_seconds);
+        flown = raised(flown + advance, (climb_speed + next_speed) / 2.0f * step_seconds);
         climb_speed = next_speed;
 
+        const Vec3 feet = start + flown;
         const Vec3 ahead = feet + look_ahead * direction;
         const auto is_wall = [&](const Obstacle& obstacle) { return obstacle.wall_at(ahead, feet.y).has_value(); };
         if (std::ranges::any_of(obstacles, is_wall)) return {JumpOutcome::Kind::Blocked};

@@ -85,7 +85,7 @@ bool CourseBuilder::path_clear(Vec3 from, Vec3 to, bool arc) const {
             const float time = fraction * flight_time;
             point.y = std::max(to.y, from.y + jump_speed * time - gravity * time * time / 2.0f);
         }
-        for (const Vec2 offset :
+        for (const Vec2& offset :
              {Vec2(0.0f), Vec2(side, 0.0f), Vec2(-side, 0.0f), Vec2(0.0f, side), Vec2(0.0f, -side)}) {
             if (!(ground(point + from_xz(offset)) < point.y - ground_clearance)) return false;
         }

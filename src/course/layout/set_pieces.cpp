@@ -78,7 +78,7 @@ bool try_launch_target(CourseBuilder& builder, ModelList crates) {
 /// Whether the platform with this index cannot be where `moved` is.
 bool ride_way_blocked(const CourseBuilder& builder, std::size_t platform, const PlacedPiece& moved) {
     const Footprint print = world_bounds(moved);
-    for (const Vec2 probe : {Vec2(0, 0), Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)}) {
+    for (const Vec2& probe : {Vec2(0, 0), Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1), Vec2(-1, -1)}) {
         const float ground = builder.ground(from_xz(print.point_at(probe), moved.bottom));
         if (!(ground < moved.bottom - ground_clearance)) return true;
     }

@@ -31,7 +31,7 @@ inline SharedShape box_with_ledge(const BoxSize& size, float scale) {
     const Vec2 half = Vec2(size.length, size.width) / (2.0f * scale);
     const float bottom = -size.thickness / scale;
     std::vector<Triangle> triangles;
-    for (const Vec3 corner : {Vec3(half - size.ledge / scale, 0.0f), Vec3(half, bottom)}) {
+    for (const Vec3& corner : {Vec3(half - size.ledge / scale, 0.0f), Vec3(half, bottom)}) {
         const Vec3 opposite = corner * Vec3(-1.0f, -1.0f, 1.0f);
         triangles.push_back({corner, corner * Vec3(-1.0f, 1.0f, 1.0f), opposite});
         triangles.push_back({corner, corner * Vec3(1.0f, -1.0f, 1.0f), opposite});
@@ -39,23 +39,25 @@ inline SharedShape box_with_ledge(const BoxSize& size, float scale) {
     return std::make_shared<const Shape>(Shape::from_triangles(Vec3(-half, bottom), Vec3(half, 0.0f), triangles));
 }
 
-/// Sizes with which layouts succeed.
+/// Sizes with which every site succeeds. The endless tower needs some luck, which any change here draws anew.
 inline BoxSize box_size(ModelRole role) {
     switch (role) {
     case ModelRole::StartDock: return {18.0f, 13.2f, 1.4f};
     case ModelRole::LaunchPad: return {2.8f, 2.8f, 0.5f};
-    case ModelRole::Beam: return {8.0f, 1.0f, 0.6f};
-    case ModelRole::Deck: return {11.0f, 4.0f, 0.6f, 0.3f};
-    default: return {3.1f, 3.1f, 1.2f, 0.27f};
+    case ModelRole::Beam: return {10.0f, 1.0f, 0.5f};
+    case ModelRole::Deck: return {14.0f, 3.5f, 0.6f, 0.3f};
+    case ModelRole::Stair: return {3.3f, 3.3f, 1.2f, 0.28f};
+    default: return {2.6f, 2.6f, 1.0f};
     }
 }
 
-/// A block for each model of the layout, sized for the first role that it has.
+/// A block for each model of the layout, sized as a stair if it is one, and else for the first role that it has.
 inline ShapeLookup box_shapes(BoxSize (*size_of)(ModelRole) = box_size) {
     std::map<std::uint32_t, SharedShape> shapes;
     for (const ModelUse& use : layout_model_uses()) {
         const float middle_scale = 0.5f * (use.model.scale_min + use.model.scale_max);
-        shapes.try_emplace(use.model.fdid, box_with_ledge(size_of(use.role), middle_scale));
+        SharedShape& shape = shapes[use.model.fdid];
+        if (!shape || use.role == ModelRole::Stair) shape = box_with_ledge(size_of(use.role), middle_scale);
     }
     return [shapes](std::uint32_t fdid) { return shapes.contains(fdid) ? shapes.at(fdid) : nullptr; };
 }

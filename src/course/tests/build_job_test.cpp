@@ -1,0 +1,130 @@
+#include "course/layout/fit.hpp"
+#include "course/layout/generator.hpp"
+#include "course/level_conversion.hpp"
+#include "course/share_code.hpp"
+#include "course/testing/box_world.hpp"
+#include "veldra-base/testing/fake_clock.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+
+#include <atomic>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace halvoria::course {
+namespace {
+
+Course built(const BuiltFrom& request) {
+    return build_course(request, box_world(request.site)).value();
+}
+
+/// Kueste has one flat section, which seldom has room for all three set pieces.
+bool meets_plan(const Course& course) {
+    const LayoutGrade grade = grade_layout(course);
+    if (course.site != SiteId::Kueste) return grade.good_enough();
+    return grade.high_enough() && grade.full_sections == grade.wanted_sections;
+}
+
+void expect_jumps_land(const Course& course) {
+    std::set<std::size_t> carried;
+    for (const CourseTrap& trap : course.traps) {
+        if (trap.kind == TrapKind::Pad) carried.insert(trap.node);
+        if (trap.kind == TrapKind::Ride) carried.insert(trap.node + 1);
+    }
+    for (std::size_t node = 0; node + 1 < course.route.size(); ++node) {
+        if (course.route[node].walk || carried.contains(node)) continue;
+        EXPECT_TRUE(jump_lands_at(course.pieces, course.route[node], course.route[node + 1]))
+            << course.name << ", node " << node;
+    }
+}
+
+TEST(BuildJob, EverySiteGetsACourseThatCanBeRacedAndShared) {
+    std::set<TrapKind> kinds;
+    for (const SiteId site : all_sites) {
+        const Course course = built(BuiltFrom::level(site));
+        EXPECT_TRUE(meets_plan(course)) << course.name;
+        EXPECT_EQ(course.name, site_row(site).title);
+        EXPECT_EQ(course.sections.back(), "Gipfel");
+        expect_jumps_land(course);
+        EXPECT_TRUE(std::ranges::is_sorted(course.traps, {}, &CourseTrap::node));
+        for (const CourseTrap& trap : course.traps)
+            kinds.insert(trap.kind);
+
+        const LevelFile level = level_file_of_course(course);
+        EXPECT_TRUE(level_from_text(level_to_text(level)) == level);
+        EXPECT_TRUE(level_from_share_code(level_to_share_code(level)) == level);
+    }
+    EXPECT_EQ(kinds.size(), 11u) << "all but the three kinds that need small stones or short jumps";
+}
+
+TEST(BuildJob, NearlyEveryWeekGetsAWholeTower) {
+    const FakeClock sunday_3_january_2021(1'609'675'200);
+    int whole = 0;
+    for (std::uint64_t week = 2900; week < 2950; ++week) {
+        const Course course = built(weekly_site_seed(week));
+        EXPECT_EQ(course.name, "Wochenturm KW 53");
+        expect_jumps_land(course);
+        whole += meets_plan(course) ? 1 : 0;
+    }
+    EXPECT_GE(whole, 45);
+}
+
+// Players compare times and race together on a seed, so a change of these keys breaks boards, ghosts and groups.
+TEST(BuildJob, ASeedGivesTheSameFileWithEveryCompilerAndThreadCount) {
+    const std::pair<SiteId, std::string_view> keys[] = {{SiteId::Fennhalde, "981684f921616abd"},
+                                                        {SiteId::Kueste, "557e16bb8778e158"}};
+    for (const auto& [site, key] : keys) {
+        for (const unsigned threads : {1u, 5u}) {
+            BuildInputs inputs = box_world(site);
+            inputs.threads = threads;
+            const Course course = build_course(BuiltFrom::level(site), inputs).value();
+            EXPECT_EQ(level_key(level_to_text(level_file_of_course(course))), key) << threads << " threads";
+        }
+    }
+}
+
+TEST(BuildJob, APendingLevelIsUsedAndItsTrapsCanBeLaidAnew) {
+    const BuiltFrom request = BuiltFrom::custom(SiteId::Dirazud, 3);
+    const LogCapture log;
+    const Course laid_out = built(request);
+    EXPECT_EQ(laid_out.name, "Dirazud");
+    EXPECT_FALSE(log.contains("level file empty"));
+
+    LevelFile level = level_file_of_course(laid_out);
+    level.name = "Eigene";
+    std::erase_if(level.traps, [](const TrapFile& trap) { return trap.kind != TrapKind::Ride; });
+    BuildInputs inputs = box_world(request.site);
+    inputs.pending_level = level_to_text(level);
+    EXPECT_EQ(build_course(request, inputs)->name, "Eigene");
+    EXPECT_EQ(build_course(request, inputs)->traps.size(), level.traps.size());
+
+    const ScopedEnv retrap("HALVORIA_RETRAP", "");
+    const auto traps = build_course(request, inputs)->traps;
+    EXPECT_GT(traps.size(), level.traps.size());
+    EXPECT_EQ(std::ranges::count(traps, TrapKind::Ride, &CourseTrap::kind), std::ssize(level.traps));
+}
+
+TEST(BuildJob, StopsSoonAfterItIsCancelled) {
+    std::atomic<int> probes = 0;
+    BuildInputs inputs = box_world(SiteId::Himmelsleiter);
+    inputs.ground = [&, ground = inputs.ground](Vec3 point) {
+        ++probes;
+        return ground(point);
+    };
+    inputs.cancelled = [&] { return probes > 2000; };
+    EXPECT_FALSE(build_course(BuiltFrom::level(SiteId::Himmelsleiter), inputs));
+    EXPECT_LT(probes, 10'000);
+}
+
+TEST(Layout, WithoutAnyModelTheCourseIsItsDock) {
+    const Site& site = site_row(SiteId::Himmelsleiter);
+    const Course course = layout_course([](std::uint32_t) { return nullptr; }, open_water(site), site, 0).value();
+    EXPECT_EQ(course.pieces.size(), 1u);
+    EXPECT_FLOAT_EQ(course.climb(), 0.5f);
+    EXPECT_EQ(course.sections, (std::vector<std::string>{"Seeufer", "Bootssteg", "Gipfel"}))
+        << "two short climbs end it";
+}
+
+} // namespace
+} // namespace halvoria::course

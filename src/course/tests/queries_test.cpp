@@ -1,0 +1,91 @@
+#include "course/queries.hpp"
+#include "course/testing/box_world.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::course {
+namespace {
+
+/// A deck from x = -10 to 10 that is walked along +x, and a stone at x = 15.
+Course deck_and_stone() {
+    Course course;
+    course.pieces = {PlacedPiece::make(1, box_shape(2.0f, 20.0f, 1.0f), 1.0f, 0.0f, Vec3(0.0f), 0),
+                     PlacedPiece::make(2, box_shape(2.0f, 2.0f, 2.0f), 1.0f, 0.0f, {15, 1, 0}, 1)};
+    course.route = {{.position = {-4, 0, 0}, .takeoff = {-3, 0, 0}},
+                    {.position = {2, 0, 0}, .walk = true},
+                    {.position = {9, 0, 0}},
+                    {.piece = 1, .position = {15, 1, 0}}};
+    return course;
+}
+
+TEST(Queries, StartSpotsCloseUpOnANarrowPiece) {
+    const Course course = deck_and_stone();
+    EXPECT_LT(distance(start_spot(course, 1), Vec3(-5.4f, 0.1f, 0)), 1e-4f);
+    EXPECT_LT(distance(start_spot(course, 4), Vec3(-6.7f, 0.1f, 0)), 1e-4f);
+    EXPECT_LT(distance(start_spot(course, 3), Vec3(-6.3f, 0.1f, 0.9f)), 1e-4f);
+    EXPECT_EQ(start_spot(course, 60), Vec3(-4, 0.1f, 0));
+}
+
+TEST(Queries, RacersAreFoundOnMovingPieces) {
+    Course course = deck_and_stone();
+    EXPECT_EQ(piece_under(course, {15, 1.55f, 0}), 1u);
+    EXPECT_EQ(piece_under(course, {16.25f, -0.5f, 0}), 1u) << "by its box";
+    EXPECT_FALSE(piece_under(course, {15, 1.65f, 0}));
+
+    course.moving_offsets = {{1, {0, -3, 6}}};
+    EXPECT_FALSE(piece_under(course, {15, 1, 0}));
+    EXPECT_EQ(piece_under(course, {15, -2, 6}), 1u);
+    EXPECT_EQ(node_on_piece(course, {15, -2, 6}, 1), 3u);
+    EXPECT_EQ(node_on_piece(course, {6, 0, 0}, 0), 2u);
+    EXPECT_FALSE(node_on_piece(course, {6, 3, 0}, 0));
+}
+
+TEST(Queries, ProgressNeverGoesBackOnOnePiece) {
+    const Course course = deck_and_stone();
+    EXPECT_EQ(node_near(course, {5, 0, 0.9f}, 0, 0), 1u) << "beside the walked stretch";
+    EXPECT_EQ(node_near(course, {7.5f, 0, 0}, 0, 0), 2u);
+    EXPECT_EQ(node_near(course, {-4, 0, 0}, 0, 2), 2u);
+    EXPECT_EQ(node_near(course, {-4, 0, 0}, 0, 3), 0u) << "fallen back onto the deck";
+    EXPECT_EQ(node_near(course, {-9, 0, 0}, 0, 3), 2u);
+    EXPECT_EQ(node_near(course, {20, 0, 0}, 1, 50), 3u);
+    EXPECT_EQ(advance_node(course, {14, 0.5f, 0}, 0), 3u);
+    EXPECT_FALSE(advance_node(course, {14, 0, 0}, 0));
+    EXPECT_FALSE(advance_node(course, {-4, 0, 0}, 5));
+}
+
+TEST(Traps, StrikeInTheirPartOfTheCycle) {
+    using enum TrapKind;
+    const struct {
+        TrapKind kind;
+        float harmful;
+        float harmless;
+    } cases[] = {{Saw, 0.1f, 0.12f},   {SawPad, 0.57f, 0.58f}, {Spikes, 0.41f, 0.42f},
+                 {Fire, 0.27f, 0.28f}, {Float, 0.44f, 0.42f},  {Slide, 0.95f, 0.96f},
+                 {Ride, 0.7f, 0.1f},   {Wind, 0.37f, 0.39f},   {Roll, 0.39f, 0.41f}};
+    for (const auto& [kind, harmful, harmless] : cases) {
+        CourseTrap trap{.kind = kind, .period = 4.0f, .phase = -0.25f, .reach = 4.0f};
+        for (const float start : {1.0f, -7.0f}) {
+            EXPECT_TRUE(trap_hits_at(trap, start + 4.0f * harmful)) << names_of(kind).name;
+            EXPECT_FALSE(trap_hits_at(trap, start + 4.0f * harmless)) << names_of(kind).name;
+        }
+        trap.period = 0.0f;
+        EXPECT_FALSE(trap_hits_at(trap, 1.0f)) << names_of(kind).name;
+    }
+}
+
+TEST(Traps, AreInTheWayAroundTheArrival) {
+    Course course = deck_and_stone();
+    course.traps = {{.kind = TrapKind::Spikes, .node = 1, .period = 10.0f},
+                    {.kind = TrapKind::Ride, .node = 2, .period = 10.0f, .reach = 8.0f}};
+    EXPECT_FALSE(trap_in_way(course, 1, 8.0f, 1.0f, 0.3f));
+    EXPECT_TRUE(trap_in_way(course, 1, 8.0f, 1.0f, 0.7f));
+    EXPECT_FALSE(trap_in_way(course, 0, 0.0f, 1.0f, 0.3f));
+    // A ride is boarded while it rests at its start, and left while it rests at its end.
+    EXPECT_FALSE(trap_in_way(course, 2, 1.0f, 1.0f, 0.3f));
+    EXPECT_TRUE(trap_in_way(course, 3, 1.0f, 1.0f, 0.3f));
+    EXPECT_TRUE(trap_in_way(course, 2, 6.0f, 1.0f, 0.3f));
+    EXPECT_FALSE(trap_in_way(course, 3, 6.0f, 1.0f, 0.3f));
+}
+
+} // namespace
+} // namespace halvoria::course
