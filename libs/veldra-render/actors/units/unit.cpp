@@ -7,8 +7,6 @@ namespace {
 
 /// Squared length below which a direction means standing.
 constexpr float least_wish = 1e-6f;
-/// How much of a direction must point behind a unit for it to walk backwards.
-constexpr float backward_share = 0.3f;
 
 /// Setting off, or speeding up straight ahead, is this much quicker than turning or braking.
 constexpr float acceleration_boost = 5.0f;

@@ -15,6 +15,8 @@ namespace veldra::render {
 
 /// Units per second squared.
 inline constexpr float unit_gravity = 19.29f;
+/// How much of a direction must point behind a unit for it to walk backwards.
+inline constexpr float backward_share = 0.3f;
 
 /// An index into `Unit::speeds`. It is a plain number because other players' games send it.
 using Gait = std::uint8_t;
