@@ -31,6 +31,8 @@
 //         field<&PieceFile::collision>("collision").defaulted()}};
 //     }
 //
+// A type whose header should stay light can have a function `Record<T> record_of(const T*)` in its namespace instead.
+//
 // Fields are written in the table's order, and read from an object or, by position, from an array. A field is required
 // unless it is an optional or `defaulted`; an unknown key is skipped; a known key given twice fails.
 //
@@ -143,14 +145,20 @@ template <glm::length_t Length, class T, glm::qualifier Precision>
 inline constexpr std::optional<std::size_t> fixed_length<glm::vec<Length, T, Precision>> = Length;
 
 template <class T>
-concept HasRecord = requires { T::record(); };
+concept HasRecord = requires { T::record(); } || requires(const T* type) { record_of(type); };
 
 template <class Owner, class Member>
 Owner owner_of(Member Owner::*);
 
 template <HasRecord T>
 const RecordTable& table_of() {
-    static const RecordTable table = T::record().table;
+    static const RecordTable table = [] {
+        if constexpr (requires { T::record(); }) {
+            return T::record().table;
+        } else {
+            return record_of(static_cast<const T*>(nullptr)).table;
+        }
+    }();
     return table;
 }
 
