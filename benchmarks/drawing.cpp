@@ -1,6 +1,5 @@
 #include "figure.hpp"
 
-#include "veldra-base/environment.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/image.hpp"
@@ -8,7 +7,6 @@
 #include "veldra-engine/render/material_plugin.hpp"
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-engine/render/render_plugin.hpp"
-#include "veldra-engine/render/screenshot.hpp"
 #include "veldra-engine/render/status.hpp"
 
 #include <random>
@@ -51,7 +49,8 @@ Mesh chunk_mesh(Vec2 corner) {
 
 Image noise_texture(std::mt19937& random) {
     Image image = Image::filled(256, 256, Color::hex(0x608050));
-    for (std::uint8_t& byte : image.pixels) byte ^= random() % 32;
+    for (std::uint8_t& byte : image.pixels)
+        byte ^= random() % 32;
     image.sampler = {.address_u = AddressMode::Repeat, .address_v = AddressMode::Repeat, .anisotropy = 16};
     image.generate_mips();
     return image;
@@ -61,14 +60,16 @@ void populate(World& world) {
     std::mt19937 random(1);
     auto& meshes = world.edit_resource<Assets<Mesh>>();
     std::vector<Handle<Image>> textures;
-    for (int i = 0; i < model_kinds; ++i) textures.push_back(world.edit_resource<Assets<Image>>().add(noise_texture(random)));
+    for (int i = 0; i < model_kinds; ++i)
+        textures.push_back(world.edit_resource<Assets<Image>>().add(noise_texture(random)));
     const auto new_material = [&] {
         return MeshMaterial{world.edit_resource<Assets<StandardMaterial>>().add(
             {.base_color_texture = textures[random() % textures.size()], .roughness = 1, .reflectance = 0})};
     };
 
     for (int chunk = 0; chunk < chunks_per_side * chunks_per_side; ++chunk) {
-        const Vec2 corner = Vec2(IVec2(chunk % chunks_per_side, chunk / chunks_per_side) - chunks_per_side / 2) * chunk_size;
+        const Vec2 corner =
+            Vec2(IVec2(chunk % chunks_per_side, chunk / chunks_per_side) - chunks_per_side / 2) * chunk_size;
         world.spawn(MeshInstance{meshes.add(chunk_mesh(corner))}, new_material());
     }
     std::uniform_real_distribution<float> spread(-200, 200);
@@ -80,8 +81,10 @@ void populate(World& world) {
             world.spawn(mesh, material, Transform::from_translation(from_xz(ground, height_at(ground) + 2)));
         }
     }
-    const StandardMaterial dome{.base_color = Color::hex(0x9cc4e8), .unlit = true, .fog_enabled = false, .cull_mode = CullMode::None};
-    world.spawn(MeshInstance{meshes.add(Mesh::sphere(900))}, MeshMaterial{world.edit_resource<Assets<StandardMaterial>>().add(dome)});
+    const StandardMaterial dome{
+        .base_color = Color::hex(0x9cc4e8), .unlit = true, .fog_enabled = false, .cull_mode = CullMode::None};
+    world.spawn(MeshInstance{meshes.add(Mesh::sphere(900))},
+                MeshMaterial{world.edit_resource<Assets<StandardMaterial>>().add(dome)});
     world.spawn(DirectionalLight{}, Transform{}.looking_to({-4, -8, -6}));
 }
 
@@ -89,10 +92,10 @@ void measure_drawing() {
     App app(RunMode{.fixed_step = 1.0 / 60});
     World& world = app.add_plugin(RenderPlugin{}).world();
     populate(world);
-    const Entity camera = world.spawn(Camera{.multisampling = false, .tone_mapping = false, .dithering = false},
-                                      Transform::from_xyz(0, 20, 0).looking_to({0, -0.3f, -1}), DistanceFog{.start = 200, .end = 800});
+    const Entity camera =
+        world.spawn(Camera{.multisampling = false, .tone_mapping = false, .dithering = false},
+                    Transform::from_xyz(0, 20, 0).looking_to({0, -0.3f, -1}), DistanceFog{.start = 200, .end = 800});
     app.update(measured_frames + 20);
-    if (const auto shot = env_text("SHOT")) world.observe(world.spawn(Screenshot{}), save_to_file(*shot)), app.update();
 
     std::vector<double> busy_seconds;
     const double seconds = bench::seconds_of([&] {

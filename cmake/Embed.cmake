@@ -23,9 +23,17 @@ function(embed_files target function)
                        "    static const std::array<EmbeddedFile, ${count}> files{{\n${table}    }};\n"
                        "    return EmbeddedFiles{files};\n}\n}\n")
 
+    # The compiler never reads the embedded files, so a compiler cache would serve the old object after an edit.
+    # Including their digests makes it see the difference.
     set(source "${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp")
-    file(CONFIGURE OUTPUT "${source}" CONTENT "#include <array>\n${text}" @ONLY)
-    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${paths}")
+    set(digests "${CMAKE_CURRENT_BINARY_DIR}/${function}.digests")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include <array>\n#include \"${function}.digests\"\n${text}" @ONLY)
+    add_custom_command(OUTPUT "${digests}"
+        COMMAND "${CMAKE_COMMAND}" -E echo "#if 0" > "${digests}"
+        COMMAND "${CMAKE_COMMAND}" -E sha1sum "${source}" ${paths} >> "${digests}"
+        COMMAND "${CMAKE_COMMAND}" -E echo "#endif" >> "${digests}"
+        DEPENDS "${source}" ${paths} COMMENT "Hashing the files of ${function}" VERBATIM)
+    set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${digests}")
     target_sources(${target} PRIVATE "${source}")
 endfunction()
 
