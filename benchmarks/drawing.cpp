@@ -47,12 +47,15 @@ Mesh chunk_mesh(Vec2 corner) {
     return mesh;
 }
 
+/// Any bytes are valid compressed blocks, and cost the same to sample as a painted texture.
 Image noise_texture(std::mt19937& random) {
-    Image image = Image::filled(256, 256, Color::hex(0x608050));
-    for (std::uint8_t& byte : image.pixels)
-        byte ^= random() % 32;
-    image.sampler = {.address_u = AddressMode::Repeat, .address_v = AddressMode::Repeat, .anisotropy = 16};
-    image.generate_mips();
+    Image image{.width = 256,
+                .height = 256,
+                .format = PixelFormat::Bc1,
+                .mip_count = 9,
+                .sampler = {.address_u = AddressMode::Repeat, .address_v = AddressMode::Repeat, .anisotropy = 16}};
+    image.pixels.resize(image.mip_offset(image.mip_count));
+    std::ranges::generate(image.pixels, [&] { return static_cast<std::uint8_t>(random()); });
     return image;
 }
 

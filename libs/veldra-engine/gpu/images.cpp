@@ -9,6 +9,18 @@ namespace {
 
 constexpr Logger logger{"veldra_engine::gpu"};
 
+/// A software device decodes a compressed block anew for every texel that it fetches, which halves the frame rate on
+/// layered terrain. So it gets compressed images as RGBA8, four to eight times as large, until they take this much.
+constexpr std::size_t expansion_budget_bytes = 128 << 20;
+
+bool is_compressed(PixelFormat format) {
+    return format != PixelFormat::Rgba8 && format != PixelFormat::R8;
+}
+
+std::size_t bytes_as_rgba8(const Image& image) {
+    return Image{.width = image.width, .height = image.height}.mip_offset(image.mip_count);
+}
+
 VkFormat format_of(PixelFormat format, ColorSpace color_space) {
     const bool srgb = color_space == ColorSpace::Srgb;
     switch (format) {
@@ -43,9 +55,12 @@ GpuImages::GpuImages(Context& context) : context_(context), assets_(context.worl
 
 void GpuImages::refresh() {
     if (!white_) white_ = create(Image::filled(1, 1, Color::white));
+    std::size_t expanded_bytes = 0;
     residents_.sweep(assets_, [&](auto& entry) {
         if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
+        if (entry.copy) expanded_bytes += entry.copy->expanded_bytes;
     });
+    expanded_bytes_ = expanded_bytes;
 }
 
 GpuImage* GpuImages::find(AssetId id) {
@@ -84,8 +99,11 @@ void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
     entry.revision = assets_.revision(entry.id);
     const auto flaw = flaw_of(image, context_.device.properties().limits.maxImageDimension2D);
     GpuImage* old = entry.copy.get();
-    if (!flaw && old && old->texture.shape() == shape_of(image) && old->sampler == sampler(image.sampler)) {
-        if (!image.is_render_target || !image.pixels.empty()) upload(old->texture, image);
+    const PixelFormat held_format =
+        old && old->expanded_bytes > 0 && is_compressed(image.format) ? PixelFormat::Rgba8 : image.format;
+    if (!flaw && old && old->texture.shape() == shape_of(image, held_format) &&
+        old->sampler == sampler(image.sampler)) {
+        if (!image.is_render_target || !image.pixels.empty()) upload(*old, image);
         return;
     }
     if (old) ++binding_epoch_;
@@ -94,27 +112,46 @@ void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
 }
 
 std::unique_ptr<GpuImage> GpuImages::create(const Image& image) {
-    auto copy = std::make_unique<GpuImage>(GpuImage{Texture(context_.device, shape_of(image)), sampler(image.sampler)});
-    if (copy->texture.shape().flags & VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT) {
-        copy->encoded_view = copy->texture.view_as(context_.device, format_of(image.format, ColorSpace::Linear));
+    const bool expands = context_.device.is_software() && is_compressed(image.format) &&
+                         expanded_bytes_ + bytes_as_rgba8(image) <= expansion_budget_bytes;
+    const TextureShape shape = shape_of(image, expands ? PixelFormat::Rgba8 : image.format);
+    auto copy = std::make_unique<GpuImage>(GpuImage{.texture = Texture(context_.device, shape),
+                                                    .sampler = sampler(image.sampler),
+                                                    .expanded_bytes = expands ? bytes_as_rgba8(image) : 0});
+    expanded_bytes_ += copy->expanded_bytes;
+    if (shape.flags & VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT) {
+        copy->encoded_view = copy->texture.view_as(context_.device, VK_FORMAT_R8G8B8A8_UNORM);
     }
-    upload(copy->texture, image);
+    upload(*copy, image);
     return copy;
 }
 
-TextureShape GpuImages::shape_of(const Image& image) const {
+TextureShape GpuImages::shape_of(const Image& image, PixelFormat format) const {
     if (image.is_render_target) return {.size = image.size(), .usage = target_usage};
-    const VkFormat format = format_of(image.format, image.color_space);
-    const bool has_encoded_view =
-        context_.device.is_software() && format != format_of(image.format, ColorSpace::Linear);
+    const VkFormat texels = format_of(format, image.color_space);
+    const bool has_encoded_view = context_.device.is_software() && texels == VK_FORMAT_R8G8B8A8_SRGB;
     return {.size = image.size(),
-            .format = format,
+            .format = texels,
             .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
             .mip_count = image.mip_count,
             .flags = has_encoded_view ? VkImageCreateFlags{VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT} : 0};
 }
 
-void GpuImages::upload(Texture& texture, const Image& image) {
+void GpuImages::upload(GpuImage& copy, const Image& image) {
+    const VkCommandBuffer commands = context_.frame->uploads();
+    if (copy.expanded_bytes > 0 && is_compressed(image.format)) {
+        TextureShape shape = shape_of(image, image.format);
+        shape.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+        Texture blocks(context_.device, shape);
+        copy_levels(blocks, image);
+        copy.texture.copy_from(commands, blocks);
+    } else {
+        copy_levels(copy.texture, image);
+    }
+    copy.texture.prepare(commands, ImageUse::Sampled);
+}
+
+void GpuImages::copy_levels(Texture& texture, const Image& image) {
     const std::uint32_t mip_count = texture.shape().mip_count;
     const BufferSlice staged = context_.frame->allocate(image.mip_offset(mip_count));
     if (image.pixels.empty()) {
@@ -135,7 +172,6 @@ void GpuImages::upload(Texture& texture, const Image& image) {
     texture.prepare(commands, ImageUse::CopyTarget);
     vkCmdCopyBufferToImage(commands, staged.buffer, texture.image(), VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                            count_of(regions), regions.data());
-    texture.prepare(commands, ImageUse::Sampled);
 }
 
 } // namespace veldra::gpu

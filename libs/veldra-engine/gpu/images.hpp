@@ -18,6 +18,8 @@ struct GpuImage {
     Owned<VkImageView> encoded_view;
     /// The set that binds this image alone; made when it is first needed.
     DescriptorSet own_set;
+    /// What it takes as RGBA8, if its asset is compressed and it is not.
+    std::size_t expanded_bytes = 0;
 
     TextureBinding binding() const { return {texture.view(), sampler}; }
 };
@@ -42,8 +44,10 @@ public:
 private:
     void update(Residents<GpuImage>::Entry& entry, const Image& image);
     std::unique_ptr<GpuImage> create(const Image& image);
-    TextureShape shape_of(const Image& image) const;
-    void upload(Texture& texture, const Image& image);
+    /// `format` is the one that the texels have on the device.
+    TextureShape shape_of(const Image& image, PixelFormat format) const;
+    void upload(GpuImage& copy, const Image& image);
+    void copy_levels(Texture& texture, const Image& image);
 
     Context& context_;
     const Assets<Image>& assets_;
@@ -51,6 +55,8 @@ private:
     Residents<GpuImage> residents_;
     std::unique_ptr<GpuImage> white_;
     std::uint64_t binding_epoch_ = 0;
+    /// The sum of all `GpuImage::expanded_bytes`.
+    std::size_t expanded_bytes_ = 0;
 };
 
 } // namespace veldra::gpu

@@ -33,8 +33,9 @@ Access access_of(ImageUse use) {
     return {VK_IMAGE_LAYOUT_UNDEFINED, VK_PIPELINE_STAGE_2_TRANSFER_BIT, 0};
 }
 
-VkOffset3D far_corner(UVec2 size) {
-    return {static_cast<std::int32_t>(size.x), static_cast<std::int32_t>(size.y), 1};
+VkOffset3D far_corner(UVec2 size, std::uint32_t level) {
+    const IVec2 corner = glm::max(size >> level, 1u);
+    return {corner.x, corner.y, 1};
 }
 
 } // namespace
@@ -62,9 +63,10 @@ void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags a
     vkCmdPipelineBarrier2(commands, &dependency);
 }
 
-void blit(VkCommandBuffer commands, VkImage source, UVec2 source_size, VkImage target, UVec2 target_size) {
-    constexpr VkImageSubresourceLayers first_level{VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-    const VkImageBlit region{first_level, {{}, far_corner(source_size)}, first_level, {{}, far_corner(target_size)}};
+void blit(VkCommandBuffer commands, VkImage source, UVec2 source_size, VkImage target, UVec2 target_size,
+          std::uint32_t level) {
+    const VkImageSubresourceLayers part{VK_IMAGE_ASPECT_COLOR_BIT, level, 0, 1};
+    const VkImageBlit region{part, {{}, far_corner(source_size, level)}, part, {{}, far_corner(target_size, level)}};
     vkCmdBlitImage(commands, source, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                    1, &region, VK_FILTER_NEAREST);
 }
@@ -107,7 +109,9 @@ void Texture::prepare(VkCommandBuffer commands, ImageUse use) {
 void Texture::copy_from(VkCommandBuffer commands, Texture& source) {
     source.prepare(commands, ImageUse::CopySource);
     prepare(commands, ImageUse::CopyTarget);
-    blit(commands, source.image(), source.size(), image_, size());
+    for (std::uint32_t level = 0; level < shape_.mip_count; ++level) {
+        blit(commands, source.image(), source.size(), image_, size(), level);
+    }
 }
 
 void Texture::clear(VkCommandBuffer commands) {

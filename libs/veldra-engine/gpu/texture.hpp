@@ -21,8 +21,9 @@ enum class ImageUse : std::uint8_t { None, Sampled, ColorTarget, DepthTarget, Co
 /// Orders the next use of an image after the last one. From `None`, the contents are lost.
 void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, ImageUse from, ImageUse to);
 
-/// Copies a whole first level onto another, converting format and size. Both must be ready for copying.
-void blit(VkCommandBuffer commands, VkImage source, UVec2 source_size, VkImage target, UVec2 target_size);
+/// Copies a whole mip level onto another image's, converting format and size. Both must be ready for copying.
+void blit(VkCommandBuffer commands, VkImage source, UVec2 source_size, VkImage target, UVec2 target_size,
+          std::uint32_t level = 0);
 
 struct TextureShape {
     UVec2 size{1};
@@ -56,7 +57,7 @@ public:
     /// Records the barrier between the last use and this one. Not inside a rendering pass.
     void prepare(VkCommandBuffer commands, ImageUse use);
 
-    /// Stretches the first level of another colour texture over this one's.
+    /// Stretches another colour texture over this one, level by level, converting the format.
     void copy_from(VkCommandBuffer commands, Texture& source);
 
     /// Fills a colour texture with transparent black.

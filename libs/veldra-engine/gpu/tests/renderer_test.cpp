@@ -33,8 +33,20 @@ TEST_F(Drawing, TexturesStandUprightInEveryFormatAndFollowTheirAsset) {
         EXPECT_TRUE(looks_like(seen(shoot()), Color::hex(0x008200))) << int(format);
     }
 
+    // A far or small mesh shows the last mip level, which is blue.
+    Bytes levels;
+    for (int level = 0; level < 2; ++level)
+        levels.insert(levels.end(), block.begin(), block.end());
+    levels.insert(levels.end(), {0x1f, 0, 0, 0, 0, 0, 0, 0});
+    edit(image) = {.width = 4, .height = 4, .format = PixelFormat::Bc1, .mip_count = 3, .pixels = levels};
+    Mesh minified = Mesh::rectangle(Vec2(1));
+    for (Vec2& uv : minified.uv0)
+        uv *= 100;
+    place(minified, material, {4, 0, 0});
+    EXPECT_TRUE(looks_like(seen(shoot(), {4, 0, 0}), blue));
+
     const LogCapture log;
-    edit(image).mip_count = 3;
+    edit(image).pixels.pop_back();
     EXPECT_TRUE(looks_like(seen(shoot()), Color::white));
     EXPECT_EQ(log.count("pixels are missing"), 1);
 }
