@@ -27,7 +27,7 @@ Vec4 average_block(const std::uint8_t* source, UVec2 size, UVec2 target, const D
     Vec3 color(0);
     float weights = 0;
     float alpha = 0;
-    for (const UVec2 corner : {UVec2(0, 0), UVec2(1, 0), UVec2(0, 1), UVec2(1, 1)}) {
+    for (const UVec2& corner : {UVec2(0, 0), UVec2(1, 0), UVec2(0, 1), UVec2(1, 1)}) {
         const UVec2 at = glm::min(target * 2u + corner, size - 1u);
         const std::uint8_t* texel = source + (std::size_t{at.y} * size.x + at.x) * rgba_bytes;
         const float opacity = texel[3] / 255.0f;

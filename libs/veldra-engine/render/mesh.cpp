@@ -58,7 +58,7 @@ Mesh Mesh::rectangle(Vec2 size) {
 
 Mesh Mesh::cuboid(Vec3 size) {
     Mesh mesh;
-    for (const Vec3 normal : {axis_x, -axis_x, axis_y, -axis_y, axis_z, -axis_z}) {
+    for (const Vec3& normal : {axis_x, -axis_x, axis_y, -axis_y, axis_z, -axis_z}) {
         const Vec3 up = normal.y == 0 ? axis_y : -axis_z;
         add_face(mesh, normal * size * 0.5f, normal, cross(up, normal) * size, up * size);
     }

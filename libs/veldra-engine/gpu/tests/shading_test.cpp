@@ -102,7 +102,7 @@ TEST_F(Shading, DistanceLessBiasOrdersTheDraws) {
     layer(red, AlphaMode::Blend, {0, -3, 0}, 100);
 
     const Image picture = shoot();
-    for (const Vec3 at : {Vec3(-3, 0, 0), Vec3(0), Vec3(3, 0, 0), Vec3(0, 3, 0), Vec3(0, -3, 0)}) {
+    for (const Vec3& at : {Vec3(-3, 0, 0), Vec3(0), Vec3(3, 0, 0), Vec3(0, 3, 0), Vec3(0, -3, 0)}) {
         EXPECT_TRUE(looks_like(seen(picture, at), green)) << at.x << " " << at.y;
     }
 }
