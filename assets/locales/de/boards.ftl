@@ -1,1 +1,5 @@
 # Profile and rankings screens, leaderboards
+
+## Settings window
+set-heading-online = ONLINE
+set-listed = In Ranglisten zeigen

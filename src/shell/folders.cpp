@@ -1,0 +1,35 @@
+#include "shell/folders.hpp"
+
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-casc/discovery.hpp"
+
+namespace halvoria {
+namespace {
+
+constexpr Logger logger{"halvoria::saves"};
+
+} // namespace
+
+Path data_folder() {
+    return casc::data_root(product_folder);
+}
+
+Path saves_folder() {
+    const auto moved = env_text("HALVORIA_SAVES");
+    return moved ? path_from_text(*moved) : data_folder() / "saves";
+}
+
+void set_aside_unreadable(const Path& file, std::string_view reason) {
+    Path kept = Path(file) += ".unreadable";
+    for (int number = 2; path_exists(kept); ++number)
+        kept = Path(file) += fmt::format(".unreadable-{}", number);
+
+    if (const auto renamed = rename_path(file, kept)) {
+        logger.warn("cannot read {} ({}): kept as {}", path_text(file), reason, path_text(kept.filename()));
+    } else {
+        logger.warn("cannot read {} ({}), nor rename it: {}", path_text(file), reason, renamed.error().message());
+    }
+}
+
+} // namespace halvoria

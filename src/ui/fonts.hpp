@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/prelude.hpp"
+
+#include <cstdint>
+
+namespace veldra {
+class Typefaces;
+}
+
+namespace halvoria {
+
+/// A text names its role, never a font: Anton for titles and figures, Barlow for sentences, Barlow Condensed for
+/// labels. All three bring the kit's text shadow; `.shadow = TextShadow{}` takes it away.
+enum class FontRole : std::uint8_t { Display, Body, Label };
+
+void load_fonts(Typefaces& typefaces);
+
+} // namespace halvoria
