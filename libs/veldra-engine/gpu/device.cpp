@@ -68,7 +68,7 @@ Device::Adapter Device::choose_adapter(VkInstance instance, VkSurfaceKHR surface
         vkGetPhysicalDeviceFeatures(handle, &adapter.features);
         const auto family = drawing_queue_family(handle, surface);
         if (!family || adapter.properties.apiVersion < VK_API_VERSION_1_3) continue;
-        if (!adapter.features.textureCompressionBC || !adapter.features.depthClamp) continue;
+        if (!adapter.features.depthClamp) continue;
         adapter.queue_family = *family;
         if (!best || type_of(adapter.properties) < type_of(best->properties)) best = adapter;
     }
@@ -92,7 +92,7 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
     const VkPhysicalDeviceFeatures features{.robustBufferAccess = VK_TRUE,
                                             .depthClamp = VK_TRUE,
                                             .samplerAnisotropy = adapter.features.samplerAnisotropy,
-                                            .textureCompressionBC = VK_TRUE};
+                                            .textureCompressionBC = adapter_.features.textureCompressionBC};
     const char* const swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,

@@ -23,6 +23,8 @@ struct AdapterInfo {
     std::string driver;
     /// The longest side that an image may have.
     std::uint32_t max_image_side = 0;
+    /// Whether images may be in the formats BC1 to BC3.
+    bool has_bc_textures = true;
 };
 
 /// Resource: figures of the last drawn frame; all zero when drawing is off.

@@ -1,0 +1,75 @@
+#include "veldra-render/models/culling.hpp"
+
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_data.hpp"
+#include "veldra-render/scenery/terrain.hpp"
+#include "veldra-render/scenery/wmo.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+
+struct LiquidMaterial;
+struct TerrainMaterial;
+struct WmoMaterial;
+
+namespace {
+
+/// Real seconds between two passes over the scenery, which is many meshes whose distance changes slowly.
+constexpr float scenery_interval = 0.2f;
+
+using OrbitCameras = Query<const GlobalTransform, With<Camera, OrbitCamera>>;
+using IsScenery = WithAny<MeshMaterial<TerrainMaterial>, MeshMaterial<WmoMaterial>, MeshMaterial<LiquidMaterial>>;
+
+void assign_cull_distances(const DrawDistance& reach,
+                           Query<Entity, const M2Model, const GlobalTransform, Added<M2Model>> models,
+                           Query<const ChildOf> parents, Query<WithAny<TerrainSpawned, WmoSpawned>> scenery,
+                           Commands commands) {
+    for (auto [entity, model, place] : models) {
+        const auto is_scenery = [&](Entity ancestor) { return scenery.contains(ancestor); };
+        if (std::ranges::none_of(ancestors(parents, entity), is_scenery)) continue;
+        const float radius = max_element(place.scale()) * model.data->m2.bounds_radius;
+        commands.entity(entity).insert(Cullable{std::min(radius * reach.per_radius + reach.base, reach.model_max)});
+    }
+}
+
+void cull_by_distance(OrbitCameras cameras, Query<const Cullable, const GlobalTransform, Mut<Visibility>> things) {
+    const GlobalTransform* camera = cameras.first();
+    if (!camera) return;
+    for (auto [cullable, place, visibility] : things) {
+        const bool too_far = distance_squared(place.translation(), camera->translation()) > square(cullable.distance);
+        visibility.set(shown_if(!too_far));
+    }
+}
+
+void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> countdown, OrbitCameras cameras,
+                  Query<const GlobalTransform, const MeshBounds, Mut<Visibility>, IsScenery> meshes) {
+    *countdown -= clock.delta();
+    if (*countdown > 0.0f && !reach.is_changed()) return;
+    *countdown = scenery_interval;
+
+    const GlobalTransform* camera = cameras.first();
+    if (!camera) return;
+    for (auto [place, bounds, visibility] : meshes) {
+        // A new mesh is not measured until the end of its first frame.
+        if (bounds.box.empty()) continue;
+        const float to_center = distance(place.transform_point(bounds.box.center()), camera->translation());
+        const bool too_far = to_center - length(bounds.box.half_extents()) > reach->scenery;
+        visibility.set(shown_if(!too_far));
+    }
+}
+
+} // namespace
+
+void CullingPlugin::build(App& app) {
+    app.add_plugin<RenderStepsPlugin>();
+    app.init_resource<DrawDistance>();
+    app.add(PostUpdate, chain(assign_cull_distances, cull_by_distance, cull_scenery)
+                            .in_set(RenderStep::AfterPropagation)
+                            .before(Stage::VisibilityPropagation));
+}
+
+} // namespace veldra::render

@@ -1,0 +1,184 @@
+#include "veldra-render/models/model_cache.hpp"
+
+#include "veldra-base/log.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/models/assembly.hpp"
+#include "veldra-render/models/character.hpp"
+#include "veldra-render/models/model_assets.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+namespace {
+
+constexpr Logger logger{"veldra_render::loading"};
+
+/// Models whose meshes and images are made in one frame. Higher, and streaming a site stutters.
+constexpr int most_prepared_per_frame = 24;
+/// Seconds between two searches for idle models.
+constexpr float idle_check_interval = 2.0f;
+/// Seconds that an unused model is kept. Lower, and a spell that is cast now and then loads anew each time.
+constexpr float idle_lifetime = 20.0f;
+
+struct Assemble {
+    const Install& install;
+
+    Loaded<M2Data> file(std::uint32_t id, const M2Options& options) const {
+        return assemble_m2(install.storage(), install.texture_cache, id, options);
+    }
+
+    auto operator()(const ModelRequest::Creature& form) const { return assemble_creature_display(install, form.display); }
+    auto operator()(const ModelRequest::Item& form) const { return assemble_item_display(install, form.display); }
+    auto operator()(const CharacterLook& look) const { return build_character(install, look); }
+    auto operator()(const ModelRequest::M2& form) const { return file(form.file, {}); }
+    auto operator()(const ModelRequest::ItemModel& form) const { return file(form.model, {.object_texture = form.texture}); }
+    auto operator()(const ModelRequest::Solid& form) const { return file(form.file, {.solid = true}); }
+    auto operator()(const ModelRequest::Custom& form) const { return file(form.file, form.options); }
+};
+
+Task<ModelResult> start_load(const Install& install, const ModelRequest& request) {
+    return spawn_task([install, request] { return load_model(install, request); });
+}
+
+void collect_finished_loads(ModelCache& cache) {
+    for (auto& [key, task] : cache.loading) {
+        std::optional<ModelResult> result = task.poll();
+        if (!result) continue;
+        if (*result) {
+            logger.info("{} ready", key.text());
+            cache.ready[key] = **std::move(result);
+        } else {
+            logger.error("{}", result->error());
+            cache.failed[key] = result->error();
+        }
+    }
+    std::erase_if(cache.loading, [](const auto& load) { return !load.second; });
+}
+
+void request_item(EntityCommands wearer, const ItemAttachment& attachment) {
+    const EntityCommands item = wearer.spawn_child(ModelRequest::item_model(attachment.model, attachment.texture),
+                                                   AttachedTo{wearer, attachment.hand_point});
+    if (attachment.sheath_point) item.insert(Wielded{attachment.hand_point, *attachment.sheath_point});
+    for (const data::ItemVisualEffect& effect : attachment.effects) {
+        item.spawn_child(ModelRequest::item_model(effect.model), AttachedTo{item, effect.attachment},
+                         Transform::from_scale(Vec3(effect.scale)));
+    }
+}
+
+void answer_request(EntityCommands requester, const ModelAssets& assets, const std::shared_ptr<const M2Data>& model) {
+    for (const ItemAttachment& attachment : model->item_attachments) {
+        request_item(requester, attachment);
+    }
+    const auto root = spawn_m2_model(requester.commands(), assets, model, Transform::from_scale(Vec3(model->scale)));
+    root.set_parent(requester);
+    requester.insert(ModelSpawned{root});
+}
+
+void serve_custom(EntityCommands requester, const ModelRequest& request, const Install& install, ModelCache& cache,
+                  const ModelAssets& assets) {
+    Task<ModelResult>& task = cache.loading_custom[requester.id()];
+    if (!task) {
+        task = start_load(install, request);
+        return;
+    }
+    const std::optional<ModelResult> result = task.poll();
+    if (!result) return;
+    cache.loading_custom.erase(requester.id());
+    if (*result) {
+        answer_request(requester, assets, **result);
+    } else {
+        logger.error("model {}: {}", std::get<ModelRequest::Custom>(request.form).file, result->error());
+        requester.insert(ModelFailed{result->error()});
+    }
+}
+
+void request_models(const Install* install, ModelCache& cache, ModelAssets assets,
+                    Query<Entity, const ModelRequest, Without<ModelSpawned, ModelFailed>> waiting, Commands commands) {
+    if (!install) return;
+    collect_finished_loads(cache);
+    erase_if(cache.loading_custom, [&](const auto& load) { return !waiting.contains(load.first); });
+
+    int prepared = 0;
+    for (auto [entity, request] : waiting.in_spawn_order()) {
+        const EntityCommands requester = commands.entity(entity);
+        const std::optional<ModelKey> key = ModelKey::of(request);
+        if (!key) {
+            serve_custom(requester, request, *install, cache, assets);
+        } else if (const auto* model = find_value(cache.ready, *key)) {
+            if (assets.shared.models.contains(model->get()) || prepared++ < most_prepared_per_frame) {
+                answer_request(requester, assets, *model);
+            }
+        } else if (const std::string* error = find_value(cache.failed, *key)) {
+            requester.insert(ModelFailed{*error});
+        } else if (!cache.loading.contains(*key)) {
+            cache.loading.emplace(*key, start_load(*install, request));
+        }
+    }
+}
+
+/// The models that nothing but the two caches holds.
+std::vector<const M2Data*> unused_models(const ModelCache& cache, const SharedModelAssets& shared) {
+    // For each model, its holders outside the caches.
+    HashMap<const M2Data*, long> users;
+    const auto discount = [&](const std::shared_ptr<const M2Data>& model) -> long& {
+        return --users.try_emplace(model.get(), model.use_count()).first->second;
+    };
+    for (const auto& [key, model] : cache.ready) {
+        discount(model);
+    }
+    for (const auto& [address, entry] : shared.models) {
+        discount(entry.model) += entry.prepared.use_count() - 1;
+    }
+
+    std::vector<const M2Data*> unused;
+    for (const auto& [model, count] : users) {
+        if (count == 0) unused.push_back(model);
+    }
+    return unused;
+}
+
+struct IdleModels {
+    float since_check = 0.0f;
+    HashMap<const M2Data*, float> seconds;
+};
+
+void forget_idle_models(const GameClock& clock, ModelCache& cache, SharedModelAssets& shared, Local<IdleModels> idle) {
+    idle->since_check += clock.delta();
+    if (idle->since_check < idle_check_interval) return;
+    const float elapsed = std::exchange(idle->since_check, 0.0f);
+
+    auto idle_before = std::exchange(idle->seconds, {});
+    HashSet<const M2Data*> forgotten;
+    for (const M2Data* model : unused_models(cache, shared)) {
+        const float seconds = idle_before[model] + elapsed;
+        if (seconds < idle_lifetime) {
+            idle->seconds[model] = seconds;
+        } else {
+            forgotten.insert(model);
+        }
+    }
+
+    // A model's textures went into its prepared assets, so the two must go together.
+    const std::size_t cached_before = cache.ready.size();
+    std::erase_if(cache.ready, [&](const auto& entry) { return forgotten.contains(entry.second.get()); });
+    erase_if(shared.models, [&](const auto& entry) { return forgotten.contains(entry.first); });
+    erase_if(shared.images, [](const auto& entry) { return entry.second.use_count() == 1; });
+    if (forgotten.empty()) return;
+    logger.debug("models: {} unused forgotten ({} cached before, {} now)", forgotten.size(), cached_before,
+                 cache.ready.size());
+}
+
+} // namespace
+
+ModelResult load_model(const Install& install, const ModelRequest& request) {
+    Loaded<M2Data> model = std::visit(Assemble{install}, request.form);
+    if (!model) return std::unexpected(model.error().text());
+    return std::make_shared<M2Data>(*std::move(model));
+}
+
+void ModelRequestPlugin::build(App& app) {
+    app.add_plugin<RenderStepsPlugin>();
+    app.init_resource<ModelCache, SharedModelAssets>();
+    app.add(Update, chain(request_models, forget_idle_models).in_set(RenderStep::RequestModels));
+}
+
+} // namespace veldra::render
