@@ -3,6 +3,7 @@
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/render/core_plugin.hpp"
 #include "veldra-render/actors/actors_plugin.hpp"
+#include "veldra-render/models/models_plugin.hpp"
 #include "veldra-render/steps.hpp"
 
 namespace veldra::render {
@@ -10,6 +11,7 @@ namespace veldra::render {
 void VeldraRenderPlugin::build(App& app) {
     app.add_plugin<RenderCorePlugin>();
     app.add_plugin<RenderStepsPlugin>();
+    app.add_plugin<ModelsPlugin>();
     app.add_plugin<ActorsPlugin>();
 }
 

@@ -49,7 +49,8 @@ AdapterInfo Device::info() const {
     return {.name = properties().deviceName,
             .device_type = type_of(properties()),
             .driver = fmt::format("{} {}", driver.driverName, driver.driverInfo),
-            .max_image_side = properties().limits.maxImageDimension2D};
+            .max_image_side = properties().limits.maxImageDimension2D,
+            .has_bc_textures = features().textureCompressionBC == VK_TRUE};
 }
 
 void Device::frame_finished(std::uint64_t frame) {
@@ -92,7 +93,7 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
     const VkPhysicalDeviceFeatures features{.robustBufferAccess = VK_TRUE,
                                             .depthClamp = VK_TRUE,
                                             .samplerAnisotropy = adapter.features.samplerAnisotropy,
-                                            .textureCompressionBC = adapter_.features.textureCompressionBC};
+                                            .textureCompressionBC = adapter.features.textureCompressionBC};
     const char* const swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,

@@ -31,7 +31,9 @@ struct Viewer {
     RenderLayers layers;
 
     bool faces(const Sphere& sphere) const { return frustum.intersects_sphere(sphere.center, sphere.radius, false); }
-    bool shows(const Sphere& sphere, RenderLayers its_layers) const { return layers.intersects(its_layers) && faces(sphere); }
+    bool shows(const Sphere& sphere, RenderLayers its_layers) const {
+        return layers.intersects(its_layers) && faces(sphere);
+    }
 };
 
 using Cameras = Query<const Camera, const GlobalTransform, const Frustum, const InheritedVisibility, Has<OrbitCamera>>;
@@ -53,7 +55,8 @@ struct Viewers {
     }
 
     const Viewer* other_showing(const Sphere& sphere, RenderLayers layers) const {
-        const auto viewer = std::ranges::find_if(others, [&](const Viewer& each) { return each.shows(sphere, layers); });
+        const auto viewer =
+            std::ranges::find_if(others, [&](const Viewer& each) { return each.shows(sphere, layers); });
         return viewer == others.end() ? nullptr : &*viewer;
     }
 };

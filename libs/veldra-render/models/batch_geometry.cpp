@@ -46,7 +46,8 @@ std::optional<Mesh> gather_vertices(const M2Data& model, std::span<const std::ui
     mesh.indices.reserve(indices.size());
     HashMap<std::uint16_t, std::uint32_t> mesh_index_of;
     for (const std::uint16_t index : indices) {
-        const auto [entry, is_new] = mesh_index_of.try_emplace(index, static_cast<std::uint32_t>(mesh.positions.size()));
+        const auto [entry, is_new] =
+            mesh_index_of.try_emplace(index, static_cast<std::uint32_t>(mesh.positions.size()));
         if (is_new) {
             if (index >= lookup.size() || lookup[index] >= model.m2.vertices.size()) return std::nullopt;
             add_vertex(mesh, model.m2.vertices[lookup[index]], model.bones.size());

@@ -27,10 +27,9 @@ constexpr std::uint16_t two_sided = 0x4;
 } // namespace render_flag
 
 constexpr std::array<ShaderPair, 36> listed_shaders{{
-    {12, 3},  {13, 3},  {14, 3},  {15, 6},  {16, 3},  {13, 7}, {16, 7}, {17, 3},  {18, 3},
-    {19, 6},  {20, 7},  {21, 3},  {22, 3},  {23, 3},  {23, 7}, {20, 2}, {24, 3},  {25, 6},
-    {26, 0},  {33, 9},  {27, 11}, {6, 12},  {28, 2},  {29, 7}, {25, 11}, {33, 13}, {30, 14},
-    {31, 2},  {32, 14}, {34, 7},  {35, 15}, {35, 16}, {0, 0},  {7, 12}, {1, 9},   {36, 12},
+    {12, 3},  {13, 3},  {14, 3},  {15, 6}, {16, 3},  {13, 7}, {16, 7},  {17, 3},  {18, 3},  {19, 6}, {20, 7}, {21, 3},
+    {22, 3},  {23, 3},  {23, 7},  {20, 2}, {24, 3},  {25, 6}, {26, 0},  {33, 9},  {27, 11}, {6, 12}, {28, 2}, {29, 7},
+    {25, 11}, {33, 13}, {30, 14}, {31, 2}, {32, 14}, {34, 7}, {35, 15}, {35, 16}, {0, 0},   {7, 12}, {1, 9},  {36, 12},
 }};
 
 /// Two-texture combiners by the second operation, over an opaque and over a modulating first texture.
@@ -97,7 +96,8 @@ M2Material batch_material(const M2Data& model, std::size_t batch_index, const Ba
                           std::span<const Handle<Image>> images) {
     const formats::M2File& m2 = model.m2;
     const formats::SkinBatch& batch = model.skin.batches[batch_index];
-    const auto record = batch.material_index < m2.materials.size() ? m2.materials[batch.material_index] : formats::M2Material{};
+    const auto record =
+        batch.material_index < m2.materials.size() ? m2.materials[batch.material_index] : formats::M2Material{};
     const std::optional<ShaderPair> shaders = shaders_for(batch.shader_id, texture_count(batch));
     if (!shaders) logger.warn("batch {}: unknown shader id 0x{:04x}, using Opaque", batch_index, batch.shader_id);
 

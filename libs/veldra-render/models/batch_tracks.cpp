@@ -6,7 +6,8 @@ namespace veldra::render {
 namespace {
 
 /// The entry of a lookup table, if it exists and names one of `track_count` tracks.
-std::optional<std::uint16_t> look_up(std::span<const std::uint16_t> lookup, std::size_t index, std::size_t track_count) {
+std::optional<std::uint16_t> look_up(std::span<const std::uint16_t> lookup, std::size_t index,
+                                     std::size_t track_count) {
     return index < lookup.size() && lookup[index] < track_count ? std::optional(lookup[index]) : std::nullopt;
 }
 

@@ -163,7 +163,8 @@ Loaded<M2Data> build_character(const Install& install, const CharacterLook& look
     }
     const TextureOverrides textures =
         compose_character_textures(install.storage(), install.texture_cache, *info, outfit.paint, name);
-    const M2Options options{.geosets = outfit.geosets, .skin_textures = display->textures, .texture_overrides = textures};
+    const M2Options options{
+        .geosets = outfit.geosets, .skin_textures = display->textures, .texture_overrides = textures};
     VELDRA_TRY(M2Data body, assemble_m2(install.storage(), install.texture_cache, display->model_file, options));
 
     const auto custom_pieces = customization_pieces(data, parts->skinned_models, name);

@@ -144,12 +144,14 @@ std::vector<Coat> list_coats(const data::ChrModelInfo& layout, const CharacterPa
             return candidate.targets[0] == target || candidate.targets[1] == target;
         });
         if (layer == layout.layers.end()) continue;
-        coats.push_back({file, layer->texture_type, areas_of(*layer, layout), LayerBlend{layer->blend_mode}, layer->layer});
+        coats.push_back(
+            {file, layer->texture_type, areas_of(*layer, layout), LayerBlend{layer->blend_mode}, layer->layer});
     }
     std::ranges::stable_sort(coats, {}, &Coat::layer);
 
     for (const auto& [type, file] : paint.item_sections) {
-        if (const auto* section = find_value(layout.sections, type)) coats.push_back({file, texture_type::body, {*section}});
+        if (const auto* section = find_value(layout.sections, type))
+            coats.push_back({file, texture_type::body, {*section}});
     }
     return coats;
 }

@@ -34,7 +34,8 @@ struct CharacterPaint {
 };
 
 /// Stretches an RGBA8 texture over a rectangle of the picture. What reaches past the picture is cut off.
-void blit_texture(Composite& picture, const DecodedTexture& texture, const data::TextureSection& area, LayerBlend blend);
+void blit_texture(Composite& picture, const DecodedTexture& texture, const data::TextureSection& area,
+                  LayerBlend blend);
 
 /// The picture with all its mip levels.
 DecodedTexture build_mip_chain(Composite picture);

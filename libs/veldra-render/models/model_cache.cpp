@@ -26,11 +26,15 @@ struct Assemble {
         return assemble_m2(install.storage(), install.texture_cache, id, options);
     }
 
-    auto operator()(const ModelRequest::Creature& form) const { return assemble_creature_display(install, form.display); }
+    auto operator()(const ModelRequest::Creature& form) const {
+        return assemble_creature_display(install, form.display);
+    }
     auto operator()(const ModelRequest::Item& form) const { return assemble_item_display(install, form.display); }
     auto operator()(const CharacterLook& look) const { return build_character(install, look); }
     auto operator()(const ModelRequest::M2& form) const { return file(form.file, {}); }
-    auto operator()(const ModelRequest::ItemModel& form) const { return file(form.model, {.object_texture = form.texture}); }
+    auto operator()(const ModelRequest::ItemModel& form) const {
+        return file(form.model, {.object_texture = form.texture});
+    }
     auto operator()(const ModelRequest::Solid& form) const { return file(form.file, {.solid = true}); }
     auto operator()(const ModelRequest::Custom& form) const { return file(form.file, form.options); }
 };

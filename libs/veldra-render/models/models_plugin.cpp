@@ -1,11 +1,12 @@
 #include "veldra-render/models/models_plugin.hpp"
 
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/core_plugin.hpp"
 #include "veldra-engine/render/status.hpp"
-#include "veldra-render/materials/materials_plugin.hpp"
 #include "veldra-render/models/animation.hpp"
 #include "veldra-render/models/attachments.hpp"
 #include "veldra-render/models/culling.hpp"
+#include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_cache.hpp"
 #include "veldra-render/models/static_batching.hpp"
 #include "veldra-render/models/texture.hpp"
@@ -20,7 +21,9 @@ void detect_bc_support(const AdapterInfo* adapter, Local<bool> done) {
 } // namespace
 
 void ModelsPlugin::build(App& app) {
-    app.add_plugin<MaterialsPlugin>();
+    app.add_plugin<RenderCorePlugin>();
+    app.add_plugin<AssetPlugin<M2Material>>();
+    app.init_resource<BonePalette>();
     app.add_plugin<ModelRequestPlugin>();
     app.add_plugin<AttachmentPlugin>();
     app.add_plugin<ModelAnimationPlugin>();

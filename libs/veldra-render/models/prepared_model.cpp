@@ -55,7 +55,8 @@ void prepare_batches(const ModelAssets& assets, const M2Data& model, PreparedMod
         const BatchTracks tracks = describe_batch(model, record);
         M2Material material = batch_material(model, index, tracks, prepared.textures);
         material.bones = assets.palette.buffer;
-        batch.casts_shadow = material.base.alpha_mode == AlphaMode::Opaque || material.base.alpha_mode == AlphaMode::Mask;
+        batch.casts_shadow =
+            material.base.alpha_mode == AlphaMode::Opaque || material.base.alpha_mode == AlphaMode::Mask;
         batch.description = {tracks, assets.materials.add(std::move(material)), index,
                              model.skin.submeshes[record.submesh_index].id};
     }
@@ -124,8 +125,8 @@ PreparedModel prepare(const ModelAssets& assets, const M2Data& model) {
 } // namespace
 
 std::shared_ptr<const StaticGeometry> PreparedModel::static_geometry_for(std::size_t batch_index) const {
-    const auto batch = std::ranges::find(batches, batch_index,
-                                         [](const PreparedBatch& each) { return each.description.batch_index; });
+    const auto batch =
+        std::ranges::find(batches, batch_index, [](const PreparedBatch& each) { return each.description.batch_index; });
     return batch == batches.end() ? nullptr : batch->static_geometry;
 }
 

@@ -41,11 +41,11 @@ void join_group(StaticBatches& batches, const Member& member, const M2Batch& bat
     group.changed_at = now;
 }
 
-void enter_static_members(
-    Query<Entity, const Cullable, const GlobalTransform, const M2Model, const Children, Added<Cullable>, Without<Batched>>
-        models,
-    Query<const M2Batch, Has<NotShadowCaster>, With<MeshInstance>> children_batches, StaticBatches& batches,
-    const GameClock& clock, Commands commands) {
+void enter_static_members(Query<Entity, const Cullable, const GlobalTransform, const M2Model, const Children,
+                                Added<Cullable>, Without<Batched>>
+                              models,
+                          Query<const M2Batch, Has<NotShadowCaster>, With<MeshInstance>> children_batches,
+                          StaticBatches& batches, const GameClock& clock, Commands commands) {
     for (auto [root, cullable, place, model, children] : models) {
         if (!model.prepared || !model.prepared->is_static) continue;
         const float radius = model.data->m2.bounds_radius * max_element(place.scale());
@@ -100,8 +100,9 @@ using GroupEntities = Query<With<StaticGroup>>;
 
 void finish_merge(Group& group, bool casts_shadow, Handle<Mesh> mesh, GroupEntities alive, Commands commands) {
     if (!alive.contains(group.entity)) {
-        group.entity = commands.spawn(MeshMaterial{group.material}, Transform::from_translation(group.origin),
-                                      Name{"static batch"}, casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}));
+        group.entity =
+            commands.spawn(MeshMaterial{group.material}, Transform::from_translation(group.origin),
+                           Name{"static batch"}, casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}));
     }
     commands.entity(group.entity).insert(MeshInstance{std::move(mesh)}, extent_of(group));
     for (const Entity batch : std::exchange(group.pending_batches, {})) {
