@@ -6,6 +6,7 @@
 #include "veldra-base/crypto.hpp"
 #include "veldra-base/fnv.hpp"
 #include "veldra-base/math.hpp"
+#include "veldra-base/siphash.hpp"
 
 namespace veldra {
 namespace {
@@ -74,6 +75,8 @@ TEST(Encodings, HexAndBase64TakeOnlyWellFormedText) {
 TEST(Hashes, MatchPublishedVectors) {
     EXPECT_EQ(fnv1a_64("foobar"), 0x85944171f73967e8U);
     EXPECT_EQ(Fnv1a32().add("foobar").value(), 0xbf9cf968U);
+    EXPECT_EQ(siphash13(bytes_of("halvoria")), 0xedba85439d918fe3U);
+    EXPECT_EQ(siphash13(bytes_of("a race to the summit")), 0x3ef0a795e1eba231U);
     EXPECT_EQ(to_hex(md5(bytes_of("abc"))), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(to_hex(sha256(bytes_of("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }

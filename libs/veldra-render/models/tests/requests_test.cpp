@@ -1,0 +1,263 @@
+#include "standin/writers/samples.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/models/assembly.hpp"
+#include "veldra-render/models/attachments.hpp"
+#include "veldra-render/models/culling.hpp"
+#include "veldra-render/models/model_assets.hpp"
+#include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/models_plugin.hpp"
+#include "veldra-render/models/static_batching.hpp"
+#include "veldra-render/models/tests/model_fixture.hpp"
+#include "veldra-render/scenery/terrain.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::render {
+namespace {
+
+using standin::TextureSlot;
+
+/// A frame lasts a tenth of a second.
+class Models : public testing::Test {
+protected:
+    Models() { app.add_plugin<ModelsPlugin>(); }
+
+    /// Opens the data if they are not open, and runs until the request is answered.
+    template <class... Components>
+    Entity spawn(ModelRequest request, Components... components) {
+        if (!opened) app.insert_resource(*(opened = files.open()));
+        const Entity requester = world.spawn(std::move(request), std::move(components)...);
+        app.update(2);
+        return requester;
+    }
+
+    template <class... Terms>
+    std::vector<Entity> all() {
+        std::vector<Entity> found;
+        world.run([&found](Query<With<Terms...>> matches) { found = matches.entities(); });
+        return found;
+    }
+
+    std::vector<std::uint16_t> geosets_of(Entity requester) {
+        std::vector<std::uint16_t> codes;
+        for (const Entity child : *world.get<Children>(root_of(world, requester))) {
+            if (const M2Batch* batch = world.get<M2Batch>(child)) codes.push_back(batch->section_id);
+        }
+        return codes;
+    }
+
+    const M2Animator& animator(Entity requester) { return *world.get<M2Animator>(root_of(world, requester)); }
+    Vec3 position(Entity entity) { return world.get<GlobalTransform>(entity)->translation(); }
+
+    TestData files;
+    std::optional<Install> opened;
+    LogCapture log;
+    App app{RunMode::headless(0.1)};
+    World& world = app.world();
+};
+
+TEST_F(Models, RequestsWaitForTheDataThenShareOneLoad) {
+    const std::uint32_t file = files.model("world/box.m2", rising_box(files.texture("red.blp", {1, 0, 0, 1})));
+    const Entity early = world.spawn(ModelRequest::m2(file));
+    app.update(3);
+    EXPECT_FALSE(world.has<ModelSpawned>(early));
+
+    const Entity late = spawn(ModelRequest::m2(file));
+    EXPECT_NE(root_of(world, early), root_of(world, late));
+    EXPECT_EQ(animator(early).model, animator(late).model);
+    EXPECT_NE(animator(early).palette_slots[0].offset, animator(late).palette_slots[0].offset);
+    EXPECT_EQ(log.count(fmt::format("M2({}) ready", file)), 1);
+
+    const Entity custom = spawn(ModelRequest::custom(file, {.solid = true}));
+    EXPECT_NE(animator(custom).model, animator(early).model);
+    EXPECT_EQ(world.get<Collider>(root_of(world, custom))->triangles->size(), 12u);
+    EXPECT_EQ(world.resource<Assets<Image>>().size(), 1u);
+}
+
+TEST_F(Models, ALostModelFailsOnceAndALostTextureOrAnimationOnlyWarns) {
+    const std::uint32_t file = files.model("world/torch.m2", standin::samples::torch());
+    app.insert_resource(*(opened = files.open(".anim")));
+
+    const std::string error = world.get<ModelFailed>(spawn(ModelRequest::m2(5)))->error;
+    EXPECT_TRUE(error.starts_with("FileDataID 5: ")) << error;
+    EXPECT_EQ(world.get<ModelFailed>(spawn(ModelRequest::m2(5)))->error, error);
+    EXPECT_EQ(log.count(error), 1);
+    EXPECT_TRUE(world.get<ModelFailed>(spawn(ModelRequest::creature(3)))->error.starts_with("creature display 3: "));
+
+    EXPECT_EQ(geosets_of(spawn(ModelRequest::m2(file))).size(), 1u);
+    EXPECT_TRUE(log.contains("world/torch.m2: texture 2: FileDataID 7: "));
+    EXPECT_TRUE(log.contains("world/torch.m2: sequence 1 .anim "));
+}
+
+TEST_F(Models, ASkeletonFileBringsItsParentsAnimations) {
+    const std::uint32_t file = files.model("creature/torch.m2", standin::samples::torch_with_skeleton());
+    const M2Data model = assemble_m2(files.open().storage(), {}, file, {.skin = 5}).value();
+    ASSERT_EQ(model.sources.size(), 2u);
+    EXPECT_EQ(model.entries[find_sequence_by_id(model, standin::samples::wave.id).value()].source, 1u);
+    EXPECT_EQ(model.entries[find_sequence_by_id(model, standin::samples::stand.id).value()].source, 0u);
+    EXPECT_EQ(model.sources[1].bones.size(), model.bones.size());
+    EXPECT_FALSE(model.attachments.empty());
+}
+
+TEST_F(Models, OnlySoManyArePreparedInAFrame) {
+    for (int i = 0; i < 30; ++i) {
+        world.spawn(ModelRequest::m2(files.model(fmt::format("world/{}.m2", i), rising_box())));
+    }
+    app.insert_resource(files.open());
+    app.update(2);
+    EXPECT_EQ(all<ModelSpawned>().size(), 24u);
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 30u);
+}
+
+TEST_F(Models, AnIdleModelIsForgottenWithItsAssetsAndLoadsAgain) {
+    const auto request = ModelRequest::m2(files.model("world/box.m2", rising_box(files.texture("a.blp", Vec4(1)))));
+    const Entity first = spawn(request);
+    app.update(300);
+    world.despawn(first);
+    app.update(170);
+    EXPECT_EQ(world.resource<ModelCache>().ready.size(), 1u);
+    app.update(70);
+    EXPECT_TRUE(world.resource<ModelCache>().ready.empty());
+    EXPECT_EQ(world.resource<Assets<Mesh>>().size() + world.resource<Assets<M2Material>>().size(), 0u);
+    EXPECT_EQ(world.resource<Assets<Image>>().size(), 0u);
+
+    EXPECT_EQ(animator(spawn(request)).palette_slots[0].offset, 0u) << "the freed slot is used again";
+    EXPECT_EQ(world.resource<Assets<Image>>().size(), 1u);
+}
+
+TEST_F(Models, ACreatureShowsItsChosenGeosetsAndOnlyFilledSkins) {
+    standin::Model beast;
+    for (const int code : {0, 101, 102, 401, 402}) {
+        beast.parts.push_back({test_box(), {.texture = TextureSlot::CreatureSkin1}, static_cast<std::uint16_t>(code)});
+    }
+    beast.parts.push_back({test_box(), {.texture = TextureSlot::CreatureSkin2}, 1});
+    auto& tables = files.tables();
+    tables.add("CreatureModelData", 1, {{"FileDataID", files.model("beast.m2", beast)}});
+    tables.add(
+        "CreatureDisplayInfo", 7,
+        {{"ModelID", 1}, {"CreatureModelScale", 2}, {"TextureVariationFileDataID", {files.texture("a.blp", Vec4(1))}}});
+    tables.add("CreatureDisplayInfoGeosetData", {{"GeosetIndex", 0}, {"GeosetValue", 2}, {"CreatureDisplayInfoID", 7}});
+
+    const Entity creature = spawn(ModelRequest::creature(7));
+    EXPECT_EQ(geosets_of(creature), (std::vector<std::uint16_t>{0, 102, 401}));
+    EXPECT_EQ(world.get<Transform>(root_of(world, creature))->scale, Vec3(2));
+}
+
+TEST_F(Models, ACharacterWearsArmourOnItsBonesAndSheathesItsWeapon) {
+    standin::Model body = rising_box(TextureSlot::CharacterSkin);
+    body.bones.insert(body.bones.begin(), {.name = "hips"});
+    body.attachments = {{.id = 1, .bone = 1, .position = {0, -1, 1}}, {.id = 26, .position = {-1, 0, 1}}};
+    standin::Model armour{.parts = {{test_box(), {.texture = TextureSlot::ObjectSkin}, 2201}},
+                          .bones = {{.name = "root"}}};
+    armour.parts[0].surface.alpha = standin::Track<float>::looping({{0, 0.0f}, {10'000, 1.0f}});
+
+    auto& tables = files.tables();
+    tables.add("CreatureModelData", 1, {{"FileDataID", files.model("character/body.m2", body)}});
+    tables.add("CreatureDisplayInfo", 1, {{"ModelID", 1}});
+    tables.add("ChrModel", 1, {{"DisplayID", 1}});
+    tables.add("ChrRaceXChrModel", {{"ChrRacesID", 3}, {"ChrModelID", 1}});
+    tables.add("ModelFileData", files.model("item/sword.m2", {.parts = {{test_box()}}}), {{"ModelResourcesID", 1}});
+    tables.add("ModelFileData", files.model("item/armour.m2", armour), {{"ModelResourcesID", 2}});
+    tables.add("ItemDisplayInfo", 1, {{"ModelResourcesID", {1}}});
+    tables.add("ItemDisplayInfo", 2, {{"ModelResourcesID", {2}}, {"ModelType", {1}}});
+
+    world.spawn(Camera{}, Transform::from_xyz(0, 0, 30));
+    const Entity hero =
+        spawn(ModelRequest::character({.race = 3,
+                                       .items = {{EquipSlot::MainHand, 1}, {EquipSlot::Chest, 2}, {EquipSlot::Head, 9}},
+                                       .carry = {{EquipSlot::MainHand, CarryMode::Back}}}));
+    app.update(3);
+    EXPECT_EQ(log.count("character race 3 sex 0: Head item display 9: "), 1);
+    ASSERT_EQ(geosets_of(hero), (std::vector<std::uint16_t>{0, 2201}));
+    const float lift = animator(hero).time / 100;
+    EXPECT_NEAR(world.resource<BonePalette>().items[animator(hero).palette_slots[1].offset][3].y, lift, 1e-4f);
+    const auto& plate = world.get<M2Batch>(all<M2Batch>()[1])->material;
+    EXPECT_NEAR(world.resource<Assets<M2Material>>().get(plate)->params.mesh_color.a, lift / 100, 1e-3f);
+
+    const Entity sword = all<Wielded>().at(0);
+    EXPECT_LT(distance(position(sword), Vec3(1, 1 + lift, 0)), 1e-4f);
+    world.run([&](AttachmentPoints points) {
+        EXPECT_LT(distance(points.attachment_point(hero, 1).value(), position(sword)), 1e-4f);
+        EXPECT_FALSE(points.attachment_point(hero, -1) || points.attachment_point(Entity{}, 1));
+    });
+    world.insert(hero, Sheathed{});
+    app.update();
+    EXPECT_LT(distance(position(sword), Vec3(0, 1, 1)), 1e-4f);
+}
+
+TEST_F(Models, ABakedModelTakesAttachmentsInItsRestPose) {
+    const standin::Model post{.parts = {{test_box()}},
+                              .bones = {{.translation = Vec3(0, 0, 5)}},
+                              .attachments = {{.id = 4, .position = {0, 0, 2}}}};
+    const auto request = ModelRequest::m2(files.model("world/post.m2", post));
+    const Entity base = spawn(request);
+    EXPECT_TRUE(all<MeshTag>().empty());
+    const Mesh& mesh = *world.resource<Assets<Mesh>>().get(world.get<MeshInstance>(all<M2Batch>()[0])->mesh);
+    EXPECT_EQ(mesh.bounds(), Aabb({-1, 5, -1}, {1, 7, 1}));
+
+    EXPECT_EQ(position(spawn(request, AttachedTo{base, 4}, Transform::from_xyz(1, 0, 0))), Vec3(1, 7, 0));
+    EXPECT_TRUE(world.has<Attached>(spawn(request, AttachedTo{base, 5})));
+    EXPECT_EQ(log.count("world/post.m2: no attachment point 5"), 1);
+}
+
+TEST_F(Models, PosingThinsOutWithDistanceUnlessAnotherCameraShowsTheModel) {
+    const auto request = ModelRequest::m2(files.model("world/box.m2", rising_box()));
+    world.spawn(Camera{}, OrbitCamera{});
+    world.spawn(Camera{}, Transform::from_xyz(0, 0, 520), RenderLayers::layer(1));
+    const std::tuple<float, unsigned, int> cases[] = {
+        {-50, 0, 8}, {-120, 0, 4}, {-5000, 0, 2}, {500, 0, 0}, {500, 1, 8}};
+    for (const auto& [z, layer, expected] : cases) {
+        const Entity model = spawn(request, Transform::from_xyz(0, 0, z), RenderLayers::layer(layer));
+        int poses = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const Mat4 before = animator(model).bone_matrices[0];
+            app.update();
+            poses += animator(model).bone_matrices[0] != before;
+        }
+        EXPECT_EQ(poses, expected) << "at " << z;
+    }
+}
+
+TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
+    standin::Model rock{
+        .parts = {{test_box()}, {test_box(), {.uv_motion = standin::UvMotion::scrolling({1, 0}, 500)}}}};
+    const auto request = ModelRequest::m2(files.model("world/rock.m2", rock));
+    app.insert_resource(DrawDistance{.model_max = 100});
+    world.spawn(Camera{}, OrbitCamera{});
+    const Entity tile = world.spawn(TerrainSpawned{});
+    const Entity prop = spawn(request);
+    std::vector<Entity> rocks;
+    for (const float x : {10.0f, 127.0f, 129.0f}) {
+        rocks.push_back(world.spawn(request, Transform::from_xyz(x, 0, 1), ChildOf{tile}));
+    }
+    app.update(10);
+    EXPECT_FALSE(world.has<Cullable>(root_of(world, prop)));
+    EXPECT_EQ(*world.get<Visibility>(root_of(world, rocks[0])), Visibility::Inherited);
+    EXPECT_EQ(*world.get<Visibility>(root_of(world, rocks[1])), Visibility::Hidden);
+    EXPECT_EQ(geosets_of(rocks[0]).size(), 1u) << "the scrolling batch stays";
+
+    const std::vector<Entity> groups = all<StaticGroup>();
+    ASSERT_EQ(groups.size(), 2u);
+    const auto extent = [&](Entity group) {
+        const Mesh& mesh = *world.resource<Assets<Mesh>>().get(world.get<MeshInstance>(group)->mesh);
+        EXPECT_EQ(std::ranges::max(mesh.indices), mesh.positions.size() - 1);
+        return mesh.bounds().transformed(world.get<GlobalTransform>(group)->matrix());
+    };
+    EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {128, 2, 2}));
+    EXPECT_EQ(*world.get<Visibility>(groups[0]), Visibility::Inherited);
+    EXPECT_EQ(*world.get<Visibility>(groups[1]), Visibility::Hidden);
+
+    world.despawn(rocks[1]);
+    world.despawn(rocks[2]);
+    app.update(10);
+    EXPECT_EQ(all<StaticGroup>(), std::vector{groups[0]});
+    EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {11, 2, 2}));
+}
+
+} // namespace
+} // namespace veldra::render
