@@ -21,6 +21,8 @@ struct CellRect {
         return {cell_of(area.min, cell_size), cell_of(area.max, cell_size)};
     }
 
+    bool contains(IVec2 cell) const { return cell.x >= min.x && cell.x <= max.x && cell.y >= min.y && cell.y <= max.y; }
+
     CellRect intersection(const CellRect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
 
     /// Calls `visit(cell)` until it returns true, and says whether it did. Ascends in x, and within each x in y.

@@ -6,18 +6,12 @@
 #include "veldra-render/models/batch_tracks.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/pose.hpp"
+#include "veldra-render/models/shared_image.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace veldra::render {
 namespace {
-
-Handle<Image> image_of(const ModelAssets& assets, const DecodedTexture& texture) {
-    if (texture.file == 0) return assets.images.add(texture_to_image(texture));
-    Handle<Image>& shared = assets.shared.images[{texture.file, texture.wrap_u, texture.wrap_v}];
-    if (!shared) shared = assets.images.add(texture_to_image(texture));
-    return shared;
-}
 
 bool can_be_baked(const M2Data& model) {
     return !model.collection && model.particle_emitters.empty() && model.ribbon_emitters.empty() &&
@@ -113,7 +107,7 @@ PreparedModel prepare(const ModelAssets& assets, const M2Data& model) {
                            .inverse_binds = std::make_shared<std::vector<Mat4>>(inverse_binds_of(model)),
                            .is_static = can_be_baked(model)};
     for (const std::optional<DecodedTexture>& texture : model.textures.take()) {
-        prepared.textures.push_back(texture ? image_of(assets, *texture) : Handle<Image>{});
+        prepared.textures.push_back(texture ? shared_image(assets.shared, assets.images, *texture) : Handle<Image>{});
     }
     prepare_batches(assets, model, prepared);
     if (std::vector<Triangle> triangles = collision_triangles(model, prepared); !triangles.empty()) {

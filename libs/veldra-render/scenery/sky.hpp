@@ -48,11 +48,14 @@ struct SkyExtras {
     bool operator==(const SkyExtras&) const = default;
 };
 
-/// Component: the coloured sphere around a lit camera.
+/// Component: the coloured sphere around a lit camera. It goes with that camera.
 struct SkyDome {
     Handle<Mesh> mesh;
     /// The camera.
     Entity owner;
+    /// What the dome's colours and the camera's fog were made from.
+    data::LightValues values{};
+    WorldLighting lighting{};
 };
 
 /// Runs the `TimeOfDay`, and applies `WorldLighting`.

@@ -3,7 +3,7 @@
 #include "veldra-base/coordinates.hpp"
 #include "veldra-formats/adt/terrain.hpp"
 #include "veldra-formats/wmo/group.hpp"
-#include "veldra-render/cell_rect.hpp"
+#include "veldra-render/scenery/liquid_surface.hpp"
 
 namespace veldra::render {
 namespace {
@@ -15,11 +15,11 @@ constexpr float far_edge_inset = 0.001f;
 /// A sound surface is one liquid cell. A damaged one must not fill millions of ours.
 constexpr float widest_surface = formats::terrain_tile_size;
 
-Vec3 wmo_liquid_vertex(const formats::WmoLiquid& liquid, std::size_t column, std::size_t row) {
-    const std::size_t vertex = row * liquid.verts_x + column;
-    const bool has_height = vertex < liquid.heights.size() && std::isfinite(liquid.heights[vertex]);
-    const Vec2 ground = Vec2(liquid.corner) + Vec2(column, row) * terrain_cell_size;
-    return wow_to_engine(Vec3(ground, has_height ? liquid.heights[vertex] : liquid.corner.z));
+/// Cells along one side of a block.
+constexpr int block_side = 16;
+
+IVec2 block_of(IVec2 cell) {
+    return {div_euclid(cell.x, block_side), div_euclid(cell.y, block_side)};
 }
 
 float terrain_cell_level(const formats::LiquidInstance& liquid, std::span<const float> heights, std::size_t column,
@@ -38,26 +38,34 @@ float terrain_cell_level(const formats::LiquidInstance& liquid, std::span<const 
 
 void WaterLevels::insert(Entity owner, const Rect& area, float level) {
     if (!(area.width() <= widest_surface && area.height() <= widest_surface)) return;
-    CellRect::covering({area.min, area.max - far_edge_inset}, cell_size).for_each([&](IVec2 cell) {
-        cells_.edit(cell).push_back({owner, level});
-        by_entity_.edit(owner).push_back(cell);
+    const CellRect cells = CellRect::covering({area.min, area.max - far_edge_inset}, cell_size);
+    CellRect{block_of(cells.min), block_of(cells.max)}.for_each([&](IVec2 block) {
+        std::vector<Surface>& surfaces = blocks_.edit(block);
+        if (surfaces.empty() || surfaces.back().entry.owner != owner) by_entity_.edit(owner).push_back(block);
+        surfaces.push_back({{owner, level}, cells});
     });
 }
 
 void WaterLevels::remove(Entity owner) {
-    const std::vector<IVec2>* cells = by_entity_.find(owner);
-    if (!cells) return;
-    for (const IVec2 cell : *cells) {
-        std::vector<Entry>& entries = cells_.edit(cell);
-        std::erase_if(entries, [owner](const Entry& entry) { return entry.owner == owner; });
-        if (entries.empty()) cells_.erase(cell);
+    const std::vector<IVec2>* blocks = by_entity_.find(owner);
+    if (!blocks) return;
+    for (const IVec2 block : *blocks) {
+        std::vector<Surface>& surfaces = blocks_.edit(block);
+        std::erase_if(surfaces, [owner](const Surface& surface) { return surface.entry.owner == owner; });
+        if (surfaces.empty()) blocks_.erase(block);
     }
     by_entity_.erase(owner);
 }
 
-std::span<const WaterLevels::Entry> WaterLevels::at(float x, float z) const {
-    const std::vector<Entry>* entries = cells_.find(cell_of({x, z}, cell_size));
-    return entries ? *entries : std::span<const Entry>();
+std::vector<WaterLevels::Entry> WaterLevels::at(float x, float z) const {
+    const IVec2 cell = cell_of({x, z}, cell_size);
+    std::vector<Entry> entries;
+    if (const std::vector<Surface>* surfaces = blocks_.find(block_of(cell))) {
+        for (const Surface& surface : *surfaces) {
+            if (surface.cells.contains(cell)) entries.push_back(surface.entry);
+        }
+    }
+    return entries;
 }
 
 void insert_terrain_water(WaterLevels& levels, Entity tile, const formats::McnkChunk& chunk,

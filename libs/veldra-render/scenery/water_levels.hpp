@@ -3,10 +3,10 @@
 #include "veldra-base/math.hpp"
 #include "veldra-base/snapshot_map.hpp"
 #include "veldra-engine/ecs/entity.hpp"
+#include "veldra-render/cell_rect.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace veldra::formats {
@@ -34,10 +34,16 @@ public:
     void remove(Entity owner);
 
     /// The surfaces in the cell of (x, z), in the order they were entered.
-    std::span<const Entry> at(float x, float z) const;
+    std::vector<Entry> at(float x, float z) const;
 
 private:
-    SnapshotMap<IVec2, std::vector<Entry>, NeighbourhoodHash> cells_;
+    struct Surface {
+        Entry entry;
+        CellRect cells;
+    };
+
+    /// Filed under square blocks of cells: a tile of open sea has 70,000 cells, too many to touch in one frame.
+    SnapshotMap<IVec2, std::vector<Surface>, NeighbourhoodHash> blocks_;
     SnapshotMap<Entity, std::vector<IVec2>> by_entity_;
 };
 

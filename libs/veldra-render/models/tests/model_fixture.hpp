@@ -27,6 +27,7 @@ public:
         return standin::add_texture(content_, {standin::IdRange::Pieces, path}, paint, {encoding});
     }
 
+    standin::Content& content() { return content_; }
     standin::TableSet& tables() { return content_.shared<standin::TableSet>(); }
 
     /// Call once. Files whose path ends in `lost` are listed, but cannot be read.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "veldra-engine/assets/assets.hpp"
+#include "veldra-render/models/prepared_model.hpp"
+#include "veldra-render/models/texture.hpp"
+
+namespace veldra::render {
+
+/// The one image that models, tiles and buildings share for a texture's file and wrapping. A painted texture gets an
+/// image of its own.
+inline Handle<Image> shared_image(SharedModelAssets& shared, Assets<Image>& images, const DecodedTexture& texture) {
+    if (texture.file == 0) return images.add(texture_to_image(texture));
+    Handle<Image>& image = shared.images[{texture.file, texture.wrap_u, texture.wrap_v}];
+    if (!image) image = images.add(texture_to_image(texture));
+    return image;
+}
+
+} // namespace veldra::render
