@@ -1,6 +1,7 @@
 #pragma once
 
 #include "veldra-base/math.hpp"
+#include "veldra-render/materials/gpu_arena.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -9,10 +10,8 @@
 
 namespace veldra::render {
 
-template <class Element>
-struct GpuArena;
-
 /// Resource: the skinning matrices of all models, from the bind pose to the posed place in model space.
+/// A fresh block holds identities, and so draws the bind pose.
 using BonePalette = GpuArena<Mat4>;
 
 /// The block of the palette with which one model, or one piece on its skeleton, is drawn.

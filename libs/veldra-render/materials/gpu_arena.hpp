@@ -1,25 +1,24 @@
 #pragma once
 
+#include "veldra-base/bytes.hpp"
 #include "veldra-base/hash_map.hpp"
-#include "veldra-engine/assets/handle.hpp"
+#include "veldra-engine/assets/assets.hpp"
+#include "veldra-engine/render/storage_buffer.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
-
-namespace veldra {
-class StorageBuffer;
-}
 
 namespace veldra::render {
 
-/// Resource: one storage buffer in which many entities each own a block of elements, and its copy in memory.
-template <class Element>
-struct GpuArena {
-    /// Half-open, in elements.
+/// The part of `GpuArena` that does not depend on the element type.
+class ArenaBlocks {
+public:
+    /// A half-open range of elements.
     struct Range {
         std::size_t begin = 0;
         std::size_t end = 0;
@@ -27,43 +26,70 @@ struct GpuArena {
         bool operator==(const Range&) const = default;
     };
 
-    /// The start of `size` default elements: the block of that size that was freed last, or else new ones.
+    /// Keeps the block for a later one of exactly this size. Blocks are neither split nor merged: their owners use
+    /// few sizes.
+    void free_block(std::uint32_t start, std::uint32_t size);
+
+    /// What materials bind. It stays the same when the arena grows.
+    const Handle<StorageBuffer>& buffer() const { return buffer_; }
+    /// Elements that the buffer holds.
+    std::size_t capacity() const { return capacity_; }
+    /// The one range that covers all changes since the last upload.
+    const std::optional<Range>& dirty() const { return dirty_; }
+
+protected:
+    ArenaBlocks(Assets<StorageBuffer>& buffers, std::string_view label, std::size_t capacity, std::size_t element_size);
+
+    void mark_dirty(std::size_t begin, std::size_t end);
+    /// The block of this size that was freed last.
+    std::optional<std::uint32_t> take_free_block(std::uint32_t size);
+    void upload_bytes(Assets<StorageBuffer>& buffers, ByteView elements);
+
+private:
+    std::string_view label_;
+    std::size_t capacity_;
+    std::size_t element_size_;
+    Handle<StorageBuffer> buffer_;
+    HashMap<std::uint32_t, std::vector<std::uint32_t>> free_;
+    std::optional<Range> dirty_;
+};
+
+/// Resource: one storage buffer that many entities share, each owning a block of elements. A mesh finds its block
+/// through its `MeshTag`. What is written before `Last` is drawn in the same frame.
+template <PlainData Element>
+class GpuArena : public ArenaBlocks {
+public:
+    /// `label` names the arena in the log, and must outlive it.
+    GpuArena(Assets<StorageBuffer>& buffers, std::string_view label, std::size_t initial_capacity)
+        : ArenaBlocks(buffers, label, initial_capacity, sizeof(Element)) {}
+
+    /// The start of `size` default elements.
     std::uint32_t alloc_block(std::uint32_t size) {
-        auto start = static_cast<std::uint32_t>(items.size());
-        if (auto* starts = find_value(free, size); starts && !starts->empty()) {
-            start = starts->back();
-            starts->pop_back();
-        } else {
-            items.resize(items.size() + size);
+        if (const auto reused = take_free_block(size)) {
+            std::ranges::fill(edit(*reused, size), Element{});
+            return *reused;
         }
-        std::ranges::fill(edit(start, size), Element{});
-        return start;
+        const std::size_t start = items_.size();
+        items_.resize(start + size);
+        mark_dirty(start, items_.size());
+        return static_cast<std::uint32_t>(start);
     }
 
-    void free_block(std::uint32_t start, std::uint32_t size) {
-        if (size > 0) free[size].push_back(start);
-    }
+    std::span<const Element> items() const { return items_; }
 
-    /// Those of these elements that exist, marked for upload.
+    /// As many of these elements as exist, marked for upload. Valid until the next allocation.
     std::span<Element> edit(std::size_t start, std::size_t count) {
-        const std::size_t end = std::min(start + count, items.size());
-        if (start >= end) return {};
-        mark_dirty(start, end);
-        return std::span(items).subspan(start, end - start);
+        const std::size_t end = std::min(start + count, items_.size());
+        const std::size_t begin = std::min(start, end);
+        mark_dirty(begin, end);
+        return std::span(items_).subspan(begin, end - begin);
     }
 
-    void mark_dirty(std::size_t begin, std::size_t end) {
-        dirty = dirty ? Range{std::min(dirty->begin, begin), std::max(dirty->end, end)} : Range{begin, end};
-    }
+    /// Doubles the buffer until all elements fit, and copies the changed ones into it.
+    void upload(Assets<StorageBuffer>& buffers) { upload_bytes(buffers, raw_bytes(items())); }
 
-    /// What materials bind.
-    Handle<StorageBuffer> buffer{};
-    /// Only ever grows.
-    std::vector<Element> items{};
-    /// Covers all that changed since the last upload.
-    std::optional<Range> dirty{};
-    /// By size, the starts of the free blocks.
-    HashMap<std::uint32_t, std::vector<std::uint32_t>> free{};
+private:
+    std::vector<Element> items_;
 };
 
 } // namespace veldra::render

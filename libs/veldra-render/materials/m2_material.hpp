@@ -8,40 +8,43 @@
 
 namespace veldra::render {
 
-/// One element of the see-through list.
-struct SeeItem {
-    Vec4 values{0.0f};
-};
-
-/// What the M2 shaders know of a batch.
+/// How an M2 batch combines its textures. The colours and matrices may change every frame; each combination of the
+/// shader numbers and the blend mode is a pipeline of its own.
 struct M2Params {
-    /// The colour track, and its alpha times the first texture's weight.
+    /// The batch's colour, and its alpha times its transparency.
     Vec4 mesh_color{1.0f};
+    /// One per texture, for the weighted and cross-fading combiners.
     Vec4 tex_weights{1.0f};
+    /// For the first and the second set of texture coordinates.
     Mat4 tex_matrix1{1.0f};
     Mat4 tex_matrix2{1.0f};
-    /// The texture-coordinate program, 0 to 18.
+    /// Chooses the texture coordinates, 0 to 18.
     std::uint32_t vertex_shader = 0;
-    /// The combiner, 0 to 36.
+    /// Chooses the combiner, 0 to 36.
     std::uint32_t pixel_shader = 0;
-    /// As the model file numbers them.
+    /// 0 opaque, 1 alpha key, 2 alpha, 3 add without alpha, 4 add, 5 mod, 6 mod2x, 7 blend add. It only shapes the
+    /// alpha; the blending itself is the base material's.
     std::uint32_t blend_mode = 0;
+    /// The cut-off of blend modes 1, 5 and 6.
     float alpha_test = 128.0f / 255.0f;
-    /// 1 for scenery, which is cut away where it hides a figure.
+    /// 1 is cut away where it hides a figure (see `SeeThrough`); 0 is a figure itself.
     std::uint32_t see_through = 0;
 
     bool operator==(const M2Params&) const = default;
 };
 
-/// The material of every batch of an M2 model.
+/// The material of an M2 batch, as an asset. A mesh with bones and weights is skinned by the palette slot that its
+/// `MeshTag` names.
 struct M2Material {
+    /// Lighting, blending and culling. Its colour and texture only cut the shadow of a masked batch.
     StandardMaterial base;
-    M2Params params;
+    M2Params params{};
     /// An empty one is opaque white.
-    std::array<Handle<Image>, 4> textures;
-    /// The buffers of `BonePalette` and `GpuArena<SeeItem>`.
-    Handle<StorageBuffer> bones;
-    Handle<StorageBuffer> see;
+    std::array<Handle<Image>, 4> textures{};
+    /// `BonePalette::buffer`.
+    Handle<StorageBuffer> bones{};
+    /// Leave it empty: `SeeThrough` fills it in once there is something to keep in sight.
+    Handle<StorageBuffer> see{};
 
     MaterialDescription describe() const;
 };

@@ -1,8 +1,8 @@
 #include "veldra-render/models/models_plugin.hpp"
 
 #include "veldra-engine/engine.hpp"
-#include "veldra-engine/render/core_plugin.hpp"
 #include "veldra-engine/render/status.hpp"
+#include "veldra-render/materials/materials_plugin.hpp"
 #include "veldra-render/models/animation.hpp"
 #include "veldra-render/models/attachments.hpp"
 #include "veldra-render/models/culling.hpp"
@@ -21,9 +21,7 @@ void detect_bc_support(const AdapterInfo* adapter, Local<bool> done) {
 } // namespace
 
 void ModelsPlugin::build(App& app) {
-    app.add_plugin<RenderCorePlugin>();
-    app.add_plugin<AssetPlugin<M2Material>>();
-    app.init_resource<BonePalette>();
+    app.add_plugin<MaterialsPlugin>();
     app.add_plugin<ModelRequestPlugin>();
     app.add_plugin<AttachmentPlugin>();
     app.add_plugin<ModelAnimationPlugin>();

@@ -48,7 +48,7 @@ void prepare_batches(const ModelAssets& assets, const M2Data& model, PreparedMod
 
         const BatchTracks tracks = describe_batch(model, record);
         M2Material material = batch_material(model, index, tracks, prepared.textures);
-        material.bones = assets.palette.buffer;
+        material.bones = assets.palette.buffer();
         batch.casts_shadow =
             material.base.alpha_mode == AlphaMode::Opaque || material.base.alpha_mode == AlphaMode::Mask;
         batch.description = {tracks, assets.materials.add(std::move(material)), index,

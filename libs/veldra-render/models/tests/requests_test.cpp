@@ -175,7 +175,7 @@ TEST_F(Models, ACharacterWearsArmourOnItsBonesAndSheathesItsWeapon) {
     EXPECT_EQ(log.count("character race 3 sex 0: Head item display 9: "), 1);
     ASSERT_EQ(geosets_of(hero), (std::vector<std::uint16_t>{0, 2201}));
     const float lift = animator(hero).time / 100;
-    EXPECT_NEAR(world.resource<BonePalette>().items[animator(hero).palette_slots[1].offset][3].y, lift, 1e-4f);
+    EXPECT_NEAR(world.resource<BonePalette>().items()[animator(hero).palette_slots[1].offset][3].y, lift, 1e-4f);
     const auto& plate = world.get<M2Batch>(all<M2Batch>()[1])->material;
     EXPECT_NEAR(world.resource<Assets<M2Material>>().get(plate)->params.mesh_color.a, lift / 100, 1e-3f);
 

@@ -1,0 +1,95 @@
+#version 460
+#define MATERIAL_TEXTURE_COUNT 1
+#include "veldra-engine/render/shaders/fragment_stage.glsl"
+
+MATERIAL_UNIFORMS Params {
+    vec3 close;
+    vec3 far;
+    vec3 sky_top;
+    vec3 sky_middle;
+    vec3 sky_horizon;
+    vec4 sun;
+    float shallow_opacity;
+    float deep_opacity;
+    float sparkle_strength;
+} params;
+
+MATERIAL_CONSTANT(0, molten);
+
+/// cos(2 pi turns) to within 1e-4, at a third of a software device's price for `cos`.
+float cos_of_turns(float turns) {
+    float x = abs(fract(turns) * 4.0 - 2.0) - 1.0;
+    float xx = x * x;
+    return x * (1.5703200 + xx * (-0.6421132 + xx * 0.0718609));
+}
+
+/// The slope of one travelling wave.
+vec2 wave(vec2 direction, float wavelength, float amplitude) {
+    const float gravity = 9.8;
+    const float calmness = 0.35; // of the speed that such a wave has in deep water
+    float k = 2.0 * pi / wavelength;
+    float frequency = sqrt(gravity * k) * calmness / (2.0 * pi);
+    float turns = dot(direction / wavelength, world_position.xz) - frequency * view.time;
+    return direction * (amplitude * k) * cos_of_turns(turns);
+}
+
+vec2 wave_slope() {
+    return wave(vec2(0.8, 0.6), 11.3, 0.03) + wave(vec2(-0.47, 0.88), 7.1, 0.022) +
+           wave(vec2(0.97, -0.24), 4.7, 0.016) + wave(vec2(-0.31, -0.95), 3.3, 0.011) +
+           wave(vec2(0.17, 0.99), 2.3, 0.007) + wave(vec2(-0.86, 0.51), 1.6, 0.005);
+}
+
+/// The sky along `ray`, and over it what the picture so far shows in that direction.
+vec3 mirrored(vec3 ray, float eye_distance) {
+    const float edge_width = 0.08; // of the picture, over which the mirror fades back to the sky
+    const float scene_share = 0.85;
+
+    vec3 sky = mix(params.sky_horizon, params.sky_middle, smoothstep(0.0, 0.5, ray.y));
+    sky = mix(sky, params.sky_top, smoothstep(0.4, 1.0, ray.y));
+
+    vec4 probe = view.clip_from_world * vec4(world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0), 1.0);
+    if (probe.w <= 0.0 || ray.y <= 0.0) return sky;
+    vec2 at = probe.xy / probe.w * vec2(0.5, -0.5) + 0.5;
+    vec2 edge = smoothstep(0.0, edge_width, min(at, 1.0 - at));
+    return mix(sky, scene_color(at), edge.x * edge.y * scene_share);
+}
+
+/// By squaring, which costs less than `pow`.
+float to_the_220th(float x) {
+    float x4 = x * x * (x * x);
+    float x20 = x4 * x4 * (x4 * x4) * x4;
+    float x40 = x20 * x20;
+    return x40 * x40 * (x40 * x40) * x40 * x20;
+}
+
+vec3 sun_glint(vec3 ray) {
+    const float brightness = 3.0;
+    if (directional_light_count == 0u) return vec3(0.0);
+    vec3 to_sun = view.directional_lights[0].to_light;
+    return params.sun.rgb * (to_the_220th(max(dot(ray, to_sun), 0.0)) * smoothstep(-0.05, 0.1, to_sun.y) * brightness);
+}
+
+vec4 water() {
+    vec3 to_eye = view.position - world_position;
+    float eye_distance = length(to_eye);
+    to_eye /= max(eye_distance, 0.0001);
+
+    // Distant waves are smaller than a pixel, and would only flicker.
+    float waviness = 1.0 - smoothstep(40.0, 300.0, eye_distance);
+    vec2 slope = wave_slope() * waviness;
+    vec3 normal = normalize(vec3(-slope.x, 1.0, -slope.y));
+
+    // Neither the Fresnel term nor the reflection depends on the side from which the surface is seen.
+    float grazing = 1.0 - min(abs(dot(normal, to_eye)), 1.0);
+    float fresnel = 0.02 + 0.98 * (grazing * grazing * (grazing * grazing) * grazing);
+    vec3 ray = reflect(-to_eye, normal);
+
+    vec3 color = mix(mix(params.close, params.far, vertex_color.r), mirrored(ray, eye_distance), fresnel);
+    color += sun_glint(ray);
+    color += material_texture(0, uv0 + slope * 0.05).rgb * (params.sparkle_strength * (0.4 + 0.6 * waviness));
+    return vec4(color, mix(mix(params.shallow_opacity, params.deep_opacity, vertex_color.a), 1.0, fresnel));
+}
+
+void main() {
+    out_color = finish(molten != 0u ? vec4(material_texture(0, uv0).rgb, 1.0) : water());
+}

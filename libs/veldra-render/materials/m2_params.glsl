@@ -1,0 +1,27 @@
+// What both stages of the M2 material read. Mirrors `M2Material::describe`.
+#ifndef VELDRA_M2_PARAMS_GLSL
+#define VELDRA_M2_PARAMS_GLSL
+
+MATERIAL_UNIFORMS Params {
+    vec4 mesh_color;
+    vec4 tex_weights;
+    mat4 tex_matrix1;
+    mat4 tex_matrix2;
+    float alpha_test;
+} params;
+
+MATERIAL_CONSTANT(0, vertex_shader);
+MATERIAL_CONSTANT(1, pixel_shader);
+MATERIAL_CONSTANT(2, alpha_use);
+MATERIAL_CONSTANT(3, see_through);
+
+const uint alpha_ignored = 0u;
+const uint alpha_tested = 1u;
+const uint alpha_tested_and_blended = 2u;
+
+const uint last_vertex_shader = 18u;
+
+/// Below this a batch is not drawn at all, whatever its blend mode.
+const float least_opacity = 0.004;
+
+#endif

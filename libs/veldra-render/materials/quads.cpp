@@ -1,0 +1,46 @@
+#include "veldra-render/materials/quads.hpp"
+
+#include "veldra-base/fatal.hpp"
+#include "veldra-engine/render/mesh.hpp"
+
+#include <algorithm>
+
+namespace veldra::render {
+namespace {
+
+Mesh placeholder_quads(std::uint32_t count) {
+    Mesh mesh;
+    mesh.positions.reserve(std::size_t{4} * count);
+    mesh.indices.reserve(std::size_t{6} * count);
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+            mesh.positions.emplace_back(corner, static_cast<float>(slot));
+        }
+        for (const std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+            mesh.indices.push_back(4 * slot + corner);
+    }
+    return mesh;
+}
+
+} // namespace
+
+void write_quad_block(QuadArena& arena, std::uint32_t start, std::uint32_t capacity, std::span<const Quad> quads) {
+    const auto live = quads.first(std::min<std::size_t>(quads.size(), capacity));
+    const std::span<Quad> block = arena.edit(start, live.size() + 1);
+    ensure(block.size() == live.size() + 1, "a quad block lies outside its arena");
+    block[0] = Quad{};
+    block[0].center.x = static_cast<float>(live.size());
+    std::ranges::copy(live, block.begin() + 1);
+}
+
+Handle<Mesh> quad_block_for(QuadMeshes& shared, Assets<Mesh>& meshes, std::uint32_t capacity) {
+    Handle<Mesh>& mesh = shared.by_count[capacity];
+    if (!mesh) mesh = meshes.add(placeholder_quads(capacity));
+    return mesh;
+}
+
+MaterialDescription QuadMaterial::describe() const {
+    return {.base = base, .vertex_shader = Shader(embedded::render_files(), "quads.vert"), .buffers = {quads}};
+}
+
+} // namespace veldra::render

@@ -1,0 +1,35 @@
+#include "veldra-render/materials/terrain_material.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace veldra::render {
+namespace {
+
+// The places of the textures in terrain.frag.
+constexpr std::size_t alpha_slot = 4;
+constexpr std::size_t first_height_slot = 5;
+constexpr std::size_t texture_count = 9;
+
+} // namespace
+
+MaterialDescription TerrainMaterial::describe() const {
+    const std::uint32_t layer_count = std::clamp(params.layer_count, 1u, 4u);
+
+    // What cannot show stays unbound: it costs no sample, and chunks that differ only in it share a pipeline.
+    std::vector<Handle<Image>> textures(texture_count);
+    if (layer_count > 1) textures[alpha_slot] = alpha;
+    for (std::uint32_t layer = 0; layer < layer_count; ++layer) {
+        textures[layer] = layers[layer];
+        const bool height_counts = params.height_blend && params.height_scale[static_cast<int>(layer)] != 0.0f;
+        if (height_counts) textures[first_height_slot + layer] = heights[layer];
+    }
+
+    return {.base = base,
+            .fragment_shader = Shader(embedded::render_files(), "terrain.frag"),
+            .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
+            .textures = std::move(textures),
+            .constants = {layer_count, params.height_blend}};
+}
+
+} // namespace veldra::render
