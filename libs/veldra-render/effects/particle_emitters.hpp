@@ -1,0 +1,34 @@
+#pragma once
+
+#include "veldra-render/effects/particle_swarm.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace veldra {
+class App;
+}
+
+namespace veldra::render {
+
+/// Component of the child of a model's root that runs and draws one of the model's particle emitters.
+struct ParticleEmitterState {
+    ParticleSwarm swarm;
+    /// Index into `M2Data::particle_emitters`.
+    std::size_t emitter = 0;
+    /// Its block of the `QuadArena`, and the quads that fit. It only grows.
+    std::uint32_t block_start = 0;
+    std::uint32_t capacity = 0;
+    /// Seconds that have passed while the emitter waited for its turn.
+    float time_carry = 0.0f;
+    /// The block holds at least one quad.
+    bool drawn = false;
+};
+
+/// Gives each new `M2Model` its particle emitters, and runs them in `RenderStep::AfterPropagation`. Particles face
+/// the orbit camera, and stand still without one.
+struct ParticlesPlugin {
+    void build(App& app);
+};
+
+} // namespace veldra::render
