@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace halvoria::combat {
+
+/// The grapple hook in flight, and what marks the spot once it has caught.
+inline constexpr std::uint32_t hook_model = 1319082;
+inline constexpr std::uint32_t anchor_model = 1302921;
+
+} // namespace halvoria::combat
