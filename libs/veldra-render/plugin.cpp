@@ -7,6 +7,7 @@
 #include "veldra-render/effects/ribbon_emitters.hpp"
 #include "veldra-render/effects/spirit_look.hpp"
 #include "veldra-render/models/models_plugin.hpp"
+#include "veldra-render/scenery/scenery_plugin.hpp"
 #include "veldra-render/steps.hpp"
 
 namespace veldra::render {
@@ -15,6 +16,7 @@ void VeldraRenderPlugin::build(App& app) {
     app.add_plugin<RenderCorePlugin>();
     app.add_plugin<RenderStepsPlugin>();
     app.add_plugin<ModelsPlugin>();
+    app.add_plugin<SceneryPlugin>();
     app.add_plugin<ActorsPlugin>();
     app.add_plugin<ParticlesPlugin>();
     app.add_plugin<RibbonsPlugin>();

@@ -1,0 +1,23 @@
+#include "veldra-render/scenery/scenery_assets.hpp"
+
+#include "veldra-engine/render/mesh_instance.hpp"
+
+namespace veldra::render {
+
+ImagesByFile SceneryAssets::images_of(const TexturesByFile& textures) const {
+    ImagesByFile result;
+    for (const auto& [file, texture] : textures)
+        result.emplace(file, shared_image(shared, images, texture));
+    return result;
+}
+
+void SceneryAssets::spawn_liquids(EntityCommands parent, std::vector<LiquidSurface> surfaces,
+                                  const Install& install) const {
+    for (LiquidSurface& surface : surfaces) {
+        parent.spawn_child(MeshInstance{meshes.add(std::move(surface.mesh))},
+                           MeshMaterial{liquid_material(liquid_looks, surface.type, liquid_materials, install)},
+                           NotShadowCaster{});
+    }
+}
+
+} // namespace veldra::render

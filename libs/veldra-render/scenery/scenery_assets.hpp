@@ -1,0 +1,31 @@
+#pragma once
+
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/materials/liquid_looks.hpp"
+#include "veldra-render/materials/liquid_material.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/models/shared_image.hpp"
+#include "veldra-render/scenery/liquid_surface.hpp"
+
+namespace veldra::render {
+
+/// Both by FileDataID.
+using TexturesByFile = HashMap<std::uint32_t, DecodedTexture>;
+using ImagesByFile = HashMap<std::uint32_t, Handle<Image>>;
+
+/// System parameter: what both tiles and buildings need in order to spawn.
+struct SceneryAssets {
+    using Params =
+        SystemParams<Assets<Mesh>&, Assets<Image>&, SharedModelAssets&, LiquidLooks&, Assets<LiquidMaterial>&>;
+
+    Assets<Mesh>& meshes;
+    Assets<Image>& images;
+    SharedModelAssets& shared;
+    LiquidLooks& liquid_looks;
+    Assets<LiquidMaterial>& liquid_materials;
+
+    ImagesByFile images_of(const TexturesByFile& textures) const;
+    void spawn_liquids(EntityCommands parent, std::vector<LiquidSurface> surfaces, const Install& install) const;
+};
+
+} // namespace veldra::render

@@ -1,0 +1,138 @@
+#include "veldra-render/scenery/streaming.hpp"
+
+#include "veldra-base/log.hpp"
+#include "veldra-casc/casc.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/cell_rect.hpp"
+#include "veldra-render/scenery/tile_loader.hpp"
+#include "veldra-render/steps.hpp"
+
+#include <set>
+
+namespace veldra::render {
+namespace {
+
+constexpr Logger logger{"veldra_render::streaming"};
+
+/// What the streaming points ask of one tile that at least one of them keeps.
+struct TileWish {
+    bool wanted = false;
+    bool wants_objects = false;
+    bool keeps_objects = false;
+
+    bool is_met_by(const TerrainStreamer::Tile& tile) const {
+        if (!wanted) return true;
+        return tile.objects ? keeps_objects : !wants_objects;
+    }
+};
+
+using TileWishes = std::map<TileKey, TileWish>;
+
+std::optional<formats::Wdt> load_map_wdt(const Install& install, const std::string& map) {
+    const auto give_up = [&](std::string_view error) {
+        logger.warn("terrain streaming: map '{}': {}", map, error);
+        return std::nullopt;
+    };
+    const auto bytes = install.storage().read_path(map_path_stem(map) + ".wdt");
+    if (!bytes) return give_up(bytes.error().message());
+    auto wdt = formats::Wdt::parse(*bytes);
+    if (!wdt) return give_up(wdt.error().text());
+    return *std::move(wdt);
+}
+
+/// Calls `visit(tile, ring)` for the tiles that the map has within `rings` of the one under `point`.
+template <class Visit>
+void for_tiles_around(const formats::Wdt& wdt, Vec3 point, std::int64_t rings, Visit visit) {
+    const glm::i64vec2 centre = tile_at(point);
+    const auto on_map = [](glm::i64vec2 tile, std::int64_t low, std::int64_t high) {
+        return IVec2(glm::clamp(tile, low, high));
+    };
+    constexpr std::int64_t side = formats::tiles_per_map_side;
+    CellRect{on_map(centre - rings, 0, side), on_map(centre + rings, -1, side - 1)}.for_each([&](IVec2 tile) {
+        const auto number = static_cast<std::size_t>(tile.y * side + tile.x);
+        if (number >= wdt.tiles.size() || wdt.tiles[number].root_id == 0) return;
+        visit(tile, std::max(std::abs(tile.x - centre.x), std::abs(tile.y - centre.y)));
+    });
+}
+
+void add_wishes(TileWishes& wishes, const StreamTerrain& stream, const formats::Wdt& wdt, Vec3 point) {
+    const bool has_objects = stream.objects_radius != StreamTerrain::no_objects;
+    for_tiles_around(wdt, point, std::int64_t{stream.radius} + 1, [&](IVec2 tile, std::int64_t ring) {
+        TileWish& wish = wishes[{stream.map, tile.x, tile.y}];
+        const bool wanted = ring <= stream.radius;
+        wish.wanted |= wanted;
+        wish.wants_objects |= wanted && has_objects && ring <= stream.objects_radius;
+        wish.keeps_objects |= has_objects && ring - 1 <= stream.objects_radius;
+    });
+}
+
+void release_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands commands) {
+    std::erase_if(streamer.loaded, [&](const auto& entry) {
+        const auto& [key, tile] = entry;
+        const TileWish* wish = find_value(wishes, key);
+        if (wish && wish->is_met_by(tile)) return false;
+        logger.info("terrain streaming: {}_{}_{} released{}", key.map, key.x, key.y, wish ? " (loaded anew)" : "");
+        commands.despawn(tile.entity);
+        return true;
+    });
+}
+
+void request_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands commands) {
+    for (const auto& [key, wish] : wishes) {
+        if (!wish.wanted || streamer.loaded.contains(key)) continue;
+        logger.info("terrain streaming: {}_{}_{} requested{}", key.map, key.x, key.y,
+                    wish.wants_objects ? " with objects" : "");
+        const UVec2 tile(key.x, key.y);
+        streamer.loaded[key] = {commands.spawn(TerrainRequest{key.map, tile.x, tile.y, wish.wants_objects}),
+                                wish.wants_objects};
+    }
+}
+
+void stream_terrain(
+    Query<const StreamTerrain, const Transform, const GlobalTransform, Has<ChildOf>, const OrbitCamera*> points,
+    const Install& install, TerrainStreamer& streamer, Commands commands) {
+    TileWishes wishes;
+    for (auto [stream, local, global, has_parent, orbit] : points) {
+        const auto* wdt = streamer.maps.fetch(stream.map, install, load_map_wdt);
+        if (!wdt || !*wdt) continue;
+        // A new entity's global transform still stands at the origin, where the map may well have tiles.
+        const Vec3 place = has_parent ? global.translation() : local.translation;
+        add_wishes(wishes, stream, **wdt, orbit ? orbit->focus : place);
+    }
+    release_tiles(streamer, wishes, commands);
+    request_tiles(streamer, wishes, commands);
+}
+
+} // namespace
+
+bool SceneryProgress::is_settled(const std::string& map, Vec3 point, std::uint32_t radius) const {
+    const auto* wdt = streamer.maps.find(map);
+    if (!wdt) return false;
+    if (!*wdt) return true;
+
+    std::set<Entity> tiles;
+    bool all_requested = true;
+    for_tiles_around(**wdt, point, radius, [&](IVec2 place, std::int64_t) {
+        const TerrainStreamer::Tile* tile = find_value(streamer.loaded, TileKey{map, place.x, place.y});
+        if (tile) tiles.insert(tile->entity);
+        all_requested &= tile != nullptr;
+    });
+
+    const auto any_in_tiles = [&](auto query) {
+        for (auto [entity] : query) {
+            Entity top = entity;
+            while (const ChildOf* link = parents.get(top))
+                top = link->parent;
+            if (tiles.contains(top)) return true;
+        }
+        return false;
+    };
+    return all_requested && !any_in_tiles(unanswered) && !any_in_tiles(unregistered);
+}
+
+void StreamingPlugin::build(App& app) {
+    app.add_plugin<TerrainPlugin>().init_resource<TerrainStreamer>();
+    app.add(Update, group(stream_terrain).in_set(RenderStep::StreamTerrain).run_if(resource_exists<Install>()));
+}
+
+} // namespace veldra::render

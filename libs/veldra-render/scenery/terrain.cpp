@@ -1,0 +1,131 @@
+#include "veldra-render/scenery/terrain.hpp"
+
+#include "veldra-base/log.hpp"
+#include "veldra-base/try.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/cell_rect.hpp"
+#include "veldra-render/materials/materials_plugin.hpp"
+#include "veldra-render/models/model_request.hpp"
+#include "veldra-render/scenery/scenery_assets.hpp"
+#include "veldra-render/scenery/tile_geometry.hpp"
+#include "veldra-render/scenery/water_levels.hpp"
+#include "veldra-render/scenery/wmo.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+namespace {
+
+constexpr Logger logger{"veldra_render::terrain"};
+
+/// A tile with all its costly work done, so that the main thread has only to hand the pieces over.
+struct PreparedTile {
+    TileData data;
+    TileGeometry geometry;
+    std::vector<ChunkColours> colours;
+};
+
+struct TerrainTask {
+    Task<Loaded<PreparedTile>> task;
+};
+
+Loaded<PreparedTile> prepare_tile(const Install& install, const TerrainRequest& request) {
+    PreparedTile tile;
+    VELDRA_TRY(tile.data, load_tile(install, request));
+    tile.geometry = tile_geometry(tile.data);
+    tile.colours = chunk_colour_maps(tile.data.root, tile.data.textures, tile.data.colours);
+    tile.data.textures = {};
+    return tile;
+}
+
+std::string tile_name(const TerrainRequest& request) {
+    return fmt::format("terrain {}_{}_{}", request.map, request.x, request.y);
+}
+
+void enter_water(WaterLevels& levels, Entity owner, const TileData& tile) {
+    for (const formats::LiquidInstance& liquid : tile.root.liquids) {
+        if (const formats::McnkChunk* chunk = chunk_under(tile.root, liquid)) {
+            insert_terrain_water(levels, owner, *chunk, liquid, tile.liquid_formats.at(liquid.liquid_object));
+        }
+    }
+}
+
+void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& assets,
+                  Assets<TerrainMaterial>& materials) {
+    ImagesByFile images = assets.images_of(tile.data.images);
+    const auto image_of = [&](std::uint32_t file) { return images[file]; };
+    for (ChunkSurface& chunk : tile.geometry.chunks) {
+        TerrainMaterial material{.params = chunk.params};
+        std::ranges::transform(chunk.layers, material.layers.begin(), image_of);
+        std::ranges::transform(chunk.heights, material.heights.begin(), image_of);
+        if (chunk.alpha) material.alpha = assets.images.add(*std::move(chunk.alpha));
+        root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
+                         MeshMaterial{materials.add(std::move(material))});
+    }
+}
+
+void spawn_objects(EntityCommands root, const TileData& tile) {
+    for (const Placement& doodad : tile.doodads)
+        root.spawn_child(ModelRequest::m2(doodad.file), doodad.transform);
+    for (const Placement& wmo : tile.wmos)
+        root.spawn_child(WmoRequest{wmo.file, {wmo.doodad_set}}, wmo.transform);
+}
+
+void start_tile_loads(Query<Entity, const TerrainRequest, Without<TerrainTask, TerrainSpawned>> requests,
+                      const Install& install, Commands commands) {
+    for (auto [entity, request] : requests.in_spawn_order()) {
+        commands.entity(entity).insert(
+            TerrainTask{spawn_task([install, wanted = request] { return prepare_tile(install, wanted); })});
+    }
+}
+
+/// Builds one tile a frame. A failure does not use the turn up, or a few broken tiles would starve the sound ones.
+void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads, const Install& install,
+                       Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
+                       Assets<TerrainMaterial>& materials, Commands commands) {
+    for (auto [entity, request, load] : loads.in_spawn_order()) {
+        std::optional<Loaded<PreparedTile>> result = load.task.poll();
+        if (!result) continue;
+        const EntityCommands requester = commands.entity(entity).remove<TerrainTask>();
+        if (!*result) {
+            logger.error("{}: {}", tile_name(request), result->error().text());
+            requester.insert(ModelFailed{result->error().text()});
+            continue;
+        }
+
+        PreparedTile& tile = **result;
+        logger.info("{} ready: {} doodads, {} WMOs", tile_name(request), tile.data.doodads.size(),
+                    tile.data.wmos.size());
+        enter_water(water.edit(), entity, tile.data);
+        heights.edit().insert(entity, std::move(tile.data.root.chunks), std::move(tile.colours));
+
+        const EntityCommands root = requester.spawn_child(Transform{}, Visibility{}, Name{tile_name(request)});
+        spawn_chunks(root, tile, assets, materials);
+        if (request.objects) spawn_objects(root, tile.data);
+        assets.spawn_liquids(root, std::move(tile.geometry.liquids), install);
+        requester.insert(TerrainSpawned{root, tile.geometry.centre});
+        return;
+    }
+}
+
+void forget_tiles(Removed<TerrainSpawned> removed, Mut<TerrainHeights> heights, Mut<WaterLevels> water) {
+    for (const Entity tile : removed.read()) {
+        heights.edit().remove(tile);
+        water.edit().remove(tile);
+    }
+}
+
+} // namespace
+
+IVec2 tile_at(Vec3 point) {
+    return cell_of(xz(point) / formats::terrain_tile_size + float{formats::tiles_per_map_side / 2}, 1.0f);
+}
+
+void TerrainPlugin::build(App& app) {
+    app.add_plugin<MaterialsPlugin>().init_resource<TerrainHeights, WaterLevels, SharedModelAssets>();
+    app.add(Update, group(forget_tiles).in_set(RenderStep::ForgetTerrain));
+    app.add(
+        Update,
+        chain(start_tile_loads, build_loaded_tile).in_set(RenderStep::BuildTerrain).run_if(resource_exists<Install>()));
+}
+
+} // namespace veldra::render

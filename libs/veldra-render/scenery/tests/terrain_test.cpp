@@ -1,0 +1,187 @@
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/plugin.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+#include "veldra-render/scenery/tests/valley.hpp"
+#include "veldra-render/scenery/tile_geometry.hpp"
+#include "veldra-render/scenery/water_levels.hpp"
+#include "veldra-render/scenery/wmo_geometry.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::render {
+namespace {
+
+class Streaming : public testing::Test {
+protected:
+    Streaming() { app.add_plugin<VeldraRenderPlugin>(); }
+
+    void open(const std::vector<standin::TileId>& tiles, std::string_view lost = "none") {
+        valley.add_map(tiles);
+        app.insert_resource(valley.open(lost));
+    }
+
+    bool is_settled(const std::string& map = "valley") {
+        bool settled = false;
+        world.run([&](SceneryProgress progress) { settled = progress.is_settled(map, Valley::rock_at); });
+        return settled;
+    }
+
+    void run_until_settled() {
+        for (int frame = 0; frame < 30 && !is_settled(); ++frame)
+            app.update();
+        ASSERT_TRUE(is_settled());
+    }
+
+    /// The columns of the tiles asked for, with a star for those that come with objects.
+    std::string requested() {
+        std::string text;
+        for (const auto& [key, tile] : world.resource<TerrainStreamer>().loaded) {
+            text += fmt::format("{}{} ", key.x, world.get<TerrainRequest>(tile.entity)->objects ? "*" : "");
+        }
+        return text;
+    }
+
+    std::optional<float> solid_top(Vec3 at) {
+        return collision_ground_height(world.resource<WorldCollision>(), at.x, at.z, 100, 200);
+    }
+
+    Valley valley;
+    LogCapture log;
+    App app;
+    World& world = app.world();
+};
+
+TEST_F(Streaming, SettlesOnlyOnceGroundWaterAndCollidersAreInAndLeavesNothingBehind) {
+    open({{32, 32}});
+    const Entity anchor = world.spawn(StreamTerrain{"valley"});
+    EXPECT_FALSE(is_settled());
+    run_until_settled();
+
+    const auto& water = world.resource<WaterLevels>();
+    const Vec3 pool = Valley::house_at + wow_to_engine(Vec3(4, 7, 0.5f));
+    EXPECT_NEAR(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30).value(), 6, 0.01f);
+    EXPECT_NEAR(solid_top(Valley::rock_at).value(), Valley::rock_at.y + 2, 0.01f);
+    EXPECT_NEAR(solid_top(Valley::house_at + wow_to_engine(Vec3(8, 0.5f, 0))).value(), Valley::house_at.y + 3, 0.01f);
+    EXPECT_EQ(water.at(pool.x, pool.z).front().level, Valley::lake_level);
+    EXPECT_NEAR(water.at(pool.x, pool.z).back().level, pool.y, 0.01f);
+    EXPECT_TRUE(water.at(5, 5).empty());
+    EXPECT_EQ(all<ModelSpawned>(world).size(), 3u) << "the rock, and furnishing sets 0 and 2";
+    EXPECT_TRUE(log.contains("terrain valley_32_32 ready: 1 doodads, 1 WMOs"));
+
+    world.despawn(anchor);
+    app.update();
+    EXPECT_FALSE(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30));
+    EXPECT_FALSE(solid_top(Valley::rock_at));
+    EXPECT_TRUE(water.at(pool.x, pool.z).empty());
+    EXPECT_TRUE(all<MeshInstance>(world).empty());
+    EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
+}
+
+TEST_F(Streaming, KeepsAMarginAndReloadsATileThatNeedsItsObjects) {
+    valley.terrain.paint = [](const standin::GroundPoint&, std::span<float> weights) { weights[0] = 1; };
+    open({{32, 32}, {33, 32}, {34, 32}, {35, 32}, {36, 32}});
+    const Entity anchor = world.spawn(StreamTerrain{"valley", 1, 0}, Transform::from_xyz(1e30f, 0, 100));
+    app.update(2);
+    const std::pair<float, std::string_view> steps[] = {
+        {1e30f, ""}, {32, "32* 33 "}, {33, "32* 33* 34 "}, {32, "32* 33* 34 "}, {35, "33* 34 35* 36 "}, {40, ""}};
+    for (const auto& [column, tiles] : steps) {
+        world.edit<Transform>(anchor)->translation.x = (column - 31.5f) * formats::terrain_tile_size;
+        app.update();
+        EXPECT_EQ(requested(), tiles) << column;
+    }
+    EXPECT_EQ(log.count("released (loaded anew)"), 1);
+}
+
+TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
+    valley.terrain.buildings.push_back({.file = 999u, .position = {-9, -9, 0}});
+    valley.terrain.doodads.push_back({.file = "unlisted.m2", .position = {-9, -9, 0}});
+    valley.terrain.textures[0].file_id = 998;
+    open({{31, 31}, {32, 31}, {32, 32}}, "_31.adt");
+    world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
+    world.spawn(StreamTerrain{"nowhere"});
+    run_until_settled();
+
+    app.update(2);
+    EXPECT_EQ(all<TerrainSpawned>(world).size(), 1u);
+    EXPECT_TRUE(solid_top(Valley::rock_at));
+    EXPECT_GE(log.count("terrain valley_31_31: world/maps/valley/valley_31_31.adt: "), 2);
+    EXPECT_TRUE(log.contains("WMO 999: WMO 999: "));
+    EXPECT_TRUE(log.contains("valley_32_32: texture 998: "));
+    EXPECT_TRUE(log.contains("valley_32_32: 1 placements name files missing from the listfile"));
+    EXPECT_EQ(log.count("terrain streaming: map 'nowhere': "), 1);
+    EXPECT_TRUE(is_settled("nowhere"));
+}
+
+TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
+    TileData tile;
+    tile.root.chunks.resize(3);
+    for (std::uint32_t column = 0; column < 3; ++column)
+        tile.root.chunks[column].index_x = column;
+    tile.root.chunks[2].holes = ~0ull;
+    formats::LiquidInstance sea{
+        .min_height = 30, .max_height = 30, .width = 8, .height = 8, .exists = std::vector(64, true)};
+    formats::LiquidInstance bay = sea;
+    bay.chunk = 1;
+    bay.exists[9] = false;
+    tile.root.liquids = {bay, sea};
+    tile.liquid_types[0] = data::LiquidTypeInfo{};
+    tile.liquid_formats[0] = 0;
+    tile.textures.diffuse_ids = {70, 71};
+    tile.textures.texture_scales = {1, 5};
+    const Bytes veil(formats::alpha_map_size, 9);
+    tile.textures.chunks = {{}, {{0}, {1}, {.texture = 5, .alpha = veil}, {0}, {.alpha = veil}}};
+
+    const TileGeometry geometry = tile_geometry(tile);
+    ASSERT_EQ(geometry.chunks.size(), 1u);
+    const ChunkSurface& chunk = geometry.chunks[0];
+    EXPECT_EQ(chunk.layers, (std::array<std::uint32_t, 4>{70, 71, 0, 70}));
+    EXPECT_EQ(chunk.params.repeats, Vec4(4, 1, 8, 4));
+    EXPECT_EQ(chunk.alpha->pixel(63, 63), Color::srgb8(0, 9, 0));
+    EXPECT_EQ(chunk.mesh.uv0[26], Vec2(0.5f, 1.5f) / 8.0f);
+    EXPECT_EQ(geometry.liquids.at(0).mesh.indices.size(), (63u + 64) * 6);
+}
+
+TEST(TileLoader, AveragesASmallMipInEveryFormat) {
+    const Bytes red_to_blue = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+    Bytes with_alpha(8, 0xFF);
+    with_alpha.insert(with_alpha.end(), red_to_blue.begin(), red_to_blue.end());
+    EXPECT_EQ(average_colour({.levels = {red_to_blue}, .width = 512, .format = TexelFormat::Bc1}), (Rgb8{127, 0, 127}));
+    EXPECT_EQ(average_colour({.levels = {with_alpha}, .format = TexelFormat::Bc3}), (Rgb8{127, 0, 127}));
+    EXPECT_EQ(average_colour({.levels = {{}, {10, 20, 30, 0, 20, 40, 60, 0}, {}}, .height = 32}), (Rgb8{15, 30, 45}));
+    EXPECT_FALSE(average_colour({.levels = {{1, 2, 3}}}));
+}
+
+TEST(LiquidSurface, TellsItsDepthAndSurvivesAnEmptyGridOfAnySize) {
+    formats::McnkChunk chunk{.heights = std::vector(145, 0.0f), .holes = 1ull << 63, .position = {100, 200, 7}};
+    const auto mesh = liquid_instance_mesh(
+        {.min_height = 10, .max_height = 10, .x = 6, .y = 7, .width = 2, .height = 1, .exists = {true, true}}, chunk,
+        0);
+    EXPECT_LT(distance(mesh->positions[0], Vec3(-175, 10, -70.8333f)), 0.001f);
+    EXPECT_EQ(mesh->colors.front(), Vec4(0.1f, 1, 1, 1));
+    EXPECT_EQ(mesh->colors.back(), Vec4(1)) << "over the hole";
+    EXPECT_FALSE(wmo_liquid_mesh({.tiles_x = 4'000'000'000}));
+}
+
+TEST(WmoGeometry, MergesAcrossGroupsAndLeavesDamageOut) {
+    const formats::WmoGroup yard{.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                                 .indices = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 9},
+                                 .batches = {{0, 7, 0}, {9, 3, 1}, {0xFFFFFFFF, 3, 2}},
+                                 .triangle_materials = {{0x20}, {0x24}, {0x2C}}};
+    formats::WmoGroup room = yard;
+    room.flags = 0x2000;
+    room.colors = {{255, 0, 0, 0}};
+    const WmoData wmo{.root = {.ambient_color = 0xFF0000}, .groups = {yard, room, std::nullopt, room}};
+
+    const std::vector<WmoSurface> surfaces = wmo_surfaces(wmo);
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(surfaces[0].mesh.colors[0], Vec4(1));
+    EXPECT_EQ(surfaces[1].mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5}));
+    EXPECT_LT(distance(surfaces[1].mesh.colors[0], Vec4(1, 0, 1, 1)), 0.001f);
+    EXPECT_NEAR(surfaces[1].mesh.colors[1].g, 0.212f, 0.001f);
+    EXPECT_EQ(wmo_collision_triangles(wmo).size(), 3u * 2);
+}
+
+} // namespace
+} // namespace veldra::render

@@ -1,0 +1,153 @@
+#include "veldra-render/scenery/tile_geometry.hpp"
+
+#include "veldra-base/coordinates.hpp"
+#include "veldra-base/numbers.hpp"
+
+#include <bitset>
+
+namespace veldra::render {
+namespace {
+
+using namespace formats;
+
+/// World units of liquid through which nothing of the ground shows.
+constexpr float burying_depth = 30.0f;
+/// Chunks along the side of one liquid mesh. Larger ones take fewer draws, but less of them is culled.
+constexpr std::uint32_t liquid_block_side = 4;
+constexpr std::size_t middle_vertex = chunk_vertex_count / 2;
+constexpr std::size_t most_layers = 4;
+/// At this scale a texture covers a whole chunk.
+constexpr std::uint32_t largest_texture_scale = 3;
+
+/// Files promise no length for their lists.
+template <class T>
+T element_or(const std::vector<T>& list, std::size_t index, std::type_identity_t<T> fallback = {}) {
+    return index < list.size() ? list[index] : fallback;
+}
+
+std::size_t chunk_number(const McnkChunk& chunk) {
+    return chunk.index_y * chunks_per_tile_side + chunk.index_x;
+}
+
+/// Column and row, in cells from the chunk's corner.
+Vec2 vertex_place(std::size_t vertex) {
+    const std::size_t column = vertex % chunk_row_stride;
+    const std::size_t row = vertex / chunk_row_stride;
+    return column < chunk_corners_per_row ? Vec2(column, row) : Vec2(column - chunk_corners_per_row, row) + 0.5f;
+}
+
+Vec3 vertex_position(const McnkChunk& chunk, std::size_t vertex) {
+    return wow_to_engine(chunk.position) +
+           from_xz(vertex_place(vertex) * terrain_cell_size, element_or(chunk.heights, vertex));
+}
+
+bool is_buried(const McnkChunk& chunk, std::span<const LiquidInstance> liquids) {
+    float top = -infinity;
+    for (std::size_t vertex = 0; vertex < chunk_vertex_count; ++vertex) {
+        top = max_num(top, chunk.position.z + element_or(chunk.heights, vertex));
+    }
+    std::bitset<cells_per_chunk_side * cells_per_chunk_side> covered;
+    for (const LiquidInstance& liquid : liquids) {
+        if (liquid.chunk != chunk_number(chunk) || liquid.min_height < top + burying_depth) continue;
+        for (std::size_t cell = 0; cell < std::size_t{liquid.width} * liquid.height; ++cell) {
+            if (!element_or(liquid.exists, cell)) continue;
+            covered.set((liquid.y + cell / liquid.width) * cells_per_chunk_side + liquid.x + cell % liquid.width);
+        }
+    }
+    return covered.all();
+}
+
+Mesh chunk_mesh(const McnkChunk& chunk) {
+    Mesh mesh;
+    mesh.indices = chunk.triangle_indices();
+    for (std::size_t vertex = 0; vertex < chunk_vertex_count; ++vertex) {
+        mesh.positions.push_back(vertex_position(chunk, vertex));
+        mesh.normals.push_back(normalize_or_zero(wow_to_engine(element_or(chunk.normals, vertex, axis_z))));
+        mesh.uv0.push_back(vertex_place(vertex) / float{cells_per_chunk_side});
+    }
+    return mesh;
+}
+
+/// Each of the upper layers takes one colour channel.
+Image alpha_image(std::span<const TextureLayer> upper_layers) {
+    Image image = Image::filled(alpha_map_side, alpha_map_side, Color::black);
+    image.color_space = ColorSpace::Linear;
+    image.sampler.mip_filter = Filter::Nearest;
+    for (std::size_t channel = 0; channel < upper_layers.size(); ++channel) {
+        const std::optional<Bytes>& alpha = upper_layers[channel].alpha;
+        if (!alpha) continue;
+        for (std::size_t texel = 0; texel < alpha_map_size; ++texel)
+            image.pixels[texel * 4 + channel] = (*alpha)[texel];
+    }
+    return image;
+}
+
+void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, const AdtTextures& textures) {
+    layers = layers.first(std::min(layers.size(), most_layers));
+    surface.params.layer_count = static_cast<std::uint32_t>(layers.size());
+    if (layers.size() > 1) surface.alpha = alpha_image(layers.subspan(1));
+    for (std::uint8_t slot = 0; slot < layers.size(); ++slot) {
+        const std::size_t texture = layers[slot].texture;
+        const std::uint32_t scale = std::min(element_or(textures.texture_scales, texture), largest_texture_scale);
+        const TextureHeightParams height = element_or(textures.height_params, texture);
+        surface.layers[slot] = element_or(textures.diffuse_ids, texture);
+        surface.heights[slot] = element_or(textures.height_ids, texture);
+        surface.params.repeats[slot] = static_cast<float>(cells_per_chunk_side >> scale);
+        surface.params.height_scale[slot] = height.scale;
+        surface.params.height_offset[slot] = height.offset;
+    }
+}
+
+void append_liquid(Mesh& whole, const Mesh& part) {
+    const auto first = static_cast<std::uint32_t>(whole.positions.size());
+    for (const std::uint32_t index : part.indices)
+        whole.indices.push_back(first + index);
+    std::ranges::copy(part.positions, std::back_inserter(whole.positions));
+    std::ranges::copy(part.normals, std::back_inserter(whole.normals));
+    std::ranges::copy(part.uv0, std::back_inserter(whole.uv0));
+    std::ranges::copy(part.colors, std::back_inserter(whole.colors));
+}
+
+/// One surface for each type of liquid in each block of chunks.
+std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
+    std::vector<LiquidSurface> surfaces;
+    HashMap<UVec3, std::size_t> positions;
+    for (const LiquidInstance& liquid : tile.root.liquids) {
+        const auto& type = tile.liquid_types.at(liquid.liquid_type);
+        const McnkChunk* chunk = chunk_under(tile.root, liquid);
+        if (!type || !chunk) continue;
+        const auto mesh = liquid_instance_mesh(liquid, *chunk, tile.liquid_formats.at(liquid.liquid_object));
+        if (!mesh) continue;
+        const UVec2 block = UVec2(chunk->index_x, chunk->index_y) / liquid_block_side;
+        const auto [position, is_new] = positions.try_emplace(UVec3(block, liquid.liquid_type), surfaces.size());
+        if (is_new) surfaces.push_back({{}, *type});
+        append_liquid(surfaces[position->second].mesh, *mesh);
+    }
+    return surfaces;
+}
+
+} // namespace
+
+TileGeometry tile_geometry(const TileData& tile) {
+    const std::vector<McnkChunk>& chunks = tile.root.chunks;
+    TileGeometry geometry{.chunks = {}, .liquids = liquid_surfaces(tile)};
+    for (std::size_t index = 0; index < chunks.size(); ++index) {
+        geometry.centre += vertex_position(chunks[index], middle_vertex) / static_cast<float>(chunks.size());
+        if (is_buried(chunks[index], tile.root.liquids)) continue;
+
+        ChunkSurface surface{.mesh = chunk_mesh(chunks[index]),
+                             .params = {.layer_count = 0, .height_blend = tile.height_textured}};
+        // A chunk that is all holes has no indices, and such a mesh would draw its vertices in order.
+        if (surface.mesh.indices.empty()) continue;
+        if (index < tile.textures.chunks.size()) paint_layers(surface, tile.textures.chunks[index], tile.textures);
+        geometry.chunks.push_back(std::move(surface));
+    }
+    return geometry;
+}
+
+const McnkChunk* chunk_under(const AdtRoot& root, const LiquidInstance& liquid) {
+    const auto chunk = std::ranges::find(root.chunks, liquid.chunk, chunk_number);
+    return chunk == root.chunks.end() ? nullptr : &*chunk;
+}
+
+} // namespace veldra::render
