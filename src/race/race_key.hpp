@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/editor_run.hpp"
+#include "shell/race_choice.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace halvoria::race {
+
+/// The key under which a race's best times, splits, ghosts and boards are filed: "Solo-Fennhalde",
+/// "custom:Solo:My course", "endlos", "woche-2950", or "editor" for the editor's test run.
+std::string race_key(const RaceChoice& choice, const editor::EditorRun& run, std::uint64_t week);
+
+/// In the current week.
+std::string race_key(const RaceChoice& choice, const editor::EditorRun& run);
+
+} // namespace halvoria::race

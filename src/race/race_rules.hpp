@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace halvoria::race {
+
+/// A full field, the player included.
+inline constexpr std::size_t full_field = 6;
+
+/// Resource: the rules of the current race, fixed when its countdown begins.
+struct RaceRules {
+    /// Where an endless climb is taken up again. Such a run has no splits, no ghost and no best time.
+    std::optional<std::size_t> start_node{};
+    /// Of the storm waves; nothing for a race without.
+    std::optional<std::uint64_t> seed{};
+    std::size_t racers = full_field;
+    /// Spells and kicks against rivals are on.
+    bool attacks = true;
+    bool rated = true;
+};
+
+} // namespace halvoria::race
