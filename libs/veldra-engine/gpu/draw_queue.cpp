@@ -193,7 +193,7 @@ BufferSlice DrawQueue::stage_instances(std::span<const Rank> ranks) {
         const Draw& draw = draws_[rank.draw];
         const Mat4 rows = transpose(*draw.transform);
         const InstanceData instance{{rows[0], rows[1], rows[2]}, draw.drawable->tag};
-        out = std::ranges::copy(raw_bytes(std::span(&instance, 1)), out).out;
+        out = std::copy_n(raw_bytes(std::span(&instance, 1)).data(), sizeof(instance), out);
     }
     return slice;
 }

@@ -97,7 +97,8 @@ BufferSlice Frame::allocate(VkDeviceSize size) {
 
 BufferSlice Frame::stage(ByteView bytes) {
     const BufferSlice slice = allocate(bytes.size());
-    std::ranges::copy(bytes, slice.mapped);
+    // GCC 12's `ranges::copy` would move these one byte at a time.
+    std::copy(bytes.begin(), bytes.end(), slice.mapped);
     return slice;
 }
 

@@ -43,7 +43,7 @@ std::unique_ptr<BufferPool::Entry> GpuStorageBuffers::create(const StorageBuffer
         throw DeviceFailure{{RenderErrorKind::OutOfMemory, "a storage buffer is larger than the device allows"}};
     }
     const BufferSlice staged = context_.frame->allocate(bound_size(buffer));
-    std::fill(std::ranges::copy(buffer.bytes(), staged.mapped).out, staged.mapped + staged.size, 0);
+    std::fill(std::copy_n(buffer.bytes().data(), buffer.bytes().size(), staged.mapped), staged.mapped + staged.size, 0);
     buffer.take_unsent();
 
     auto entry = std::make_unique<BufferPool::Entry>(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace veldra {
@@ -35,7 +36,7 @@ public:
         if (data.empty()) return;
         const std::size_t end = offset + data.size();
         ensure(end <= bytes_.size(), "write beyond the end of a storage buffer");
-        std::ranges::copy(data, bytes_.data() + offset);
+        std::memcpy(bytes_.data() + offset, data.data(), data.size());
         const bool first = unsent_.begin == unsent_.end;
         unsent_ = first ? Range{offset, end} : Range{std::min(unsent_.begin, offset), std::max(unsent_.end, end)};
     }

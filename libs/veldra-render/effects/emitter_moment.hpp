@@ -64,7 +64,7 @@ public:
 
     /// The cell's top left corner and its size. Numbers past the last cell start again.
     Vec4 cell(std::uint32_t number) const {
-        number %= count_;
+        if (number >= count_) number %= count_;
         return {Vec2(number % columns_, number / columns_) * cell_size_, cell_size_};
     }
 

@@ -7,31 +7,52 @@
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <type_traits>
 
 namespace veldra::render {
 
-/// The track's value after the fraction `life` of a particle's life: linear between its keys, and held beyond them.
-/// Nothing for a track without keys. Cell numbers are unsigned, and rounded down.
+/// Reads a track over a particle's life: linear between its keys, and held beyond them. Borrows the track.
 template <class T>
-std::optional<T> sample_life_track(const formats::LifetimeTrack<T>& track, float life) {
-    const auto times = std::span(track.times).first(std::min(track.times.size(), track.values.size()));
-    if (times.empty()) return std::nullopt;
+class LifeCurve {
+public:
+    /// Cell numbers are unsigned.
+    using Value = std::conditional_t<std::same_as<T, std::int16_t>, std::uint16_t, T>;
 
-    const auto has_passed = [life](float time) { return life >= time; };
-    const auto next = static_cast<std::size_t>(std::ranges::partition_point(times, has_passed) - times.begin());
-    if (next == 0) return track.values[0];
-    if (next == times.size()) return track.values[next - 1];
+    /// A track without keys always gives `fallback`.
+    explicit LifeCurve(const formats::LifetimeTrack<T>& track, Value fallback = {})
+        : times_(track.times.data(), std::min(track.times.size(), track.values.size())),
+          values_(track.values.data()),
+          fallback_(fallback) {}
 
-    const float from = times[next - 1];
-    const float fraction = from < times[next] ? (life - from) / (times[next] - from) : 0.0f;
-    if constexpr (std::same_as<T, std::int16_t>) {
-        const auto cell = [&](std::size_t key) { return static_cast<std::uint16_t>(track.values[key]); };
-        return static_cast<T>(saturate_cast<std::uint16_t>(lerp(cell(next - 1), cell(next), fraction)));
-    } else {
-        return lerp(track.values[next - 1], track.values[next], fraction);
+    bool empty() const { return times_.empty(); }
+
+    /// `life` is the share of its lifespan that the particle has lived.
+    Value at(float life) const {
+        if (empty()) return fallback_;
+        // A track has a handful of keys, and counting them has no branch to mispredict.
+        std::size_t passed = 0;
+        for (const float time : times_)
+            passed += life >= time ? 1 : 0;
+        if (passed == 0) return value(0);
+        if (passed == times_.size()) return value(passed - 1);
+
+        const float from = times_[passed - 1];
+        const float fraction = from < times_[passed] ? (life - from) / (times_[passed] - from) : 0.0f;
+        const auto between = lerp(value(passed - 1), value(passed), fraction);
+        if constexpr (std::integral<Value>) {
+            return saturate_cast<Value>(between);
+        } else {
+            return between;
+        }
     }
-}
+
+private:
+    Value value(std::size_t key) const { return static_cast<Value>(values_[key]); }
+
+    std::span<const float> times_;
+    const T* values_;
+    Value fallback_;
+};
 
 } // namespace veldra::render

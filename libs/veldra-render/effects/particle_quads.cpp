@@ -30,6 +30,9 @@ struct Axes {
 
 /// The factor on the particle's size; nothing while it has flickered out.
 std::optional<float> twinkle(const ParticleEmitter& emitter, const Particle& particle) {
+    const bool is_steady = emitter.twinkle_percent >= 1.0f && emitter.twinkle_scale_min == emitter.twinkle_scale_max;
+    if (is_steady) return std::max(0.0f, emitter.twinkle_scale_min);
+
     const auto beat = saturate_cast<std::uint32_t>(std::max(0.0f, emitter.twinkle_speed) * particle.age);
     Xorshift32 random{(beat + particle.seed) * 0x9E3779B9u};
     if (emitter.twinkle_percent < 1.0f && random.unit() > emitter.twinkle_percent) return std::nullopt;
@@ -65,12 +68,11 @@ public:
 
         const float life = clamp01(particle.age / particle.lifespan);
         const float variation = 1.0f + (2.0f * particle.pick - 1.0f) * emitter_.scale_vary.x;
-        const Vec2 size =
-            sample_life_track(emitter_.scale, life).value_or(Vec2(1.0f)) * (variation * *flicker * size_factor_);
+        const Vec2 size = scale_.at(life) * (variation * *flicker * size_factor_);
         const Vec3 place = transform_point(model_from_particle_, particle.position);
         const Vec4 color = color_at(life);
 
-        const auto add = [&](Vec3 center, const Axes& half, const formats::LifetimeTrack<std::int16_t>& cells) {
+        const auto add = [&](Vec3 center, const Axes& half, const LifeCurve<std::int16_t>& cells) {
             quads.push_back({.center = Vec4(center, std::max(emitter_.multi_texture[0].param_x, least_layer_scale)),
                              .right = Vec4(half.right, std::max(emitter_.multi_texture[1].param_x, least_layer_scale)),
                              .up = Vec4(half.up, 0.0f),
@@ -81,10 +83,10 @@ public:
 
         const bool has_tail = has_flag(emitter_, ParticleFlag::Tail);
         if (!has_tail || has_flag(emitter_, ParticleFlag::Head)) {
-            add(place, head_.spun(particle.spin, size), emitter_.head_cell);
+            add(place, head_.spun(particle.spin, size), head_cell_);
         }
         if (has_tail) {
-            const auto& cells = emitter_.tail_cell.values.empty() ? emitter_.head_cell : emitter_.tail_cell;
+            const auto& cells = tail_cell_.empty() ? head_cell_ : tail_cell_;
             const std::optional<Axes> streak = tail_axes(particle, size.x);
             add(streak ? place + streak->right : place, streak ? *streak : view_.spun(particle.spin, size), cells);
         }
@@ -92,19 +94,18 @@ public:
 
 private:
     Vec4 color_at(float life) const {
-        const Vec3 stored = sample_life_track(emitter_.color, life).value_or(Vec3(255.0f));
-        const float alpha = sample_life_track(emitter_.alpha, life).value_or(1.0f);
-        return {srgb_.to_linear(stored / 255.0f * emitter_.color_multiplier),
+        const Vec3 stored = color_.at(life);
+        const float alpha = alpha_.at(life);
+        return {srgb_.to_linear(stored * (emitter_.color_multiplier / 255.0f)),
                 clamp01(alpha * emitter_.alpha_multiplier)};
     }
 
-    Vec4 cell_at(const formats::LifetimeTrack<std::int16_t>& cells, float life, float pick) const {
+    Vec4 cell_at(const LifeCurve<std::int16_t>& cells, float life, float pick) const {
         if (atlas_.count() == 1) return {0.0f, 0.0f, 1.0f, 1.0f};
         const auto random_cell = static_cast<std::uint32_t>(pick * static_cast<float>(atlas_.count()));
-        const auto keyed = has_flag(emitter_, ParticleFlag::RandomCell) ? std::nullopt : sample_life_track(cells, life);
-        if (!keyed) return atlas_.cell(random_cell);
+        if (cells.empty() || has_flag(emitter_, ParticleFlag::RandomCell)) return atlas_.cell(random_cell);
         const std::uint32_t first = has_flag(emitter_, ParticleFlag::RandomFirstCell) ? random_cell : 0;
-        return atlas_.cell(first + static_cast<std::uint16_t>(*keyed));
+        return atlas_.cell(first + cells.at(life));
     }
 
     /// Half the streak behind the particle, and half its width, which faces the camera.
@@ -120,6 +121,11 @@ private:
 
     const ParticleEmitter& emitter_;
     const SrgbTable& srgb_ = SrgbTable::get();
+    LifeCurve<Vec3> color_{emitter_.color, Vec3(255.0f)};
+    LifeCurve<float> alpha_{emitter_.alpha, 1.0f};
+    LifeCurve<Vec2> scale_{emitter_.scale, Vec2(1.0f)};
+    LifeCurve<std::int16_t> head_cell_{emitter_.head_cell};
+    LifeCurve<std::int16_t> tail_cell_{emitter_.tail_cell};
     Atlas atlas_;
     float size_factor_;
     Mat4 model_from_particle_;
@@ -132,8 +138,10 @@ private:
 
 } // namespace
 
-void append_particle_quads(std::vector<Quad>& quads, std::span<const Particle> particles,
-                           const ParticleEmitter& emitter, const EmitterMoment& now, const GlobalTransform& camera) {
+// As one piece of code the loop keeps its values in registers.
+[[gnu::flatten]] void append_particle_quads(std::vector<Quad>& quads, std::span<const Particle> particles,
+                                            const ParticleEmitter& emitter, const EmitterMoment& now,
+                                            const GlobalTransform& camera) {
     if (particles.empty()) return;
     const QuadShaper shaper(emitter, now, camera);
     for (const Particle& particle : particles)

@@ -29,10 +29,10 @@ testing::AssertionResult is_near(Vec3 seen, Vec3 expected) {
 TEST(LifeTrack, IsLinearBetweenItsKeysAndHeldBeyond) {
     const formats::LifetimeTrack<float> track{{0, 0.5f, 0.5f, 1, 2}, {1, 3, 6, 0}};
     for (const auto& [life, value] : {std::pair{-1.0f, 1.0f}, {0.25f, 2}, {0.5f, 6}, {0.75f, 3}, {1.5f, 0}}) {
-        EXPECT_EQ(sample_life_track(track, life), value) << life;
+        EXPECT_EQ(LifeCurve(track).at(life), value) << life;
     }
-    EXPECT_EQ(sample_life_track(formats::LifetimeTrack<std::int16_t>{{0, 1}, {10, 11}}, 0.9f), 10);
-    EXPECT_FALSE(sample_life_track(formats::LifetimeTrack<float>{{0}, {}}, 0.5f));
+    EXPECT_EQ(LifeCurve<std::int16_t>({{0, 1}, {10, 11}}).at(0.9f), 10);
+    EXPECT_EQ(LifeCurve<float>({{0}, {}}, 7).at(0.5f), 7);
 }
 
 TEST(ParticleSwarm, CarriesFractionsStopsAtTheLimitAndDiesOfAge) {
