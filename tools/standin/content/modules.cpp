@@ -1,10 +1,15 @@
 #include "standin/content/content.hpp"
+#include "standin/content/sounds.hpp"
+#include "standin/content/spells.hpp"
 #include "standin/content/tables.hpp"
 
 namespace standin {
 
 // The tables come last: the modules before them add their rows to the shared table set.
 void add_all_modules(Content& content) {
+    add_sounds(content);
+    add_music(content);
+    add_spells(content);
     add_tables(content);
 }
 

@@ -1,0 +1,103 @@
+#include "veldra-render/audio/sound_plugin.hpp"
+
+#include "veldra-base/hash_map.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-base/numbers.hpp"
+#include "veldra-engine/audio/audio.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/audio/audio_settings.hpp"
+#include "veldra-render/audio/sound_loading.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/steps.hpp"
+
+namespace veldra::render {
+namespace {
+
+constexpr Logger logger{"veldra_render::audio"};
+
+/// Component beside a `PlaySound` that is being loaded.
+struct SoundTask {
+    Task<std::expected<LoadedSound, std::string>> task;
+};
+
+/// Component of a requester that lives only as long as this sound.
+struct EndsWithSound {
+    Entity sound;
+};
+
+/// Resource: every file played so far, by FileDataID.
+struct SoundCache {
+    HashMap<std::uint32_t, Handle<AudioClip>> clips;
+};
+
+float volume_of(const SoundInstance& sound, const AudioSettings& settings) {
+    const float factor = sound.category == SoundCategory::Effects ? settings.effects
+                         : sound.category == SoundCategory::Music ? settings.music
+                                                                  : settings.ambience;
+    return settings.master * factor * sound.base_volume;
+}
+
+float next_fraction(std::uint32_t& state) {
+    state = state * 1'664'525u + 1'013'904'223u;
+    return static_cast<float>(state >> 8) * 0x1p-24f;
+}
+
+void start_sound_tasks(Commands commands, Query<Entity, const PlaySound, Without<SoundTask>> requests,
+                       const Install* install, Local<std::uint32_t> random_state) {
+    if (!install) return;
+    for (auto [entity, request] : requests) {
+        auto task = spawn_task([tables = install->data, wanted = request, random = next_fraction(*random_state)] {
+            return load_sound(*tables, wanted, random);
+        });
+        commands.entity(entity).insert(SoundTask{std::move(task)});
+    }
+}
+
+void play_loaded_sounds(Commands commands, Query<Entity, const PlaySound, SoundTask> requests,
+                        const AudioSettings& settings, SoundCache& cache, Mut<Assets<AudioClip>> clips) {
+    for (auto [entity, request, loading] : requests) {
+        auto result = loading.task.poll();
+        if (!result) continue;
+        auto requester = commands.entity(entity);
+        Entity playing;
+        if (*result) {
+            LoadedSound& sound = **result;
+            const auto [cached, is_new] = cache.clips.try_emplace(sound.file);
+            if (is_new) cached->second = clips.edit().add(std::move(sound.clip));
+            const SoundInstance instance{sound.volume, request.category};
+            playing = requester.spawn_child(
+                instance, AudioPlayer{.clip = cached->second,
+                                      .playback = sound.looping || request.looping ? Playback::Loop : Playback::Despawn,
+                                      .volume = volume_of(instance, settings),
+                                      .spatial = request.spatial,
+                                      .start = max_num(request.start, 0.0f)});
+        } else {
+            logger.warn("{}", result->error());
+        }
+        if (request.despawn_when_done) requester.insert(EndsWithSound{playing});
+        requester.remove<SoundTask>().remove<PlaySound>();
+    }
+}
+
+void despawn_finished_requests(Commands commands, Query<Entity, const EndsWithSound> requesters,
+                               Query<const SoundInstance> sounds) {
+    for (auto [entity, ending] : requesters) {
+        if (!sounds.contains(ending.sound)) commands.despawn(entity);
+    }
+}
+
+void apply_audio_volumes(Query<const SoundInstance, AudioPlayer> sounds, const AudioSettings& settings) {
+    for (auto [instance, player] : sounds)
+        player.volume = volume_of(instance, settings);
+}
+
+} // namespace
+
+void SoundPlugin::build(App& app) {
+    app.add_plugin<RenderStepsPlugin>().add_plugin<AudioPlugin>().init_resource<AudioSettings, SoundCache>();
+    app.add(Update, chain(start_sound_tasks, play_loaded_sounds, despawn_finished_requests,
+                          group(apply_audio_volumes).run_if(resource_changed<AudioSettings>()))
+                        .in_set(RenderStep::Sounds));
+}
+
+} // namespace veldra::render
