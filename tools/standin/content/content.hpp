@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace standin {
 
@@ -52,6 +53,9 @@ public:
     /// Adds `<table>.dbd` to the player's definitions folder.
     void add_definition(std::string table, std::string text);
 
+    /// Adds a file to the game's web host, under a path such as "shots/solo.jpg".
+    void add_web_file(std::string path, MakeBytes make) { web_files_.push_back({std::move(path), std::move(make)}); }
+
     /// The real definitions whose newest layouts the tables are to be written in, if any were given.
     [[nodiscard]] const std::optional<std::filesystem::path>& definitions_folder() const { return definitions_folder_; }
 
@@ -68,12 +72,14 @@ public:
 
     [[nodiscard]] const std::map<std::uint32_t, File>& files() const { return files_; }
     [[nodiscard]] const std::map<std::string, std::string>& definitions() const { return definitions_; }
+    [[nodiscard]] const std::vector<File>& web_files() const { return web_files_; }
 
 private:
     std::optional<std::filesystem::path> definitions_folder_;
     std::map<std::uint32_t, File> files_;
     std::map<std::string, std::uint32_t> ids_by_path_;
     std::map<std::string, std::string> definitions_;
+    std::vector<File> web_files_;
     std::map<IdRange, std::uint32_t> allocated_;
     std::map<std::type_index, std::shared_ptr<void>> shared_;
 };

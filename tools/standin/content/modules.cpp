@@ -1,4 +1,6 @@
 #include "standin/content/content.hpp"
+#include "standin/content/interface/interface.hpp"
+#include "standin/content/props/props.hpp"
 #include "standin/content/sounds.hpp"
 #include "standin/content/spells.hpp"
 #include "standin/content/tables.hpp"
@@ -10,6 +12,9 @@ void add_all_modules(Content& content) {
     add_sounds(content);
     add_music(content);
     add_spells(content);
+    add_course_pieces(content);
+    add_trap_parts(content);
+    add_interface_art(content);
     add_tables(content);
 }
 

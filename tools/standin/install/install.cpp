@@ -104,12 +104,19 @@ struct OutputFile {
     Bytes bytes;
 };
 
+std::vector<OutputFile> make_web_files(const Content& content, const Path& folder) {
+    const auto& files = content.web_files();
+    std::vector<OutputFile> output(files.size());
+    parallel_for(files.size(), [&](std::size_t i) { output[i] = {folder / files[i].path, files[i].make()}; });
+    return output;
+}
+
 std::vector<OutputFile> lay_out(const Content& content, const InstallPaths& paths, InstallScale scale) {
     const std::vector<StoredFile> files = encode_content(content);
     const std::uint32_t filler_count = scale == InstallScale::FullSize ? full_size_keys : 0;
     CascBuild build = write_casc_build(files, {.version = build_version, .filler_count = filler_count});
 
-    std::vector<OutputFile> output;
+    std::vector<OutputFile> output = make_web_files(content, paths.web);
     for (auto& [name, bytes] : build.installation)
         output.push_back({paths.wow / name, std::move(bytes)});
     for (auto& [name, bytes] : build.cdn)

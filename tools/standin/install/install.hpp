@@ -17,6 +17,8 @@ struct InstallPaths {
     std::filesystem::path wow;
     std::filesystem::path home;
     std::filesystem::path cdn;
+    /// What the game's web host serves, by the path of its address: pictures, update channels.
+    std::filesystem::path web = cdn / "web";
     std::filesystem::path flavor = wow / "_retail_";
     std::filesystem::path settings = home / "veldra.toml";
     std::filesystem::path keyfile = home / "keys.txt";
