@@ -19,13 +19,15 @@ std::expected<void, std::string> save(const RgbaImage& picture, const Path& path
 
 } // namespace
 
-ecs::System save_to_file(Path path) {
-    return [path = std::move(path)](On<ScreenshotCaptured> shot) {
-        if (const auto saved = save(shot->picture, path)) {
+ecs::System save_to_file(Path path, SaveDone done) {
+    return [path = std::move(path), done = std::move(done)](On<ScreenshotCaptured> shot) {
+        const auto saved = save(shot->picture, path);
+        if (saved) {
             logger.info("screenshot saved to {}", path_text(path));
         } else {
             logger.error("cannot save the screenshot {}: {}", path_text(path), saved.error());
         }
+        if (done) done(saved.has_value());
     };
 }
 

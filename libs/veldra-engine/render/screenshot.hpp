@@ -5,6 +5,8 @@
 #include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/ecs/system.hpp"
 
+#include <functional>
+
 namespace veldra {
 
 struct Image;
@@ -29,7 +31,10 @@ struct ScreenshotCaptured {
     RgbaImage picture;
 };
 
+/// Called with whether the picture reached its file.
+using SaveDone = std::function<void(bool saved)>;
+
 /// An observer that writes the picture to a file, as JPEG if its name says so and else as PNG, and logs the outcome.
-ecs::System save_to_file(Path path);
+ecs::System save_to_file(Path path, SaveDone done = {});
 
 } // namespace veldra

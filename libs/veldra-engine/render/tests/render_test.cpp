@@ -1,3 +1,4 @@
+#include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
@@ -19,6 +20,19 @@ TEST(Images, MipsAverageInLinearLightAndIgnoreTheColourOfHoles) {
     image.generate_mips();
     EXPECT_EQ(Bytes(image.pixels.begin() + 16, image.pixels.end()), (Bytes{188, 188, 188, 128}));
     EXPECT_EQ((Image{.width = 8, .height = 2, .format = PixelFormat::Bc1}.mip_offset(4)), 16u + 8 + 8 + 8);
+}
+
+TEST(Screenshots, TellWhetherTheirFileWasWritten) {
+    const TempFolder folder;
+    World world;
+    std::vector<bool> outcomes;
+    for (const Path& path : {folder.path() / "shot.png", folder.path() / "missing" / "shot.png"}) {
+        const Entity request = world.spawn();
+        world.observe(request, save_to_file(path, [&](bool saved) { outcomes.push_back(saved); }));
+        world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}}}, request);
+    }
+    EXPECT_EQ(outcomes, (std::vector{true, false}));
+    EXPECT_EQ(decode_png(read_file(folder.path() / "shot.png").value()).value().pixels, (Bytes{9, 8, 7, 255}));
 }
 
 TEST(Meshes, ShapesHaveTheirSizeAndFaceOutwards) {

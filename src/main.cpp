@@ -1,0 +1,110 @@
+#include "course/wanted_course.hpp"
+#include "profile/profile.hpp"
+#include "shell/build_info.hpp"
+#include "shell/folders.hpp"
+#include "shell/i18n.hpp"
+#include "shell/phase.hpp"
+#include "shell/scene.hpp"
+#include "shell/settings/settings.hpp"
+#include "shell/start_choice.hpp"
+#include "shell/system_errors.hpp"
+#include "system/dev_plugin.hpp"
+#include "system/diag_plugin.hpp"
+#include "system/log_file.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-engine/audio/audio.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/render_plugin.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
+#include "veldra-engine/window/window_plugin.hpp"
+#include "veldra-render/audio/audio_settings.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/plugin.hpp"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+using namespace halvoria;
+
+namespace {
+
+constexpr std::string_view window_title = "Halvoria Vavo";
+
+/// What start-up has read before the engine starts.
+struct StartRecords {
+    profile::Profile profile;
+    RaceChoice choice;
+    Settings settings;
+};
+
+StartRecords read_start_records() {
+    profile::Profile profile = profile::Profile::load();
+    profile.refresh_tasks();
+    RaceChoice choice = start_choice(profile);
+    Settings settings = load_settings();
+    set_language(choose_language(settings.language));
+    return {std::move(profile), std::move(choice), std::move(settings)};
+}
+
+void add_engine(App& app, const Settings& settings, bool hidden) {
+    const Window window{.title = std::string(window_title),
+                        .size = {1600, 900},
+                        .scale_factor = 1.0f,
+                        .full_screen = settings.full_screen && !hidden,
+                        .visible = !hidden};
+    const Path cache = data_folder() / "cache";
+    (void)create_folders(cache);
+    app.add_plugin(WindowPlugin{window});
+    app.add_plugin(RenderPlugin{.pipeline_cache = cache / "pipelines.bin"});
+    app.add_plugin<AudioPlugin>();
+    app.add_plugin<InterfacePlugin>();
+}
+
+void insert_start_resources(App& app, StartRecords records, bool hidden) {
+    const Settings& settings = records.settings;
+    app.insert_resource(course::WantedCourse{course::BuiltFrom::level(records.profile.site)});
+    app.insert_resource(std::move(records.choice));
+    app.insert_resource(std::move(records.profile));
+    app.insert_resource(render::AudioSettings{.master = hidden ? 0.0f : settings.master,
+                                              .music = settings.music,
+                                              .ambience = settings.ambience,
+                                              .effects = settings.effects});
+    app.insert_resource(std::move(records.settings));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    if (asks_for_build_id(arguments)) {
+        std::printf("%.*s\n", static_cast<int>(build_id.size()), build_id.data());
+        return 0;
+    }
+
+    set_log_filter(log_filter);
+    (void)start_log_file(data_folder() / "logs");
+
+    StartRecords records = read_start_records();
+    const bool hidden = env_is_set("HALVORIA_HIDDEN");
+
+    App app(RunMode::from_environment());
+    app.world().set_error_handler(handle_system_error);
+    add_engine(app, records.settings, hidden);
+    app.insert_resource(render::ProductFolder{std::string(product_folder)});
+
+    app.add_plugin<DiagPlugin>();
+    app.add_plugin<render::VeldraRenderPlugin>();
+    app.add_plugin<render::OpenInstallPlugin>();
+
+    app.init_state(Phase::Loading);
+    insert_start_resources(app, std::move(records), hidden);
+
+    // The game's features, in this order.
+    app.add_plugin<DevPlugin>();
+
+    app.add(Startup, start_scene);
+    app.add(Update, group(site_stream, window_icon, game_cursor));
+    return app.run();
+}

@@ -1,0 +1,43 @@
+#include "shell/start_choice.hpp"
+
+#include "course/site.hpp"
+#include "profile/profile.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/text.hpp"
+
+#include <algorithm>
+
+namespace halvoria {
+
+bool asks_for_build_id(std::span<const std::string_view> arguments) {
+    return std::ranges::find(arguments, std::string_view("--build-id")) != arguments.end();
+}
+
+std::optional<Mode> mode_of_word(std::string_view word) {
+    for (const Mode mode : all_modes) {
+        if (equals_ignore_ascii_case(word, enum_name(mode))) return mode;
+    }
+    return std::nullopt;
+}
+
+std::optional<course::SiteId> race_site_named(std::string_view text) {
+    for (const course::SiteId site : std::span(course::all_sites).first(course::race_site_count)) {
+        if (course::site_matches(site, text)) return site;
+    }
+    return std::nullopt;
+}
+
+RaceChoice start_choice(const profile::Profile& profile) {
+    RaceChoice choice{
+        .hero = std::min<std::size_t>(profile.hero, hero_count - 1), .mode = profile.mode, .site = profile.site};
+
+    const auto mode_word = env_text("HALVORIA_MODE");
+    // A check run is a solo run unless it names its mode.
+    if (env_is_set("HALVORIA_VERIFY") && !mode_word) choice.mode = Mode::Solo;
+    if (const auto mode = mode_of_word(mode_word.value_or(""))) choice.mode = *mode;
+
+    if (const auto site = race_site_named(env_text("HALVORIA_SITE").value_or(""))) choice.site = *site;
+    return choice;
+}
+
+} // namespace halvoria

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "course/site_id.hpp"
+#include "shell/mode.hpp"
+#include "shell/prelude.hpp"
+#include "shell/race_choice.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace halvoria::profile {
+struct Profile;
+}
+
+// The race that the game starts with: the player's last one, unless developer switches say otherwise.
+namespace halvoria {
+
+/// Whether the command line asks for the build id alone. The program's own path counts as an argument too.
+bool asks_for_build_id(std::span<const std::string_view> arguments);
+
+/// A mode word of `HALVORIA_MODE` in any ASCII case: "wettkampf", "endlos", "solo" or "wochenturm".
+std::optional<Mode> mode_of_word(std::string_view word);
+
+/// A site that players can pick, by its title or its name in any ASCII case.
+std::optional<course::SiteId> race_site_named(std::string_view text);
+
+/// The profile's last race, with `HALVORIA_VERIFY`, `HALVORIA_MODE` and `HALVORIA_SITE` applied.
+RaceChoice start_choice(const profile::Profile& profile);
+
+} // namespace halvoria

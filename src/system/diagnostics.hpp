@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/phase.hpp"
+#include "shell/prelude.hpp"
+#include "shell/settings/settings.hpp"
+#include "veldra-engine/engine.hpp"
+
+#include "race/race_clock.hpp"
+#include "veldra-engine/render/status.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+#include <cstdint>
+#include <string>
+
+// Lines in the log that tell, after the fact, what the game ran on and how smoothly.
+namespace halvoria {
+
+/// A frame longer than this counts as stuck.
+inline constexpr float stuck_frame_seconds = 0.15f;
+/// At most one stuck-frame line in this many seconds.
+inline constexpr float stuck_line_pause = 1.0f;
+/// Seconds of one phase that a frames line sums up.
+inline constexpr float frames_window_seconds = 60.0f;
+
+/// "quality 2 (auto), view 1, vsync true, shadows true, full screen false, language 'de'"
+std::string settings_text(const Settings& settings);
+
+/// "Windowed" or "BorderlessFullscreen".
+std::string_view window_mode_text(const Window& window);
+
+/// System: logs the graphics device and the window, once both are known.
+void log_machine(const AdapterInfo* adapter, const Window& window, Local<bool> done);
+
+/// System: logs the settings at start and whenever a change shows in their line.
+void log_settings(Ref<Settings> settings, Local<std::string> last_text);
+
+/// System: logs a new size of the window, except the first one, a minimised window and its restoring.
+void log_window(Ref<Window> window, Local<UVec2> last_size);
+
+struct FrameWindow {
+    float time = 0.0f;
+    std::uint32_t frames = 0;
+    float slowest = 0.0f;
+    std::uint32_t stuck = 0;
+    /// Seconds until the next stuck-frame line may be written.
+    float stuck_pause = 0.0f;
+};
+
+/// System: logs stuck frames, and the frame rate of each minute in one phase. Silent under `HALVORIA_FRAMES`.
+void watch_frames(const RealClock& clock, Ref<State<Phase>> phase, const race::RaceClock* race,
+                  const RenderStats* render, const render::TerrainStreamer* streamer, Local<FrameWindow> window);
+
+} // namespace halvoria

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/prelude.hpp"
+#include "veldra-base/files.hpp"
+
+#include <optional>
+#include <string_view>
+
+// The log file in the per-user folder, beside the previous run's.
+namespace halvoria {
+
+/// What reaches the console and the file: info and above, with the chatty back ends of the engine held to their
+/// warnings.
+inline constexpr std::string_view log_filter =
+    "info,veldra_engine::gpu=warn,veldra_engine::audio=warn,veldra_engine::window=warn";
+
+/// "halvoria.log" in `logs_folder`.
+Path log_file_path(const Path& logs_folder);
+
+/// Keeps the last run's log as "halvoria.old.log", starts an empty "halvoria.log" and writes every later event to
+/// it. Gives the file, or nothing when the folder or the file cannot be made: the run then logs to the console alone.
+std::optional<Path> start_log_file(const Path& logs_folder);
+
+} // namespace halvoria

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shell/phase.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/image.hpp"
+
+#include "race/racer.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/screenshot.hpp"
+#include "veldra-engine/ui/node.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Pictures for scripts: a hidden or sized run draws into an image, and one screenshot is saved in a chosen phase.
+namespace halvoria {
+
+/// Resource: the picture that the cameras draw into instead of the window. It exists only in hidden or sized runs.
+struct ShotTarget {
+    Handle<Image> image;
+};
+
+/// Seconds that the wanted phase must last before the shot, unless `HALVORIA_SHOT_AT` says otherwise.
+inline constexpr float default_shot_delay = 5.0f;
+/// Seconds between the shot and the end of the run, for the picture to be drawn and written.
+inline constexpr float shot_exit_margin = 1.5f;
+/// Seconds after the shot's request within which the picture must have reached its file.
+inline constexpr float shot_write_timeout = 60.0f;
+/// The picture of a hidden run whose size is not given.
+inline constexpr UVec2 hidden_shot_size{1600, 900};
+
+/// Two unsigned whole numbers at the start of `HALVORIA_SHOT_SIZE`, separated by white space.
+std::optional<UVec2> shot_size_of(std::string_view text);
+
+/// Each word that reads as a number, in order; the others are skipped.
+std::vector<float> parse_floats(std::string_view text);
+
+/// System, once after start-up: under `HALVORIA_HIDDEN` or `HALVORIA_SHOT_SIZE`, has the cameras draw into a picture.
+void prepare_shot_target(Assets<Image>& images, Query<Camera, WithAny<render::OrbitCamera, DefaultUiCamera>> cameras,
+                         Commands commands);
+
+/// How a screenshot run has come along.
+struct ShotProgress {
+    /// Real seconds at which the wanted phase was first seen.
+    std::optional<float> first_seen;
+    std::optional<Entity> request;
+    /// Seconds at which the request went out.
+    float requested_at = 0.0f;
+    /// Set by the file writer: whether the picture reached its file.
+    std::shared_ptr<std::optional<bool>> saved = std::make_shared<std::optional<bool>>();
+};
+
+/// System: under `HALVORIA_SHOT`, saves one picture once `HALVORIA_SHOT_PHASE` has lasted `HALVORIA_SHOT_AT` seconds,
+/// and ends the run when it is written, with a failure status if it could not be.
+void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target,
+               Query<Entity, With<Screenshot>> requests, Commands commands, Local<ShotProgress> progress);
+
+/// System: under `HALVORIA_SHOT_CAM` (yaw and pitch in degrees, distance), holds the cameras at that view behind the
+/// player's racer during a race.
+void aim_shot_camera(const State<Phase>& phase, Query<const Transform, const race::Racer> racers,
+                     Query<render::OrbitCamera> cameras);
+
+} // namespace halvoria

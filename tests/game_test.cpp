@@ -1,0 +1,80 @@
+#include "standin/testing/installation.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/image_codec.hpp"
+#include "veldra-base/os/process.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace veldra;
+using testing::HasSubstr;
+
+Path game_program() {
+    return standin::testing::program_dir() / "halvoria";
+}
+
+/// A player's folder of the stand-in, in which the game plays and keeps its files.
+class StandinGame : public testing::Test {
+protected:
+    StandinGame() { std::filesystem::copy(standin::testing::installation_dir() / "home", home.path(), copy_options); }
+
+    /// Runs the game hidden, under a fixed step, until it ends by itself.
+    os::ProcessOutput play(std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
+        switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
+                                         {"VELDRA_STEP", "0.05"},
+                                         {"VELDRA_DRAW", "captures"},
+                                         {"VELDRA_REPAIR", "0"},
+                                         {"HALVORIA_SAVES", std::nullopt},
+                                         {"HALVORIA_LANG", std::nullopt}});
+        return os::run_process({.program = game_program(), .environment = switches, .working_folder = home.path()})
+            .value();
+    }
+
+    std::string log_text(std::string_view name = "halvoria.log") const {
+        return read_text_file(home / "logs" / name).value_or("");
+    }
+
+    static constexpr auto copy_options = std::filesystem::copy_options::recursive;
+    TempFolder home;
+};
+
+TEST_F(StandinGame, AHiddenRunLogsAndSavesItsPictureAndEnds) {
+    const Path shot = home / "shot.png";
+    const auto run =
+        play({{"HALVORIA_SHOT", path_text(shot)}, {"HALVORIA_SHOT_PHASE", "Loading"}, {"HALVORIA_SHOT_AT", "0.5"}});
+    EXPECT_EQ(run.exit_code, 0);
+    const RgbaImage picture = decode_png(read_file(shot).value()).value();
+    EXPECT_EQ(picture.width, 1600u);
+    EXPECT_EQ(picture.height, 900u);
+
+    const std::string first = log_text();
+    EXPECT_THAT(first, HasSubstr(" INFO halvoria::dev: phase: Loading\n"));
+    EXPECT_THAT(first, HasSubstr("halvoria::diag: settings: "));
+
+    // The next start keeps this one's log beside its own.
+    EXPECT_EQ(play({{"HALVORIA_SHOT", path_text(shot)}, {"HALVORIA_SHOT_PHASE", "Loading"}, {"HALVORIA_SHOT_AT", "0"}})
+                  .exit_code,
+              0);
+    EXPECT_EQ(log_text("halvoria.old.log"), first);
+    EXPECT_NE(log_text(), first);
+}
+
+TEST_F(StandinGame, AShotThatCannotBeWrittenFailsTheRun) {
+    // A file stands where its folder would be.
+    const auto run = play({{"HALVORIA_SHOT", path_text(home / "keys.txt" / "shot.png")},
+                           {"HALVORIA_SHOT_PHASE", "Loading"},
+                           {"HALVORIA_SHOT_AT", "0"}});
+    EXPECT_NE(run.exit_code, 0);
+}
+
+TEST(Game, AnswersTheBuildIdAlone) {
+    const auto run = os::run_process({.program = game_program(), .arguments = {"--verbose", "--build-id"}}).value();
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.output.size(), 13u) << run.output;
+    EXPECT_EQ(run.output.find_first_not_of("0123456789abcdef"), 12u);
+    EXPECT_EQ(run.output.back(), '\n');
+}
+
+} // namespace
