@@ -26,7 +26,8 @@ TEST(Screenshots, TellWhetherTheirFileWasWritten) {
     const TempFolder folder;
     World world;
     std::vector<bool> outcomes;
-    for (const Path& path : {folder.path() / "shot.png", folder.path() / "missing" / "shot.png"}) {
+    const Path blocker = folder.write("file", "");
+    for (const Path& path : {folder.path() / "shot.png", blocker / "shot.png"}) {
         const Entity request = world.spawn();
         world.observe(request, save_to_file(path, [&](bool saved) { outcomes.push_back(saved); }));
         world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}}}, request);
