@@ -11,6 +11,7 @@
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/ui/node.hpp"
+#include "veldra-formats/adt/grid.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/models/culling.hpp"
 #include "veldra-render/scenery/sky.hpp"
@@ -27,11 +28,6 @@ constexpr Logger logger{"halvoria"};
 
 constexpr std::string_view title_logo_file = "art/title-logo.png";
 constexpr std::string_view window_icon_file = "art/window-icon.png";
-
-/// Yards of one map tile.
-constexpr float tile_size = 533.3333f;
-/// Tiles from a map's edge to its middle.
-constexpr float tiles_to_middle = 32.0f;
 
 /// Factor on a site's extent, by view distance.
 constexpr std::array view_factors{0.65f, 1.0f, 1.5f};
@@ -83,8 +79,9 @@ float stream_radius(const course::Site& site, std::uint8_t view) {
 }
 
 IVec2 map_tile_of(Vec2 wow_point) {
-    return {floor_to<int>(tiles_to_middle - wow_point.y / tile_size),
-            floor_to<int>(tiles_to_middle - wow_point.x / tile_size)};
+    constexpr float tiles_to_middle = formats::tiles_per_map_side / 2;
+    return {floor_to<int>(tiles_to_middle - wow_point.y / formats::terrain_tile_size),
+            floor_to<int>(tiles_to_middle - wow_point.x / formats::terrain_tile_size)};
 }
 
 void start_scene(Commands commands, Assets<Image>& images) {
