@@ -69,3 +69,14 @@ section-manafluss = Manafluss
 section-leylinie = Leylinie
 section-runenkreis = Runenkreis
 section-himmelstor = Himmelstor
+
+## Ranks and brackets
+rank-wanderer = Wanderer
+rank-kletterer = Kletterer
+rank-bergsteiger = Bergsteiger
+rank-gratlaeufer = Gratläufer
+rank-gipfeljaeger = Gipfeljäger
+rank-himmelsstuermer = Himmelsstürmer
+rank-legende = Legende
+bracket-duel = 1 gegen 1
+bracket-n = { $n }er

@@ -69,3 +69,14 @@ section-manafluss = Mana Flow
 section-leylinie = Ley Line
 section-runenkreis = Rune Circle
 section-himmelstor = Sky Gate
+
+## Ranks and brackets
+rank-wanderer = Wanderer
+rank-kletterer = Climber
+rank-bergsteiger = Mountaineer
+rank-gratlaeufer = Ridge Runner
+rank-gipfeljaeger = Peak Hunter
+rank-himmelsstuermer = Sky Stormer
+rank-legende = Legend
+bracket-duel = 1v1
+bracket-n = { $n }-way

@@ -1,1 +1,95 @@
 # Race display, pause, results, profile panel, tutorial, title art
+
+## Loading
+load-tip = Tip
+load-tagline = A race into the sky above Azeroth
+load-fan-game = A fan game set in the world of World of Warcraft
+load-opening = Loading the WoW installation ...
+load-fetching = First start: downloading { $what } ... { $percent }%
+load-what-listfile = the file list (wowdev listfile)
+load-what-dbd = the table definitions (WoWDBDefs)
+load-world = Loading the world ...
+load-building = Building the track ... { $percent }%
+load-filming = Filming the preview (first start only) ...
+load-building-plain = Building the track ...
+load-tip-edge = Run up to the edge, then jump: that way you land in the middle of the next piece.
+load-tip-beams = On narrow beams, walk rather than run (Shift).
+load-tip-kick = Your Kick (F) shoves rivals off their spot.
+load-tip-fall = If you fall, the start of the section catches you again.
+load-tip-hook = The grappling hook pulls you to the spot the camera aims at.
+load-tip-hurdles = Jump the hurdles on wide wagons without slowing down.
+load-tip-summit = Whoever stands on the summit pier first wins.
+load-tip-emotes = Emotes: T dance, L laugh, B bow, J cheer.
+
+## Race display
+hud-place = PLACE
+hud-summit = SUMMIT
+hud-mode-pause = Pause
+hud-dpad = D-pad
+hud-emotes = Emotes
+hud-paused = PAUSED
+hud-resume = Resume
+hud-settings = Settings
+hud-give-up = Give up
+hud-main-menu = Main menu
+hud-time-left = { $s } s left, then height decides
+hud-summit-reached-keys = Summit reached!  Tab: Watch  ·  Enter: Results
+hud-summit-reached-pad = Summit reached!  { $watch }: Watch  ·  { $results }: Results
+hud-section = SECTION { $n } · { $name }
+hud-start = Start
+hud-height = { $now } of { $total } m  (best { $best } m)
+hud-go = GO!
+
+## Ability slots
+slot-basic = Basic attack
+slot-movement = Movement
+slot-attack = Attack
+slot-rescue = Recovery
+
+## Results
+results-summit = SUMMIT!
+results-summit-sub = Alone against the clock, and you made it.
+results-win = VICTORY!
+results-win-sub = First to the summit.
+results-place = { $n }{ NUMBER($n, type: "ordinal") ->
+    [one] ST
+    [two] ND
+    [few] RD
+   *[other] TH
+} PLACE
+results-of-runners = of { $n } runners
+results-time-up = TIME'S UP
+results-time-up-sub = Height counts. Keep at it.
+results-gave-up = GAVE UP
+results-gave-up-sub = Next time, all the way to the top.
+results-time = Time
+results-height = Height
+results-falls = Falls
+results-kicks = Knocked off
+results-pure = Pure race: not rated
+results-pure-sub = Without attacks only the climb counts: your own best time, no Fame.
+results-own = Your track: not rated
+results-own-sub = "{ $name }" · no Fame, no titles or quests · your own best time
+results-fame = { $n } Fame
+results-fame-change = { $change } Fame
+results-again = Race again
+results-new-rank-head = NEW RANK
+results-top-rank = Highest rank reached
+results-to-next = { $n } more to { $rank }
+results-news-rank = New rank: { $rank }
+results-news-best = New best time
+results-news-title = New title: { $title }
+results-news-quest = Quest done: { $quest }  ·  +{ $honor } Honor
+results-online-rating = Online rating
+results-not-counted = This round doesn't count: the results didn't match up.
+
+## First race
+tut-first-race = First race
+tut-walk = Walk with { $forward } and { $back }, turn with { $left } and { $right }. Hold the right mouse button to look around.
+tut-walk-pad = Walk with the left stick, look around with the right one.
+tut-jump = Jump with { $key }. Run right to the edge, then jump: that way you land in the middle of the next piece.
+tut-waypoint = The diamond shows where you land next.
+tut-kick = { $key } is your Kick: it shoves rivals off their spot.
+tut-abilities = { $movement } · { $attack } · { $rescue }: Movement, Attack, Recovery. Click a rival and your attacks go to them. You aim Grappling Hook and Heroic Leap with the mouse.
+tut-abilities-pad = { $movement } · { $attack } · { $rescue }: Movement, Attack, Recovery. Attacks go to the rival in front of you. Grappling Hook and Heroic Leap aim where the camera looks.
+tut-end = Whoever reaches the top first wins. A fall only costs time: you land at the start of your section. Good luck up there!

@@ -1,0 +1,197 @@
+#include "race/results/results.hpp"
+#include "race/results/results_systems.hpp"
+#include "shell/i18n.hpp"
+#include "ui/badges/badge.hpp"
+#include "ui/testing/screen_shots.hpp"
+
+#include <gmock/gmock.h>
+
+namespace halvoria::results {
+namespace {
+
+using race::RaceResult;
+using race::ResultRow;
+
+RaceResult field_of(std::size_t runners, std::size_t place) {
+    RaceResult result;
+    for (std::size_t i = 0; i < runners; ++i)
+        result.rows.push_back({.name = i == place ? "Ada" : fmt::format("Rival {}", i),
+                               .finished = i < 3,
+                               .time = 61.25f + 7.5f * static_cast<float>(i),
+                               .rating = 1500 + 20 * static_cast<std::int32_t>(i),
+                               .height = 160.4f - 10.0f * static_cast<float>(i),
+                               .is_player = i == place});
+    result.place = place;
+    result.finished = place < 3;
+    result.time = result.rows[place].time;
+    return result;
+}
+
+/// A race worth showing: second of six, a new rank, a new best time, a title and a task.
+RaceResult full_result() {
+    RaceResult result = field_of(6, 1);
+    result.mode = Mode::Wettkampf;
+    result.rated = true;
+    result.rating_before = 1399;
+    result.rating_after = 1412;
+    result.new_rank = "Kletterer";
+    result.new_best = true;
+    result.new_titles = {"Gipfelstürmer"};
+    result.tasks_done = {{.text = "Finish three races", .reward = 40}};
+    result.falls = 3;
+    result.pushes = 1234567;
+    return result;
+}
+
+TEST(ResultsHeadline, FollowsPlaceSummitAndGivingUp) {
+    struct Case {
+        const char* what;
+        std::size_t runners, place;
+        bool finished, gave_up;
+        std::string_view title;
+        bool celebrate;
+    };
+    for (const Case& c : {
+             Case{"alone at the summit", 1, 0, true, false, "results-summit", true},
+             Case{"alone out of time", 1, 0, false, false, "results-time-up", false},
+             Case{"first, even below the summit", 4, 0, false, false, "results-win", true},
+             Case{"second at the summit", 4, 1, true, false, "results-place", true},
+             Case{"third below the summit", 4, 2, false, false, "results-place", false},
+             Case{"given up while first", 4, 0, false, true, "results-gave-up", false},
+         }) {
+        RaceResult result = field_of(c.runners, c.place);
+        result.finished = c.finished;
+        result.gave_up = c.gave_up;
+        const Headline headline = headline_of(result);
+        EXPECT_EQ(headline.title_key, c.title) << c.what;
+        EXPECT_EQ(headline.celebrate, c.celebrate) << c.what;
+    }
+}
+
+TEST(ResultsHeadline, NamesThePlaceByItsOrdinal) {
+    set_language(Language::English);
+    EXPECT_EQ(translate("results-place", {{"n", 2}}), "2ND PLACE");
+    EXPECT_EQ(translate("results-place", {{"n", 3}}), "3RD PLACE");
+    EXPECT_EQ(translate("results-place", {{"n", 11}}), "11TH PLACE");
+    EXPECT_EQ(translate("results-place", {{"n", 21}}), "21ST PLACE");
+    set_language(Language::German);
+    EXPECT_EQ(translate("results-place", {{"n", 2}}), "2. PLATZ");
+}
+
+TEST(ResultsNews, ListsRankBestTitlesThenTasks) {
+    set_language(Language::English);
+    RaceResult result = full_result();
+    result.rated = false;
+    result.new_titles.push_back("Zweiter Titel");
+    const std::vector<NewsItem> news = news_of(result);
+    ASSERT_EQ(news.size(), 5u);
+    EXPECT_EQ(news[0].text, "New rank: Climber");
+    EXPECT_EQ(news[0].colour, profile::all_ranks[1].color);
+    EXPECT_EQ(news[1].text, "New best time");
+    EXPECT_THAT(news[2].text, testing::StartsWith("New title: "));
+    EXPECT_EQ(news[4].text, "Quest done: Finish three races  ·  +40 Honor");
+    EXPECT_TRUE(news_of(field_of(3, 0)).empty());
+}
+
+TEST(ResultsAnimation, CountsFromBeforeToAfterWithAnEaseOut) {
+    EXPECT_EQ(counted_rating(1500, 1540, 0.5f), 1500);
+    EXPECT_EQ(counted_rating(1500, 1540, 1.35f), 1535);
+    EXPECT_EQ(counted_rating(1500, 1540, 2.2f), 1540);
+    EXPECT_EQ(counted_rating(1540, 1500, 1.35f), 1505);
+    EXPECT_EQ(signed_change(0), "+0");
+    EXPECT_EQ(signed_change(-12), "-12");
+}
+
+TEST(ResultsConfetti, IsTheSameForTheSameMillisecondAndFliesInwards) {
+    const auto burst = confetti_burst(12.3454f);
+    ASSERT_EQ(burst.size(), confetti_count);
+    const auto again = confetti_burst(12.3452f);
+    for (std::size_t k = 0; k < burst.size(); ++k) {
+        EXPECT_EQ(burst[k].motion.velocity, again[k].motion.velocity);
+        EXPECT_EQ(burst[k].from_right, k % 2 == 1);
+        EXPECT_LT(burst[k].motion.velocity.y, 0.0f) << "flies up";
+        EXPECT_EQ(burst[k].motion.velocity.x < 0.0f, burst[k].from_right) << "towards the middle";
+        EXPECT_LE(burst[k].motion.age, 0.0f);
+    }
+    // A seed of zero would give a burst of one colour standing still.
+    EXPECT_NE(confetti_burst(0.0f)[0].motion.velocity, Vec2(0.0f));
+}
+
+TEST(ResultsConfetti, GoesWhenOldOrFallenOutOfSight) {
+    Confetti piece{.velocity = {0, -100}, .age = 0};
+    Vec2 position{0, -500};
+    EXPECT_TRUE(fly(piece, position, 0.1f, 720)) << "leaving the top does not remove it";
+    piece.age = 4.45f;
+    EXPECT_FALSE(fly(piece, position, 0.1f, 720));
+
+    Confetti falling{.velocity = {0, 50}, .age = 1};
+    Vec2 below{0, 761};
+    EXPECT_FALSE(fly(falling, below, 0.01f, 720));
+}
+
+/// The screen of `result`, built in an app that draws nothing.
+struct ResultsScreen : testing::Test {
+    screens::ScreenStudio studio{{1600, 900}, false};
+
+    void build(const RaceResult& result) {
+        studio.world.insert_resource(result);
+        studio.world.insert_resource(State<Phase>(Phase::Results));
+        studio.world.run(results_screen);
+        studio.world.flush();
+        studio.app.update();
+    }
+
+    std::vector<std::string> texts() {
+        std::vector<std::string> all;
+        for (auto [text] : studio.world.query<const Text>())
+            all.push_back(text.value);
+        return all;
+    }
+};
+
+TEST_F(ResultsScreen, ShowsStatsInCapitalsAndTheRankBlock) {
+    set_language(Language::German);
+    build(full_result());
+    EXPECT_THAT(texts(), testing::IsSupersetOf({"ZEIT", "HÖHE", "STÜRZE", "GESTOSSEN", "1234567", "01:08.8", "150 m",
+                                                "2. PLATZ", "von 6 Läufern", "NEUER RANG", "+13 Ruhm",
+                                                "Noch 188 bis Bergsteiger", "1399 Ruhm"}));
+    const auto fills = studio.world.query<const Style, With<RankFill>>();
+    ASSERT_EQ(fills.count(), 1u);
+    for (auto [style] : fills)
+        EXPECT_NEAR(style.width.value, 99.75f, 1e-3f);
+    EXPECT_EQ(studio.world.query<const badge::BadgePop>().count(), 1u);
+    EXPECT_EQ(studio.world.query<const Confetti>().count(), confetti_count) << "second, at the summit";
+}
+
+TEST_F(ResultsScreen, ShowsOneNoticeAndNoStandingsWhenAlone) {
+    set_language(Language::English);
+    RaceResult result = field_of(1, 0);
+    result.own_course = "My Peak";
+    result.pure = true;
+    build(result);
+    const auto all = texts();
+    EXPECT_THAT(all, testing::Contains("Your track: not rated"));
+    EXPECT_THAT(all, testing::Not(testing::Contains("Pure race: not rated")));
+    EXPECT_THAT(all, testing::Not(testing::Contains("1.")));
+    EXPECT_THAT(all, testing::Contains("SUMMIT!"));
+    EXPECT_EQ(studio.world.query<const Confetti>().count(), confetti_count);
+}
+
+TEST(ResultsPictures, FitEveryWindow) {
+    for (const Language language : {Language::English, Language::German}) {
+        set_language(language);
+        for (const UVec2 size : screens::screen_sizes) {
+            screens::ScreenStudio studio(size);
+            studio.world.insert_resource(full_result());
+            studio.world.run(results_screen);
+            studio.app.update();
+            const Image shot = studio.shoot(fmt::format("results-{}", language_tag(language)));
+            ASSERT_EQ(shot.size(), size);
+            studio.expect_texts_fit();
+            studio.expect_no_raw_keys();
+        }
+    }
+}
+
+} // namespace
+} // namespace halvoria::results
