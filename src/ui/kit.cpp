@@ -38,11 +38,8 @@ Style button_style(ButtonLook look) {
 }
 
 UiBuilder button(UiBuilder parent, std::string_view label, Action action, ButtonLook look) {
-    TextStyle lettering = label_text(look.font_size, look.primary ? palette::ink : palette::off_white);
-    // A dark shadow under dark letters only smears them.
-    if (look.primary) lettering.shadow = TextShadow{};
     const UiBuilder frame = parent.node(button_style(look)).with(action);
-    frame.text(to_upper(label), lettering);
+    frame.text(to_upper(label), label_text(look.font_size, look.primary ? palette::ink : palette::off_white));
     return frame;
 }
 

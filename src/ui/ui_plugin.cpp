@@ -1,0 +1,35 @@
+#include "ui/ui_plugin.hpp"
+
+#include "menu/menu_state.hpp"
+#include "shell/sets.hpp"
+#include "ui/button_events.hpp"
+#include "ui/fonts.hpp"
+#include "ui/hero_name.hpp"
+#include "ui/menu_music.hpp"
+#include "ui/results_actions.hpp"
+#include "ui/skin.hpp"
+#include "ui/ui_scale.hpp"
+#include "ui/words.hpp"
+#include "veldra-engine/app/app.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
+
+namespace halvoria {
+
+void UiPlugin::build(App& app) {
+    app.add_plugin<InterfacePlugin>();
+    app.init_resource<UiActions, UiSkin, menu::StartPending>();
+
+    app.observe(click_to_action);
+    app.observe(hover_enter);
+    app.observe(hover_leave);
+
+    app.add(Startup, load_fonts);
+    app.add(PostUpdate, group(fit_hero_name, follow_own_ground).before(Stage::UiContent));
+    app.add(Update, group(ui_scale, refresh_words, load_ui_skin, fade_menu_music));
+    app.add(Update, group(results_actions)
+                        .in_set(ShellSet::ResultsActions)
+                        .after(ShellSet::SettingsInput)
+                        .run_if(in_state(Phase::Results)));
+}
+
+} // namespace halvoria

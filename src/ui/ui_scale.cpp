@@ -1,0 +1,24 @@
+#include "ui/ui_scale.hpp"
+
+#include <cmath>
+
+namespace halvoria {
+namespace {
+
+constexpr float least_scale_change = 0.005f;
+
+} // namespace
+
+std::optional<float> interface_scale(Vec2 view) {
+    if (view.x < 1.0f || view.y < 1.0f) return std::nullopt;
+    const Vec2 ratio = view / design_view;
+    return std::clamp(std::min(ratio.x, ratio.y), least_ui_scale, greatest_ui_scale);
+}
+
+void ui_scale(const Window* window, Mut<UiScale> scale) {
+    if (!window) return;
+    const auto wanted = interface_scale(window->logical_size());
+    if (wanted && std::abs(*wanted - scale->factor) > least_scale_change) scale.edit().factor = *wanted;
+}
+
+} // namespace halvoria

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shell/prelude.hpp"
+#include "veldra-base/math.hpp"
+#include "veldra-engine/ecs/change.hpp"
+#include "veldra-engine/ui/node.hpp"
+#include "veldra-engine/window/window.hpp"
+
+namespace halvoria {
+
+/// The view for which the screens were drawn, in logical pixels; they keep its proportions on any other.
+inline constexpr Vec2 design_view{1920.0f, 1040.0f};
+inline constexpr float least_ui_scale = 0.55f;
+inline constexpr float greatest_ui_scale = 2.0f;
+
+/// The interface scale for a view of this many logical pixels; nothing for a view without area.
+std::optional<float> interface_scale(Vec2 view);
+
+/// System: follows the window's size. Changes below half a percent are let be, so that a drag does not relayout.
+void ui_scale(const Window* window, Mut<UiScale> scale);
+
+} // namespace halvoria
