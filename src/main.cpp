@@ -11,6 +11,7 @@
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
 #include "system/log_file.hpp"
+#include "ui/ui_plugin.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/audio/audio.hpp"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     insert_start_resources(app, std::move(records), hidden);
 
     // The game's features, in this order.
+    app.add_plugin<UiPlugin>();
     app.add_plugin<DevPlugin>();
 
     app.add(Startup, start_scene);
