@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace effect {
 
 /// Pushes the nearest rival in front.
 struct Shove {
+    static constexpr std::string_view wire_name = "shove";
     float range = 0.0f;
     float push = 0.0f;
     float lift = 0.0f;
@@ -42,6 +44,7 @@ struct Shove {
 
 /// Throws the caster along its facing, backwards for a negative `forward`.
 struct Launch {
+    static constexpr std::string_view wire_name = "launch";
     float forward = 0.0f;
     float lift = 0.0f;
     bool operator==(const Launch&) const = default;
@@ -49,6 +52,7 @@ struct Launch {
 
 /// Hooks an aimed spot at most `ahead` route nodes on, and pulls the caster in.
 struct Grapple {
+    static constexpr std::string_view wire_name = "grapple";
     float range = 0.0f;
     std::uint64_t ahead = 0;
     bool operator==(const Grapple&) const = default;
@@ -56,6 +60,7 @@ struct Grapple {
 
 /// Pushes everyone around, or in a cone of `cone` degrees about the facing; 0 is all round.
 struct Blast {
+    static constexpr std::string_view wire_name = "blast";
     float range = 0.0f;
     float push = 0.0f;
     float lift = 0.0f;
@@ -65,18 +70,21 @@ struct Blast {
 
 /// Yanks the nearest rival in front to the caster.
 struct Pull {
+    static constexpr std::string_view wire_name = "pull";
     float range = 0.0f;
     bool operator==(const Pull&) const = default;
 };
 
 /// Teleports onto the next thing ahead.
 struct Blink {
+    static constexpr std::string_view wire_name = "blink";
     float distance = 0.0f;
     bool operator==(const Blink&) const = default;
 };
 
 /// Leaps onto an aimed spot, or onto the route node `ahead` beyond the caster's own.
 struct Leap {
+    static constexpr std::string_view wire_name = "leap";
     std::uint64_t ahead = 0;
     float range = 0.0f;
     bool operator==(const Leap&) const = default;
@@ -84,6 +92,7 @@ struct Leap {
 
 /// A second jump, in the air.
 struct AirJump {
+    static constexpr std::string_view wire_name = "air_jump";
     float forward = 0.0f;
     float lift = 0.0f;
     bool operator==(const AirJump&) const = default;
@@ -91,6 +100,7 @@ struct AirJump {
 
 /// A missile that knocks its target, and may slow it for a while with an aura worn meanwhile.
 struct Bolt {
+    static constexpr std::string_view wire_name = "bolt";
     float range = 0.0f;
     float push = 0.0f;
     float lift = 0.0f;
@@ -101,6 +111,7 @@ struct Bolt {
 };
 
 struct Stun {
+    static constexpr std::string_view wire_name = "stun";
     float range = 0.0f;
     float duration = 0.0f;
     std::uint32_t aura = 0;
@@ -108,6 +119,7 @@ struct Stun {
 };
 
 struct Polymorph {
+    static constexpr std::string_view wire_name = "polymorph";
     float range = 0.0f;
     float duration = 0.0f;
     /// The creature that the target becomes.
@@ -116,6 +128,7 @@ struct Polymorph {
 };
 
 struct Root {
+    static constexpr std::string_view wire_name = "root";
     float range = 0.0f;
     float duration = 0.0f;
     bool operator==(const Root&) const = default;
@@ -123,17 +136,20 @@ struct Root {
 
 /// Summons a circle; used again, teleports the caster back to it with the spell `teleport`.
 struct Circle {
+    static constexpr std::string_view wire_name = "circle";
     std::uint32_t teleport = 0;
     bool operator==(const Circle&) const = default;
 };
 
 struct Sprint {
+    static constexpr std::string_view wire_name = "sprint";
     float factor = 1.0f;
     float duration = 0.0f;
     bool operator==(const Sprint&) const = default;
 };
 
 struct SlowFall {
+    static constexpr std::string_view wire_name = "slow_fall";
     float max_fall = 0.0f;
     float duration = 0.0f;
     bool operator==(const SlowFall&) const = default;

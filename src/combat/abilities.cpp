@@ -1,0 +1,137 @@
+#include "combat/abilities.hpp"
+
+#include "combat/loadout.hpp"
+#include "race/racer.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-data/game_data.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/models/texture.hpp"
+
+#include <memory>
+#include <utility>
+
+namespace halvoria::combat {
+
+namespace {
+
+constexpr Logger logger{"halvoria::abilities"};
+
+/// Runs on a task: blocks on the tables and on reading the icons.
+std::vector<SpellRecord> look_up_spells(const render::Install& install, const std::vector<std::uint32_t>& ids) {
+    std::vector<SpellRecord> records;
+    records.reserve(ids.size());
+    for (const std::uint32_t id : ids) {
+        SpellRecord record{.spell = id};
+        if (auto info = install.data->spell_info(id)) {
+            record.name = std::move(info->name);
+            record.icon = info->icon;
+        } else {
+            logger.warn("spell {} not in the client's data", id);
+        }
+        if (auto visual = install.data->spell_visual_for_spell(id)) {
+            record.visual = *visual;
+            if (auto look = install.data->spell_visual(*visual); look && look->missile)
+                record.missile_speed = look->missile->speed;
+        }
+        if (record.icon != 0) {
+            // A missing icon costs only the picture.
+            if (auto image = render::load_texture_image(install.storage(), install.texture_cache, record.icon))
+                record.icon_image = std::move(*image);
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void load_spells(const render::Install* install, const AbilityList& abilities, Spells& spells, Assets<Image>& images) {
+    if (!install) return;
+    if (!spells.started) {
+        spells.started = true;
+        spells.task.reset();
+        spells.task =
+            spawn_task([install = *install, ids = ability_spells(abilities)] { return look_up_spells(install, ids); });
+    }
+    if (!spells.task) return;
+    auto records = spells.task->poll();
+    if (!records) return;
+    spells.task.reset();
+    std::vector<SpellEntry> list;
+    list.reserve(records->size());
+    for (SpellRecord& record : *records) {
+        SpellEntry entry{.name = std::move(record.name),
+                         .visual = record.visual,
+                         .spell = record.spell,
+                         .missile_speed = record.missile_speed};
+        if (record.icon_image) entry.icon = images.add(std::move(*record.icon_image));
+        list.push_back(std::move(entry));
+    }
+    spells.list = std::move(list);
+}
+
+void clear_stray_circles(Commands commands, Query<Entity, const CircleOf> circles,
+                         Query<Entity, With<race::Racer>> racers) {
+    for (auto [entity, circle] : circles)
+        if (!racers.contains(circle.owner)) commands.despawn(entity);
+}
+
+} // namespace
+
+const SpellEntry* Spells::find(std::uint32_t spell) const {
+    for (const SpellEntry& entry : list)
+        if (entry.spell == spell) return &entry;
+    return nullptr;
+}
+
+void AbilitiesPlugin::build(App& app) {
+    app.insert_resource(Spells{});
+    app.insert_resource(AbilityLog{});
+    app.add(Update, group(load_spells, clear_stray_circles));
+}
+
+std::vector<std::uint32_t> ability_spells(const AbilityList& abilities) {
+    std::vector<std::uint32_t> ids;
+    for (const AbilityDef& ability : abilities.list) {
+        ids.push_back(ability.spell);
+        ids.insert(ids.end(), ability.also.begin(), ability.also.end());
+        if (const auto* circle = std::get_if<effect::Circle>(&ability.effect)) ids.push_back(circle->teleport);
+        if (ability.on_land) ids.push_back(*ability.on_land);
+    }
+    return ids;
+}
+
+std::size_t cycle_slot_ability(const AbilityList& abilities, std::uint8_t slot, std::size_t current,
+                               std::int32_t step) {
+    const std::vector<std::size_t> in_slot = abilities_in_slot(abilities, slot);
+    const auto count = static_cast<std::int32_t>(in_slot.size());
+    if (count == 0) return current;
+    std::int32_t position = 0;
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (in_slot[static_cast<std::size_t>(index)] == current) {
+            position = index;
+            break;
+        }
+    }
+    return in_slot[static_cast<std::size_t>((count + (position + step) % count) % count)];
+}
+
+std::string slot_label(std::uint8_t slot) {
+    switch (slot) {
+    case 1: return translate("slot-movement");
+    case 2: return translate("slot-attack");
+    case 3: return translate("slot-rescue");
+    default: return translate("slot-basic");
+    }
+}
+
+std::string ability_text(const AbilityDef& ability) {
+    return translate(slug("ability", ability.id));
+}
+
+std::string ability_title(const AbilityDef& ability, const Spells& spells) {
+    const SpellEntry* entry = spells.find(ability.spell);
+    return entry && !entry->name.empty() ? entry->name : ability.id;
+}
+
+} // namespace halvoria::combat

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "combat/ability.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-engine/assets/handle.hpp"
+#include "veldra-engine/render/image.hpp"
+#include "veldra-engine/tasks/task.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veldra {
+class App;
+}
+
+// What the game data know of the abilities' spells, how often each ability is used, and the slot texts.
+namespace halvoria::combat {
+
+/// What the game data know of one spell.
+struct SpellEntry {
+    /// In the client's language; empty when the spell is unknown.
+    std::string name{};
+    /// The spell's `SpellVisual`.
+    std::optional<std::uint32_t> visual{};
+    std::optional<Handle<Image>> icon{};
+    std::uint32_t spell = 0;
+    /// Of the visual's missile, in metres per second; 0 without one.
+    float missile_speed = 0.0f;
+};
+
+/// What the look-up task hands over: the icon still as a file.
+struct SpellRecord {
+    std::string name{};
+    std::optional<std::uint32_t> visual{};
+    std::uint32_t spell = 0;
+    /// FileDataID, 0 for none.
+    std::uint32_t icon = 0;
+    float missile_speed = 0.0f;
+    std::optional<Image> icon_image{};
+};
+
+/// Resource: the abilities' spells, looked up once the game data are open. Once per process.
+struct Spells {
+    std::vector<SpellEntry> list{};
+    std::optional<Task<std::vector<SpellRecord>>> task{};
+    bool started = false;
+
+    /// The first entry of the spell.
+    const SpellEntry* find(std::uint32_t spell) const;
+};
+
+struct AbilityUse {
+    std::uint32_t uses = 0;
+    std::uint32_t hits = 0;
+
+    bool operator==(const AbilityUse&) const = default;
+};
+
+/// Resource: by ability `id`, how often it was used and how many rivals it struck, since the game started.
+struct AbilityLog {
+    std::map<std::string, AbilityUse> uses{};
+};
+
+/// Looks the spells up, and clears away the circles of racers that are gone.
+struct AbilitiesPlugin {
+    void build(App& app);
+};
+
+/// The spells whose names, icons and visuals the abilities need, in the order of the list, repeats kept.
+std::vector<std::uint32_t> ability_spells(const AbilityList& abilities);
+
+/// Steps `step` places through the slot's abilities from `current`, round in either direction. From an ability of
+/// another slot it counts from the slot's first.
+std::size_t cycle_slot_ability(const AbilityList& abilities, std::uint8_t slot, std::size_t current, std::int32_t step);
+
+/// "Bewegung" and the like. Any number beyond the four slots is the basic slot.
+std::string slot_label(std::uint8_t slot);
+
+/// The ability's description, for the picker and the race display.
+std::string ability_text(const AbilityDef& ability);
+
+/// The spell's name from the game data, or else the ability's `id`.
+std::string ability_title(const AbilityDef& ability, const Spells& spells);
+
+} // namespace halvoria::combat

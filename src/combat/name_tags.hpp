@@ -1,0 +1,32 @@
+#pragma once
+
+#include "combat/combat.hpp"
+#include "race/racer.hpp"
+#include "veldra-engine/ecs/hierarchy.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/ui/node.hpp"
+#include "veldra-engine/ui/style.hpp"
+#include "veldra-engine/ui/text.hpp"
+
+// The names that float above the rivals' heads.
+namespace halvoria::combat {
+
+/// Component of a name tag's root node: the racer that it names.
+struct RacerTag {
+    Entity racer;
+};
+
+/// Component of a name tag's text.
+struct TagName {};
+
+/// Makes a tag for every rival that has none, and removes those whose racer is gone.
+void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Entity, const race::Racer> racers);
+
+/// Keeps every tag above its racer's head, hidden when it is far, off screen or finished; the target's in red.
+void place_tags(const PlayerTarget& target, const UiScale* scale, Query<const Camera, const GlobalTransform> cameras,
+                Query<const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
+                Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
+                Query<Mut<Text>, With<TagName>> names);
+
+} // namespace halvoria::combat

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "course/course.hpp"
+#include "course/trap.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veldra {
+class App;
+}
+
+// Traps in the world: their clock, the parts that show them, the platforms that crumble, and what they have struck.
+namespace halvoria::combat {
+
+/// Resource: seconds of the clock that drives every trap. The race's own time during a race, else free-running.
+struct TrapTime {
+    float seconds = 0.0f;
+};
+
+/// Resource: the trap hits of all racers since the game started, by kind.
+struct TrapLog {
+    std::map<course::TrapKind, std::uint32_t> hits{};
+};
+
+/// A crumbling platform that is shaking or gone.
+struct CrumbleState {
+    /// What it collided with, while that is taken away.
+    std::optional<render::Collider> collider{};
+    /// Seconds of game time at which it began to shake.
+    float start = 0.0f;
+};
+
+/// Resource: by the trap's index in the course, the platforms that are crumbling.
+struct Crumbles {
+    std::map<std::size_t, CrumbleState> platforms{};
+};
+
+enum class TrapPartRole : std::uint8_t { SawBlade, Spike, FireTotem, Fireball, IceSheet, Wind, Barrel };
+
+/// Component of a model that shows a moving part of a trap.
+struct TrapPart {
+    TrapPartRole role = TrapPartRole::SawBlade;
+    /// A spike's row along `across`, from -n to n.
+    std::int8_t row = 0;
+    /// A spike on the side of `ahead`, else on the other.
+    bool side = false;
+    /// Index into the course's traps.
+    std::size_t trap = 0;
+};
+
+/// Keeps the trap clock, moves the trap parts and moving pieces, lets platforms crumble and sets the ground's grip.
+struct TrapsPlugin {
+    void build(App& app);
+};
+
+/// The name that players see, such as "Sägependel".
+std::string trap_title(course::TrapKind kind);
+
+/// For each floating, sliding and riding platform, the piece that it moves and how far it is from its place.
+std::vector<course::MovingOffset> platform_offsets(const course::Course& course, float time);
+
+/// The pieces that an ice patch makes slippery, in the order of the traps.
+std::vector<std::size_t> ice_pieces(const course::Course& course);
+
+} // namespace halvoria::combat
