@@ -1,11 +1,4 @@
-# Ability slots and the descriptions of the abilities
-
-## Slots
-
-slot-basic = Grundfähigkeit
-slot-movement = Bewegung
-slot-attack = Angriff
-slot-rescue = Rettung
+# The descriptions of the abilities
 
 ## Abilities
 

@@ -1,11 +1,4 @@
-# Ability slots and the descriptions of the abilities
-
-## Slots
-
-slot-basic = Basic
-slot-movement = Movement
-slot-attack = Attack
-slot-rescue = Rescue
+# The descriptions of the abilities
 
 ## Abilities
 
