@@ -1,0 +1,36 @@
+// The player's own courses: level files in the saves folder, and how one of them is handed to the course build.
+#pragma once
+
+#include "course/own_track.hpp"
+#include "course/wanted_course.hpp"
+#include "veldra-base/files.hpp"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace halvoria::course {
+
+using veldra::Path;
+
+/// The saves folder's "levels".
+Path levels_folder();
+
+/// Every level file of the folder that parses, as entries with ticket 0, newest first.
+std::vector<OwnTrack> list_own_tracks(const Path& folder);
+
+/// The files of the levels folder by lower-cased name. It reads the files again only when the folder's listing, or
+/// a file's time or length, has changed, so it may be asked every frame.
+std::span<const OwnTrack> own_track_files();
+
+/// Reads the course's file and puts its level into the pending-course slot, with a fresh ticket on `track`.
+/// False, and nothing changed, when the file cannot be read or holds no piece or fewer than two route points.
+bool queue_course_file(OwnTrack& track, PendingCourse& pending);
+
+/// Keeps `chosen` if it is still listed, or else takes the first entry (and its site) or none when the list is empty.
+std::optional<OwnTrack> find_track_entry(const std::optional<OwnTrack>& chosen, std::span<const OwnTrack> listed);
+
+/// Where `chosen` stands in `listed`, by path; paths are compared component by component.
+std::optional<std::size_t> position_of(const OwnTrack& chosen, std::span<const OwnTrack> listed);
+
+} // namespace halvoria::course

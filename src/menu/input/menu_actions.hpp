@@ -1,0 +1,68 @@
+// What the title menu's actions do to the race choice, the page, the picker, the rules and the profile.
+#pragma once
+
+#include "combat/ability.hpp"
+#include "course/own_track.hpp"
+#include "course/wanted_course.hpp"
+#include "menu/lobby_browse.hpp"
+#include "menu/menu_state.hpp"
+#include "menu/profile_view.hpp"
+#include "online/online.hpp"
+#include "online/streamer.hpp"
+#include "profile/profile.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
+#include "ui/action.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace halvoria::menu {
+
+/// The news stamp of this build. The update card compares the settings' `news_read` with the same value.
+inline constexpr std::uint64_t news_stamp = 1795375412;
+
+/// Everything that the menu's actions may change. The references must outlive it.
+struct MenuState {
+    RaceChoice& choice;
+    MenuScreen& page;
+    MenuPicker& picker;
+    Settings& settings;
+    halvoria::profile::Profile& career;
+    menu::profile::ProfileView& view;
+    lobby::LobbyBrowse& browse;
+    Streamer& streamer;
+    course::PendingCourse& pending;
+    const combat::AbilityList& abilities;
+    /// The own courses, sorted by name.
+    std::span<const course::OwnTrack> own_tracks;
+    /// Null without the online service.
+    const online::Online* online = nullptr;
+    /// The player has asked to start, and the race has not begun.
+    bool& start_requested;
+};
+
+/// What the actions ask of the world beyond the state.
+struct MenuEffects {
+    /// Actions for other handlers, to be queued again once the menu has emptied the queue.
+    std::vector<Action> requeue{};
+    bool quit = false;
+    bool save_settings = false;
+    bool save_profile = false;
+};
+
+/// Carries out one action. Actions that are not the menu's do nothing.
+void apply_menu_action(MenuState& state, const Action& action, MenuEffects& effects);
+
+/// Someone else in the player's online group leads it, and so sets the rules.
+bool is_group_follower(const online::Online* online);
+
+/// Makes `chosen` the own course, and its site the site.
+void choose_own_track(RaceChoice& choice, const course::OwnTrack& chosen);
+
+/// The endless and weekly towers have no own courses, so the own-tracks page turns them into Solo and picks the first
+/// listed course when none is chosen.
+void open_own_tracks(RaceChoice& choice, std::span<const course::OwnTrack> own_tracks);
+
+} // namespace halvoria::menu

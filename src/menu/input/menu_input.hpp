@@ -1,0 +1,75 @@
+// The title menu's input: keys and buttons become actions, the actions change the menu, and a requested start leaves
+// for the countdown once its course stands.
+#pragma once
+
+#include "combat/ability.hpp"
+#include "course/built_from.hpp"
+#include "course/course.hpp"
+#include "course/wanted_course.hpp"
+#include "editor/editor_run.hpp"
+#include "menu/course_readiness.hpp"
+#include "menu/lobby_browse.hpp"
+#include "menu/menu_state.hpp"
+#include "menu/profile_view.hpp"
+#include "online/online.hpp"
+#include "online/streamer.hpp"
+#include "profile/profile.hpp"
+#include "shell/phase.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/key_bindings.hpp"
+#include "shell/settings/settings.hpp"
+#include "ui/action.hpp"
+#include "veldra-engine/engine.hpp"
+
+namespace halvoria::menu {
+
+/// The keys, the pads and the queue.
+struct MenuInputSources {
+    const Keyboard& keys;
+    Query<const Gamepad> pads;
+    UiActions& actions;
+    const AbilityKeys* slot_keys;
+
+    using Params = SystemParams<const Keyboard&, Query<const Gamepad>, UiActions&, const AbilityKeys*>;
+};
+
+/// What the menu's actions change.
+struct MenuInputTargets {
+    Mut<RaceChoice> choice;
+    Mut<MenuScreen> page;
+    Mut<MenuPicker> picker;
+    Mut<Settings> settings;
+    Mut<halvoria::profile::Profile> career;
+    Mut<menu::profile::ProfileView> view;
+    Mut<lobby::LobbyBrowse> browse;
+    Mut<Streamer> streamer;
+    course::PendingCourse& pending;
+    const combat::AbilityList& abilities;
+    const online::Online* online;
+    const editor::EditorRun* run;
+
+    using Params =
+        SystemParams<Mut<RaceChoice>, Mut<MenuScreen>, Mut<MenuPicker>, Mut<Settings>, Mut<halvoria::profile::Profile>,
+                     Mut<menu::profile::ProfileView>, Mut<lobby::LobbyBrowse>, Mut<Streamer>, course::PendingCourse&,
+                     const combat::AbilityList&, const online::Online*, const editor::EditorRun*>;
+};
+
+/// The course build that a start waits for.
+struct MenuInputStart {
+    Mut<course::WantedCourse> wanted;
+    Mut<StartPending> pending;
+    const course::Course* course;
+    const course::BuiltFrom* built;
+    PieceAnswers pieces;
+    NextState<Phase>& next;
+    const WallClock& clock;
+
+    using Params = SystemParams<Mut<course::WantedCourse>, Mut<StartPending>, const course::Course*,
+                                const course::BuiltFrom*, PieceAnswers, NextState<Phase>&, const WallClock&>;
+};
+
+/// The fifth of the title menu's chained systems; every other reader of `UiActions` in the menu runs before it.
+void menu_input(MenuInputSources sources, MenuInputTargets targets, MenuInputStart start, Commands commands,
+                Local<bool> start_requested);
+
+} // namespace halvoria::menu
