@@ -4,6 +4,7 @@
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace halvoria {
 
@@ -41,15 +42,38 @@ void rebind(KeyOverrides& keys, std::size_t row, KeyCode key) {
     keys[std::string(name)] = key_code_name(key);
 }
 
+namespace {
+
+constexpr std::array modifiers_and_punctuation{
+    Space,        ShiftLeft, ShiftRight, ControlLeft, ControlRight, AltLeft, Tab,       CapsLock,
+    ArrowUp,      ArrowDown, ArrowLeft,  ArrowRight,  Backquote,    Minus,   Equal,     BracketLeft,
+    BracketRight, Semicolon, Quote,      Comma,       Period,       Slash,   Backslash, IntlBackslash};
+constexpr std::array navigation{Insert, Delete, Home, End, PageUp, PageDown};
+
+void append_range(std::vector<KeyCode>& keys, KeyCode first, KeyCode last) {
+    for (auto code = std::to_underlying(first); code <= std::to_underlying(last); ++code)
+        keys.push_back(static_cast<KeyCode>(code));
+}
+
+} // namespace
+
 bool is_bindable(KeyCode key) {
-    constexpr std::array others{Space,    ShiftLeft,   ShiftRight,    ControlLeft, ControlRight, AltLeft,   Tab,
-                                CapsLock, ArrowUp,     ArrowDown,     ArrowLeft,   ArrowRight,   Backquote, Minus,
-                                Equal,    BracketLeft, BracketRight,  Semicolon,   Quote,        Comma,     Period,
-                                Slash,    Backslash,   IntlBackslash, NumLock,     Insert,       Delete,    Home,
-                                End,      PageUp,      PageDown};
     const auto between = [key](KeyCode first, KeyCode last) { return key >= first && key <= last; };
     return between(KeyA, KeyZ) || between(Digit0, Digit9) || between(F1, F12) || between(Numpad0, Numpad9) ||
-           std::ranges::find(others, key) != others.end();
+           key == NumLock || std::ranges::find(modifiers_and_punctuation, key) != modifiers_and_punctuation.end() ||
+           std::ranges::find(navigation, key) != navigation.end();
+}
+
+std::vector<KeyCode> bindable_keys() {
+    std::vector<KeyCode> keys;
+    append_range(keys, KeyA, KeyZ);
+    append_range(keys, Digit0, Digit9);
+    append_range(keys, F1, F12);
+    keys.insert(keys.end(), modifiers_and_punctuation.begin(), modifiers_and_punctuation.end());
+    keys.push_back(NumLock);
+    append_range(keys, Numpad0, Numpad9);
+    keys.insert(keys.end(), navigation.begin(), navigation.end());
+    return keys;
 }
 
 std::optional<KeyCode> key_from_name(std::string_view name) {

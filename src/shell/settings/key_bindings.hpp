@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halvoria {
 
@@ -54,6 +55,10 @@ AbilityKeys ability_keys(const KeyOverrides& keys);
 void rebind(KeyOverrides& keys, std::size_t row, KeyCode key);
 
 bool is_bindable(KeyCode key);
+
+/// The 89 keys that a binding can take: letters, digits, F1 to F12, the modifiers and punctuation, then the number
+/// block and the navigation keys.
+std::vector<KeyCode> bindable_keys();
 
 /// The bindable key of exactly this name, such as "KeyW".
 std::optional<KeyCode> key_from_name(std::string_view name);

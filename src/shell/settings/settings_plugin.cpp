@@ -1,0 +1,27 @@
+#include "shell/settings/settings_plugin.hpp"
+
+#include "shell/phase.hpp"
+#include "shell/sets.hpp"
+#include "shell/settings/graphics_quality.hpp"
+#include "shell/settings/settings_input.hpp"
+#include "shell/settings/settings_window.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-engine/app/app.hpp"
+#include "veldra-engine/app/state.hpp"
+
+namespace halvoria {
+
+void SettingsPlugin::build(App& app) {
+    app.insert_resource(SettingsOpen{.open = env_is_set("HALVORIA_SHOW_SETTINGS")});
+    app.insert_resource(HeldBar{});
+    app.insert_resource(Rebinding{});
+    app.insert_resource(TwitchEditing{});
+    app.init_resource<AbilityKeys, render::AudioSettings, UiActions>();
+    app.observe(grab_slider);
+    app.add(Startup, apply_settings_at_start);
+    app.add(Update, group(settings_input).in_set(ShellSet::SettingsInput));
+    app.add(Update, group(drag_slider, chain(refresh_settings_screen, show_settings), show_channel, apply_quality,
+                          choose_first_quality, group(lower_quality_when_slow).run_if(in_state(Phase::Racing))));
+}
+
+} // namespace halvoria
