@@ -6,6 +6,7 @@
 #include "shell/phase.hpp"
 #include "shell/scene.hpp"
 #include "shell/settings/settings.hpp"
+#include "shell/settings/settings_plugin.hpp"
 #include "shell/start_choice.hpp"
 #include "shell/system_errors.hpp"
 #include "system/dev_plugin.hpp"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
 
     // The game's features, in this order.
     app.add_plugin<UiPlugin>();
+    app.add_plugin<SettingsPlugin>();
     app.add_plugin<DevPlugin>();
 
     app.add(Startup, start_scene);

@@ -22,15 +22,6 @@ constexpr float most_sensitivity_steps = 12.0f;
 /// The longest channel name that Twitch gives out.
 constexpr std::size_t channel_length = 25;
 
-float& volume_of(Settings& settings, SettingKind kind) {
-    switch (kind) {
-    case SettingKind::Music: return settings.music;
-    case SettingKind::Ambience: return settings.ambience;
-    case SettingKind::Effects: return settings.effects;
-    default: return settings.master;
-    }
-}
-
 bool is_volume(SettingKind kind) {
     return kind <= SettingKind::Effects;
 }
@@ -55,7 +46,7 @@ void adjust(Settings& settings, SettingKind kind, int step) {
     case SettingKind::Master:
     case SettingKind::Music:
     case SettingKind::Ambience:
-    case SettingKind::Effects: return step_volume(volume_of(settings, kind), step);
+    case SettingKind::Effects: return step_volume(settings.*volume_field(kind), step);
     case SettingKind::Language:
         return choose_language(settings, current_language() == Language::German ? Language::English : Language::German);
     case SettingKind::FullScreen: settings.full_screen = !settings.full_screen; return;
@@ -213,7 +204,7 @@ void drag_slider(Mut<Settings> settings, HeldBar& held, const MouseButtons& butt
         const float along = std::clamp(cursor.position->x + 0.5f, 0.0f, 1.0f);
         Settings next = *settings;
         if (is_volume(track.kind)) {
-            volume_of(next, track.kind) = std::round(along / volume_drag_step) * volume_drag_step;
+            next.*volume_field(track.kind) = std::round(along / volume_drag_step) * volume_drag_step;
         } else if (track.kind == SettingKind::Sensitivity) {
             next.sensitivity =
                 std::round(along * (most_sensitivity_steps - 1.0f)) * sensitivity_step + sensitivity_step;

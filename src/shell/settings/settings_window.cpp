@@ -145,15 +145,6 @@ void spawn_keys(UiBuilder right) {
         .text(translate("set-reset-keys"), label_text(12));
 }
 
-float volume_of(const Settings& settings, SettingKind kind) {
-    switch (kind) {
-    case SettingKind::Music: return settings.music;
-    case SettingKind::Ambience: return settings.ambience;
-    case SettingKind::Effects: return settings.effects;
-    default: return settings.master;
-    }
-}
-
 /// Low quality turns the shadows off, whatever the switch says.
 bool switch_state(const Settings& settings, SettingKind kind) {
     switch (kind) {
@@ -169,7 +160,7 @@ std::string value_text(const Settings& settings, SettingKind kind) {
     switch (control_of(kind)) {
     case ControlKind::Slider:
         if (kind == SettingKind::Sensitivity) return fmt::format("{:.2f}\u00d7", settings.sensitivity);
-        return translate("set-percent", {{"n", round_to<int>(volume_of(settings, kind) * 100.0f)}});
+        return translate("set-percent", {{"n", round_to<int>(settings.*volume_field(kind) * 100.0f)}});
     case ControlKind::Switch: return translate(switch_state(settings, kind) ? "on" : "off");
     case ControlKind::Choice: return {};
     }
@@ -186,7 +177,7 @@ std::size_t chosen_option(const Settings& settings, SettingKind kind) {
 
 float fill_of(const Settings& settings, SettingKind kind) {
     const float fraction =
-        kind == SettingKind::Sensitivity ? (settings.sensitivity - 0.25f) / 2.75f : volume_of(settings, kind);
+        kind == SettingKind::Sensitivity ? (settings.sensitivity - 0.25f) / 2.75f : settings.*volume_field(kind);
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 

@@ -143,6 +143,16 @@ struct BindingKey {
 /// The text in the channel field.
 struct TwitchField {};
 
+/// The volume behind a slider, `settings.*volume_field(kind)`; the master volume for a kind that is no volume.
+constexpr float Settings::* volume_field(SettingKind kind) {
+    switch (kind) {
+    case SettingKind::Music: return &Settings::music;
+    case SettingKind::Ambience: return &Settings::ambience;
+    case SettingKind::Effects: return &Settings::effects;
+    default: return &Settings::master;
+    }
+}
+
 /// The labels of the qualities from `first` up to `end`, in the current language.
 std::vector<std::string> quality_labels(std::uint8_t first, std::uint8_t end);
 
