@@ -211,21 +211,3 @@ inline std::vector<std::size_t> abilities_in_slot(const AbilityList& abilities, 
 }
 
 } // namespace halvoria::combat
-
-namespace halvoria::combat {
-
-/// The ability `step` places on from `current` among those of the slot, wrapping both ways; an index that is not of
-/// the slot counts as its first. A slot without abilities keeps `current`.
-inline std::size_t cycle_slot_ability(const AbilityList& abilities, std::uint8_t slot, std::size_t current, int step) {
-    const std::vector<std::size_t> in_slot = abilities_in_slot(abilities, slot);
-    if (in_slot.empty()) return current;
-    const auto count = static_cast<std::ptrdiff_t>(in_slot.size());
-    std::ptrdiff_t at = 0;
-    for (std::ptrdiff_t index = 0; index < count; ++index) {
-        if (in_slot[static_cast<std::size_t>(index)] == current) at = index;
-    }
-    const std::ptrdiff_t next = ((at + step) % count + count) % count;
-    return in_slot[static_cast<std::size_t>(next)];
-}
-
-} // namespace halvoria::combat

@@ -1,6 +1,7 @@
 // What the title menu's actions do to the race choice, the page, the picker, the rules and the profile.
 #pragma once
 
+#include "combat/abilities.hpp"
 #include "combat/ability.hpp"
 #include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
