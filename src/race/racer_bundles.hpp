@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace veldra::render {
@@ -28,10 +29,15 @@ render::ModelRequest hero_look(const Hero& hero, const render::Install* install)
 /// How every racer moves while no effect is on it.
 render::Unit racer_unit();
 
+/// How well a bot of this rating plays, from 0.25 to 0.97.
+float skill_of(std::int32_t rating);
+
 struct PlayerSpec {
     std::size_t hero = 0;
     std::int32_t rating = 0;
     std::array<std::size_t, slot_count> loadout{};
+    /// A developer's start further up the route.
+    std::optional<std::size_t> start_node{};
 };
 
 Entity new_player_racer(Commands commands, const render::Install* install, Transform place, const PlayerSpec& spec);

@@ -1,0 +1,128 @@
+#include "online/online.hpp"
+#include "race/race_systems.hpp"
+#include "race/sound.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-engine/render/status.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
+#include "veldra-render/models/model_request.hpp"
+
+#include <cmath>
+
+namespace halvoria::race {
+namespace {
+
+constexpr Logger logger{"halvoria::race"};
+
+/// Seconds for which every racer must have been ready before the countdown begins, and the most that the race waits
+/// for pipelines.
+constexpr float settle_time = 0.3f;
+constexpr float longest_wait = 8.0f;
+/// Seconds before the agreed start of a group race at which its countdown begins.
+constexpr float group_lead = 4.0f;
+/// Seconds of the countdown: just under four, so that its first tick is at once and the next at 3, 2 and 1.
+constexpr float countdown_start = 3.999f;
+constexpr std::uint32_t tick_sound = 3081;
+constexpr std::uint32_t go_sound = 8459;
+/// The seed of the bot that drives the player's racer under the autopilot.
+constexpr std::uint32_t autopilot_seed = 0x2545F491;
+
+// How the camera follows the player's racer at the start.
+constexpr float start_pitch = 0.32f;
+constexpr float start_distance = 9.0f;
+constexpr float nearest_distance = 1.5f;
+constexpr float farthest_distance = 35.0f;
+constexpr float follow_rate = 2.5f;
+
+/// The first site's ground lies above its water everywhere, so the camera needs no floor there.
+bool has_own_floor(course::SiteId site) {
+    return site == course::SiteId::Fennhalde;
+}
+
+bool racers_ready(const Racers& racers, const Query<Has<render::ModelSpawned>, Has<render::ModelFailed>>& models) {
+    return std::ranges::all_of(racers.list, [&](Entity racer) {
+        const auto row = models.get(racer);
+        if (!row) return false;
+        // A racer whose model failed would hold the race for ever; it races without one.
+        auto [spawned, failed] = *row;
+        return spawned || failed;
+    });
+}
+
+} // namespace
+
+void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
+                         Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,
+                         Query<Entity, With<PlayerRacer>> players, const RenderStats* render_stats,
+                         const online::Online* online, const online::NetRace* group, const GameClock& time,
+                         NextState<Phase>& next) {
+    const float dt = time.delta();
+    // The server's clock is the online play's to keep; until it offers one, a group race starts as a local one.
+    const std::optional<double> server_time = std::nullopt;
+    const bool group_race = group && group->active;
+    if (!clock.countdown) {
+        clock.waited += dt;
+        const std::uint32_t pending = render_stats ? render_stats->pending_pipelines : 0;
+        const bool ready = racers_ready(racers, models);
+        clock.settled = ready && pending == 0 ? clock.settled + dt : 0.0f;
+        const bool grouped = online && online->group && online->group->members.size() >= 2;
+        if (!ready || !(clock.settled >= settle_time || grouped || clock.waited >= longest_wait)) return;
+        if (group_race && server_time && *server_time < group->at - group_lead) return;
+        if (env_is_set("HALVORIA_FRAMES"))
+            logger.info("warm after {:.2f} s ({} pipelines building)", clock.waited, pending);
+        clock.countdown = countdown_start;
+        play_kit(commands, tick_sound);
+        return;
+    }
+
+    const float left = *clock.countdown - dt;
+    if (left > 0.0f && std::ceil(left) < std::ceil(*clock.countdown)) play_kit(commands, tick_sound);
+    clock.countdown = left;
+    if (left > 0.0f) return;
+    clock.late = group_race && group->rejoined && server_time
+                     ? std::max(static_cast<float>(*server_time - group->at), 0.0f)
+                     : 0.0f;
+    for (auto [player] : players) {
+        if (autopilot_drives())
+            commands.entity(player).insert(Bot{.rng = Xorshift32{autopilot_seed}});
+        else
+            commands.entity(player).insert(render::PlayerControl{});
+    }
+    play_kit(commands, go_sound);
+    next.set(Phase::Racing);
+}
+
+void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> players,
+                          Query<render::OrbitCamera> cameras, const course::Course* course) {
+    for (auto [player, transform] : players) {
+        const Vec3 forward = transform.rotation * Vec3(0.0f, 0.0f, -1.0f);
+        // At yaw 0 the camera stands on the +z side, behind a racer that looks along -z.
+        const float yaw = std::atan2(-forward.x, -forward.z);
+        for (auto [camera] : cameras) {
+            camera.target = player;
+            camera.yaw = yaw;
+            camera.pitch = start_pitch;
+            camera.distance = start_distance;
+            camera.min_distance = nearest_distance;
+            camera.max_distance = farthest_distance;
+            camera.turn_rate = follow_rate;
+            camera.input = true;
+            camera.keys = true;
+            camera.smooth_zoom = true;
+            camera.floor = course && !has_own_floor(course->site) ? std::optional(course->water_level) : std::nullopt;
+        }
+    }
+}
+
+void place_at_start_node(Query<Racer, Transform, With<PlayerRacer>> players, const RaceRules& rules,
+                         const course::Course* course) {
+    if (!course || !rules.start_node || *rules.start_node >= course->route.size()) return;
+    const Vec3 point = course->route[*rules.start_node].position + Vec3(0.0f, 0.1f, 0.0f);
+    for (auto [racer, transform] : players) {
+        transform.translation = point;
+        racer.set_progress(*rules.start_node);
+    }
+}
+
+} // namespace halvoria::race

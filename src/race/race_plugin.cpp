@@ -1,0 +1,39 @@
+#include "race/race_plugin.hpp"
+
+#include "combat/ability.hpp"
+#include "editor/editor_run.hpp"
+#include "race/pause_menu.hpp"
+#include "race/race_systems.hpp"
+#include "race/storm.hpp"
+
+namespace halvoria::race {
+
+void RacePlugin::build(App& app) {
+    app.insert_resource(RaceClock{})
+        .insert_resource(RaceStats{})
+        .insert_resource(Racers{})
+        .insert_resource(Feed{})
+        .insert_resource(FallStats{})
+        .insert_resource(PauseMenu{})
+        .insert_resource(Aggression{})
+        .insert_resource(RaceRules{});
+    app.init_resource<editor::EditorRun>();
+
+    app.add(OnEnter(Phase::Countdown),
+            chain(start_racers, place_at_start_node, prepare_audience, spawn_group_racers).in_set(RaceSet::Start));
+    app.add(
+        Update,
+        chain(follow_player_camera, countdown_to_racing).in_set(RaceSet::Countdown).run_if(in_state(Phase::Countdown)));
+    app.add(Update,
+            chain(chain(tick_buffs, move_racers, take_shortcuts, mount_zones, follow_mounts, race_feed_and_finish)
+                      .in_set(RaceSet::Act),
+                  chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
+                .run_if(in_state(Phase::Racing)));
+    app.add(OnEnter(Phase::Results), chain(race_end, report_group_result).in_set(RaceSet::End));
+}
+
+Systems bot_race_systems() {
+    return chain(tick_buffs, move_racers, take_shortcuts, mount_zones, follow_mounts);
+}
+
+} // namespace halvoria::race

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "combat/ability.hpp"
+#include "combat/loadout.hpp"
+#include "course/course.hpp"
+#include "editor/editor_run.hpp"
+#include "online/net_race.hpp"
+#include "online/streamer.hpp"
+#include "race/feed.hpp"
+#include "race/race_clock.hpp"
+#include "race/race_result.hpp"
+#include "race/race_rules.hpp"
+#include "race/race_stats.hpp"
+#include "race/racer.hpp"
+#include "shell/phase.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/actors/units/mount.hpp"
+#include "veldra-render/actors/units/unit.hpp"
+#include "veldra-render/effects/spell_effect.hpp"
+#include "veldra-render/models/model_request.hpp"
+
+#include <map>
+#include <span>
+#include <string_view>
+
+namespace veldra {
+struct RenderStats;
+}
+namespace veldra::render {
+struct Install;
+}
+namespace halvoria::online {
+struct Online;
+}
+namespace halvoria::profile {
+struct Profile;
+}
+
+// The race's systems, for `RacePlugin`, the films and the tests. Each reads like the rule it carries out.
+namespace halvoria::race {
+
+/// System parameter: what a race is set up from.
+struct RaceSetup {
+    const RaceChoice& choice;
+    const Settings& settings;
+    const profile::Profile& profile;
+    const online::NetRace* group;
+    const render::Install* install;
+    const RealClock& clock;
+
+    using Params = SystemParams<const RaceChoice&, const Settings&, const profile::Profile&, const online::NetRace*,
+                                const render::Install*, const RealClock&>;
+};
+
+// The start
+
+std::span<const std::string_view> bot_name_list();
+/// Seconds of a race's time limit.
+float choice_limit(Mode mode, float minutes);
+/// This game's player among the members of a group race.
+std::size_t group_position(const online::NetRace& group);
+
+void start_racers(Commands commands, RaceSetup setup, const course::Course& course,
+                  const combat::AbilityList* abilities, Racers& racers, RaceClock& clock, RaceStats& stats, Feed& feed,
+                  RaceRules& rules, Aggression& aggression);
+void place_at_start_node(Query<Racer, Transform, With<PlayerRacer>> players, const RaceRules& rules,
+                         const course::Course* course);
+void spawn_group_racers(Commands commands, online::NetRace* group, const course::Course& course,
+                        const render::Install* install, Racers& racers);
+void prepare_audience(Streamer* streamer, const online::NetRace* group, ChatBoost* boost, TrapRush* rush,
+                      Query<Mut<Racer>, Without<PlayerRacer>> bots);
+
+void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> players,
+                          Query<render::OrbitCamera> cameras, const course::Course* course);
+void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
+                         Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,
+                         Query<Entity, With<PlayerRacer>> players, const RenderStats* render_stats,
+                         const online::Online* online, const online::NetRace* group, const GameClock& time,
+                         NextState<Phase>& next);
+
+// The race
+
+void tick_buffs(Query<combat::Cooldowns, combat::Buffs, render::Unit, Has<render::Mount>> racers, const GameClock& time,
+                const ChatBoost* boost);
+
+void move_racers(Query<Entity, Bot, const Racer, const combat::Loadout, const combat::Cooldowns, const combat::Buffs,
+                       render::Unit, Transform, combat::Intent>
+                     bots,
+                 Query<Entity, const Racer, const Transform, Without<Bot>> others, const course::Course& course,
+                 const combat::AbilityList* abilities, const Aggression& aggression, const RaceClock& clock,
+                 const GameClock& time, const TrapRush* rush);
+
+/// What the route progress remembers of a racer between frames.
+struct ProgressMemory {
+    std::size_t seen_node = 0;
+    std::uint32_t seen_falls = 0;
+    /// Seconds without progress.
+    float stall = 0.0f;
+};
+
+/// Stops a racer on the spot, `point` being the route point to stand on.
+void put_back(Transform& transform, render::Unit& unit, Vec3 point);
+
+void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, Without<online::RemoteRacer>> racers,
+                    const course::Course& course, const RaceClock& clock, const GameClock& time, FallStats& fall_stats,
+                    Feed& feed, Local<std::map<Entity, ProgressMemory>> memory);
+
+void mount_zones(Query<Mut<Racer>, Without<online::RemoteRacer>> racers, const course::Course* course);
+void follow_mounts(Commands commands, Query<Entity, const Racer, const render::Mount*> racers);
+
+/// What the feed has told of each racer.
+struct FeedMemory {
+    struct Seen {
+        std::uint32_t falls = 0;
+        bool summit = false;
+    };
+    std::map<Entity, Seen> seen;
+    std::uint32_t summits = 0;
+};
+
+void race_feed_and_finish(Commands commands, RaceClock& clock, Feed& feed,
+                          Query<Entity, const Racer, render::Unit, Has<online::Left>> racers, const GameClock& time,
+                          const Keyboard& keyboard, Query<const Gamepad> pads, NextState<Phase>& next,
+                          Local<FeedMemory> memory);
+
+/// "  (+1.2 s)", or empty without a best split.
+std::string split_delta(float elapsed, std::optional<float> best);
+
+void race_splits(Commands commands, RaceStats& stats, Feed& feed, Query<const Racer, With<PlayerRacer>> players,
+                 const RaceClock& clock, const RaceRules& rules, const course::Course& course, const RaceChoice& choice,
+                 const profile::Profile& profile, const editor::EditorRun& run);
+void log_racer_lines(Query<const Racer> racers, const RaceClock& clock, const course::Course* course,
+                     Local<float> last);
+void log_fall_stats(const FallStats& stats, const RaceClock& clock, Local<float> last);
+
+// The end
+
+void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> racers,
+              Query<Entity, With<render::SpellEffect>> effects, Query<Entity, With<PlayerRacer>> players,
+              const course::Course* course, const RaceChoice& choice, const combat::AbilityList* abilities,
+              const RaceStats& stats, profile::Profile& stored, const GaveUp* gave_up_marker,
+              const online::NetRace* group, const RaceRules& rules, const editor::EditorRun& run);
+void report_group_result(const online::NetRace* group, online::Online* online, const RaceResult* result,
+                         Query<const online::RemoteRacer, const Racer, Has<online::Left>> remote);
+
+} // namespace halvoria::race

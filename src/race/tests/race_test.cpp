@@ -1,0 +1,43 @@
+#include "race/feed.hpp"
+#include "race/race_clock.hpp"
+#include "race/storm.hpp"
+#include "race/testing/headless_race.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-render/scenery/weather.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::race {
+namespace {
+
+/// Frames of a race that has run into its time limit and then some.
+constexpr int most_frames = 60 * 60 * 16;
+
+TEST(HeadlessRace, BotsClimbToTheSummitThroughAStormAndTheRaceEndsWithAResult) {
+    // The autopilot drives the player's racer, and makes this a test run, which saves nothing.
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    const ScopedEnv storm("HALVORIA_WEATHER", "always");
+    auto app = testing::headless_race(course::SiteId::Kristallsee, false);
+    World& world = app->world();
+
+    bool blew = false;
+    for (int frame = 0; frame < most_frames && world.resource<State<Phase>>() != Phase::Results; ++frame) {
+        app->update();
+        const Storm& waves = world.resource<Storm>();
+        if (waves.active_wave() && waves.strength > 0.5f) blew = blew || world.resource<render::Weather>().row == 3;
+    }
+
+    ASSERT_EQ(world.resource<State<Phase>>(), Phase::Results);
+    const RaceResult& result = world.resource<RaceResult>();
+    ASSERT_EQ(result.rows.size(), 6u);
+    EXPECT_TRUE(result.rows.front().finished) << "nobody reached the summit";
+    EXPECT_TRUE(std::ranges::is_sorted(result.rows, {}, [](const ResultRow& row) { return !row.finished; }));
+    EXPECT_EQ(std::ranges::count_if(result.rows, &ResultRow::is_player), 1);
+    EXPECT_TRUE(blew) << "the storm's weather never came";
+    const Storm& waves = world.resource<Storm>();
+    ASSERT_EQ(waves.waves.size(), 1u);
+    EXPECT_EQ(waves.stages[0], StormStage::Here);
+}
+
+} // namespace
+} // namespace halvoria::race
