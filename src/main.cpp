@@ -44,7 +44,7 @@ struct StartRecords {
 StartRecords read_start_records() {
     profile::Profile profile = profile::Profile::load();
     profile.refresh_tasks();
-    RaceChoice choice = start_choice(profile);
+    RaceChoice choice = start_choice(profile, combat::AbilityList{});
     Settings settings = load_settings();
     set_language(choose_language(settings.language));
     return {std::move(profile), std::move(choice), std::move(settings)};

@@ -27,9 +27,30 @@ std::optional<course::SiteId> race_site_named(std::string_view text) {
     return std::nullopt;
 }
 
-RaceChoice start_choice(const profile::Profile& profile) {
-    RaceChoice choice{
-        .hero = std::min<std::size_t>(profile.hero, hero_count - 1), .mode = profile.mode, .site = profile.site};
+std::array<std::size_t, slot_count> loadout_of(const combat::AbilityList& abilities,
+                                               std::span<const std::string> saved) {
+    std::array<std::size_t, slot_count> loadout{};
+    for (std::uint8_t slot = 0; slot < slot_count; ++slot) {
+        const std::vector<std::size_t> offered = abilities_in_slot(abilities, slot);
+        if (offered.empty()) continue;
+        loadout[slot] = offered.front();
+        for (const std::string& id : saved) {
+            const auto named = std::ranges::find(abilities.list, id, &combat::AbilityDef::id);
+            const auto index = static_cast<std::size_t>(named - abilities.list.begin());
+            if (named != abilities.list.end() && std::ranges::find(offered, index) != offered.end()) {
+                loadout[slot] = index;
+                break;
+            }
+        }
+    }
+    return loadout;
+}
+
+RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities) {
+    RaceChoice choice{.hero = std::min<std::size_t>(profile.hero, hero_count - 1),
+                      .loadout = loadout_of(abilities, profile.loadout),
+                      .mode = profile.mode,
+                      .site = profile.site};
 
     const auto mode_word = env_text("HALVORIA_MODE");
     // A check run is a solo run unless it names its mode.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/ability.hpp"
 #include "course/site_id.hpp"
 #include "shell/mode.hpp"
 #include "shell/prelude.hpp"
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace halvoria::profile {
@@ -25,7 +27,12 @@ std::optional<Mode> mode_of_word(std::string_view word);
 /// A site that players can pick, by its title or its name in any ASCII case.
 std::optional<course::SiteId> race_site_named(std::string_view text);
 
+/// For each slot, the first saved ability id, in the saved order, that names an ability of that slot; else the slot's
+/// first ability, or 0 for a slot without any. The saved list is not by slot.
+std::array<std::size_t, slot_count> loadout_of(const combat::AbilityList& abilities,
+                                               std::span<const std::string> saved);
+
 /// The profile's last race, with `HALVORIA_VERIFY`, `HALVORIA_MODE` and `HALVORIA_SITE` applied.
-RaceChoice start_choice(const profile::Profile& profile);
+RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities);
 
 } // namespace halvoria

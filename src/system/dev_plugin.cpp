@@ -1,5 +1,6 @@
 #include "system/dev_plugin.hpp"
 
+#include "shell/sets.hpp"
 #include "system/dev_switches.hpp"
 #include "system/screenshot.hpp"
 #include "veldra-engine/app/app.hpp"
@@ -8,7 +9,9 @@ namespace halvoria {
 
 void DevPlugin::build(App& app) {
     app.add(PostStartup, prepare_shot_target);
-    app.add(Update, group(take_shot, log_frames, clean_screen, aim_shot_camera, log_phase));
+    app.add(Update, group(probe_floors, take_shot, log_frames, clean_screen, aim_shot_camera, log_phase));
+    app.add(Update, group(dev_teleport).run_if(in_state(Phase::Racing)));
+    app.add(Update, group(autostart_again).run_if(in_state(Phase::Results)).before(ShellSet::ResultsActions));
 }
 
 } // namespace halvoria

@@ -1,8 +1,13 @@
 #include "system/diagnostics.hpp"
 
+#include "course/built_from.hpp"
 #include "race/race_clock.hpp"
+#include "veldra-base/calendar.hpp"
+#include "veldra-base/clock.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/text.hpp"
+#include "veldra-base/value_text.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-render/scenery/streaming.hpp"
 
@@ -81,6 +86,39 @@ void watch_frames(const RealClock& clock, Ref<State<Phase>> phase, const race::R
         logger.info("frames {}{}: {:.0f} fps, slowest {:.0f} ms, {} stuck", enum_name(now), race_suffix(now, race),
                     static_cast<float>(window->frames) / window->time, window->slowest * 1000, window->stuck);
         *window = {.stuck_pause = window->stuck_pause};
+    }
+}
+
+void log_menu(std::optional<Ref<menu::MenuScreen>> page, std::optional<Ref<menu::MenuPicker>> picker,
+              Local<std::string> last_text) {
+    if (!page || !picker || (!page->is_changed() && !picker->is_changed())) return;
+    std::string text = menu::menu_state_line(**page, **picker);
+    if (text == *last_text) return;
+    logger.info("{}", text);
+    *last_text = std::move(text);
+}
+
+std::string racer_label(const race::Racer& racer) {
+    return racer.is_player ? fmt::format("{} (you)", racer.name) : racer.name;
+}
+
+void log_race_start(const RaceChoice& choice, const Settings& settings, const course::Course* course,
+                    const online::Online* online, Query<const race::Racer> racers) {
+    std::vector<std::string> labels;
+    for (auto [racer] : racers)
+        labels.push_back(racer_label(racer));
+    const std::string size =
+        course ? fmt::format("{} pieces, {} points", course->pieces.size(), course->route.size()) : "no course";
+    const bool together = online && online->group && online->group->members.size() >= 2;
+    logger.info("race: {} on {} ({}), hero {}, loadout {}, {} racers [{}], together {}, quality {}",
+                enum_name(choice.mode), course::to_string(choice.course_in(week_number(unix_seconds()))), size,
+                choice.hero, debug_text(choice.loadout), labels.size(), join(labels, ", "), together, settings.quality);
+}
+
+void log_race_end(const race::RaceClock& clock, Query<const race::Racer> racers) {
+    for (auto [racer] : racers) {
+        logger.info("race end {:.1f} s: {} at point {}, finished {}, {} falls", clock.elapsed, racer_label(racer),
+                    debug_text(racer.node), debug_text(racer.summit), racer.falls);
     }
 }
 

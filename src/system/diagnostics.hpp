@@ -5,7 +5,12 @@
 #include "shell/settings/settings.hpp"
 #include "veldra-engine/engine.hpp"
 
+#include "course/course.hpp"
+#include "menu/menu_state.hpp"
+#include "online/online.hpp"
 #include "race/race_clock.hpp"
+#include "race/racer.hpp"
+#include "shell/race_choice.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-render/scenery/streaming.hpp"
 #include <cstdint>
@@ -48,5 +53,19 @@ struct FrameWindow {
 /// System: logs stuck frames, and the frame rate of each minute in one phase. Silent under `HALVORIA_FRAMES`.
 void watch_frames(const RealClock& clock, Ref<State<Phase>> phase, const race::RaceClock* race,
                   const RenderStats* render, const render::TerrainStreamer* streamer, Local<FrameWindow> window);
+
+/// System: logs the page and the picker of the title menu whenever either changes.
+void log_menu(std::optional<Ref<menu::MenuScreen>> page, std::optional<Ref<menu::MenuPicker>> picker,
+              Local<std::string> last_text);
+
+/// "Ada (you)" for the player's racer, else the name alone.
+std::string racer_label(const race::Racer& racer);
+
+/// System, on entering a race: what it is run on, by whom, and at which quality.
+void log_race_start(const RaceChoice& choice, const Settings& settings, const course::Course* course,
+                    const online::Online* online, Query<const race::Racer> racers);
+
+/// System, on entering the results: where each racer got to.
+void log_race_end(const race::RaceClock& clock, Query<const race::Racer> racers);
 
 } // namespace halvoria

@@ -2,6 +2,7 @@
 
 #include "shell/prelude.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/log.hpp"
 
 #include <optional>
 #include <string_view>
@@ -18,7 +19,7 @@ inline constexpr std::string_view log_filter =
 Path log_file_path(const Path& logs_folder);
 
 /// Keeps the last run's log as "halvoria.old.log", starts an empty "halvoria.log" and writes every later event to
-/// it. Gives the file, or nothing when the folder or the file cannot be made: the run then logs to the console alone.
-std::optional<Path> start_log_file(const Path& logs_folder);
+/// it. Nothing when the folder or the file cannot be made: the run then logs to the console alone.
+std::optional<LogSinkId> start_log_file(const Path& logs_folder);
 
 } // namespace halvoria

@@ -1,0 +1,56 @@
+#include "system/log_file.hpp"
+
+#include <gmock/gmock.h>
+
+#include "veldra-base/testing/temp_folder.hpp"
+
+namespace halvoria {
+namespace {
+
+constexpr Logger logger{"halvoria::test"};
+
+/// Starts the log of one run, writes a line to it, and ends it.
+bool run_once(const Path& folder, std::string_view line) {
+    const auto sink = start_log_file(folder);
+    if (!sink) return false;
+    logger.info("{}", line);
+    logger.debug("not for the file");
+    remove_log_sink(*sink);
+    return true;
+}
+
+TEST(LogFile, EachStartBeginsAFreshLogAndKeepsTheOneBefore) {
+    const TempFolder folder;
+    const Path logs = folder / "a" / "logs";
+    ASSERT_TRUE(run_once(logs, "first"));
+    EXPECT_FALSE(path_exists(logs / "halvoria.old.log"));
+    const std::string first = read_text_file(log_file_path(logs)).value();
+    EXPECT_THAT(
+        first, testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\\.[0-9]{6}Z  INFO halvoria::test: first\n"));
+
+    ASSERT_TRUE(run_once(logs, "second"));
+    ASSERT_TRUE(run_once(logs, "third"));
+    EXPECT_THAT(read_text_file(logs / "halvoria.old.log").value(), testing::EndsWith(": second\n"));
+    EXPECT_THAT(read_text_file(log_file_path(logs)).value(), testing::EndsWith(": third\n"));
+}
+
+TEST(LogFile, WhatAnotherHandleAppendsStaysInTheLog) {
+    const TempFolder folder;
+    const auto sink = start_log_file(folder.path());
+    ASSERT_TRUE(sink);
+    logger.info("before");
+    ASSERT_TRUE(append_to_file(log_file_path(folder.path()), "crash\n"));
+    logger.info("after");
+    remove_log_sink(*sink);
+    EXPECT_THAT(read_text_file(log_file_path(folder.path())).value(),
+                testing::MatchesRegex(".*: before\ncrash\n.*: after\n"));
+}
+
+TEST(LogFile, AFileWhereTheFolderBelongsLeavesTheConsoleAlone) {
+    const TempFolder folder;
+    const Path blocker = folder.write("logs", "");
+    EXPECT_FALSE(run_once(blocker, "lost"));
+}
+
+} // namespace
+} // namespace halvoria

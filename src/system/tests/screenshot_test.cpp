@@ -1,0 +1,102 @@
+#include "system/screenshot.hpp"
+
+#include <gtest/gtest.h>
+
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+namespace halvoria {
+namespace {
+
+using Switch = std::optional<std::string>;
+
+TEST(ShotSwitches, ReadTheirNumbers) {
+    EXPECT_EQ(shot_size_of("1280 720"), UVec2(1280, 720));
+    EXPECT_EQ(shot_size_of(" +640\t360 and more"), UVec2(640, 360));
+    for (const std::string_view absent : {"1280", "1280x720", "1280 -720", "1280 99999999999", ""})
+        EXPECT_EQ(shot_size_of(absent), std::nullopt) << absent;
+    EXPECT_EQ(parse_floats("10 up -5.5 30"), (std::vector<float>{10, -5.5f, 30}));
+}
+
+/// A run in the Loading phase with the screenshot switches set, whose pictures come only when a test hands them in.
+class ShotRun : public testing::Test {
+protected:
+    ShotRun() {
+        app.add_plugin<AssetPlugin<Image>>().init_state(Phase::Loading).add(Update, take_shot);
+        camera = world.spawn(Camera{}, render::OrbitCamera{});
+        ui_camera = world.spawn(Camera::overlay(), DefaultUiCamera{});
+    }
+
+    std::vector<Entity> requests() { return world.query<Entity, With<Screenshot>>().entities(); }
+
+    /// The frame of 1/60 s in which the run asks to end, if it does within `seconds`.
+    std::optional<int> frame_of_exit(float seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            app.update();
+            if (app.exit_status()) return frame;
+        }
+        return std::nullopt;
+    }
+
+    App app;
+    World& world = app.world();
+    Entity camera, ui_camera;
+    const TempFolder folder;
+    const ScopedEnv shot{"HALVORIA_SHOT", path_text(folder / "shot.png")};
+    const ScopedEnv phase{"HALVORIA_SHOT_PHASE", "Loading"};
+    const ScopedEnv delay{"HALVORIA_SHOT_AT", "0.5"};
+};
+
+TEST_F(ShotRun, WaitsForTheWantedPhaseAndEndsOnceThePictureIsWritten) {
+    {
+        const ScopedEnv other_phase("HALVORIA_SHOT_PHASE", "loading");
+        app.update(60);
+        EXPECT_TRUE(requests().empty());
+    }
+    app.update(30);
+    EXPECT_TRUE(requests().empty());
+    app.update(2);
+    ASSERT_EQ(requests().size(), 1u);
+    world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
+    world.despawn(requests()[0]);
+    // The margin after the delay still holds.
+    EXPECT_NEAR(frame_of_exit(3).value_or(999), 89, 2);
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_TRUE(path_exists(folder / "shot.png"));
+}
+
+TEST_F(ShotRun, APictureThatNeverArrivesFailsTheRun) {
+    app.update(40);
+    ASSERT_EQ(requests().size(), 1u);
+    world.despawn(requests()[0]);
+    EXPECT_TRUE(frame_of_exit(3));
+    EXPECT_EQ(app.exit_status(), 1);
+}
+
+TEST_F(ShotRun, AHiddenRunDrawsIntoAPictureOfTheGivenSize) {
+    const struct {
+        Switch hidden, size;
+        std::optional<UVec2> expected;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, UVec2(1600, 900)},
+        {std::nullopt, "1280 720", UVec2(1280, 720)},
+        {"1", "1280x720", UVec2(1600, 900)},
+    };
+    for (const auto& [hidden, size, expected] : cases) {
+        const ScopedEnv hidden_switch("HALVORIA_HIDDEN", hidden);
+        const ScopedEnv size_switch("HALVORIA_SHOT_SIZE", size);
+        world.remove_resource<ShotTarget>();
+        world.edit<Camera>(camera)->target = {};
+        world.run(prepare_shot_target);
+        const ShotTarget* target = world.find_resource<ShotTarget>();
+        ASSERT_EQ(target != nullptr, expected.has_value()) << size.value_or("-");
+        if (!target) continue;
+        EXPECT_EQ(world.resource<Assets<Image>>().get(target->image)->size(), *expected);
+        EXPECT_EQ(world.get<Camera>(camera)->target, target->image);
+        EXPECT_EQ(world.get<Camera>(ui_camera)->target, target->image);
+    }
+}
+
+} // namespace
+} // namespace halvoria
