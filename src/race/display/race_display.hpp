@@ -1,0 +1,113 @@
+#pragma once
+
+#include "combat/ability.hpp"
+#include "combat/spells.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-engine/app/app.hpp"
+#include "veldra-engine/ecs/entity.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace halvoria::course {
+struct Course;
+}
+
+// What the player sees over the race: clock, place, height, the ability bar, the feed, the waypoint, the altitude
+// track, the countdown and the pause overlay.
+namespace halvoria::hud {
+
+/// The display's root. Whatever carries it goes with the display.
+struct RaceHud {};
+
+struct ClockText {};
+struct SectionText {};
+struct NoticeText {};
+struct PlaceText {};
+struct HeightText {};
+struct CountdownText {};
+/// Filled by the aiming of the race.
+struct AimHint {};
+struct FeedList {};
+struct AltitudeTrack {};
+struct Waypoint {};
+struct WaypointText {};
+struct PauseOverlay {};
+struct AbilitySlot {};
+
+/// The parts of one slot of the ability bar: 0 basic, 1 movement, 2 attack, 3 rescue.
+struct BarIcon {
+    std::size_t slot = 0;
+};
+struct BarName {
+    std::size_t slot = 0;
+};
+struct CooldownShade {
+    std::size_t slot = 0;
+};
+struct CooldownText {
+    std::size_t slot = 0;
+};
+
+/// The dot of a racer on the altitude track.
+struct AltitudeMarker {
+    Entity racer;
+};
+
+/// A node that shows the tooltip of the ability in this slot of the race choice while it is hovered or focused.
+struct SkillHover {
+    std::size_t slot = 0;
+};
+
+/// The tooltip's card, and the ability it describes.
+struct SkillTip {
+    std::size_t slot = 0;
+    std::size_t ability = 0;
+};
+
+/// The name of an ability: that of its spell, or else its id.
+std::string ability_title(const combat::Spells& spells, const combat::AbilityDef& ability);
+
+/// The slots on the bar, in order: movement and rescue always, basic and attack only against rivals with attacks.
+std::vector<std::size_t> shown_slots(bool attacks, std::size_t racers);
+
+/// Whole seconds, rounded up: "3" for 2.3 s. Empty at 0 and below.
+std::string seconds_up(float seconds);
+
+/// Metres without decimals, halves to even.
+std::string whole_number(float value);
+
+/// The countdown's text, or nothing when it shows none.
+std::optional<std::string> countdown_text(std::optional<float> countdown);
+
+/// One racer, as the place ranks it.
+struct PlaceRow {
+    std::optional<float> finish{};
+    std::size_t node = 0;
+    float height = 0.0f;
+    bool is_player = false;
+};
+
+/// The player's place from 1: finished racers first by time, then by route node and height.
+std::size_t player_place(std::span<const PlaceRow> rows);
+
+/// The bottom offset of each marker, in pixels up the 340-pixel track, given each racer's height above the water.
+/// At least 15 pixels apart, the lowest at its own place.
+std::vector<float> marker_offsets(std::span<const float> heights, float climb);
+
+/// Where the waypoint marker goes, in pixels from the window's top left, for a target seen at `point`.
+Vec2 waypoint_offset(Vec2 point, Vec2 window);
+
+/// The signature of the feed: its line count and the length of its newest line.
+std::uint64_t feed_signature(std::span<const std::string> lines);
+
+/// Builds the race display on entering `Countdown`, keeps it current and removes it again.
+struct RaceDisplayPlugin {
+    void build(App& app);
+};
+
+} // namespace halvoria::hud

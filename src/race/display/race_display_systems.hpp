@@ -1,0 +1,87 @@
+// The systems of the race display, for its plugin.
+#pragma once
+
+#include "combat/ability.hpp"
+#include "combat/loadout.hpp"
+#include "combat/spells.hpp"
+#include "course/course.hpp"
+#include "race/display/race_display.hpp"
+#include "race/feed.hpp"
+#include "race/pause_menu.hpp"
+#include "race/race_clock.hpp"
+#include "race/race_rules.hpp"
+#include "race/racer.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/key_bindings.hpp"
+#include "ui/pad/pad_nav.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/ui/builder.hpp"
+#include "veldra-engine/window/window.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+
+#include <string>
+#include <vector>
+
+namespace halvoria::hud {
+
+void race_hud_spawn(Commands commands, const combat::Spells& spells, const combat::AbilityList& abilities,
+                    const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys* keys, const PadNav* pad);
+
+void remove_race_display(Query<Entity, With<RaceHud>> displays, Commands commands);
+
+/// The texts of the lines that the feed column shows.
+struct ShownFeed {
+    std::vector<std::pair<std::string, bool>> lines;
+    /// A new display brings a new, empty column.
+    std::optional<Entity> column;
+};
+
+struct DisplayTexts {
+    using Params =
+        SystemParams<Query<Text, With<ClockText>>, Query<Text, With<NoticeText>>, Query<Text, With<SectionText>>,
+                     Query<Text, With<PlaceText>>, Query<Text, With<HeightText>>, Query<Text, With<CountdownText>>,
+                     Query<const CooldownText, Text>>;
+    Query<Text, With<ClockText>> clock;
+    Query<Text, With<NoticeText>> notice;
+    Query<Text, With<SectionText>> section;
+    Query<Text, With<PlaceText>> place;
+    Query<Text, With<HeightText>> height;
+    Query<Text, With<CountdownText>> countdown;
+    Query<const CooldownText, Text> cooldowns;
+};
+
+struct DisplayNodes {
+    using Params = SystemParams<Query<const CooldownShade, Style>, Query<const AltitudeMarker, Style>,
+                                Query<Style, With<PauseOverlay>>, Query<Entity, With<FeedList>>>;
+    Query<const CooldownShade, Style> shades;
+    Query<const AltitudeMarker, Style> markers;
+    Query<Style, With<PauseOverlay>> pause;
+    Query<Entity, With<FeedList>> feeds;
+};
+
+void race_hud_update(
+    DisplayTexts texts, DisplayNodes nodes,
+    Query<const race::Racer, const combat::Cooldowns, const combat::Loadout, With<race::PlayerRacer>> player,
+    Query<Entity, const race::Racer, const Transform> racers, Commands commands, Local<ShownFeed> shown,
+    const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed, const race::PauseMenu& pause,
+    const combat::AbilityList& abilities, const PadNav* pad);
+
+void altitude_track_update(Query<Entity, With<AltitudeTrack>> tracks, Query<const AltitudeMarker> markers,
+                           Query<Entity, const race::Racer, Added<race::Racer>> added, Commands commands);
+
+void waypoint_update(Query<Visibility, Style, With<Waypoint>> markers, Query<Text, With<WaypointText>> texts,
+                     Query<const race::Racer, const Transform, With<race::PlayerRacer>> player,
+                     Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
+                     const Window& window, const UiScale* scale, const course::Course& course);
+
+void ability_bar_update(Query<const combat::Loadout, const combat::Buffs, With<race::PlayerRacer>> player,
+                        Query<const BarName, Text> names, Query<const BarIcon, ImageNode> icons,
+                        const combat::AbilityList& abilities, const combat::Spells& spells);
+
+void skill_tooltip(Query<const SkillHover, const Hover, Entity> hovered,
+                   Query<Entity, const SkillTip, Style, const ComputedNode> cards, Commands commands,
+                   const combat::AbilityList& abilities, const combat::Spells& spells, const RaceChoice& choice,
+                   const PadNav* pad, const Window& window, const UiScale* scale);
+
+} // namespace halvoria::hud

@@ -1,0 +1,273 @@
+#include "combat/loadout.hpp"
+#include "race/display/race_display.hpp"
+#include "race/display/race_display_systems.hpp"
+#include "race/display/tutorial.hpp"
+#include "race/feed.hpp"
+#include "race/ghost.hpp"
+#include "shell/phase.hpp"
+#include "ui/testing/screen_shots.hpp"
+#include "veldra-render/actors/units/unit.hpp"
+
+#include <gmock/gmock.h>
+
+namespace halvoria::hud {
+namespace {
+
+TEST(RaceDisplay, ShowsTwoSlotsAloneOrWithoutAttacks) {
+    EXPECT_EQ(shown_slots(true, 1), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(shown_slots(false, 6), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(shown_slots(true, 2), (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
+TEST(RaceDisplay, TitlesAnAbilityByItsSpellOrElseItsId) {
+    const combat::Spells spells{{{.id = 7, .name = ""}, {.id = 7, .name = "Later"}, {.id = 8, .name = "Blink"}}};
+    EXPECT_EQ(ability_title(spells, {.id = "feuerball", .spell = 7}), "feuerball") << "an empty name stops the search";
+    EXPECT_EQ(ability_title(spells, {.id = "blinzeln", .spell = 8}), "Blink");
+    EXPECT_EQ(ability_title(spells, {.id = "fehlt", .spell = 9}), "fehlt");
+}
+
+TEST(RaceDisplay, CountsDownInWholeSecondsThenSaysGo) {
+    set_language(Language::English);
+    EXPECT_EQ(countdown_text(2.3f), "3");
+    EXPECT_EQ(countdown_text(0.01f), "1");
+    EXPECT_EQ(countdown_text(0.0f), "GO!");
+    EXPECT_EQ(countdown_text(-0.79f), "GO!");
+    EXPECT_EQ(countdown_text(-0.8f), std::nullopt);
+    EXPECT_EQ(countdown_text(std::nullopt), std::nullopt);
+    EXPECT_EQ(seconds_up(0.2f), "1");
+    EXPECT_EQ(seconds_up(0.0f), "");
+    EXPECT_EQ(whole_number(41.6f), "42");
+    EXPECT_EQ(whole_number(2.5f), "2") << "halves to even";
+}
+
+TEST(RaceDisplay, RanksFinishedRacersFirstThenByNodeAndTenthsOfHeight) {
+    const std::vector<PlaceRow> rows{
+        {.node = 9, .height = 80.0f},
+        {.finish = 70.0f, .node = 2, .height = 1.0f},
+        {.node = 9, .height = 80.04f, .is_player = true},
+        {.node = 12, .height = 20.0f},
+    };
+    EXPECT_EQ(player_place(rows), 4u) << "a tie in tenths keeps the gathering order";
+    EXPECT_EQ(player_place(std::vector<PlaceRow>{}), 1u);
+}
+
+TEST(RaceDisplay, KeepsAltitudeMarkersFifteenPixelsApart) {
+    EXPECT_EQ(marker_offsets(std::vector<float>(6, -3.0f), 100.0f), (std::vector<float>{-6, 9, 24, 39, 54, 69}));
+    EXPECT_EQ(marker_offsets(std::vector<float>{500.0f}, 100.0f), (std::vector<float>{334}));
+    const auto close = marker_offsets(std::vector<float>{50.3f, 50.0f}, 100.0f);
+    EXPECT_FLOAT_EQ(close[1], 164.0f) << "the lower one stays where it is";
+    EXPECT_FLOAT_EQ(close[0], 179.0f);
+}
+
+TEST(RaceDisplay, KeepsTheWaypointFortyPixelsFromTheEdges) {
+    const Vec2 window{1600, 900};
+    EXPECT_EQ(waypoint_offset({800, 450}, window), Vec2(760, 440));
+    EXPECT_EQ(waypoint_offset({-5000, -5000}, window), Vec2(0, 30));
+    EXPECT_EQ(waypoint_offset({9000, 9000}, window), Vec2(1520, 850));
+}
+
+/// A course of three sections climbing 120 m above the water, racers on it, and the display over them.
+struct RaceWorld {
+    explicit RaceWorld(App& app, Mode mode = Mode::Solo, std::size_t bots = 5) : world(app.world()) {
+        if (!world.has_resource<Assets<Image>>()) app.add_plugin<AssetPlugin<Image>>();
+        course::Course course;
+        course.water_level = -20.0f;
+        course.sections = {"Frostgrat", "Eisbruch", "Gipfel"};
+        for (std::size_t i = 0; i < 30; ++i)
+            course.route.push_back({.section = 1 + i / 10, .position = {0.0f, -20.0f + 4.0f * i, -2.0f * i}});
+        course.end = course.route.back().position;
+        world.insert_resource(std::move(course));
+
+        combat::AbilityList abilities;
+        abilities.list = {{.id = "tritt", .spell = 1, .cooldown = 4},
+                          {.id = "sprint", .spell = 2, .cooldown = 10},
+                          {.id = "feuerball", .spell = 3, .cooldown = 8},
+                          {.id = "kreis", .spell = 4, .cooldown = 20, .effect = combat::effect::Circle{5}}};
+        world.insert_resource(std::move(abilities));
+        auto& images = world.edit_resource<Assets<Image>>();
+        combat::Spells spells;
+        const std::array<Color, 5> tints{Color::srgb(0.8f, 0.5f, 0.2f), Color::srgb(0.3f, 0.7f, 0.9f),
+                                         Color::srgb(0.9f, 0.3f, 0.2f), Color::srgb(0.6f, 0.3f, 0.9f),
+                                         Color::srgb(0.4f, 0.9f, 0.5f)};
+        const std::array<const char*, 5> names{"Kick", "Sprint", "Fireball", "Demonic Circle", "Teleport"};
+        for (std::uint32_t i = 0; i < 5; ++i)
+            spells.list.push_back({.id = i + 1, .name = names[i], .icon = images.add(Image::filled(8, 8, tints[i]))});
+        world.insert_resource(std::move(spells));
+
+        world.insert_resource(RaceChoice{.loadout = {0, 1, 2, 3}, .mode = mode});
+        world.insert_resource(race::RaceRules{.racers = bots + 1, .attacks = true});
+        world.insert_resource(race::RaceClock{.countdown = -3.0f, .elapsed = 75.34f, .limit = 300.0f});
+        world.insert_resource(race::Feed{});
+        world.insert_resource(race::PauseMenu{});
+        world.insert_resource(PadNav{});
+        world.insert_resource(AbilityKeys{});
+
+        player = world.spawn(race::Racer{.name = "Ada", .node = 12, .best = 12, .height = 61.0f, .is_player = true},
+                             race::PlayerRacer{}, combat::Cooldowns{{0, 2.5f, 0, 0}}, combat::Loadout{{0, 1, 2, 3}},
+                             combat::Buffs{}, render::Unit{}, Transform::from_xyz(0.0f, -20.0f + 58.4f, -24.0f));
+        const std::array<const char*, 5> rivals{"Brann", "Cora", "Dagna", "Eryn", "Fargo"};
+        for (std::size_t i = 0; i < bots; ++i)
+            world.spawn(race::Racer{.name = rivals[i], .node = 8 + 3 * i, .best = 8 + 3 * i},
+                        Transform::from_xyz(1.0f, -20.0f + 30.0f + 14.0f * static_cast<float>(i), 0.0f));
+    }
+
+    void build() {
+        world.run(race_hud_spawn);
+        world.flush();
+    }
+
+    void update() {
+        world.run(altitude_track_update);
+        world.flush();
+        world.run(race_hud_update);
+        world.flush();
+    }
+
+    template <class Marker>
+    std::string text_of() {
+        for (auto [text] : world.query<const Text, With<Marker>>())
+            return text.value;
+        return "(none)";
+    }
+
+    World& world;
+    Entity player;
+};
+
+TEST(RaceDisplayUpdate, FillsClockPlaceHeightSectionAndCooldowns) {
+    set_language(Language::English);
+    App app;
+    RaceWorld scene(app);
+    scene.build();
+    scene.update();
+    EXPECT_EQ(scene.text_of<ClockText>(), "01:15.3");
+    EXPECT_EQ(scene.text_of<PlaceText>(), "4/6");
+    EXPECT_EQ(scene.text_of<HeightText>(), "58 of 116 m  (best 61 m)");
+    EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 2 · Icefall");
+    EXPECT_EQ(scene.text_of<NoticeText>(), "");
+    EXPECT_EQ(scene.text_of<CountdownText>(), "");
+    for (auto [slot, shade] : scene.world.query<const CooldownShade, const Style>())
+        EXPECT_FLOAT_EQ(shade.height.value, slot.slot == 1 ? 25.0f : 0.0f);
+    EXPECT_EQ(scene.world.query<const AltitudeMarker>().count(), 6u);
+    EXPECT_EQ(scene.world.query<const race::GhostTag>().count(), 2u);
+
+    scene.world.edit_resource<race::RaceClock>().elapsed = 240.4f;
+    scene.update();
+    EXPECT_EQ(scene.text_of<NoticeText>(), "60 s left, then height decides");
+}
+
+TEST(RaceDisplayUpdate, RebuildsTheFeedForANewLineOfTheSameLength) {
+    App app;
+    RaceWorld scene(app);
+    scene.build();
+    auto& feed = scene.world.edit_resource<race::Feed>();
+    for (const char* line : {"Cora fell.", "Eryn fell."})
+        feed.lines.push_back({.text = line});
+    scene.update();
+    feed.lines.erase(feed.lines.begin());
+    feed.lines.push_back({.text = "Dora fell."});
+    scene.world.edit_resource<race::Feed>();
+    scene.update();
+    std::vector<std::string> shown;
+    for (auto [text, node] : scene.world.query<const Text, const ChildOf>())
+        if (text.value.ends_with("fell.")) shown.push_back(text.value);
+    EXPECT_THAT(shown, testing::UnorderedElementsAre("Eryn fell.", "Dora fell."));
+}
+
+TEST(RaceDisplayUpdate, EnteringTheCountdownAgainLeavesOneDisplay) {
+    App app;
+    app.init_state(Phase::Countdown).add_plugin<RaceDisplayPlugin>();
+    RaceWorld scene(app, Mode::Wettkampf);
+    app.update();
+    app.world().edit_resource<NextState<Phase>>().set(Phase::Results);
+    app.update();
+    EXPECT_EQ(app.world().query<const RaceHud>().count(), 0u);
+    app.world().edit_resource<NextState<Phase>>().set(Phase::Countdown);
+    app.update();
+    app.world().edit_resource<NextState<Phase>>().set(Phase::Racing);
+    app.update();
+    app.world().edit_resource<NextState<Phase>>().set(Phase::Countdown);
+    app.update();
+    EXPECT_EQ(app.world().query<const RaceHud>().count(), 1u);
+    EXPECT_EQ(app.world().query<const race::GhostTag>().count(), 0u) << "no ghosts in Wettkampf";
+}
+
+TEST(RaceDisplayUpdate, SwapsACirclesFaceWhileItStands) {
+    App app;
+    RaceWorld scene(app);
+    scene.build();
+    scene.world.edit<combat::Buffs>(scene.player)->circle = combat::CircleSpot{};
+    scene.world.run(ability_bar_update);
+    for (auto [name, text] : scene.world.query<const BarName, const Text>())
+        if (name.slot == 3) {
+            EXPECT_EQ(text.value, "Teleport");
+        }
+    scene.world.edit<combat::Buffs>(scene.player)->circle.reset();
+    scene.world.run(ability_bar_update);
+    for (auto [name, text] : scene.world.query<const BarName, const Text>())
+        if (name.slot == 3) {
+            EXPECT_EQ(text.value, "Demonic Circle");
+        }
+}
+
+TEST(Tutorial, EachStepShowsLongEnoughAndEndsAtItsTimeOut) {
+    using tutorial::Progress;
+    using tutorial::step_ends;
+    const Progress idle{};
+    EXPECT_FALSE(step_ends(0, 1.4f, {.walked = 9.0f})) << "shown at least 1.5 s";
+    EXPECT_TRUE(step_ends(0, 1.6f, {.walked = 4.1f}));
+    EXPECT_FALSE(step_ends(0, 13.9f, idle));
+    EXPECT_TRUE(step_ends(0, 14.01f, idle));
+    EXPECT_FALSE(step_ends(2, 6.9f, {.airborne = true}));
+    EXPECT_FALSE(step_ends(3, 5.0f, {.cast = true})) << "only the kick ends the kick step";
+    EXPECT_FALSE(step_ends(4, 5.0f, {.kicked = true}));
+    EXPECT_TRUE(step_ends(4, 5.0f, {.cast = true}));
+}
+
+TEST(Tutorial, WalksAnIdlePlayerThroughSixStepsInSixtyNineSeconds) {
+    App app(RunMode::headless(0.1));
+    app.init_state(Phase::Racing).add_plugin<tutorial::TutorialPlugin>();
+    RaceWorld scene(app);
+    app.world().edit_resource<tutorial::Tutorial>().step = 0;
+    app.world().edit<combat::Cooldowns>(scene.player)->seconds = {};
+    app.update(5);
+    EXPECT_EQ(app.world().query<const tutorial::TutorialHint>().count(), 1u);
+    app.update(680);
+    EXPECT_TRUE(app.world().resource<tutorial::Tutorial>().step.has_value());
+    app.update(20);
+    EXPECT_FALSE(app.world().resource<tutorial::Tutorial>().step.has_value());
+    EXPECT_EQ(app.world().query<const tutorial::TutorialHint>().count(), 0u);
+}
+
+TEST(RaceDisplayPictures, FitEveryWindow) {
+    for (const Language language : {Language::English, Language::German}) {
+        set_language(language);
+        for (const UVec2 size : screens::screen_sizes) {
+            screens::ScreenStudio studio(size);
+            // Stands in for the world behind the display: a dusk sky over a dark valley.
+            UiBuilder::root(
+                studio.world.commands(),
+                overlay({.gradients = {linear_gradient(to_bottom, {{Color::srgb(0.16f, 0.27f, 0.52f), 0},
+                                                                   {Color::srgb(0.55f, 0.6f, 0.75f), 55},
+                                                                   {Color::srgb(0.1f, 0.12f, 0.16f), 56},
+                                                                   {Color::srgb(0.05f, 0.06f, 0.08f), 100}})}}));
+            RaceWorld scene(studio.app);
+            auto& feed = studio.world.edit_resource<race::Feed>();
+            race::feed_push(feed, "Brann fell.", false);
+            race::feed_push(feed, "You knocked Cora off!", true);
+            scene.build();
+            scene.update();
+            studio.app.update();
+            studio.shoot(fmt::format("race-{}", language_tag(language)));
+            studio.expect_texts_fit();
+            studio.expect_no_raw_keys();
+
+            studio.world.edit_resource<race::PauseMenu>().open = true;
+            scene.update();
+            studio.shoot(fmt::format("pause-{}", language_tag(language)));
+        }
+    }
+}
+
+} // namespace
+} // namespace halvoria::hud
