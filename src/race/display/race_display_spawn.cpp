@@ -22,16 +22,6 @@ constexpr Color night = palette::ink;
 /// Pixels of the altitude track's length; the markers are placed along it.
 constexpr float track_length = 340.0f;
 
-std::string_view mode_key(Mode mode) {
-    switch (mode) {
-    case Mode::Wettkampf: return "mode-wettkampf";
-    case Mode::Endlos: return "mode-endlos";
-    case Mode::Solo: return "mode-solo";
-    case Mode::Wochenturm: return "mode-wochenturm";
-    }
-    return "mode-wettkampf";
-}
-
 /// A fixed text, translated anew when the language changes.
 UiBuilder words(UiBuilder parent, std::string_view key, TextStyle look, bool upper = false) {
     const std::string text = translate(key);
@@ -129,7 +119,7 @@ void ability_bar(UiBuilder root, const combat::Spells& spells, const combat::Abi
 void hint_row(UiBuilder root, Mode mode) {
     const UiBuilder row = root.row(
         {.absolute = true, .left = 24, .top = 24, .align = Align::Center, .gap = {0, 8}, .pick = Pick::Ignore});
-    words(row, mode_key(mode), display_text(13, bright), true);
+    words(row, slug("mode", enum_name(mode)), display_text(13, bright), true);
     key_cap(row, "Esc", "{Start}");
     words(row, "hud-mode-pause", body_text(13, muted));
     key_cap(row, "T L B J", translate("hud-dpad")).with(Words{"hud-dpad"});

@@ -31,16 +31,6 @@ constexpr Color loss = Color::srgb(0.878f, 0.349f, 0.231f);
 
 constexpr float card_width = 720.0f;
 
-std::string_view mode_key(Mode mode) {
-    switch (mode) {
-    case Mode::Wettkampf: return "mode-wettkampf";
-    case Mode::Endlos: return "mode-endlos";
-    case Mode::Solo: return "mode-solo";
-    case Mode::Wochenturm: return "mode-wochenturm";
-    }
-    return "mode-wettkampf";
-}
-
 std::string metres(float height) {
     return fmt::format("{} m", round_to<std::int64_t>(height));
 }
@@ -216,7 +206,7 @@ void results_screen(Commands commands, const RaceResult& result, const RealClock
                                                        .align = Align::Center,
                                                        .gap = 12,
                                                        .padding = {32, 44}}));
-    caption(card, translate(mode_key(result.mode)));
+    caption(card, translate(slug("mode", enum_name(result.mode))));
     card.text(headline_text(result, headline), display_text(78, headline.celebrate ? colour::bright : colour::ink));
     card.text(subline_text(result, headline), body_text(17, colour::muted));
     ornament(card, 360);
