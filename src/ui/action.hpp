@@ -168,6 +168,11 @@ struct Action {
 /// For logs: "Adjust(2, -1)", "Social(Kick(42))".
 std::string to_string(const Action& action);
 
+/// The same, where `debug_text` writes an action inside another value.
+inline std::string debug_form(const Action& action) {
+    return to_string(action);
+}
+
 /// Resource: the actions raised and not yet carried out, oldest first. The dispatcher of each phase takes all that
 /// is left; other screens look at the list, or take out their own, before it runs.
 struct UiActions {
