@@ -12,6 +12,7 @@
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
 #include "system/log_file.hpp"
+#include "ui/pad/pad_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     // The game's features, in this order.
     app.add_plugin<UiPlugin>();
     app.add_plugin<SettingsPlugin>();
+    app.add_plugin<PadPlugin>();
     app.add_plugin<DevPlugin>();
 
     app.add(Startup, start_scene);
