@@ -70,7 +70,7 @@ section-leylinie = Leylinie
 section-runenkreis = Runenkreis
 section-himmelstor = Himmelstor
 
-## Ranks and brackets
+## Ranks
 rank-wanderer = Wanderer
 rank-kletterer = Kletterer
 rank-bergsteiger = Bergsteiger
@@ -78,5 +78,39 @@ rank-gratlaeufer = Gratläufer
 rank-gipfeljaeger = Gipfeljäger
 rank-himmelsstuermer = Himmelsstürmer
 rank-legende = Legende
+
+## Profile titles, and how they are earned
+title-felsenfalke = Felsenfalke
+title-unbeirrbar = Unbeirrbar
+title-blitzaufstieg = Blitzaufstieg
+title-raufbold = Raufbold
+title-champion = Champion
+title-wochenbezwinger = Wochenbezwinger
+title-unermuedlich = Unermüdlich
+title-legende = Legende
+title-how-felsenfalke = Den Gipfel erreichen
+title-how-unbeirrbar = Den Gipfel ohne Sturz erreichen
+title-how-blitzaufstieg = Den Gipfel in unter 3 Minuten erreichen
+title-how-raufbold = 50 Rivalen in die Tiefe stoßen
+title-how-champion = 10 Wettkämpfe gewinnen
+title-how-wochenbezwinger = Einen Wochenturm bezwingen
+title-how-unermuedlich = Den Endlos-Turm bezwingen
+title-how-legende = Den Rang Legende erreichen
+
+## Daily and weekly tasks
+task-races-3 = Bestreite 3 Rennen
+task-summits-2 = Erreiche 2-mal den Gipfel
+task-kicks-3 = Stoße 3 Rivalen in die Tiefe
+task-podium-1 = Lande einmal auf dem Podest
+task-height-40 = Klettere in einem Rennen 40 m hoch
+task-clean-1 = Erreiche den Gipfel ohne Sturz
+task-wins-5 = Gewinne 5 Wettkämpfe
+task-summits-10 = Erreiche 10-mal den Gipfel
+task-weekly-1 = Bezwinge den Wochenturm
+task-kicks-30 = Stoße 30 Rivalen in die Tiefe
+task-races-15 = Bestreite 15 Rennen
+task-endless-10 = Erreiche Abschnitt 10 im Endlos-Turm
+
+## Rated brackets
 bracket-duel = 1 gegen 1
 bracket-n = { $n }er

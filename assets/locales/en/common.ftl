@@ -70,7 +70,7 @@ section-leylinie = Ley Line
 section-runenkreis = Rune Circle
 section-himmelstor = Sky Gate
 
-## Ranks and brackets
+## Ranks
 rank-wanderer = Wanderer
 rank-kletterer = Climber
 rank-bergsteiger = Mountaineer
@@ -78,5 +78,39 @@ rank-gratlaeufer = Ridge Runner
 rank-gipfeljaeger = Peak Hunter
 rank-himmelsstuermer = Sky Stormer
 rank-legende = Legend
+
+## Profile titles, and how they are earned
+title-felsenfalke = Halvorian
+title-unbeirrbar = Unshaken
+title-blitzaufstieg = Lightning Ascent
+title-raufbold = Brawler
+title-champion = Champion
+title-wochenbezwinger = Weekly Conqueror
+title-unermuedlich = Tireless
+title-legende = Legend
+title-how-felsenfalke = Reach the summit
+title-how-unbeirrbar = Reach the summit without a fall
+title-how-blitzaufstieg = Reach the summit in under 3 minutes
+title-how-raufbold = Knock 50 rivals off the tower
+title-how-champion = Win 10 Competitive races
+title-how-wochenbezwinger = Conquer a Weekly Tower
+title-how-unermuedlich = Conquer the Endless tower
+title-how-legende = Reach the rank of Legend
+
+## Daily and weekly tasks
+task-races-3 = Run 3 races
+task-summits-2 = Reach the summit 2 times
+task-kicks-3 = Knock 3 rivals off the tower
+task-podium-1 = Finish on the podium once
+task-height-40 = Climb 40 m in one race
+task-clean-1 = Reach the summit without a fall
+task-wins-5 = Win 5 Competitive races
+task-summits-10 = Reach the summit 10 times
+task-weekly-1 = Conquer the Weekly Tower
+task-kicks-30 = Knock 30 rivals off the tower
+task-races-15 = Run 15 races
+task-endless-10 = Reach section 10 of the Endless tower
+
+## Rated brackets
 bracket-duel = 1v1
 bracket-n = { $n }-way
