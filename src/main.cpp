@@ -1,3 +1,5 @@
+#include "combat/ability.hpp"
+#include "combat/ability_file.hpp"
 #include "course/wanted_course.hpp"
 #include "profile/profile.hpp"
 #include "shell/build_info.hpp"
@@ -38,6 +40,7 @@ constexpr std::string_view window_title = "Halvoria Vavo";
 /// What start-up has read before the engine starts.
 struct StartRecords {
     profile::Profile profile;
+    combat::AbilityList abilities;
     RaceChoice choice;
     Settings settings;
 };
@@ -45,10 +48,11 @@ struct StartRecords {
 StartRecords read_start_records() {
     profile::Profile profile = profile::Profile::load();
     profile.refresh_tasks();
-    RaceChoice choice = start_choice(profile, combat::AbilityList{});
+    combat::AbilityList abilities{combat::load_ability_file()};
+    RaceChoice choice = start_choice(profile, abilities);
     Settings settings = load_settings();
     set_language(choose_language(settings.language));
-    return {std::move(profile), std::move(choice), std::move(settings)};
+    return {std::move(profile), std::move(abilities), std::move(choice), std::move(settings)};
 }
 
 void add_engine(App& app, const Settings& settings, bool hidden) {
@@ -69,6 +73,7 @@ void insert_start_resources(App& app, StartRecords records, bool hidden) {
     const Settings& settings = records.settings;
     app.insert_resource(course::WantedCourse{course::BuiltFrom::level(records.profile.site)});
     app.insert_resource(std::move(records.choice));
+    app.insert_resource(std::move(records.abilities));
     app.insert_resource(std::move(records.profile));
     app.insert_resource(render::AudioSettings{.master = hidden ? 0.0f : settings.master,
                                               .music = settings.music,
@@ -104,7 +109,11 @@ int main(int argc, char** argv) {
     app.init_state(Phase::Loading);
     insert_start_resources(app, std::move(records), hidden);
 
-    // The game's features, in this order.
+    // The game's features, in this order: EditorPlugin, RacePlugin, UiPlugin, AbilitiesPlugin, CoursePlugin,
+    // VerifyPlugin, TrapsPlugin, ShowcasePlugin, SettingsPlugin, FriendsPlugin, TutorialPlugin, TargetingPlugin,
+    // CombatPlugin, BadgePlugin, MenuPlugin; then StreamerPlugin, NetRacePlugin, UpdatePlugin, CrashReportPlugin,
+    // ChatPlugin, StormPlugin, BoardsPlugin, PadPlugin, FilmPlugin, RecordPlugin, DevPlugin. The scene's systems
+    // follow, and CdnPlugin comes last.
     app.add_plugin<UiPlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<PadPlugin>();
