@@ -197,5 +197,32 @@ TEST_F(PadNavigation, ClosingADialogReturnsTheFocusToWhereItWas) {
     EXPECT_EQ(*world.get<Action>(*focused()), Action(Action::Friends));
 }
 
+TEST_F(PadNavigation, PickingALobbyLeadsOnToItsJoinButton) {
+    const auto page = screen();
+    for (int row = 0; row < 4; ++row)
+        button_at(page, {Action::LobbyPick, row}, {100, 100 + 60.0f * row});
+    frame(2);
+    for (int step = 0; step < 3; ++step)
+        tap(DPadDown);
+    tap(South);
+    EXPECT_THAT(take_actions(), ElementsAre(Action(Action::LobbyPick, 3)));
+
+    frame(30);
+    const Entity join = button_at(page, {Action::JoinLobby, 3}, {400, 400});
+    button_at(page, {Action::JoinLobby, 2}, {400, 300});
+    frame(2);
+    EXPECT_EQ(focused(), join);
+}
+
+TEST_F(PadNavigation, TracesItsFocusForTheDeveloper) {
+    const ScopedEnv pad_script("HALVORIA_DEV_PAD", "");
+    const ScopedEnv trace("HALVORIA_DEV_PAD_TRACE", "1");
+    const LogCapture log;
+    button_at(screen(), {Action::PickHero, 3}, {100, 100});
+    frame(2);
+    EXPECT_TRUE(log.contains("pad candidates: PickHero(3)=ok"));
+    EXPECT_TRUE(log.contains("pad focus: PickHero(3) at Vec2(150.0, 120.0) (want None, before [], t "));
+}
+
 } // namespace
 } // namespace halvoria
