@@ -2,6 +2,7 @@
 #include "combat/ability_file.hpp"
 #include "course/wanted_course.hpp"
 #include "profile/profile.hpp"
+#include "race/race_plugin.hpp"
 #include "shell/build_info.hpp"
 #include "shell/folders.hpp"
 #include "shell/i18n.hpp"
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
     // CombatPlugin, BadgePlugin, MenuPlugin; then StreamerPlugin, NetRacePlugin, UpdatePlugin, CrashReportPlugin,
     // ChatPlugin, StormPlugin, BoardsPlugin, PadPlugin, FilmPlugin, RecordPlugin, DevPlugin. The scene's systems
     // follow, and CdnPlugin comes last.
+    app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
     app.add_plugin<SettingsPlugin>();
+    app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<DevPlugin>();
 
