@@ -1,3 +1,4 @@
+#include "combat/traps.hpp"
 #include "race/bot_abilities.hpp"
 #include "race/race_clock.hpp"
 #include "race/race_systems.hpp"
@@ -9,7 +10,7 @@ void move_racers(Query<Entity, Bot, const Racer, const combat::Loadout, const co
                      bots,
                  Query<Entity, const Racer, const Transform, Without<Bot>> others, const course::Course& course,
                  const combat::AbilityList* abilities, const Aggression& aggression, const RaceClock& clock,
-                 const GameClock& time, const TrapRush* rush) {
+                 const GameClock& time, const combat::TrapTime* trap_time, const combat::Crumbles* crumbles) {
     const float dt = time.delta();
     if (dt <= 0.0f) return;
     std::vector<Rival> everyone;
@@ -19,7 +20,10 @@ void move_racers(Query<Entity, Bot, const Racer, const combat::Loadout, const co
         everyone.push_back({entity, transform.translation, racer.best});
 
     static const combat::AbilityList none;
-    const BotView view{.course = course, .trap_time = clock.elapsed + (rush ? rush->seconds : 0.0f)};
+    const BotView view{
+        .course = course,
+        .trap_time = trap_time ? trap_time->seconds : clock.elapsed,
+        .crumbled = [crumbles](std::size_t trap) { return crumbles && crumbles->platforms.contains(trap); }};
     for (auto [entity, bot, racer, loadout, cooldowns, buffs, unit, transform, intent] : bots) {
         const BotBody body{entity, bot, racer, unit, transform, dt};
         if (racer.summit) {

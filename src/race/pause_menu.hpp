@@ -9,4 +9,7 @@ struct PauseMenu {
     bool operator==(const PauseMenu&) const = default;
 };
 
+/// Component: the player's racer, whose control is held back while the pause overlay is open in a group race.
+struct HeldControl {};
+
 } // namespace halvoria::race

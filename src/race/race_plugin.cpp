@@ -1,12 +1,21 @@
 #include "race/race_plugin.hpp"
 
-#include "combat/ability.hpp"
+#include "combat/name_tags.hpp"
 #include "editor/editor_run.hpp"
+#include "race/ghost.hpp"
 #include "race/pause_menu.hpp"
 #include "race/race_systems.hpp"
-#include "race/storm.hpp"
+#include "shell/sets.hpp"
 
 namespace halvoria::race {
+namespace {
+
+/// The last race's name tags and ghosts go when the next one begins, and when its results are shown.
+Systems clear_race_entities() {
+    return chain(despawn_all<combat::RacerTag>, despawn_all<Ghost>);
+}
+
+} // namespace
 
 void RacePlugin::build(App& app) {
     app.insert_resource(RaceClock{})
@@ -20,20 +29,22 @@ void RacePlugin::build(App& app) {
     app.init_resource<editor::EditorRun>();
 
     app.add(OnEnter(Phase::Countdown),
-            chain(start_racers, place_at_start_node, prepare_audience, spawn_group_racers).in_set(RaceSet::Start));
+            chain(clear_race_entities(), start_racers, place_at_start_node, prepare_audience, spawn_group_racers)
+                .in_set(RaceSet::Start));
     app.add(
         Update,
         chain(follow_player_camera, countdown_to_racing).in_set(RaceSet::Countdown).run_if(in_state(Phase::Countdown)));
-    app.add(Update,
-            chain(chain(tick_buffs, move_racers, take_shortcuts, mount_zones, follow_mounts, race_feed_and_finish)
-                      .in_set(RaceSet::Act),
-                  chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
-                .run_if(in_state(Phase::Racing)));
-    app.add(OnEnter(Phase::Results), chain(race_end, report_group_result).in_set(RaceSet::End));
+    app.add(Update, chain(chain(toggle_pause, pause_actions, tick_buffs, player_emotes, move_racers, play_land_visuals,
+                                take_shortcuts, mount_zones, follow_mounts, race_feed_and_finish, spectate_next)
+                              .in_set(RaceSet::Act),
+                          chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
+                        .run_if(in_state(Phase::Racing)));
+    app.add(OnEnter(Phase::Results),
+            chain(race_end, report_group_result, results_camera, clear_race_entities()).in_set(RaceSet::End));
 }
 
 Systems bot_race_systems() {
-    return chain(tick_buffs, move_racers, take_shortcuts, mount_zones, follow_mounts);
+    return chain(tick_buffs, move_racers, play_land_visuals, take_shortcuts, mount_zones, follow_mounts);
 }
 
 } // namespace halvoria::race

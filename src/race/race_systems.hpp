@@ -7,6 +7,7 @@
 #include "online/net_race.hpp"
 #include "online/streamer.hpp"
 #include "race/feed.hpp"
+#include "race/pause_menu.hpp"
 #include "race/race_clock.hpp"
 #include "race/race_result.hpp"
 #include "race/race_rules.hpp"
@@ -15,9 +16,11 @@
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
 #include "shell/settings/settings.hpp"
+#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/mount.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/effects/spell_effect.hpp"
 #include "veldra-render/models/model_request.hpp"
@@ -35,6 +38,14 @@ struct Install;
 namespace halvoria::online {
 struct Online;
 }
+namespace halvoria {
+struct NetLog;
+}
+namespace halvoria::combat {
+struct Spells;
+struct TrapTime;
+struct Crumbles;
+} // namespace halvoria::combat
 namespace halvoria::profile {
 struct Profile;
 }
@@ -83,15 +94,30 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
 
 // The race
 
+void toggle_pause(Commands commands, const Keyboard& keyboard, Query<const Gamepad> pads, PauseMenu& menu,
+                  GameClock& clock, const online::NetRace* group,
+                  Query<Entity, render::Unit, Has<render::PlayerControl>, Has<HeldControl>, With<PlayerRacer>> players);
+void pause_actions(Commands commands, UiActions& actions, PauseMenu& menu, GameClock& clock,
+                   Query<Entity, With<HeldControl>> held, NextState<Phase>& next, const editor::EditorRun& run);
+void player_emotes(const Keyboard& keyboard, Query<const Gamepad> pads, Query<render::Unit, With<PlayerRacer>> players);
+/// After the summit, shows the next racer.
+void spectate_next(const Keyboard& keyboard, Query<const Gamepad> pads, const RaceClock& clock, const Racers& racers,
+                   Query<render::OrbitCamera> cameras, Local<std::size_t> index);
+void results_camera(Query<render::OrbitCamera> cameras);
+
 void tick_buffs(Query<combat::Cooldowns, combat::Buffs, render::Unit, Has<render::Mount>> racers, const GameClock& time,
                 const ChatBoost* boost);
+
+/// Plays an ability's landing visual where the racer comes down.
+void play_land_visuals(Commands commands, Query<Entity, combat::LandVisual, const render::Unit> racers,
+                       const combat::Spells* spells, NetLog* net, const GameClock& time);
 
 void move_racers(Query<Entity, Bot, const Racer, const combat::Loadout, const combat::Cooldowns, const combat::Buffs,
                        render::Unit, Transform, combat::Intent>
                      bots,
                  Query<Entity, const Racer, const Transform, Without<Bot>> others, const course::Course& course,
                  const combat::AbilityList* abilities, const Aggression& aggression, const RaceClock& clock,
-                 const GameClock& time, const TrapRush* rush);
+                 const GameClock& time, const combat::TrapTime* trap_time, const combat::Crumbles* crumbles);
 
 /// What the route progress remembers of a racer between frames.
 struct ProgressMemory {
