@@ -2,6 +2,7 @@
 
 #include "shell/i18n.hpp"
 #include "ui/fonts.hpp"
+#include "ui/ui_scale.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
@@ -29,8 +30,7 @@ inline constexpr std::array<UVec2, 3> screen_sizes{UVec2{1280, 720}, UVec2{1600,
 
 /// The interface scale that the game gives a window of this size.
 inline float interface_scale(UVec2 size) {
-    return std::clamp(std::min(static_cast<float>(size.x) / 1920.0f, static_cast<float>(size.y) / 1040.0f), 0.55f,
-                      2.0f);
+    return halvoria::interface_scale(Vec2(size)).value_or(1.0f);
 }
 
 /// An app with the interface, the game's fonts and a camera that draws only the interface.
