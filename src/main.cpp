@@ -1,5 +1,8 @@
+#include "combat/abilities.hpp"
 #include "combat/ability.hpp"
 #include "combat/ability_file.hpp"
+#include "combat/combat.hpp"
+#include "combat/traps.hpp"
 #include "course/wanted_course.hpp"
 #include "profile/profile.hpp"
 #include "race/race_plugin.hpp"
@@ -117,7 +120,10 @@ int main(int argc, char** argv) {
     // follow, and CdnPlugin comes last.
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
+    app.add_plugin<combat::AbilitiesPlugin>();
+    app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
+    app.add_plugin<combat::CombatPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<DevPlugin>();

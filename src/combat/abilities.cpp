@@ -19,26 +19,27 @@ namespace {
 constexpr Logger logger{"halvoria::abilities"};
 
 /// Runs on a task: blocks on the tables and on reading the icons.
-std::vector<SpellRecord> look_up_spells(const render::Install& install, const std::vector<std::uint32_t>& ids) {
-    std::vector<SpellRecord> records;
+std::vector<SpellLookup> look_up_spells(const render::Install& install, const std::vector<std::uint32_t>& ids) {
+    std::vector<SpellLookup> records;
     records.reserve(ids.size());
     for (const std::uint32_t id : ids) {
-        SpellRecord record{.spell = id};
+        SpellLookup record{.entry = {.spell = id}};
+        std::uint32_t icon = 0;
         if (auto info = install.data->spell_info(id)) {
-            record.name = std::move(info->name);
-            record.icon = info->icon;
+            record.entry.name = std::move(info->name);
+            icon = info->icon;
         } else {
             logger.warn("spell {} not in the client's data", id);
         }
         if (auto visual = install.data->spell_visual_for_spell(id)) {
-            record.visual = *visual;
+            record.entry.visual = *visual;
             if (auto look = install.data->spell_visual(*visual); look && look->missile)
-                record.missile_speed = look->missile->speed;
+                record.entry.missile_speed = look->missile->speed;
         }
-        if (record.icon != 0) {
+        if (icon != 0) {
             // A missing icon costs only the picture.
-            if (auto image = render::load_texture_image(install.storage(), install.texture_cache, record.icon))
-                record.icon_image = std::move(*image);
+            if (auto image = render::load_texture_image(install.storage(), install.texture_cache, icon))
+                record.icon = std::move(*image);
         }
         records.push_back(std::move(record));
     }
@@ -59,13 +60,9 @@ void load_spells(const render::Install* install, const AbilityList& abilities, S
     spells.task.reset();
     std::vector<SpellEntry> list;
     list.reserve(records->size());
-    for (SpellRecord& record : *records) {
-        SpellEntry entry{.name = std::move(record.name),
-                         .visual = record.visual,
-                         .spell = record.spell,
-                         .missile_speed = record.missile_speed};
-        if (record.icon_image) entry.icon = images.add(std::move(*record.icon_image));
-        list.push_back(std::move(entry));
+    for (SpellLookup& record : *records) {
+        if (record.icon) record.entry.icon = images.add(std::move(*record.icon));
+        list.push_back(std::move(record.entry));
     }
     spells.list = std::move(list);
 }
@@ -77,12 +74,6 @@ void clear_stray_circles(Commands commands, Query<Entity, const CircleOf> circle
 }
 
 } // namespace
-
-const SpellEntry* Spells::find(std::uint32_t spell) const {
-    for (const SpellEntry& entry : list)
-        if (entry.spell == spell) return &entry;
-    return nullptr;
-}
 
 void AbilitiesPlugin::build(App& app) {
     app.insert_resource(Spells{});
@@ -127,11 +118,6 @@ std::string slot_label(std::uint8_t slot) {
 
 std::string ability_text(const AbilityDef& ability) {
     return translate(slug("ability", ability.id));
-}
-
-std::string ability_title(const AbilityDef& ability, const Spells& spells) {
-    const SpellEntry* entry = spells.find(ability.spell);
-    return entry && !entry->name.empty() ? entry->name : ability.id;
 }
 
 } // namespace halvoria::combat

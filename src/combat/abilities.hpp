@@ -1,10 +1,8 @@
 #pragma once
 
 #include "combat/ability.hpp"
+#include "combat/spells.hpp"
 #include "shell/prelude.hpp"
-#include "veldra-engine/assets/handle.hpp"
-#include "veldra-engine/render/image.hpp"
-#include "veldra-engine/tasks/task.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,39 +17,6 @@ class App;
 
 // What the game data know of the abilities' spells, how often each ability is used, and the slot texts.
 namespace halvoria::combat {
-
-/// What the game data know of one spell.
-struct SpellEntry {
-    /// In the client's language; empty when the spell is unknown.
-    std::string name{};
-    /// The spell's `SpellVisual`.
-    std::optional<std::uint32_t> visual{};
-    std::optional<Handle<Image>> icon{};
-    std::uint32_t spell = 0;
-    /// Of the visual's missile, in metres per second; 0 without one.
-    float missile_speed = 0.0f;
-};
-
-/// What the look-up task hands over: the icon still as a file.
-struct SpellRecord {
-    std::string name{};
-    std::optional<std::uint32_t> visual{};
-    std::uint32_t spell = 0;
-    /// FileDataID, 0 for none.
-    std::uint32_t icon = 0;
-    float missile_speed = 0.0f;
-    std::optional<Image> icon_image{};
-};
-
-/// Resource: the abilities' spells, looked up once the game data are open. Once per process.
-struct Spells {
-    std::vector<SpellEntry> list{};
-    std::optional<Task<std::vector<SpellRecord>>> task{};
-    bool started = false;
-
-    /// The first entry of the spell.
-    const SpellEntry* find(std::uint32_t spell) const;
-};
 
 struct AbilityUse {
     std::uint32_t uses = 0;
@@ -82,8 +47,5 @@ std::string slot_label(std::uint8_t slot);
 
 /// The ability's description, for the picker and the race display.
 std::string ability_text(const AbilityDef& ability);
-
-/// The spell's name from the game data, or else the ability's `id`.
-std::string ability_title(const AbilityDef& ability, const Spells& spells);
 
 } // namespace halvoria::combat

@@ -1,6 +1,7 @@
 #include "race/race_plugin.hpp"
 
 #include "combat/name_tags.hpp"
+#include "combat/race_systems.hpp"
 #include "editor/editor_run.hpp"
 #include "race/ghost.hpp"
 #include "race/pause_menu.hpp"
@@ -34,8 +35,10 @@ void RacePlugin::build(App& app) {
     app.add(
         Update,
         chain(follow_player_camera, countdown_to_racing).in_set(RaceSet::Countdown).run_if(in_state(Phase::Countdown)));
-    app.add(Update, chain(chain(toggle_pause, pause_actions, tick_buffs, player_emotes, move_racers, play_land_visuals,
-                                take_shortcuts, mount_zones, follow_mounts, race_feed_and_finish, spectate_next)
+    app.add(Update, chain(chain(toggle_pause, pause_actions, tick_buffs, player_emotes, move_racers,
+                                combat::cast_abilities, combat::fly_bolts, combat::polymorph_racers, play_land_visuals,
+                                take_shortcuts, combat::trap_strikes, combat::bounce_pads, mount_zones, follow_mounts,
+                                race_feed_and_finish, spectate_next)
                               .in_set(RaceSet::Act),
                           chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
                         .run_if(in_state(Phase::Racing)));
@@ -44,7 +47,9 @@ void RacePlugin::build(App& app) {
 }
 
 Systems bot_race_systems() {
-    return chain(tick_buffs, move_racers, play_land_visuals, take_shortcuts, mount_zones, follow_mounts);
+    return chain(tick_buffs, move_racers, combat::cast_abilities, combat::fly_bolts, combat::polymorph_racers,
+                 play_land_visuals, take_shortcuts, combat::trap_strikes, combat::bounce_pads, mount_zones,
+                 follow_mounts);
 }
 
 } // namespace halvoria::race

@@ -26,12 +26,12 @@ void ability_bar_update(Query<const combat::Loadout, const combat::Buffs, With<r
     const auto [loadout, buffs] = *player.get(found.front());
     for (auto [name, text] : names) {
         const auto spell = face_of(name.slot, loadout, buffs, abilities);
-        const combat::SpellRecord* record = spell ? spells.find(*spell) : nullptr;
+        const combat::SpellEntry* record = spell ? spells.find(*spell) : nullptr;
         if (record && !record->name.empty() && text.value != record->name) text.value = record->name;
     }
     for (auto [icon, image] : icons) {
         const auto spell = face_of(icon.slot, loadout, buffs, abilities);
-        const combat::SpellRecord* record = spell ? spells.find(*spell) : nullptr;
+        const combat::SpellEntry* record = spell ? spells.find(*spell) : nullptr;
         if (record && record->icon && image.image != *record->icon) image.image = *record->icon;
     }
 }

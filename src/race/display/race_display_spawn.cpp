@@ -76,7 +76,7 @@ void slot_column(UiBuilder bar, std::size_t slot, const combat::AbilityDef* abil
                                          .border_color = Color::black.with_alpha(0.8f),
                                          .pick = Pick::Ignore});
     frame.with(AbilitySlot{});
-    const combat::SpellRecord* spell = ability ? spells.find(ability->spell) : nullptr;
+    const combat::SpellEntry* spell = ability ? spells.find(ability->spell) : nullptr;
     if (spell && spell->icon)
         frame.image(*spell->icon, {.width = 100_pct, .height = 100_pct, .pick = Pick::Ignore}).with(BarIcon{slot});
     frame
@@ -178,8 +178,7 @@ void pause_overlay(UiBuilder root) {
 } // namespace
 
 std::string ability_title(const combat::Spells& spells, const combat::AbilityDef& ability) {
-    if (const combat::SpellRecord* spell = spells.find(ability.spell); spell && !spell->name.empty())
-        return spell->name;
+    if (const combat::SpellEntry* spell = spells.find(ability.spell); spell && !spell->name.empty()) return spell->name;
     return ability.id;
 }
 

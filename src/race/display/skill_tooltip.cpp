@@ -54,7 +54,7 @@ void spawn_card(Commands commands, Vec2 place, std::size_t slot, std::size_t ind
                                                           .pick = Pick::Ignore}));
     tip.with(SkillTip{slot, index});
     const UiBuilder header = tip.row({.align = Align::Center, .gap = {0, 10}, .pick = Pick::Ignore});
-    const combat::SpellRecord* spell = spells.find(ability.spell);
+    const combat::SpellEntry* spell = spells.find(ability.spell);
     header
         .node({.width = 40,
                .height = 40,

@@ -20,7 +20,8 @@ TEST(RaceDisplay, ShowsTwoSlotsAloneOrWithoutAttacks) {
 }
 
 TEST(RaceDisplay, TitlesAnAbilityByItsSpellOrElseItsId) {
-    const combat::Spells spells{{{.id = 7, .name = ""}, {.id = 7, .name = "Later"}, {.id = 8, .name = "Blink"}}};
+    const combat::Spells spells{
+        {{.name = "", .spell = 7}, {.name = "Later", .spell = 7}, {.name = "Blink", .spell = 8}}};
     EXPECT_EQ(ability_title(spells, {.id = "feuerball", .spell = 7}), "feuerball") << "an empty name stops the search";
     EXPECT_EQ(ability_title(spells, {.id = "blinzeln", .spell = 8}), "Blink");
     EXPECT_EQ(ability_title(spells, {.id = "fehlt", .spell = 9}), "fehlt");
@@ -91,7 +92,8 @@ struct RaceWorld {
                                          Color::srgb(0.4f, 0.9f, 0.5f)};
         const std::array<const char*, 5> names{"Kick", "Sprint", "Fireball", "Demonic Circle", "Teleport"};
         for (std::uint32_t i = 0; i < 5; ++i)
-            spells.list.push_back({.id = i + 1, .name = names[i], .icon = images.add(Image::filled(8, 8, tints[i]))});
+            spells.list.push_back(
+                {.name = names[i], .icon = images.add(Image::filled(8, 8, tints[i])), .spell = i + 1});
         world.insert_resource(std::move(spells));
 
         world.insert_resource(RaceChoice{.loadout = {0, 1, 2, 3}, .mode = mode});
