@@ -20,8 +20,13 @@ void SettingsPlugin::build(App& app) {
     app.observe(grab_slider);
     app.add(Startup, apply_settings_at_start);
     app.add(Update, group(settings_input).in_set(ShellSet::SettingsInput));
-    app.add(Update, group(drag_slider, chain(refresh_settings_screen, show_settings), show_channel, apply_quality,
-                          choose_first_quality, group(lower_quality_when_slow).run_if(in_state(Phase::Racing))));
+    // After the input, so that the window shows a change in the frame of it, and before the texts are worded for the
+    // device, so that a new window is right in its first frame.
+    app.add(Update, chain(drag_slider, refresh_settings_screen, group(show_settings, show_channel))
+                        .after(ShellSet::SettingsInput)
+                        .before(ShellSet::DeviceTexts));
+    app.add(Update,
+            group(apply_quality, choose_first_quality, group(lower_quality_when_slow).run_if(in_state(Phase::Racing))));
 }
 
 } // namespace halvoria
