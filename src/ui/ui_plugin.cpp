@@ -2,6 +2,7 @@
 
 #include "menu/menu_state.hpp"
 #include "shell/sets.hpp"
+#include "system/screenshot.hpp"
 #include "ui/button_events.hpp"
 #include "ui/fonts.hpp"
 #include "ui/hero_name.hpp"

@@ -1,5 +1,7 @@
 #include "ui/ui_scale.hpp"
 
+#include "system/screenshot.hpp"
+
 #include <cmath>
 
 namespace halvoria {
@@ -15,9 +17,10 @@ std::optional<float> interface_scale(Vec2 view) {
     return std::clamp(std::min(ratio.x, ratio.y), least_ui_scale, greatest_ui_scale);
 }
 
-void ui_scale(const Window* window, Mut<UiScale> scale) {
-    if (!window) return;
-    const auto wanted = interface_scale(window->logical_size());
+void ui_scale(const Window* window, const ShotTarget* shot, const Assets<Image>* images, Mut<UiScale> scale) {
+    const Image* picture = shot && images ? images->get(shot->image) : nullptr;
+    if (!picture && !window) return;
+    const auto wanted = interface_scale(picture ? Vec2(picture->size()) : window->logical_size());
     if (wanted && std::abs(*wanted - scale->factor) > least_scale_change) scale.edit().factor = *wanted;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/i18n.hpp"
+#include "system/screenshot.hpp"
 #include "ui/hero_name.hpp"
 #include "ui/menu_music.hpp"
 #include "ui/pad/pad_nav.hpp"
@@ -32,6 +33,10 @@ TEST_F(UiSystems, ScaleFollowsTheWindowButNotItsSmallestChanges) {
     world.edit_resource<Window>().size = {2576, 1450};
     frame();
     EXPECT_NEAR(world.resource<UiScale>().factor, 0.6667f, 1e-4f) << "0.004 more is let be";
+
+    world.insert_resource(ShotTarget{world.edit_resource<Assets<Image>>().add(Image::render_target(2560, 1440))});
+    frame();
+    EXPECT_NEAR(world.resource<UiScale>().factor, 1.3333f, 1e-4f) << "a hidden run's picture counts, not the window";
 }
 
 TEST_F(UiSystems, LanguageChangeRewordsMarkedTexts) {
