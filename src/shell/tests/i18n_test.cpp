@@ -55,5 +55,37 @@ TEST(I18n, TheSwitchGoesBeforeTheSettings) {
     EXPECT_EQ(choose_language("Deutsch"), Language::German);
 }
 
+TEST(I18n, ServerNoticesTellTheTimeLeftInTheirLargestUnit) {
+    using Arguments = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        std::string minutes;
+        std::string left;
+    } cases[] = {
+        {"0", translate("time-minutes", {{"n", 1}})},
+        {"119", translate("time-minutes", {{"n", 119}})},
+        {"120", translate("time-hours", {{"n", 2}})},
+        {"2879", translate("time-hours", {{"n", 48}})},
+        {"2880", translate("time-days", {{"n", 2}})},
+        {"+2881", translate("time-days", {{"n", 3}})},
+        {"-5", translate("time-forever")},
+        {"soon", translate("time-forever")},
+    };
+    for (const auto& [minutes, left] : cases) {
+        const std::string text = server_text("banned", "Gesperrt", Arguments{{"minutes", minutes}});
+        EXPECT_THAT(text, testing::HasSubstr(left)) << minutes;
+    }
+    EXPECT_EQ(server_text("no-such-code", "Vom Server"), "Vom Server");
+    EXPECT_EQ(server_text("", "Vom Server"), "Vom Server");
+}
+
+TEST(I18n, EachLanguageCanBeReadAloneAndPadPlaceholdersStay) {
+    set_language(Language::English);
+    EXPECT_EQ(translate("lang-name"), "English");
+    EXPECT_EQ(translate_in(Language::German, "lang-name"), "Deutsch");
+    EXPECT_EQ(translate_in(Language::English, "no-such-key"), std::nullopt);
+    EXPECT_THAT(translate("menu-picker-pad"), testing::HasSubstr("{A}"));
+    set_language(Language::German);
+}
+
 } // namespace
 } // namespace halvoria
