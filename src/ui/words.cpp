@@ -1,6 +1,7 @@
 #include "ui/words.hpp"
 
 #include "shell/i18n.hpp"
+#include "ui/pad/glyphs.hpp"
 #include "veldra-base/text.hpp"
 
 namespace halvoria {
@@ -29,7 +30,7 @@ void refresh_words(Query<const PadWords, Entity> pad_words, Query<const Words, E
         Dual* dual = text ? duals.get(*text) : nullptr;
         if (!dual) continue;
         dual->pad = translate(marked.key);
-        if (pad && pad->active) show(texts, *text, dual->pad);
+        if (pad && pad->active) show(texts, *text, fill_placeholders(dual->pad, *pad));
     }
 }
 
