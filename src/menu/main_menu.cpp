@@ -1,0 +1,208 @@
+#include "menu/main_menu.hpp"
+
+#include "menu/film_panel.hpp"
+#include "menu/mode_cards.hpp"
+#include "menu/own_tracks_page.hpp"
+#include "menu/setup_labels.hpp"
+#include "menu/setup_screen.hpp"
+#include "online/online.hpp"
+#include "profile/profile.hpp"
+#include "shell/i18n.hpp"
+#include "shell/scene.hpp"
+#include "showcase/title_clips.hpp"
+#include "veldra-base/calendar.hpp"
+#include "veldra-base/clock.hpp"
+#include "veldra-base/enum_names.hpp"
+#include "veldra-base/text.hpp"
+
+#include <fmt/format.h>
+
+namespace halvoria::menu {
+namespace {
+
+constexpr float grid_width = 1052;
+constexpr float right_column_width = 400;
+constexpr Vec2 logo_size{330.0f, 45.00983f};
+
+std::span<const course::OwnTrack> listed_own_tracks() {
+    return {};
+}
+
+std::uint32_t flags_word(const SignatureInputs& in) {
+    if (in.page == MenuScreen::Modes) return 0;
+    const Mode mode = in.choice.mode;
+    const bool attacks = mode == Mode::Wochenturm || (mode == Mode::Wettkampf && in.settings.attacks);
+    const bool lobby = mode == Mode::Wettkampf || in_group(in.online);
+    const bool follower = follows_group(in.online);
+    const bool own = in.choice.own_course.has_value();
+    return std::uint32_t{attacks} | std::uint32_t{lobby} << 8 | std::uint32_t{follower} << 16 |
+           std::uint32_t{own} << 24;
+}
+
+void lobby_values(const SignatureInputs& in, MenuSignature& signature) {
+    if (!in.online) return;
+    const online::Online& online = *in.online;
+    const std::uint32_t filter = in.browse && in.browse->bracket ? *in.browse->bracket : 0;
+    signature.picker_first = 8 * online.lobbies.size() + filter;
+    std::uint32_t hash = 0;
+    if (in.browse && in.browse->selected) {
+        hash = 7;
+        for (const unsigned char byte : *in.browse->selected)
+            hash = hash * 31 + byte;
+    }
+    for (const auto& lobby : online.lobbies)
+        hash = hash * 131 + lobby.players + 7 * lobby.free + 49 * std::uint32_t{lobby.playing};
+    if (online.connected()) hash ^= 1;
+    signature.picker_second = hash;
+}
+
+void profile_values(const SignatureInputs& in, MenuSignature& signature) {
+    if (in.view)
+        signature.picker_first = 1000u * in.view->tab + 10u * in.view->board + std::uint64_t{in.view->full};
+    if (in.online)
+        signature.picker_second =
+            4 * in.online->board_count + 2 * std::uint32_t{in.online->connected()} + std::uint32_t{in.online->me.has_value()};
+}
+
+std::string page_title(const MenuParams& menu) {
+    return menu.page == MenuScreen::Own ? translate("setup-own-title") : mode_name(menu.choice.mode);
+}
+
+void top_bar(UiBuilder root, const MenuParams& menu) {
+    const UiBuilder bar =
+        root.row({.width = 100_pct, .align = Align::Center, .justify = Justify::SpaceBetween, .pick = Pick::Ignore});
+    const UiBuilder left = bar.row({.align = Align::Center, .gap = 18, .pick = Pick::Ignore});
+    if (menu.page == MenuScreen::Modes) {
+        left.image(menu.logo, {.width = logo_size.x, .height = logo_size.y, .shrink = 0, .pick = Pick::Ignore});
+        left.text(translate("menu-claim"), body_text(17, palette::key_text));
+    } else {
+        button(left, "\u2039  " + translate("menu-back"), Action::MenuBack, {.width = 130, .height = 40});
+        const UiBuilder crumbs = left.row({.align = Align::Center, .gap = 8, .pick = Pick::Ignore});
+        crumbs.text(to_upper(translate("menu-play")), label_text(12, palette::grey_blue));
+        crumbs.text("/", label_text(12, palette::grey_blue));
+        crumbs.text(to_upper(page_title(menu)), label_text(12));
+    }
+
+    const UiBuilder right = bar.row({.align = Align::Center, .gap = 10, .pick = Pick::Ignore});
+    if (menu.greeting)
+        right.text(translate("menu-welcome", {{"name", *menu.greeting}}), body_text(15, palette::key_text),
+                   {.margin = edge::right(8)});
+    const UiBuilder chip = right.node({.padding = {3, 10}, .radius = 4, .fill = palette::cyan, .pick = Pick::Ignore});
+    TextStyle beta = display_text(16, palette::ink);
+    beta.shadow = TextShadow{};
+    chip.text("VAVO", beta);
+    button(right, translate("menu-feedback-beta"), Action::Feedback, {.width = 170, .height = 40});
+    button(right, translate("menu-rankings"), Action::OpenRankings, {.width = 150, .height = 40});
+    button(right, translate("menu-friends"), Action::Friends, {.width = 120, .height = 40});
+    button(right, translate("menu-settings"), Action::Settings, {.width = 160, .height = 40});
+    button(right, translate("menu-quit"), Action::Quit, {.width = 110, .height = 40});
+}
+
+void mode_page(UiBuilder root, const MenuParams& menu) {
+    const UiBuilder page = root.row({.width = 100_pct,
+                                     .grow = 1,
+                                     .align = Align::End,
+                                     .justify = Justify::SpaceBetween,
+                                     .gap = 30,
+                                     .pick = Pick::Ignore});
+    const UiBuilder left = page.column({.gap = 16, .pick = Pick::Ignore});
+    const UiBuilder header = left.column({.gap = 4, .pick = Pick::Ignore});
+    caption(header, translate("menu-play"));
+    header.text(translate("menu-choose-mode"), display_text(38));
+
+    const UiBuilder grid = left.row({.width = grid_width, .wrap = true, .gap = {16, 16}, .pick = Pick::Ignore});
+    const auto cards = mode_cards({.profile = menu.profile,
+                                   .rival_count = menu.settings.rival_count,
+                                   .own_tracks = menu.own_tracks.size(),
+                                   .week = menu.week});
+    for (std::size_t index = 0; index < cards.size(); ++index)
+        spawn_mode_card(grid, cards[index], index + 1);
+
+    const UiBuilder hints = left.row({.align = Align::Center, .gap = 8, .pick = Pick::Ignore});
+    key_cap(hints, "1\u20136", translate("menu-dpad"));
+    hints.text(translate("menu-hint-choose-mode"), body_text(14, palette::grey_blue));
+    key_cap(hints, "Enter", "{A}");
+    hints.text(translate("menu-hint-go-on", {{"mode", mode_name(menu.choice.mode)}}), body_text(14, palette::grey_blue))
+        .with(GoOnHint{});
+
+    const UiBuilder right = page.column({.width = right_column_width, .shrink = 0, .gap = 10, .pick = Pick::Ignore});
+    film_panel(right, menu.film);
+}
+
+} // namespace
+
+std::string mode_name(Mode mode) {
+    return translate(fmt::format("mode-{}", ascii_lower(enum_name(mode))));
+}
+
+MenuSignature menu_signature(const SignatureInputs& in) {
+    MenuSignature signature{.root = in.root,
+                            .flags = flags_word(in),
+                            .picker = in.picker.kind,
+                            .slot = in.picker.kind == MenuPicker::Slot ? in.picker.slot : std::uint8_t{0},
+                            .page = in.page,
+                            .language = in.language};
+    signature.mode_and_page = static_cast<std::uint64_t>(in.choice.mode);
+    if (in.page == MenuScreen::Own) {
+        signature.own_count = in.own_tracks.size();
+        if (in.choice.own_course) {
+            for (const auto& track : in.own_tracks) {
+                if (track.path != in.choice.own_course->path) continue;
+                signature.mode_and_page += 8 * own_track_page(in.choice, in.own_tracks);
+                break;
+            }
+        }
+    }
+    switch (in.picker.kind) {
+    case MenuPicker::Lobbies: lobby_values(in, signature); break;
+    case MenuPicker::Profile: profile_values(in, signature); break;
+    case MenuPicker::Community: signature.picker_first = in.community_changes; break;
+    default: break;
+    }
+    return signature;
+}
+
+void build_menu(UiBuilder root, const MenuParams& menu) {
+    top_bar(root, menu);
+    switch (menu.page) {
+    case MenuScreen::Modes: mode_page(root, menu); break;
+    case MenuScreen::Setup: setup_screen(root, menu, false); break;
+    case MenuScreen::Own: setup_screen(root, menu, true); break;
+    }
+}
+
+void main_menu(Query<Entity, With<MenuRoot>> roots, const MenuScreen& page, const MenuPicker& picker,
+               const halvoria::profile::Profile& profile, const RaceChoice& choice, const Settings& settings,
+               const online::Online* online, const TitleClips* film, const TitleLogo* logo, const Greeting* greeting,
+               const PadNav* pad, Commands commands, Local<std::optional<MenuSignature>> built) {
+    if (roots.count() != 1) return;
+    const Entity root = roots.entities().front();
+    const std::span<const course::OwnTrack> own_tracks = listed_own_tracks();
+    const MenuSignature signature = menu_signature({.root = root,
+                                                    .page = page,
+                                                    .picker = picker,
+                                                    .choice = choice,
+                                                    .settings = settings,
+                                                    .online = online,
+                                                    .own_tracks = own_tracks,
+                                                    .language = language_changes()});
+    if (*built == signature) return;
+    *built = signature;
+
+    const UiBuilder menu_root = UiBuilder(commands, root).clear();
+    build_menu(menu_root, {.page = page,
+                           .picker = picker,
+                           .profile = profile,
+                           .choice = choice,
+                           .settings = settings,
+                           .own_tracks = own_tracks,
+                           .week = week_number(unix_seconds()),
+                           .online = online,
+                           .film = film,
+                           .pad = pad,
+                           .studio = {},
+                           .logo = logo ? logo->image : Handle<Image>{},
+                           .greeting = greeting ? greeting->name : std::nullopt});
+}
+
+} // namespace halvoria::menu

@@ -1,0 +1,75 @@
+// The title menu: the top bar, the page of `MenuScreen` and the picker of `MenuPicker`, built under `MenuRoot`
+// and built again only when what it shows has changed.
+#pragma once
+
+#include "menu/menu_params.hpp"
+#include "menu/menu_state.hpp"
+#include "shell/settings/settings.hpp"
+#include "ui/pad/pad_nav.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/ecs/param.hpp"
+#include "veldra-engine/ecs/query.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace halvoria {
+struct TitleLogo;
+struct TitleClips;
+} // namespace halvoria
+
+namespace halvoria::menu {
+
+/// Resource: the name to welcome the player by: that of the stored sign-in, if there is a valid one.
+struct Greeting {
+    std::optional<std::string> name{};
+};
+
+/// What the title menu was last built from. Any difference builds it anew.
+struct MenuSignature {
+    Entity root{};
+    std::uint64_t picker_first = 0;
+    std::uint32_t picker_second = 0;
+    std::uint64_t own_count = 0;
+    std::uint64_t mode_and_page = 0;
+    std::uint32_t flags = 0;
+    MenuPicker::Kind picker = MenuPicker::None;
+    std::uint8_t slot = 0;
+    MenuScreen page = MenuScreen::Modes;
+    std::uint32_t language = 0;
+
+    bool operator==(const MenuSignature&) const = default;
+};
+
+struct SignatureInputs {
+    Entity root{};
+    MenuScreen page = MenuScreen::Modes;
+    MenuPicker picker{};
+    const RaceChoice& choice;
+    const Settings& settings;
+    const online::Online* online = nullptr;
+    std::span<const course::OwnTrack> own_tracks{};
+    const profile::ProfileView* view = nullptr;
+    const lobby::LobbyBrowse* browse = nullptr;
+    /// Of the community panel's content.
+    std::uint32_t community_changes = 0;
+    std::uint32_t language = 0;
+};
+
+MenuSignature menu_signature(const SignatureInputs& inputs);
+
+/// The text of a mode's name, as the mode cards and the breadcrumb show it.
+std::string mode_name(Mode mode);
+
+/// Builds the whole menu under `root` from scratch.
+void build_menu(UiBuilder root, const MenuParams& menu);
+
+/// System: builds the title menu when its signature changes.
+void main_menu(Query<Entity, With<MenuRoot>> roots, const MenuScreen& page, const MenuPicker& picker,
+               const halvoria::profile::Profile& profile, const RaceChoice& choice, const Settings& settings,
+               const online::Online* online, const TitleClips* film, const TitleLogo* logo, const Greeting* greeting,
+               const PadNav* pad, Commands commands, Local<std::optional<MenuSignature>> built);
+
+} // namespace halvoria::menu

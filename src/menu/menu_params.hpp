@@ -1,0 +1,66 @@
+// What the title menu is built from. The main menu gathers it once per rebuild and hands it to every page and
+// picker that it builds.
+#pragma once
+
+#include "course/own_track.hpp"
+#include "menu/menu_state.hpp"
+#include "shell/race_choice.hpp"
+#include "veldra-engine/assets/handle.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace veldra {
+struct Image;
+}
+
+namespace halvoria {
+struct Settings;
+struct TitleClips;
+struct PadNav;
+} // namespace halvoria
+
+namespace halvoria::profile {
+struct Profile;
+}
+
+namespace halvoria::online {
+struct Online;
+}
+
+namespace halvoria::menu::profile {
+struct ProfileView;
+}
+
+namespace halvoria::menu::lobby {
+struct LobbyBrowse;
+}
+
+namespace halvoria::menu {
+
+struct MenuParams {
+    MenuScreen page = MenuScreen::Modes;
+    MenuPicker picker{};
+    const halvoria::profile::Profile& profile;
+    const RaceChoice& choice;
+    const Settings& settings;
+    /// The player's own tracks, by name.
+    std::span<const course::OwnTrack> own_tracks;
+    /// The running week number of the weekly tower.
+    std::uint64_t week = 0;
+    const online::Online* online = nullptr;
+    const TitleClips* film = nullptr;
+    const menu::profile::ProfileView* view = nullptr;
+    const lobby::LobbyBrowse* browse = nullptr;
+    /// The device in use, for the key labels.
+    const PadNav* pad = nullptr;
+    /// The shown hero's studio picture.
+    Handle<Image> studio{};
+    Handle<Image> logo{};
+    /// The name of the stored sign-in, to welcome the player by.
+    std::optional<std::string> greeting{};
+};
+
+} // namespace halvoria::menu
