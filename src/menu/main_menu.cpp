@@ -1,8 +1,11 @@
 #include "menu/main_menu.hpp"
 
+#include "course/own_tracks.hpp"
 #include "menu/film_panel.hpp"
+#include "menu/lobby_browse.hpp"
 #include "menu/mode_cards.hpp"
 #include "menu/own_tracks_page.hpp"
+#include "menu/profile_view.hpp"
 #include "menu/setup_labels.hpp"
 #include "menu/setup_screen.hpp"
 #include "online/online.hpp"
@@ -23,10 +26,6 @@ namespace {
 constexpr float grid_width = 1052;
 constexpr float right_column_width = 400;
 constexpr Vec2 logo_size{330.0f, 45.00983f};
-
-std::span<const course::OwnTrack> listed_own_tracks() {
-    return {};
-}
 
 std::uint32_t flags_word(const SignatureInputs& in) {
     if (in.page == MenuScreen::Modes) return 0;
@@ -57,11 +56,10 @@ void lobby_values(const SignatureInputs& in, MenuSignature& signature) {
 }
 
 void profile_values(const SignatureInputs& in, MenuSignature& signature) {
-    if (in.view)
-        signature.picker_first = 1000u * in.view->tab + 10u * in.view->board + std::uint64_t{in.view->full};
+    if (in.view) signature.picker_first = 1000u * in.view->tab + 10u * in.view->board + std::uint64_t{in.view->full};
     if (in.online)
-        signature.picker_second =
-            4 * in.online->board_count + 2 * std::uint32_t{in.online->connected()} + std::uint32_t{in.online->me.has_value()};
+        signature.picker_second = 4 * in.online->board_count + 2 * std::uint32_t{in.online->connected()} +
+                                  std::uint32_t{in.online->me.has_value()};
 }
 
 std::string page_title(const MenuParams& menu) {
@@ -177,7 +175,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, const MenuScreen& page, cons
                const PadNav* pad, Commands commands, Local<std::optional<MenuSignature>> built) {
     if (roots.count() != 1) return;
     const Entity root = roots.entities().front();
-    const std::span<const course::OwnTrack> own_tracks = listed_own_tracks();
+    const std::span<const course::OwnTrack> own_tracks = course::own_track_files();
     const MenuSignature signature = menu_signature({.root = root,
                                                     .page = page,
                                                     .picker = picker,

@@ -5,6 +5,7 @@
 #include "menu/menu_params.hpp"
 #include "menu/menu_state.hpp"
 #include "shell/settings/settings.hpp"
+#include "ui/kit.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/param.hpp"

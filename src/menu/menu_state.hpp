@@ -170,3 +170,14 @@ struct BestTime {};
 struct RatedLine {};
 
 } // namespace halvoria::menu::setup
+
+namespace halvoria::menu {
+
+/// The scrolling list of rankings in the profile picker.
+struct RankList {};
+
+/// Points in the title menu's frame. The inputs run before `Build`, which builds the menu, and the screens'
+/// per-frame systems after it.
+enum class MenuSet : std::uint8_t { Input, Build, Screens };
+
+} // namespace halvoria::menu

@@ -34,12 +34,13 @@ UiBuilder action_card(UiBuilder parent, float width, Length height, Action actio
 }
 
 UiBuilder tab_button(UiBuilder parent, std::string_view label, bool selected) {
-    const UiBuilder chip = parent.node({.padding = {3, 8},
-                                        .border = 1,
-                                        .radius = 5,
-                                        .fill = selected ? palette::cyan.with_alpha(0.16f) : palette::ink.with_alpha(0.6f),
-                                        .border_color = selected ? palette::cyan : palette::border,
-                                        .pick = Pick::Ignore});
+    const UiBuilder chip =
+        parent.node({.padding = {3, 8},
+                     .border = 1,
+                     .radius = 5,
+                     .fill = selected ? palette::cyan.with_alpha(0.16f) : palette::ink.with_alpha(0.6f),
+                     .border_color = selected ? palette::cyan : palette::border,
+                     .pick = Pick::Ignore});
     TextStyle look = body_text(12, selected ? palette::off_white : palette::key_text);
     look.wrap = TextWrap::None;
     chip.text(std::string(label), look);
@@ -55,14 +56,14 @@ UiBuilder cover_picture(UiBuilder parent, std::string_view cover, Style area) {
     area.fill = cover_ground;
     area.pick = Pick::Ignore;
     const UiBuilder picture = parent.node(std::move(area)).with(ImageNode{}, CoverArt{std::string(cover)});
-    picture.node({.absolute = true,
-                  .left = 0,
-                  .right = 0,
-                  .bottom = 0,
-                  .height = percent(cover_shade_share),
-                  .gradients = {linear_gradient(
-                      to_top, {{palette::ink.with_alpha(0.85f), 0}, {Color::transparent, 100}})},
-                  .pick = Pick::Ignore});
+    picture.node(
+        {.absolute = true,
+         .left = 0,
+         .right = 0,
+         .bottom = 0,
+         .height = percent(cover_shade_share),
+         .gradients = {linear_gradient(to_top, {{palette::ink.with_alpha(0.85f), 0}, {Color::transparent, 100}})},
+         .pick = Pick::Ignore});
     return picture;
 }
 

@@ -60,8 +60,8 @@ std::string solo_best_fact(const halvoria::profile::Profile& profile) {
 std::array<CardSpec, 6> mode_cards(const ModeFacts& in) {
     const halvoria::profile::Profile& profile = in.profile;
     const SiteId week_site = course::all_sites[in.week % course::race_site_count];
-    const std::string week_text =
-        translate("menu-fact-week", {{"week", iso_week(in.week)}, {"site", named("site", course::site_row(week_site).title)}});
+    const std::string week_text = translate(
+        "menu-fact-week", {{"week", iso_week(in.week)}, {"site", named("site", course::site_row(week_site).title)}});
     const std::string tower_key = fmt::format("woche-{}", in.week);
 
     return {{
@@ -111,8 +111,7 @@ UiBuilder spawn_mode_card(UiBuilder grid, const CardSpec& spec, std::size_t numb
     if (spec.mode_slot) card.with(ModeCard{.index = *spec.mode_slot});
     spawn_gradient_panel(card, spec.cover, cover_height);
 
-    const UiBuilder area = card.column(
-        {.grow = 1, .gap = 6, .padding = {10, 16, 14, 16}, .pick = Pick::Ignore});
+    const UiBuilder area = card.column({.grow = 1, .gap = 6, .padding = {10, 16, 14, 16}, .pick = Pick::Ignore});
     const UiBuilder title_row =
         area.row({.align = Align::Baseline, .justify = Justify::SpaceBetween, .pick = Pick::Ignore});
     title_row.text(spec.title, display_text(24));

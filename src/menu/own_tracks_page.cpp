@@ -34,9 +34,9 @@ void library_buttons(UiBuilder parent, float width_new, float width_community, f
 
 void track_card(UiBuilder row, std::size_t index, const course::OwnTrack& track, const MenuParams& menu) {
     const auto row_index = static_cast<std::uint8_t>(index);
-    const UiBuilder card =
-        row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
-            .with(Action(Action::PickOwn, index), card_grounds(), Hover{}, Choice{.kind = Choice::Own, .index = row_index});
+    const UiBuilder card = row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
+                               .with(Action(Action::PickOwn, index), card_grounds(), Hover{},
+                                     Choice{.kind = Choice::Own, .index = row_index});
     cover_picture(card, site_cover(track.site), {.width = 100_pct, .height = small_cover_height});
     RaceChoice on_track = menu.choice;
     on_track.own_course = track;
@@ -46,18 +46,17 @@ void track_card(UiBuilder row, std::size_t index, const course::OwnTrack& track,
 }
 
 void empty_card(UiBuilder row) {
-    const UiBuilder card = row.column(
-        {.height = 100_pct,
-         .grow = 1,
-         .justify = Justify::Center,
-         .gap = 10,
-         .padding = {20, 32},
-         .border = 2,
-         .radius = 10,
-         .gradients = {linear_gradient(to_right, {{palette::indigo.with_alpha(0.9f), 0},
-                                                  {palette::ink.with_alpha(0.86f), 70}})},
-         .border_color = palette::border,
-         .pick = Pick::Ignore});
+    const UiBuilder card = row.column({.height = 100_pct,
+                                       .grow = 1,
+                                       .justify = Justify::Center,
+                                       .gap = 10,
+                                       .padding = {20, 32},
+                                       .border = 2,
+                                       .radius = 10,
+                                       .gradients = {linear_gradient(to_right, {{palette::indigo.with_alpha(0.9f), 0},
+                                                                                {palette::ink.with_alpha(0.86f), 70}})},
+                                       .border_color = palette::border,
+                                       .pick = Pick::Ignore});
     card.text(translate("own-empty-title"), display_text(28));
     card.text(translate("own-empty-text"), body_text(15, palette::key_text));
     const UiBuilder buttons = card.row({.gap = 10, .margin = edge::top(6), .pick = Pick::Ignore});

@@ -25,7 +25,8 @@ std::string rated_line_label(const RaceChoice& choice, const Settings& settings,
     if (choice.own_course && takes_any_course(choice.mode)) return translate("setup-rated-own");
     if (in_group(online)) return translate("setup-rated-online");
     if (settings.attacks)
-        return translate("setup-rated-bracket", {{"bracket", halvoria::profile::bracket_name(runners_for(settings.rival_count))}});
+        return translate("setup-rated-bracket",
+                         {{"bracket", halvoria::profile::bracket_name(runners_for(settings.rival_count))}});
     return translate("setup-rated-pure");
 }
 

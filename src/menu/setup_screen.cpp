@@ -38,11 +38,15 @@ Gradient stage_glow() {
 }
 
 void hero_column(UiBuilder page, const MenuParams& menu) {
-    const UiBuilder column = page.column(
-        {.width = side_column_width, .shrink = 0, .align = Align::Center, .justify = Justify::Center, .gap = 10,
-         .pick = Pick::Ignore});
+    const UiBuilder column = page.column({.width = side_column_width,
+                                          .shrink = 0,
+                                          .align = Align::Center,
+                                          .justify = Justify::Center,
+                                          .gap = 10,
+                                          .pick = Pick::Ignore});
     const UiBuilder stage =
-        column.centered({.width = stage_width, .height = stage_height, .gradients = {stage_glow()}, .pick = Pick::Ignore})
+        column
+            .centered({.width = stage_width, .height = stage_height, .gradients = {stage_glow()}, .pick = Pick::Ignore})
             .with(HeroStage{});
     stage.image(menu.studio, {.width = 400, .height = 533, .pick = Pick::Ignore});
 
@@ -60,8 +64,7 @@ void hero_column(UiBuilder page, const MenuParams& menu) {
 }
 
 void main_column(UiBuilder page, const MenuParams& menu, bool own_page) {
-    const UiBuilder column =
-        page.column({.min_width = 0, .grow = 1, .basis = 0, .gap = 18, .pick = Pick::Ignore});
+    const UiBuilder column = page.column({.min_width = 0, .grow = 1, .basis = 0, .gap = 18, .pick = Pick::Ignore});
     const UiBuilder header = column.column({.gap = 4, .pick = Pick::Ignore});
     const std::string title = own_page ? "setup-own-title" : mode_key(menu.choice.mode);
     header.text(translate(title), display_text(42));
@@ -109,8 +112,7 @@ void start_button(UiBuilder area, bool muted) {
 }
 
 void key_hints(UiBuilder area) {
-    const UiBuilder hints =
-        area.row({.wrap = true, .align = Align::Center, .gap = {6, 6}, .pick = Pick::Ignore});
+    const UiBuilder hints = area.row({.wrap = true, .align = Align::Center, .gap = {6, 6}, .pick = Pick::Ignore});
     key_hint(hints, "Enter", "{Start}", translate("setup-hint-start"));
     key_hint(hints, "\u2039 \u203a", "{LB} {RB}", translate("setup-hero"));
     key_hint(hints, translate("setup-key-arrows"), "", translate("setup-track"));
@@ -120,8 +122,7 @@ void key_hints(UiBuilder area) {
 }
 
 void race_column(UiBuilder page, const MenuParams& menu, bool own_page) {
-    const UiBuilder column =
-        page.column({.width = side_column_width, .shrink = 0, .gap = 14, .pick = Pick::Ignore});
+    const UiBuilder column = page.column({.width = side_column_width, .shrink = 0, .gap = 14, .pick = Pick::Ignore});
     if (shows_lobby(menu)) {
         column.column(card({.gap = 8, .padding = 16, .pick = Pick::Ignore})).with(LobbyPanel{});
     } else {

@@ -62,14 +62,15 @@ void ability_card(UiBuilder row, std::size_t slot, const MenuParams& menu) {
                                .with(Action(Action::SlotPicker, slot), card_grounds(), Hover{});
     const UiBuilder inner =
         card.row({.height = 100_pct, .align = Align::Center, .gap = 12, .padding = 10, .pick = Pick::Ignore});
-    inner.node({.width = 54,
-                .height = 54,
-                .shrink = 0,
-                .border = 1,
-                .radius = 8,
-                .overflow = Overflow::Clip,
-                .border_color = Color::black.with_alpha(0.8f),
-                .pick = Pick::Ignore})
+    inner
+        .node({.width = 54,
+               .height = 54,
+               .shrink = 0,
+               .border = 1,
+               .radius = 8,
+               .overflow = Overflow::Clip,
+               .border_color = Color::black.with_alpha(0.8f),
+               .pick = Pick::Ignore})
         .with(ImageNode{}, SlotIcon{slot});
     const UiBuilder words = inner.column({.min_width = 0, .grow = 1, .gap = 2, .pick = Pick::Ignore});
     words.text(to_upper(translate(slot_label_keys[slot])), label_text(10, palette::grey_blue));
@@ -151,14 +152,14 @@ void rule_choices(UiBuilder slot, Rule rule, std::span<const RuleChoice> choices
                                       .border_color = control_border(locked)});
     for (std::size_t index = 0; index < choices.size(); ++index) {
         const RuleChoice& choice = choices[index];
-        const UiBuilder knob =
-            frame.centered({.height = 32,
-                            .min_width = knob_min_width(decode_utf8(choice.label).size()),
-                            .padding = {0, 12},
-                            .radius = 6,
-                            .outline = hover_outline})
-                .with(OwnGround{.rest = Color::transparent, .hover = knob_ground},
-                      setup::RuleKnob{rule, static_cast<std::uint8_t>(index)});
+        const UiBuilder knob = frame
+                                   .centered({.height = 32,
+                                              .min_width = knob_min_width(decode_utf8(choice.label).size()),
+                                              .padding = {0, 12},
+                                              .radius = 6,
+                                              .outline = hover_outline})
+                                   .with(OwnGround{.rest = Color::transparent, .hover = knob_ground},
+                                         setup::RuleKnob{rule, static_cast<std::uint8_t>(index)});
         knob.text(to_upper(choice.label), label_text(14, locked ? palette::grey_blue : palette::off_white));
         if (!locked) knob.with(choice.action);
     }
@@ -216,7 +217,8 @@ void abilities_section(UiBuilder parent, const MenuParams& menu) {
 void rules_section(UiBuilder parent, const MenuParams& menu, bool own_page) {
     const bool locked = follows_group(menu.online);
     const Mode mode = menu.choice.mode;
-    const SetupSection section = setup_section(parent, translate("setup-rules"), rules_line(menu, own_page, locked), "");
+    const SetupSection section =
+        setup_section(parent, translate("setup-rules"), rules_line(menu, own_page, locked), "");
     if (!own_page && mode == Mode::Wettkampf && !locked) section.hint.with(setup::RatedLine{});
 
     const UiBuilder box = section.content.column({.width = 100_pct,

@@ -29,9 +29,9 @@ std::string_view theme_title(SiteId site) {
 
 void world_card(UiBuilder row, SiteId site, const MenuParams& menu) {
     const auto index = static_cast<std::uint8_t>(site);
-    const UiBuilder card =
-        row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
-            .with(Action(Action::PickSite, index), card_grounds(), Hover{}, Choice{.kind = Choice::Site, .index = index});
+    const UiBuilder card = row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
+                               .with(Action(Action::PickSite, index), card_grounds(), Hover{},
+                                     Choice{.kind = Choice::Site, .index = index});
     cover_picture(card, site_cover(site), {.width = 100_pct, .height = small_cover_height});
     RaceChoice on_site = menu.choice;
     on_site.own_course.reset();
@@ -59,9 +59,7 @@ void own_course_card(UiBuilder row, const MenuParams& menu) {
 
 UiBuilder pick_card_text(UiBuilder card, std::string_view name, std::string_view second, std::string_view third) {
     const UiBuilder block = card.column({.gap = 3, .padding = {9, 12}, .pick = Pick::Ignore});
-    TextStyle title = display_text(18);
-    title.wrap = TextWrap::None;
-    block.text(std::string(name), title);
+    block.text(std::string(name), display_text(18));
     block.text(to_upper(second), label_text(10, palette::grey_blue));
     block.text(std::string(third), body_text(12, palette::key_text));
     return block;
@@ -77,8 +75,8 @@ UiBuilder feature_card(UiBuilder parent, const FeatureCard& spec) {
                                        .border_color = palette::cyan,
                                        .pick = Pick::Ignore});
     cover_picture(card, spec.cover, {.width = 46_pct, .height = 100_pct});
-    const UiBuilder words = card.column(
-        {.grow = 1, .justify = Justify::Center, .gap = 6, .padding = {16, 26}, .pick = Pick::Ignore});
+    const UiBuilder words =
+        card.column({.grow = 1, .justify = Justify::Center, .gap = 6, .padding = {16, 26}, .pick = Pick::Ignore});
     words.text(spec.tag, label_text(11, palette::cyan));
     words.text(spec.title, display_text(28));
     words.text(spec.blurb, body_text(14, palette::key_text));

@@ -3,3 +3,7 @@
 ## Settings window
 set-heading-online = ONLINE
 set-listed = In Ranglisten zeigen
+
+## Title menu and setup
+menu-rankings = Ranglisten
+setup-world-list = Bestenliste

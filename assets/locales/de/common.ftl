@@ -14,6 +14,8 @@ mode-wettkampf-blurb = Gegen einen bis fünf Rivalen, gewertet nach der Zahl der
 mode-endlos-blurb = Ein Turm durch vier Welten, 20 Abschnitte hoch. Zwischenzeiten, kein Zeitlimit.
 mode-solo-blurb = Allein gegen die Uhr und den Geist deiner Bestzeit.
 mode-wochenturm-blurb = Jede Woche ein neuer Turm. Eigene Bestzeit, mit Rivalen.
+setup-own-title = Deine Strecken
+setup-own-blurb = Deine Strecken aus dem Editor, allein oder gegen Gegner. Nicht gewertet.
 
 ## Sites
 site-fennhalde = Fennhalde

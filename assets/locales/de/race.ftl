@@ -69,3 +69,10 @@ storm-from-left = von links
 storm-from-right = von rechts
 storm-from-ahead = von vorn
 storm-from-behind = von hinten
+
+## Trap themes
+trap-theme-feuer = Feuer
+trap-theme-frost = Frost
+trap-theme-wasser = Wasser
+trap-theme-arkan = Arkan
+trap-theme-schatten = Schatten

@@ -88,3 +88,6 @@ tut-kick = { $key } ist dein Tritt: Er stößt Rivalen von ihrem Platz.
 tut-abilities = { $movement } · { $attack } · { $rescue }: Bewegung, Angriff, Rettung. Klick einen Rivalen an, dann gehen deine Angriffe auf ihn. Enterhaken und Heldenhafter Sprung zielst du mit der Maus.
 tut-abilities-pad = { $movement } · { $attack } · { $rescue }: Bewegung, Angriff, Rettung. Angriffe gehen auf den Rivalen vor dir. Enterhaken und Heldenhafter Sprung zielen dorthin, wo die Kamera hinsieht.
 tut-end = Wer zuerst oben ist, gewinnt. Ein Sturz kostet nur Zeit: Du landest am Anfang deines Abschnitts. Viel Glück da oben!
+
+## Title art
+show-how-it-works = So läuft es

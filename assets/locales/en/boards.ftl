@@ -3,3 +3,7 @@
 ## Settings window
 set-heading-online = ONLINE
 set-listed = Show me in rankings
+
+## Title menu and setup
+menu-rankings = Rankings
+setup-world-list = Leaderboard

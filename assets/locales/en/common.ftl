@@ -14,6 +14,8 @@ mode-wettkampf-blurb = Against one to five rivals, rated by the number of runner
 mode-endlos-blurb = One tower through four worlds, 20 sections high. Split times, no time limit.
 mode-solo-blurb = Alone against the clock and the ghost of your best time.
 mode-wochenturm-blurb = A new tower every week. Your own best time, with rivals.
+setup-own-title = Your tracks
+setup-own-blurb = Your tracks from the editor, alone or against rivals. Not rated.
 
 ## Sites
 site-fennhalde = Fenn Heights

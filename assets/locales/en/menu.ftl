@@ -4,3 +4,126 @@
 menu-close = Close
 menu-picker-keys = Click to choose · Esc to close
 menu-picker-pad = {"{A}"} to choose · {"{B}"} to close
+
+## Top bar
+menu-claim = Who reaches the top first?
+menu-back = Back
+menu-play = Play
+menu-welcome = Welcome back, { $name }
+menu-feedback-beta = Give feedback
+menu-friends = Friends
+menu-settings = Settings
+menu-quit = Quit
+
+## Mode cards
+menu-choose-mode = Choose your mode
+menu-card-wettkampf = Up to six at the start, traps, fireballs. Who reaches the top first?
+menu-card-solo = Alone against the clock and the ghost of your best time.
+menu-card-endlos = The Sky Ladder: four worlds stacked on top of each other, 20 sections.
+menu-card-wochenturm = A new tower every week. Everyone climbs the same one.
+menu-card-own = Build your track in the editor, share it by code.
+menu-card-friends = With friends
+menu-card-friends-blurb = Group by code, up to six players, Online Fame.
+menu-fact-runners = 2–6 runners
+menu-fact-rated = rated
+menu-fact-bracket = { $bracket }: { $fame } Fame
+menu-fact-worlds = 5 worlds
+menu-fact-no-best = no best time yet
+menu-fact-best = Best time { $time }
+menu-fact-no-limit = no time limit
+menu-fact-week = Week { $week } · { $site }
+menu-fact-own-count =
+    { $n ->
+        [0] none yet
+        [one] 1 track
+       *[other] { $n } tracks
+    }
+menu-fact-editor = Editor
+menu-fact-online = Online
+menu-fact-group-code = Group code
+menu-dpad = D-pad
+menu-hint-choose-mode = Choose a mode
+menu-hint-go-on = continue with { $mode }
+
+## Setup
+setup-hero = Hero
+setup-all-heroes = All heroes
+setup-rules = Rules
+setup-your-race = Your race
+setup-start = START RACE
+setup-hint-start = Start
+setup-key-arrows = Arrows
+setup-track = Track
+setup-abilities = Abilities
+setup-hint-choose = choose
+setup-hint-back = back
+setup-rated-own = Your own track: not rated.
+setup-rated-online = Online together: rated by the server (Online Fame).
+setup-rated-pure = Pure race: no attacks, no Kick, the bots don't attack. Not rated.
+setup-rated-bracket = Rated in { $bracket }: every number of runners has its own rating, like arenas.
+setup-track-sites = Five worlds, each with its own traps
+setup-own-course = Your own track
+setup-own-course-blurb = From the editor or the community
+setup-track-endless = Always the same one. How far will you get?
+setup-endless-title = The Sky Ladder
+setup-endless-blurb = Above Crystal Lake: water, fire, frost, arcane. 20 sections.
+setup-track-tower = A different place every week
+setup-week-now = WEEK { $week } · NOW
+setup-track-own-none = None yet. Build your first one or get one from the community
+setup-track-own-pick = Choose one of your tracks
+setup-community = Community tracks
+setup-click = Click
+setup-abilities-hint = { $click } to change · { $key }: you always have Kick
+setup-abilities-hint-alone = { $click } to change · no rivals, so no attack and no Kick
+setup-rated-own-best = Your own track: not rated, best times count per track.
+setup-endless-tag = ONE PLACE · FOUR WORLDS
+setup-endless-reached = Reached: { $section }
+setup-tower-blurb = Everyone climbs here this week: { $theme }, the same traps for all.
+setup-attack-off = Only against rivals with attacks
+setup-rules-led = The group's leader sets the rules.
+setup-rules-endless = No time limit: climb as far as you can.
+setup-rules-solo = Your best time per world counts, and online the world record.
+setup-rules-tower = The same for everyone. Does not count towards your rating.
+
+## Rules
+rule-mode = Mode
+rule-mode-about = Alone against the clock or against rivals
+rule-strength = Rival strength
+rule-strength-about = For all bots. In the lobby you can set each one on its own.
+rule-limit = Time limit
+rule-limit-about = After that, the height reached counts
+rule-limit-fixed-about = Fixed, the same for everyone
+rule-minutes = { $minutes } min
+rule-attacks = Attacks
+rule-attacks-about = Spells and Kick against the others. Off: a pure race, not rated
+rule-weather = Weather
+rule-weather-about = Snow, rain or storms in the middle of the race
+rule-ghost = Ghost
+rule-ghost-about = Your best run climbs beside you
+rule-world-ghost = World record ghost
+rule-world-ghost-about = The fastest run of all players (online)
+rule-start = Start
+rule-start-about = From a section you reached, then without best time and ghost
+rule-start-section = Section { $n }
+rule-rivals = Rivals
+rule-rivals-tower-about = Attacks on, the same weather for all
+rule-rivals-tower = 5 rivals
+
+## Own tracks
+own-new = Build a new track
+own-edit = Edit in the editor
+own-empty-title = No tracks of your own yet
+own-empty-text = Build your first one in the editor: piece by piece, every jump checked. Or get a track from the community.
+own-page = { $n } / { $all }
+own-points =
+    { $n ->
+        [one] 1 point
+       *[other] { $n } points
+    }
+
+## Community panel
+community-about = Other players' tracks: play them, take them as your own, rate them.
+community-sign-in = Sign in
+community-again = Try again
+community-play-as = Play · { $mode }
+community-be-first = Be the first: build a track in the editor and publish it there under "Community".

@@ -69,3 +69,10 @@ storm-from-left = from the left
 storm-from-right = from the right
 storm-from-ahead = from ahead
 storm-from-behind = from behind
+
+## Trap themes
+trap-theme-feuer = Fire
+trap-theme-frost = Frost
+trap-theme-wasser = Water
+trap-theme-arkan = Arcane
+trap-theme-schatten = Shadow

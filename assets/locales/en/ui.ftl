@@ -93,3 +93,6 @@ tut-kick = { $key } is your Kick: it shoves rivals off their spot.
 tut-abilities = { $movement } · { $attack } · { $rescue }: Movement, Attack, Recovery. Click a rival and your attacks go to them. You aim Grappling Hook and Heroic Leap with the mouse.
 tut-abilities-pad = { $movement } · { $attack } · { $rescue }: Movement, Attack, Recovery. Attacks go to the rival in front of you. Grappling Hook and Heroic Leap aim where the camera looks.
 tut-end = Whoever reaches the top first wins. A fall only costs time: you land at the start of your section. Good luck up there!
+
+## Title art
+show-how-it-works = How it works

@@ -1,0 +1,56 @@
+#include "menu/menu_plugin.hpp"
+
+#include "menu/input/menu_input.hpp"
+#include "menu/lobby_browse.hpp"
+#include "menu/main_menu.hpp"
+#include "menu/profile_view.hpp"
+#include "race/ghost.hpp"
+#include "race/racer.hpp"
+#include "shell/phase.hpp"
+#include "shell/sets.hpp"
+
+#include <cmath>
+
+namespace halvoria::menu {
+
+void clear_race_leftovers(race::Racers& racers, Query<Entity> alive, Query<render::OrbitCamera> cameras,
+                          Commands commands) {
+    for (const Entity racer : racers.list) {
+        if (alive.contains(racer)) commands.despawn(racer);
+    }
+    racers.list.clear();
+    for (auto [camera] : cameras) {
+        camera.target.reset();
+        camera.keys = false;
+    }
+}
+
+float rank_scroll_amount(const MouseScroll& wheel, const Query<const Gamepad>& pads, float real_seconds) {
+    float amount = wheel.unit == ScrollUnit::Line ? wheel.delta.y * rank_scroll_per_line : wheel.delta.y;
+    for (auto [pad] : pads) {
+        const float stick = pad.axis(GamepadAxis::RightStickY);
+        if (std::abs(stick) > rank_scroll_dead_zone) amount += stick * rank_scroll_stick_speed * real_seconds;
+    }
+    return amount;
+}
+
+void scroll_rank_list(const MouseScroll& wheel, Query<const Gamepad> pads, const RealClock& clock,
+                      Query<ScrollPosition, const ComputedNode, With<RankList>> lists) {
+    const float amount = rank_scroll_amount(wheel, pads, clock.delta());
+    if (amount == 0.0f) return;
+    for (auto [scroll, node] : lists)
+        scroll.y = std::min(node.max_scroll(), std::max(0.0f, scroll.y - amount));
+}
+
+void MenuPlugin::build(App& app) {
+    app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, lobby::LobbyBrowse, Greeting>();
+
+    app.add(OnEnter(Phase::Title), chain(clear_race_leftovers, despawn_all<race::Ghost>));
+
+    app.add(Update, group(menu_input).in_set(MenuSet::Input).run_if(in_state(Phase::Title)));
+    app.add(Update, group(main_menu).in_set(MenuSet::Build).after(MenuSet::Input).run_if(in_state(Phase::Title)));
+    app.add(Update,
+            group(scroll_rank_list).in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));
+}
+
+} // namespace halvoria::menu

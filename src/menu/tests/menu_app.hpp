@@ -1,0 +1,61 @@
+// An app that shows the title menu as the player sees it, at a given window size.
+#pragma once
+
+#include "combat/ability.hpp"
+#include "course/wanted_course.hpp"
+#include "menu/main_menu.hpp"
+#include "menu/menu_plugin.hpp"
+#include "menu/menu_state.hpp"
+#include "online/streamer.hpp"
+#include "profile/profile.hpp"
+#include "race/racer.hpp"
+#include "shell/phase.hpp"
+#include "shell/settings/settings.hpp"
+#include "ui/ui_plugin.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/ui/builder.hpp"
+#include "veldra-engine/window/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace halvoria::menu {
+
+inline App& add_menu(App& app, UVec2 window) {
+    app.init_state(Phase::Title).add_plugin<UiPlugin>().add_plugin<MenuPlugin>();
+    app.world().edit_resource<Window>().size = window;
+    app.init_resource<halvoria::profile::Profile, RaceChoice, Settings, race::Racers, Streamer, course::PendingCourse,
+                      course::WantedCourse, combat::AbilityList>();
+    return app;
+}
+
+/// The root that the menu's backdrop spawns.
+inline Entity spawn_menu_root(World& world) {
+    return UiBuilder::root(world.commands(), {.width = 100_pct,
+                                              .height = 100_pct,
+                                              .direction = FlexDirection::Column,
+                                              .gap = 22,
+                                              .padding = {30, 40},
+                                              .fill = palette::ink,
+                                              .pick = Pick::Ignore})
+        .with(MenuRoot{});
+}
+
+/// The texts of the screen with their places, in logical pixels.
+struct ShownText {
+    Entity node;
+    std::string value;
+    Rect rect;
+};
+
+inline std::vector<ShownText> shown_texts(World& world) {
+    std::vector<ShownText> texts;
+    for (auto [entity, text, node] : world.query<Entity, const Text, const ComputedNode>().in_spawn_order()) {
+        if (!text.value.empty() && node.visible) texts.push_back({entity, text.value, node.logical_rect()});
+    }
+    return texts;
+}
+
+} // namespace halvoria::menu

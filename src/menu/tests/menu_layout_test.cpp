@@ -1,0 +1,101 @@
+#include "menu/tests/menu_app.hpp"
+#include "shell/i18n.hpp"
+#include "shell/tests/language_scope.hpp"
+
+#include "veldra-engine/ui/text_block.hpp"
+#include "veldra-engine/ui/typefaces.hpp"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace halvoria::menu {
+namespace {
+
+struct Scene {
+    const char* name;
+    MenuScreen page;
+    Mode mode;
+};
+
+constexpr Scene scenes[] = {
+    {"modes", MenuScreen::Modes, Mode::Wettkampf},  {"competitive", MenuScreen::Setup, Mode::Wettkampf},
+    {"solo", MenuScreen::Setup, Mode::Solo},        {"endless", MenuScreen::Setup, Mode::Endlos},
+    {"tower", MenuScreen::Setup, Mode::Wochenturm}, {"own", MenuScreen::Own, Mode::Solo},
+};
+
+struct Screen {
+    UVec2 size;
+    Language language;
+};
+
+constexpr Screen screens[] = {
+    {{1280, 720}, Language::English},
+    {{1280, 720}, Language::German},
+    {{1600, 900}, Language::English},
+    {{1600, 900}, Language::German},
+};
+
+bool is_clipping(const Style& style) {
+    return style.overflow != Overflow::Visible;
+}
+
+/// Every fault of the screen that a player would see in its texts: a key instead of words, a text cut off by its
+/// box or by the window, or two texts on top of each other.
+std::vector<std::string> text_faults(World& world, UVec2 window) {
+    std::vector<std::string> faults;
+    const std::regex raw_key("[a-z]+(-[a-z0-9]+)+");
+    const Rect screen{{0, 0}, Vec2(window)};
+    const std::vector<ShownText> texts = shown_texts(world);
+    ui::TextShaper shaper(*world.find_resource<Typefaces>());
+    const float scale = world.find_resource<UiScale>()->factor;
+    for (const ShownText& text : texts) {
+        if (std::regex_match(text.value, raw_key)) faults.push_back("raw key: " + text.value);
+        const ComputedNode& node = *world.get<ComputedNode>(text.node);
+        const Rect physical = Rect::from_center(node.center, node.size);
+        const float inner = node.size.x - node.border.x - node.border.z;
+        const ui::TextBlock block(shaper, *world.get<Text>(text.node), scale);
+        if (block.narrowest() > inner + 1.0f) faults.push_back("wider than its box: " + text.value);
+        if (physical.intersection(screen).width() < physical.width() - 1.0f)
+            faults.push_back("beyond the window: " + text.value);
+        for (Entity above : ancestors(world.query<const ChildOf>(), text.node)) {
+            const Style* style = world.get<Style>(above);
+            const ComputedNode* box = world.get<ComputedNode>(above);
+            if (!style || !box || !is_clipping(*style)) continue;
+            const Rect clip = Rect::from_center(box->center, box->size).inflated(1.0f);
+            if (!(clip.contains(physical.min) && clip.contains(physical.max)))
+                faults.push_back("cut off by its card: " + text.value);
+        }
+    }
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+        for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            const Rect overlap = texts[a].rect.intersection(texts[b].rect);
+            if (overlap.width() > 1.0f && overlap.height() > 1.0f)
+                faults.push_back("overlap: " + texts[a].value + " / " + texts[b].value);
+        }
+    }
+    return faults;
+}
+
+TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
+    for (const Screen& screen : screens) {
+        for (const Scene& scene : scenes) {
+            const LanguageScope language(screen.language);
+            App app;
+            add_menu(app, screen.size);
+            World& world = app.world();
+            world.insert_resource(scene.page);
+            world.edit_resource<RaceChoice>().mode = scene.mode;
+            spawn_menu_root(world);
+            world.flush();
+            app.update(3);
+            EXPECT_GT(shown_texts(world).size(), 20u) << scene.name;
+            EXPECT_THAT(text_faults(world, screen.size), testing::IsEmpty())
+                << scene.name << " at " << screen.size.x << "x" << screen.size.y << " in "
+                << language_tag(screen.language);
+        }
+    }
+}
+
+} // namespace
+} // namespace halvoria::menu

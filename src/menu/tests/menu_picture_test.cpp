@@ -1,0 +1,58 @@
+#include "menu/tests/menu_app.hpp"
+#include "shell/i18n.hpp"
+#include "shell/tests/language_scope.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/testing/photo_studio.hpp"
+
+namespace halvoria::menu {
+namespace {
+
+/// Counts the pixels of a picture that are near a colour.
+std::size_t pixels_like(const Image& picture, Color colour) {
+    std::size_t count = 0;
+    for (std::uint32_t y = 0; y < picture.height; y += 2) {
+        for (std::uint32_t x = 0; x < picture.width; x += 2) {
+            if (looks_like(picture.pixel(x, y), colour, 6)) ++count;
+        }
+    }
+    return count;
+}
+
+class MenuPicture : public PhotoStudio, public testing::WithParamInterface<UVec2> {
+protected:
+    MenuPicture() : PhotoStudio(GetParam()) {
+        add_menu(app, GetParam());
+        world.spawn(Camera::overlay());
+    }
+
+    Image shoot_page(MenuScreen page, Mode mode) {
+        world.insert_resource(page);
+        world.edit_resource<RaceChoice>().mode = mode;
+        for (Entity root : world.query<Entity, With<MenuRoot>>().entities())
+            world.despawn(root);
+        spawn_menu_root(world);
+        world.flush();
+        app.update(2);
+        return shoot();
+    }
+};
+
+TEST_P(MenuPicture, OnlyTheSetupPageHasAGoldStart) {
+    for (const Language language : {Language::English, Language::German}) {
+        const LanguageScope speaking(language);
+        const Image modes = shoot_page(MenuScreen::Modes, Mode::Wettkampf);
+        EXPECT_EQ(pixels_like(modes, palette::gold), 0u) << "nothing to start from the mode cards";
+        const Image solo = shoot_page(MenuScreen::Setup, Mode::Solo);
+        EXPECT_GT(pixels_like(solo, palette::gold), 500u) << "the Start button";
+        shoot_page(MenuScreen::Setup, Mode::Wettkampf);
+        shoot_page(MenuScreen::Setup, Mode::Endlos);
+        shoot_page(MenuScreen::Setup, Mode::Wochenturm);
+        shoot_page(MenuScreen::Own, Mode::Solo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuPicture, testing::Values(UVec2(1280, 720), UVec2(1600, 900)),
+                         [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
+
+} // namespace
+} // namespace halvoria::menu
