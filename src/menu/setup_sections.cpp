@@ -24,15 +24,9 @@ Color control_border(bool locked) {
 
 /// The label of a key, in the chip that the kit keeps current.
 void slot_key_chip(UiBuilder parent, std::size_t slot, const MenuParams& menu) {
-    const UiBuilder chip = parent.centered({.height = 24,
-                                            .min_width = 24,
-                                            .shrink = 0,
-                                            .padding = {0, 7},
-                                            .border = 1,
-                                            .radius = 5,
-                                            .fill = palette::ink.with_alpha(0.75f),
-                                            .border_color = palette::border,
-                                            .pick = Pick::Ignore});
+    Style frame = key_cap_style();
+    frame.shrink = 0;
+    const UiBuilder chip = parent.node(std::move(frame));
     const AbilityKeys keys = ability_keys(menu.settings.keys);
     const std::string label = menu.pad ? bound_key_label(slot, keys, *menu.pad) : key_name(keys[slot]);
     chip.text(label, body_text(13, palette::key_text));

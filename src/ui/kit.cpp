@@ -64,15 +64,19 @@ UiBuilder dual_text(UiBuilder parent, std::string keys, std::string pad, float f
     return two_way_text(parent, std::move(keys), std::move(pad), body_text(font_size, palette::grey_blue));
 }
 
+Style key_cap_style() {
+    return centered({.height = 24,
+                     .min_width = 24,
+                     .padding = {0, 7},
+                     .border = 1,
+                     .radius = 5,
+                     .fill = palette::ink.with_alpha(0.75f),
+                     .border_color = palette::border,
+                     .pick = Pick::Ignore});
+}
+
 UiBuilder key_cap(UiBuilder parent, std::string keys, std::string pad) {
-    const UiBuilder cap = parent.centered({.height = 24,
-                                           .min_width = 24,
-                                           .padding = {0, 7},
-                                           .border = 1,
-                                           .radius = 5,
-                                           .fill = palette::ink.with_alpha(0.75f),
-                                           .border_color = palette::border,
-                                           .pick = Pick::Ignore});
+    const UiBuilder cap = parent.node(key_cap_style());
     two_way_text(cap, std::move(keys), std::move(pad), body_text(13, palette::key_text));
     return cap;
 }

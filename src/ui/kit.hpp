@@ -47,6 +47,9 @@ UiBuilder dual_text(UiBuilder parent, std::string keys, std::string pad, float f
 
 UiBuilder key_cap(UiBuilder parent, std::string keys, std::string pad);
 
+/// The frame of `key_cap`, for a label that a system keeps current.
+Style key_cap_style();
+
 /// A key cap and what it does. Hidden while the device in use has an empty wording.
 UiBuilder key_hint(UiBuilder parent, std::string keys, std::string pad, std::string description);
 
