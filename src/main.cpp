@@ -4,6 +4,7 @@
 #include "combat/combat.hpp"
 #include "combat/traps.hpp"
 #include "course/wanted_course.hpp"
+#include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
 #include "race/race_plugin.hpp"
 #include "shell/build_info.hpp"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<combat::CombatPlugin>();
+    app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<DevPlugin>();
