@@ -1,0 +1,183 @@
+#include "course/level_file.hpp"
+#include "menu/tests/menu_app.hpp"
+#include "shell/i18n.hpp"
+#include "shell/tests/language_scope.hpp"
+#include "showcase/picture_marks.hpp"
+#include "ui/marks.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+namespace halvoria::menu {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+class MenuScreens : public testing::Test {
+protected:
+    MenuScreens() {
+        add_menu(app, {1920, 1040});
+        root = spawn_menu_root(world);
+    }
+
+    void show(MenuScreen page, Mode mode) {
+        world.insert_resource(page);
+        world.edit_resource<RaceChoice>().mode = mode;
+        frame();
+    }
+
+    void frame() {
+        world.flush();
+        app.update();
+    }
+
+    template <class Marker>
+    std::size_t count() {
+        return world.query<Entity, With<Marker>>().count();
+    }
+
+    std::vector<std::string> texts() {
+        std::vector<std::string> values;
+        for (auto [text] : world.query<const Text>())
+            values.push_back(text.value);
+        return values;
+    }
+
+    bool start_is_gold() {
+        const Entity start = world.query<Entity, With<StartButton>>().entities().at(0);
+        return world.get<Primary>(start) && world.get<Style>(start)->fill == palette::gold;
+    }
+
+    /// Writes own tracks named "Track 1" and on into the levels folder.
+    void write_tracks(std::size_t count, std::size_t route_points = 3) {
+        const Path levels = saves.path() / "levels";
+        ASSERT_TRUE(create_folders(levels));
+        for (std::size_t index = 1; index <= count; ++index) {
+            course::LevelFile level{.name = fmt::format("Track {}", index), .map = "Azeroth"};
+            level.pieces.resize(1);
+            level.route.resize(route_points);
+            ASSERT_TRUE(replace_file(levels / fmt::format("track{}.toml", index), course::level_to_text(level)));
+        }
+    }
+
+    const LanguageScope english{Language::English};
+    const TempFolder saves;
+    const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
+    App app;
+    World& world = app.world();
+    Entity root;
+};
+
+TEST_F(MenuScreens, ModePageShowsSixCardsAndRebuildsOnlyWhenItsInputsChange) {
+    show(MenuScreen::Modes, Mode::Wettkampf);
+    EXPECT_EQ(count<ModeCard>(), 4u);
+    EXPECT_EQ(count<CoverArt>(), 6u);
+    EXPECT_THAT(texts(), Contains("continue with Competitive"));
+    const Entity first_card = world.query<Entity, With<ModeCard>>().entities().at(0);
+
+    frame();
+    world.edit_resource<halvoria::profile::Profile>().rating = 2000;
+    frame();
+    EXPECT_TRUE(world.contains(first_card)) << "nothing that the signature covers changed";
+
+    world.insert_resource(MenuPicker::of_slot(2));
+    frame();
+    const Entity with_slot_two = world.query<Entity, With<ModeCard>>().entities().at(0);
+    EXPECT_FALSE(world.contains(first_card));
+    world.insert_resource(MenuPicker::of_slot(3));
+    frame();
+    EXPECT_FALSE(world.contains(with_slot_two)) << "another slot is another picker";
+}
+
+TEST_F(MenuScreens, SwitchingTheLanguageRebuildsInIt) {
+    show(MenuScreen::Modes, Mode::Solo);
+    EXPECT_THAT(texts(), Contains("Choose your mode"));
+    set_language(Language::German);
+    frame();
+    EXPECT_THAT(texts(), Contains("Wähle deinen Modus"));
+    EXPECT_THAT(texts(), Not(Contains("Choose your mode")));
+}
+
+TEST_F(MenuScreens, RaceColumnHoldsTheLobbyInACompetition) {
+    show(MenuScreen::Setup, Mode::Wettkampf);
+    EXPECT_EQ(count<LobbyPanel>(), 1u);
+    EXPECT_EQ(count<BestLine>(), 0u);
+    EXPECT_EQ(count<setup::RatedLine>(), 1u);
+    EXPECT_EQ(count<Choice>(), 5u) << "five worlds; the own-course card opens the own tracks";
+
+    show(MenuScreen::Setup, Mode::Solo);
+    EXPECT_EQ(count<LobbyPanel>(), 0u);
+    EXPECT_EQ(count<WorldLine>(), 1u);
+    EXPECT_TRUE(start_is_gold());
+}
+
+TEST_F(MenuScreens, RulesFollowTheMode) {
+    struct Case {
+        MenuScreen page;
+        Mode mode;
+        std::size_t knobs;
+        std::size_t states;
+    };
+    for (const auto& [page, mode, knobs, states] : {
+             Case{MenuScreen::Setup, Mode::Wettkampf, 3 + 5 + 2, 2},
+             Case{MenuScreen::Setup, Mode::Solo, 2, 2},
+             Case{MenuScreen::Setup, Mode::Endlos, 2, 3},
+             Case{MenuScreen::Setup, Mode::Wochenturm, 2, 2},
+             Case{MenuScreen::Own, Mode::Solo, 2 + 1, 1},
+             Case{MenuScreen::Own, Mode::Wettkampf, 2 + 3 + 5 + 2, 2},
+         }) {
+        show(page, mode);
+        EXPECT_EQ(count<setup::RuleKnob>(), knobs) << int(page) << " " << int(mode);
+        EXPECT_EQ(count<setup::RuleState>(), states) << int(page) << " " << int(mode);
+        EXPECT_EQ(count<Hint>(), 6u) << "six key hints under Start";
+    }
+}
+
+TEST_F(MenuScreens, WithoutAttacksTheAttackSlotIsABlank) {
+    world.edit_resource<Settings>().attacks = false;
+    show(MenuScreen::Setup, Mode::Wettkampf);
+    EXPECT_EQ(count<SlotIcon>(), 3u);
+    EXPECT_THAT(texts(), Contains("Only against rivals with attacks"));
+    EXPECT_THAT(texts(), Contains("Click to change · no rivals, so no attack and no Kick"));
+    world.edit_resource<Settings>().attacks = true;
+    show(MenuScreen::Setup, Mode::Wochenturm);
+    EXPECT_EQ(count<SlotIcon>(), 4u);
+}
+
+TEST_F(MenuScreens, OwnPageWithoutTracksWaitsForOne) {
+    show(MenuScreen::Own, Mode::Solo);
+    EXPECT_FALSE(start_is_gold());
+    EXPECT_THAT(texts(), Contains("No tracks of your own yet"));
+    EXPECT_EQ(count<WorldLine>(), 0u);
+}
+
+TEST_F(MenuScreens, OwnTracksArePagedBySix) {
+    write_tracks(7);
+    RaceChoice& choice = world.edit_resource<RaceChoice>();
+    choice.own_course = course::OwnTrack{.name = "Track 7", .path = saves.path() / "levels" / "track7.toml"};
+    show(MenuScreen::Own, Mode::Solo);
+    EXPECT_TRUE(start_is_gold());
+    EXPECT_THAT(texts(), Contains("2 / 2"));
+    EXPECT_EQ(count<Choice>(), 1u) << "one track on the second page, five empty places";
+    EXPECT_THAT(texts(), Contains("3 points \u00b7 Best time \u2013"));
+    EXPECT_THAT(texts(), Contains("EDIT IN THE EDITOR"));
+
+    world.edit_resource<RaceChoice>().own_course->path = saves.path() / "levels" / "track1.toml";
+    frame();
+    EXPECT_EQ(count<Choice>(), 6u) << "a track on another page builds that page";
+}
+
+TEST_F(MenuScreens, ATrackThatCannotBeRacedShowsItsBestTimeAlone) {
+    write_tracks(1, 1);
+    show(MenuScreen::Own, Mode::Solo);
+    EXPECT_THAT(texts(), Contains("Best time \u2013"));
+    EXPECT_THAT(texts(), Not(Contains(testing::HasSubstr("point"))));
+}
+
+} // namespace
+} // namespace halvoria::menu
