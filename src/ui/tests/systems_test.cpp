@@ -3,14 +3,19 @@
 #include "ui/hero_name.hpp"
 #include "ui/menu_music.hpp"
 #include "ui/pad/pad_nav.hpp"
+#include "ui/palette.hpp"
 #include "ui/skin.hpp"
 #include "ui/tests/ui_app.hpp"
 #include "ui/ui_scale.hpp"
+#include "veldra-engine/ui/typefaces.hpp"
 
 #include <gmock/gmock.h>
 
 namespace halvoria {
 namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 TEST(UiScale, KeepsTheDesignedProportionsWithinLimits) {
     struct Case {
@@ -25,6 +30,19 @@ TEST(UiScale, KeepsTheDesignedProportionsWithinLimits) {
 }
 
 class UiSystems : public UiApp {};
+
+TEST_F(UiSystems, EveryRoleHasItsFontFromTheStart) {
+    frame();
+    std::vector<std::pair<TextRole, std::vector<std::string>>> roles;
+    for (const auto& [role, face] : world.resource<Typefaces>()) {
+        EXPECT_FALSE(face.font.empty());
+        EXPECT_EQ(face.shadow, (TextShadow{Vec2(1.5f), palette::ink.with_alpha(0.85f)}));
+        roles.emplace_back(role, face.features);
+    }
+    EXPECT_THAT(roles, testing::UnorderedElementsAre(testing::Pair(TextRole(FontRole::Display), ElementsAre("lnum")),
+                                                     testing::Pair(TextRole(FontRole::Body), IsEmpty()),
+                                                     testing::Pair(TextRole(FontRole::Label), IsEmpty())));
+}
 
 TEST_F(UiSystems, ScaleFollowsTheWindowButNotItsSmallestChanges) {
     world.edit_resource<Window>() = {.size = {2560, 1440}, .scale_factor = 2.0f};
