@@ -1,3 +1,4 @@
+#include "combat/abilities.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
 #include "shell/i18n.hpp"
@@ -18,8 +19,6 @@ constexpr float window_margin = 8.0f;
 /// Above the race display and the menus.
 constexpr int tooltip_layer = 50;
 
-constexpr std::array<std::string_view, 4> slot_keys{"slot-basic", "slot-movement", "slot-attack", "slot-rescue"};
-
 /// Where the card goes: beside `near` or, if it would leave the window, before `flip`.
 struct Anchor {
     float flip;
@@ -37,8 +36,7 @@ Vec2 card_place(const Anchor& anchor, Vec2 size, Vec2 window) {
 }
 
 std::string description_of(const combat::AbilityDef& ability) {
-    const std::string key = slug("ability", ability.id);
-    return has_text(key) ? translate(key) : std::string();
+    return has_text(slug("ability", ability.id)) ? combat::ability_text(ability) : std::string();
 }
 
 void spawn_card(Commands commands, Vec2 place, std::size_t slot, std::size_t index, const combat::AbilityDef& ability,
@@ -66,7 +64,7 @@ void spawn_card(Commands commands, Vec2 place, std::size_t slot, std::size_t ind
         .with(ImageNode{.image = spell && spell->icon ? *spell->icon : Handle<Image>{}});
     const UiBuilder names = header.column({.pick = Pick::Ignore});
     names.text(spell ? spell->name : std::string(), display_text(17, palette::off_white));
-    names.text(to_upper(translate(slot_keys[std::min<std::size_t>(slot, 3)])), label_text(11, palette::grey_blue));
+    names.text(to_upper(combat::slot_label(static_cast<std::uint8_t>(slot))), label_text(11, palette::grey_blue));
     tip.text(description_of(ability), body_text(14, palette::key_text));
 }
 
