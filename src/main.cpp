@@ -6,6 +6,7 @@
 #include "course/wanted_course.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
+#include "race/display/tutorial.hpp"
 #include "race/race_plugin.hpp"
 #include "shell/build_info.hpp"
 #include "shell/folders.hpp"
@@ -19,6 +20,7 @@
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
 #include "system/log_file.hpp"
+#include "ui/badges/badge.hpp"
 #include "ui/pad/pad_plugin.hpp"
 #include "ui/ui_plugin.hpp"
 #include "veldra-base/environment.hpp"
@@ -124,7 +126,9 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::AbilitiesPlugin>();
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
+    app.add_plugin<tutorial::TutorialPlugin>();
     app.add_plugin<combat::CombatPlugin>();
+    app.add_plugin<badge::BadgePlugin>();
     app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();

@@ -1,11 +1,14 @@
 #include "ui/ui_plugin.hpp"
 
 #include "menu/menu_state.hpp"
+#include "race/display/race_display.hpp"
+#include "race/results/results.hpp"
 #include "shell/sets.hpp"
 #include "system/screenshot.hpp"
 #include "ui/button_events.hpp"
 #include "ui/fonts.hpp"
 #include "ui/hero_name.hpp"
+#include "ui/loading/loading.hpp"
 #include "ui/menu_music.hpp"
 #include "ui/results_actions.hpp"
 #include "ui/skin.hpp"
@@ -31,6 +34,10 @@ void UiPlugin::build(App& app) {
                         .in_set(ShellSet::ResultsActions)
                         .after(ShellSet::SettingsInput)
                         .run_if(in_state(Phase::Results)));
+
+    app.add_plugin<loading::LoadingScreenPlugin>();
+    app.add_plugin<hud::RaceDisplayPlugin>();
+    app.add_plugin<results::ResultsScreenPlugin>();
 }
 
 } // namespace halvoria

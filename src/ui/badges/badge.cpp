@@ -47,18 +47,20 @@ std::vector<BadgePicture> load_badge_pictures(const render::Install& install) {
     return pictures;
 }
 
-void load_badges(Badges& badges, const render::Install* install, Assets<Image>& images) {
-    if (install && !badges.started) {
+void load_badges(Mut<Badges> loaded, const render::Install* install, Mut<Assets<Image>> images) {
+    if (install && !loaded->started) {
+        Badges& badges = loaded.edit();
         badges.started = true;
         badges.task = spawn_task([install = *install] { return load_badge_pictures(install); });
     }
-    if (!badges.task) return;
+    if (!loaded->task) return;
+    Badges& badges = loaded.edit();
     auto pictures = badges.task->poll();
     if (!pictures) return;
     badges.task.reset();
     for (BadgePicture& picture : *pictures) {
         auto& slot = picture.small ? badges.small_pictures[picture.rank] : badges.pictures[picture.rank];
-        slot = images.add(std::move(picture.image));
+        slot = images.edit().add(std::move(picture.image));
     }
 }
 
