@@ -10,6 +10,7 @@
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
 #include "shell/settings/settings.hpp"
+#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/actors/testing/shapes.hpp"
@@ -78,6 +79,7 @@ inline std::unique_ptr<App> headless_race(course::SiteId site, bool whole_course
     world.insert_resource(Settings{});
     world.insert_resource(profile::Profile{});
     world.insert_resource(editor::EditorRun{});
+    world.insert_resource(UiActions{});
     app->add_plugin<render::UnitMovementPlugin>();
     app->add_plugin<RacePlugin>();
     app->add_plugin<StormPlugin>();
