@@ -1,8 +1,14 @@
 #pragma once
 
+#include "combat/abilities.hpp"
+#include "combat/ability_file.hpp"
+#include "combat/combat.hpp"
+#include "combat/traps.hpp"
 #include "course/build_job.hpp"
+#include "course/course_entities.hpp"
 #include "course/testing/box_world.hpp"
 #include "editor/editor_run.hpp"
+#include "online/net_log.hpp"
 #include "profile/profile.hpp"
 #include "race/race_plugin.hpp"
 #include "race/race_result.hpp"
@@ -11,24 +17,27 @@
 #include "shell/race_choice.hpp"
 #include "shell/settings/settings.hpp"
 #include "ui/action.hpp"
+#include "veldra-base/coordinates.hpp"
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/gizmos.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/actors/testing/shapes.hpp"
 #include "veldra-render/actors/units/movement_plugin.hpp"
 #include "veldra-render/models/model_request.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-// A whole race without game data, models or drawing: a laid-out course of blocks that the racers stand on, and a sea
-// floor below the water, where a fall ends.
+// A whole race without game data, models or drawing: a laid-out course of blocks that the racers stand on and the
+// traps move, and a sea floor below the water, where a fall ends.
 namespace halvoria::race::testing {
 
-/// The triangles of a piece's block, where the course stands it.
+/// The triangles of a piece's block, in the space of its entity.
 inline std::vector<render::Triangle> piece_triangles(const course::PlacedPiece& piece) {
     std::vector<render::Triangle> triangles = render::testing::box_triangles(piece.shape->min, piece.shape->max);
     for (render::Triangle& triangle : triangles)
-        triangle = {piece.to_world(triangle.a), piece.to_world(triangle.b), piece.to_world(triangle.c)};
+        triangle = {wow_to_engine(triangle.a), wow_to_engine(triangle.b), wow_to_engine(triangle.c)};
     return triangles;
 }
 
@@ -36,29 +45,27 @@ inline std::vector<render::Triangle> piece_triangles(const course::PlacedPiece& 
 inline constexpr float sea_depth = 1.5f;
 inline constexpr float sea_reach = 160.0f;
 
+/// The pieces that the traps move, which carry whoever stands on them.
+inline bool moves(const course::Course& course, std::size_t piece) {
+    return std::ranges::any_of(course.traps, [&](const course::CourseTrap& trap) {
+        using enum course::TrapKind;
+        const bool moving = trap.kind == Float || trap.kind == Slide || trap.kind == Ride || trap.kind == Spin;
+        return moving && trap.node + 1 < course.route.size() && course.route[trap.node + 1].piece == piece;
+    });
+}
+
 inline void spawn_course(World& world, const course::Course& course) {
-    for (const course::PlacedPiece& piece : course.pieces) {
-        world.spawn(Transform{},
-                    render::Collider{std::make_shared<const std::vector<render::Triangle>>(piece_triangles(piece))});
+    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
+        const course::PlacedPiece& piece = course.pieces[index];
+        auto entity = world.commands().spawn(
+            Transform{piece.translation, piece.rotation, piece.scale}, course::PieceIndex{index},
+            render::Collider{std::make_shared<const std::vector<render::Triangle>>(piece_triangles(piece))});
+        if (moves(course, index)) entity.insert(render::MovingCollider{});
     }
     const Vec3 centre = with_y(course.axis, course.water_level - sea_depth);
     world.spawn(Transform{}, render::testing::box_collider(centre - Vec3(sea_reach, 1.0f, sea_reach),
                                                            centre + Vec3(sea_reach, 0.0f, sea_reach)));
-}
-
-/// The course up to its first step on which a platform or a pad carries the racers, whose motion is the traps'.
-inline course::Course first_stretch(course::Course course) {
-    std::size_t last = course.route.size() - 1;
-    for (const course::CourseTrap& trap : course.traps)
-        if (trap.kind == course::TrapKind::Ride || trap.kind == course::TrapKind::Pad) last = std::min(last, trap.node);
-    course.route.resize(last + 1);
-    std::erase_if(course.traps, [&](const course::CourseTrap& trap) { return trap.node >= last; });
-    while (!course.section_starts.empty() && course.section_starts.back() > last) {
-        course.section_starts.pop_back();
-        course.sections.pop_back();
-    }
-    course.end = course.route.back().position;
-    return course;
+    world.flush();
 }
 
 /// System: no models are built here, which the countdown takes as an answer.
@@ -67,12 +74,11 @@ inline void models_fail(Commands commands, Query<Entity, With<Racer>, Without<re
         commands.entity(racer).insert(render::ModelFailed{"no game data"});
 }
 
-/// An app in `Countdown` of a race on the laid-out course of `site`, or on its first stretch.
-inline std::unique_ptr<App> headless_race(course::SiteId site, bool whole_course, Mode mode = Mode::Wettkampf) {
+/// An app in `Countdown` of a race on the laid-out course of `site`, with its traps and the racers' abilities.
+inline std::unique_ptr<App> headless_race(course::SiteId site, Mode mode = Mode::Wettkampf) {
     auto app = std::make_unique<App>(RunMode::headless(1.0 / 60.0));
     World& world = app->world();
     course::Course course = build_course(course::BuiltFrom::level(site), course::box_world(site)).value();
-    if (!whole_course) course = first_stretch(std::move(course));
     spawn_course(world, course);
     world.insert_resource(std::move(course));
     world.insert_resource(RaceChoice{.mode = mode, .site = site});
@@ -80,7 +86,14 @@ inline std::unique_ptr<App> headless_race(course::SiteId site, bool whole_course
     world.insert_resource(profile::Profile{});
     world.insert_resource(editor::EditorRun{});
     world.insert_resource(UiActions{});
+    world.insert_resource(NetLog{});
     app->add_plugin<render::UnitMovementPlugin>();
+    app->add_plugin<AssetPlugin<Image>>();
+    app->init_resource<Gizmos>();
+    world.insert_resource(combat::AbilityList{combat::load_ability_file()});
+    app->add_plugin<combat::AbilitiesPlugin>();
+    app->add_plugin<combat::TrapsPlugin>();
+    app->add_plugin<combat::CombatPlugin>();
     app->add_plugin<RacePlugin>();
     app->add_plugin<StormPlugin>();
     app->add(Update, group(models_fail).before(RaceSet::Countdown));

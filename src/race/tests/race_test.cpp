@@ -1,3 +1,4 @@
+#include "combat/abilities.hpp"
 #include "race/feed.hpp"
 #include "race/race_clock.hpp"
 #include "race/storm.hpp"
@@ -13,11 +14,11 @@ namespace {
 /// Frames of a race that has run into its time limit and then some.
 constexpr int most_frames = 60 * 60 * 16;
 
-TEST(HeadlessRace, BotsClimbToTheSummitThroughAStormAndTheRaceEndsWithAResult) {
+TEST(HeadlessRace, BotsClimbTheWholeCourseThroughAStormAndTheRaceEndsWithAResult) {
     // The autopilot drives the player's racer, and makes this a test run, which saves nothing.
     const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
     const ScopedEnv storm("HALVORIA_WEATHER", "always");
-    auto app = testing::headless_race(course::SiteId::Kristallsee, false);
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
     World& world = app->world();
 
     bool blew = false;
@@ -31,6 +32,12 @@ TEST(HeadlessRace, BotsClimbToTheSummitThroughAStormAndTheRaceEndsWithAResult) {
     const RaceResult& result = world.resource<RaceResult>();
     ASSERT_EQ(result.rows.size(), 6u);
     EXPECT_TRUE(result.rows.front().finished) << "nobody reached the summit";
+    EXPECT_TRUE(std::ranges::any_of(result.rows, [](const ResultRow& row) { return row.finished && !row.is_player; }))
+        << "no bot reached the summit";
+    std::uint32_t casts = 0;
+    for (const auto& [id, use] : world.resource<combat::AbilityLog>().uses)
+        casts += use.uses;
+    EXPECT_GT(casts, 0u) << "nobody used an ability";
     EXPECT_TRUE(std::ranges::is_sorted(result.rows, {}, [](const ResultRow& row) { return !row.finished; }));
     EXPECT_EQ(std::ranges::count_if(result.rows, &ResultRow::is_player), 1);
     EXPECT_TRUE(blew) << "the storm's weather never came";
