@@ -2,6 +2,7 @@
 #include "combat/ability.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/combat.hpp"
+#include "combat/targeting.hpp"
 #include "combat/traps.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/menu_plugin.hpp"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<tutorial::TutorialPlugin>();
+    app.add_plugin<combat::TargetingPlugin>();
     app.add_plugin<combat::CombatPlugin>();
     app.add_plugin<badge::BadgePlugin>();
     app.add_plugin<menu::MenuPlugin>();

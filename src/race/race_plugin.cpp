@@ -2,6 +2,7 @@
 
 #include "combat/name_tags.hpp"
 #include "combat/race_systems.hpp"
+#include "combat/targeting.hpp"
 #include "editor/editor_run.hpp"
 #include "race/ghost.hpp"
 #include "race/pause_menu.hpp"
@@ -35,21 +36,22 @@ void RacePlugin::build(App& app) {
     app.add(
         Update,
         chain(follow_player_camera, countdown_to_racing).in_set(RaceSet::Countdown).run_if(in_state(Phase::Countdown)));
-    app.add(Update, chain(chain(toggle_pause, pause_actions, tick_buffs, player_emotes, move_racers,
-                                combat::cast_abilities, combat::fly_bolts, combat::polymorph_racers, play_land_visuals,
-                                take_shortcuts, combat::trap_strikes, combat::bounce_pads, mount_zones, follow_mounts,
-                                race_feed_and_finish, spectate_next)
-                              .in_set(RaceSet::Act),
-                          chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
-                        .run_if(in_state(Phase::Racing)));
+    app.add(Update,
+            chain(chain(toggle_pause, pause_actions, tick_buffs, combat::pick_target, combat::player_casts,
+                        player_emotes, move_racers, combat::cast_abilities, combat::pull_hooks, combat::fly_bolts,
+                        combat::polymorph_racers, play_land_visuals, take_shortcuts, combat::trap_strikes,
+                        combat::bounce_pads, mount_zones, follow_mounts, race_feed_and_finish, spectate_next)
+                      .in_set(RaceSet::Act),
+                  chain(race_splits, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
+                .run_if(in_state(Phase::Racing)));
     app.add(OnEnter(Phase::Results),
             chain(race_end, report_group_result, results_camera, clear_race_entities()).in_set(RaceSet::End));
 }
 
 Systems bot_race_systems() {
-    return chain(tick_buffs, move_racers, combat::cast_abilities, combat::fly_bolts, combat::polymorph_racers,
-                 play_land_visuals, take_shortcuts, combat::trap_strikes, combat::bounce_pads, mount_zones,
-                 follow_mounts);
+    return chain(tick_buffs, move_racers, combat::cast_abilities, combat::pull_hooks, combat::fly_bolts,
+                 combat::polymorph_racers, play_land_visuals, take_shortcuts, combat::trap_strikes, combat::bounce_pads,
+                 mount_zones, follow_mounts);
 }
 
 } // namespace halvoria::race

@@ -1,4 +1,4 @@
-# The descriptions of the abilities
+# The descriptions of the abilities, and the hint while aiming one at a spot
 
 ## Abilities
 
@@ -22,3 +22,8 @@ ability-greifhaken = Ziele mit der Maus auf einen Teil der Strecke bis zu 25 m w
 ability-levitieren = Schwebe 6 Sekunden lang ganz langsam zu Boden.
 ability-gleiten = Gleite 4 Sekunden lang auf Dämonenschwingen.
 ability-rueckruf = Beschwört einen Dämonenzirkel. Nochmal benutzt, kehrst du zu ihm zurück; mit Umschalt setzt du einen neuen.
+
+## Aiming a spot
+
+race-aim-go = Linksklick: los  ·  { $key }: abbrechen
+race-aim-spot = Ziel: ein Teil der Strecke in Reichweite  ·  { $key }: abbrechen

@@ -1,4 +1,4 @@
-# The descriptions of the abilities
+# The descriptions of the abilities, and the hint while aiming one at a spot
 
 ## Abilities
 
@@ -22,3 +22,8 @@ ability-greifhaken = Aim with the mouse at a piece of the track up to 25 m away 
 ability-levitieren = Float very slowly to the ground for 6 seconds.
 ability-gleiten = Glide on demon wings for 4 seconds.
 ability-rueckruf = Summons a demonic circle. Used again, it takes you back to it; with Shift you place a new one.
+
+## Aiming a spot
+
+race-aim-go = Left click: go  ·  { $key }: cancel
+race-aim-spot = Target: a piece of the track in reach  ·  { $key }: cancel
