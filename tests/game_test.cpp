@@ -69,6 +69,19 @@ TEST_F(StandinGame, AShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.exit_code, 0);
 }
 
+TEST_F(StandinGame, TheSettingsWindowTakesAChangeFromThePadAndKeepsItInItsFile) {
+    // The focus starts on the close button; below it is the plus of the mouse sensitivity. B closes the window.
+    const auto run = play({{"HALVORIA_SHOW_SETTINGS", ""},
+                           {"HALVORIA_DEV_PAD", "Loading@0.5:down;Loading@1:a;Loading@1.5:b"},
+                           {"HALVORIA_SHOT", path_text(home / "shot.png")},
+                           {"HALVORIA_SHOT_PHASE", "Loading"},
+                           {"HALVORIA_SHOT_AT", "2"}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(log_text(), HasSubstr("halvoria::ui::widgets: ui: Adjust(10, 1)\n"));
+    const std::string settings = read_text_file(home / "saves" / "settings.toml").value_or("");
+    EXPECT_THAT(settings, HasSubstr("\nsensitivity = 1.25\n"));
+}
+
 TEST(Game, AnswersTheBuildIdAlone) {
     const auto run = os::run_process({.program = game_program(), .arguments = {"--verbose", "--build-id"}}).value();
     EXPECT_EQ(run.exit_code, 0);
