@@ -99,8 +99,19 @@ TEST(Scene, StartsWithSunCamerasAndTheHourOfTheTitle) {
     EXPECT_EQ((world.query<Entity, With<render::Sun, DirectionalLight>>().count()), 1u);
     EXPECT_EQ((world.query<Entity, With<render::OrbitCamera, Camera>>().count()), 1u);
     EXPECT_EQ((world.query<Entity, With<DefaultUiCamera, Camera>>().count()), 1u);
-    EXPECT_TRUE(world.has_resource<TitleLogo>());
+    const Image* logo = world.resource<Assets<Image>>().get(world.resource<TitleLogo>().image);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), UVec2(1232, 208));
     EXPECT_EQ(world.resource<render::TimeOfDay>().hours, start_hour);
+}
+
+TEST(Scene, TheWindowGetsTheGamesIcon) {
+    App app;
+    app.add(Update, window_icon).update();
+    const auto& icon = app.world().resource<Window>().icon;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size, UVec2(256, 256));
+    EXPECT_EQ(icon->rgba.size(), 256u * 256 * 4);
 }
 
 } // namespace
