@@ -1,0 +1,120 @@
+#include "course/build_job.hpp"
+#include "course/testing/box_world.hpp"
+#include "race/race_systems.hpp"
+#include "shell/i18n.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::race {
+namespace {
+
+const course::Course& kristallsee() {
+    static const course::Course course = build_course(course::BuiltFrom::level(course::SiteId::Kristallsee),
+                                                      course::box_world(course::SiteId::Kristallsee))
+                                             .value();
+    return course;
+}
+
+/// The first node, from `from` on, that begins a new piece.
+std::size_t piece_start(std::size_t from) {
+    const course::Course& course = kristallsee();
+    for (std::size_t node = from;; ++node)
+        if (course.route[node].piece != course.route[node - 1].piece) return node;
+}
+
+struct Progress {
+    Progress() {
+        world.insert_resource(course::Course(kristallsee()));
+        world.insert_resource(RaceClock{.elapsed = 42.0f});
+        world.insert_resource(FallStats{});
+        world.insert_resource(Feed{});
+        app.add(Update, take_shortcuts);
+    }
+
+    Entity racer(Racer racer, Vec3 at, bool airborne = false) {
+        render::Unit unit;
+        unit.airborne = airborne;
+        return world.spawn(std::move(racer), unit, Transform::from_translation(at));
+    }
+
+    Vec3 point(std::size_t node) const { return kristallsee().route[node].position + Vec3(0.0f, 0.05f, 0.0f); }
+    const Racer& of(Entity racer) const { return *world.get<Racer>(racer); }
+
+    App app;
+    World& world = app.world();
+};
+
+TEST(RouteProgress, AcceptsPointsAtMostFiveBeyondTheBestAndPutsShortcutsBack) {
+    const std::size_t k = piece_start(12);
+    Progress progress;
+    const Entity near = progress.racer({.node = k - 5, .best = k - 5}, progress.point(k));
+    const Entity far = progress.racer({.node = k - 6, .best = k - 6, .is_player = true}, progress.point(k));
+    progress.app.update(60);
+    EXPECT_EQ(progress.of(near).node, k);
+    EXPECT_EQ(progress.of(near).best, k);
+    EXPECT_EQ(progress.of(far).node, k - 6);
+    EXPECT_EQ(progress.world.get<Transform>(far)->translation, progress.point(k)) << "put back within a second";
+
+    progress.app.update(2);
+    EXPECT_EQ(progress.world.get<Transform>(far)->translation,
+              kristallsee().route[k - 6].position + Vec3(0.0f, 0.1f, 0.0f));
+    EXPECT_EQ(progress.of(far).falls, 0u);
+    ASSERT_FALSE(progress.world.resource<Feed>().lines.empty());
+    EXPECT_EQ(progress.world.resource<Feed>().lines.back().text, translate("race-shortcut"));
+}
+
+TEST(RouteProgress, TheWaterIsAFallButTheAirIsNot) {
+    const float water = kristallsee().water_level;
+    Progress progress;
+    const Entity above = progress.racer({.node = 3, .best = 3}, {0.0f, water - 0.59f, 0.0f}, true);
+    const Entity below = progress.racer({.node = 3, .best = 3}, {0.0f, water - 0.61f, 0.0f}, true);
+    progress.app.update();
+    EXPECT_EQ(progress.of(above).falls, 0u);
+    EXPECT_EQ(progress.of(below).falls, 1u);
+    EXPECT_EQ(progress.world.resource<FallStats>().counts.at(3), 1u);
+    const std::size_t back = progress.of(below).node.value();
+    EXPECT_LE(back, 3u);
+    EXPECT_EQ(progress.world.get<Transform>(below)->translation,
+              kristallsee().route[back].position + Vec3(0.0f, 0.1f, 0.0f));
+}
+
+TEST(RouteProgress, AFallReturnsToTheStartOfTheBestSection) {
+    const std::vector<std::size_t>& starts = kristallsee().section_starts;
+    ASSERT_GE(starts.size(), 2u);
+    Progress progress;
+    const float water = kristallsee().water_level;
+    const Entity before = progress.racer({.node = starts[1], .best = starts[1] - 1}, {0, water - 1.0f, 0}, true);
+    const Entity on = progress.racer({.node = starts[1], .best = starts[1]}, {0, water - 1.0f, 0}, true);
+    const Entity done = progress.racer({.node = 5, .best = 5, .summit = 30.0f}, {0, water - 1.0f, 0}, true);
+    progress.app.update();
+    EXPECT_EQ(progress.of(before).node, starts[0]);
+    EXPECT_EQ(progress.of(on).node, starts[1]);
+    EXPECT_EQ(progress.of(done).falls, 0u);
+}
+
+TEST(RouteProgress, ABotWithoutProgressIsPutBackAfterTwelveSeconds) {
+    Progress progress;
+    const Vec3 stand = progress.point(4);
+    const Entity bot = progress.racer({.node = 4, .best = 4}, stand);
+    progress.world.commands().entity(bot).insert(Bot{});
+    const Entity player = progress.racer({.node = 4, .best = 4, .is_player = true}, stand);
+    progress.app.update(60 * 12);
+    EXPECT_EQ(progress.of(bot).falls, 0u);
+    progress.app.update(2);
+    EXPECT_EQ(progress.of(bot).falls, 1u);
+    EXPECT_EQ(progress.of(player).falls, 0u);
+}
+
+TEST(RouteProgress, TheLastPointFinishesOnce) {
+    const std::size_t last = kristallsee().route.size() - 1;
+    Progress progress;
+    const Entity racer = progress.racer({.node = last - 1, .best = last - 1}, progress.point(last));
+    progress.app.update();
+    EXPECT_EQ(progress.of(racer).summit, 42.0f);
+    progress.world.edit_resource<RaceClock>().elapsed = 50.0f;
+    progress.app.update();
+    EXPECT_EQ(progress.of(racer).summit, 42.0f);
+}
+
+} // namespace
+} // namespace halvoria::race
