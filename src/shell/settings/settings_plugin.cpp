@@ -1,5 +1,7 @@
 #include "shell/settings/settings_plugin.hpp"
 
+#include "menu/menu_state.hpp"
+#include "race/race_plugin.hpp"
 #include "shell/phase.hpp"
 #include "shell/sets.hpp"
 #include "shell/settings/graphics_quality.hpp"
@@ -19,7 +21,10 @@ void SettingsPlugin::build(App& app) {
     app.init_resource<AbilityKeys, render::AudioSettings, UiActions>();
     app.observe(grab_slider);
     app.add(Startup, apply_settings_at_start);
-    app.add(Update, group(settings_input).in_set(ShellSet::SettingsInput));
+    // Its actions and keys are taken before the title menu's and the race's dispatchers see them.
+    app.add(
+        Update,
+        group(settings_input).in_set(ShellSet::SettingsInput).before(menu::MenuSet::Input).before(race::RaceSet::Act));
     // After the input, so that the window shows a change in the frame of it, and before the texts are worded for the
     // device, so that a new window is right in its first frame.
     app.add(Update, chain(drag_slider, refresh_settings_screen, group(show_settings, show_channel))

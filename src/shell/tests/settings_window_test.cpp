@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "menu/menu_state.hpp"
+#include "race/race_plugin.hpp"
 #include "shell/i18n.hpp"
 #include "shell/phase.hpp"
 #include "shell/sets.hpp"
@@ -200,19 +202,24 @@ TEST_F(SettingsWindow, EscapeEndsAKeyCaptureBeforeItClosesTheWindow) {
     EXPECT_THAT(shown_texts(), Not(Contains("Einstellungen")));
 }
 
-TEST_F(SettingsWindow, WhileOpenItKeepsKeyPressesFromTheGame) {
+TEST_F(SettingsWindow, WhileOpenItKeepsKeyPressesFromTheMenuAndTheRace) {
+    int menu_saw = 0;
+    int race_saw = 0;
+    const auto watch = [](int& saw) {
+        return [&saw](const Keyboard& keyboard) { saw += keyboard.just_pressed(KeyCode::Space) ? 1 : 0; };
+    };
+    // Registered before the window's plugin, and not ordered against it.
+    app.add(Update, group(std::function<void(const Keyboard&)>(watch(menu_saw))).in_set(menu::MenuSet::Input));
+    app.add(Update, group(std::function<void(const Keyboard&)>(watch(race_saw))).in_set(race::RaceSet::Act));
     start();
     act(Action::Settings);
-    bool saw_space = false;
-    app.add(Update, group([&](const Keyboard& keyboard) {
-                        saw_space |= keyboard.just_pressed(KeyCode::Space);
-                    }).after(ShellSet::SettingsInput));
     press(KeyCode::Space, LogicalKey::Space, " ");
-    EXPECT_FALSE(saw_space);
+    EXPECT_EQ(menu_saw + race_saw, 0);
 
     act(Action::CloseSettings);
     press(KeyCode::Space, LogicalKey::Space, " ");
-    EXPECT_TRUE(saw_space);
+    EXPECT_EQ(menu_saw, 1);
+    EXPECT_EQ(race_saw, 1);
 }
 
 TEST_F(SettingsWindow, TheChannelTakesLettersDigitsAndUnderscoresOnly) {
