@@ -7,6 +7,7 @@
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-engine/render/gizmos.hpp"
+#include "veldra-engine/ecs/world.hpp"
 #include "veldra-render/effects/spell_effect.hpp"
 
 #include <algorithm>
@@ -82,6 +83,19 @@ Vec3 knock_direction(Vec3 offset) {
     return Vec3(offset.x * inverse, 0.0f, offset.z * inverse);
 }
 
+/// A racer that is a creature already stays one creature: the new polymorph takes over the shown model when it is the
+/// same creature, and else replaces it.
+void begin_polymorph(World& world, Entity target, const Polymorph& state) {
+    if (!world.contains(target)) return;
+    Polymorphed next{.remaining = state.seconds, .display = state.display};
+    if (const Polymorphed* before = world.get<Polymorphed>(target)) {
+        next.hidden = before->hidden;
+        if (before->display == state.display) next.model = before->model;
+        else if (before->model) world.despawn(*before->model);
+    }
+    world.insert(target, next);
+}
+
 void reset_combat(PlayerTarget& target, Bolts& bolts, Query<Polymorphed> polymorphed) {
     target.entity.reset();
     bolts.list.clear();
@@ -130,7 +144,7 @@ void apply_status(const Status& status, Commands commands, Entity target, Buffs*
                 }
                 show_aura(commands, target, state.aura, at_least(state.seconds, slow_aura_minimum));
             } else {
-                commands.entity(target).insert(Polymorphed{.remaining = state.seconds, .display = state.display});
+                commands.queue([target, state](World& world) { begin_polymorph(world, target, state); });
             }
         },
         status);

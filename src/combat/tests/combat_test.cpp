@@ -48,9 +48,13 @@ TEST(Polymorph, HoldsTheRacerAsASheepUntilABoltBreaksIt) {
     const Entity sheep = arena.racer(Vec3(0, 0, -10));
     const Entity own_model = arena.world.spawn(Transform{}, Visibility::Inherited);
     arena.world.insert(sheep, render::ModelSpawned{own_model});
+    apply_status(Polymorph{1.0f, 856}, arena.world.commands(), sheep, nullptr);
+    arena.app.update(2);
+    // A second one while the first shows goes on with the same one creature; another creature takes its place.
     apply_status(Polymorph{3.0f, 856}, arena.world.commands(), sheep, nullptr);
-    // A second one replaces the first, and still only one creature shows.
-    apply_status(Polymorph{3.0f, 856}, arena.world.commands(), sheep, nullptr);
+    arena.app.update(2);
+    EXPECT_EQ(arena.world.query<const render::ModelRequest>().count(), 1u);
+    apply_status(Polymorph{3.0f, 857}, arena.world.commands(), sheep, nullptr);
     arena.app.update(2);
     EXPECT_EQ(*arena.world.get<Visibility>(own_model), Visibility::Hidden);
     EXPECT_GT(arena.world.get<Buffs>(sheep)->stun, 2.9f);
