@@ -6,8 +6,8 @@
 #include "shell/sets.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/value_text.hpp"
-#include "veldra-engine/render/gizmos.hpp"
 #include "veldra-engine/ecs/world.hpp"
+#include "veldra-engine/render/gizmos.hpp"
 #include "veldra-render/effects/spell_effect.hpp"
 
 #include <algorithm>
@@ -90,8 +90,10 @@ void begin_polymorph(World& world, Entity target, const Polymorph& state) {
     Polymorphed next{.remaining = state.seconds, .display = state.display};
     if (const Polymorphed* before = world.get<Polymorphed>(target)) {
         next.hidden = before->hidden;
-        if (before->display == state.display) next.model = before->model;
-        else if (before->model) world.despawn(*before->model);
+        if (before->display == state.display)
+            next.model = before->model;
+        else if (before->model)
+            world.despawn(*before->model);
     }
     world.insert(target, next);
 }
