@@ -1,7 +1,11 @@
+#include "course/level_file.hpp"
 #include "menu/tests/menu_app.hpp"
 #include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/ui/text_block.hpp"
 #include "veldra-engine/ui/typefaces.hpp"
 
@@ -16,12 +20,17 @@ struct Scene {
     const char* name;
     MenuScreen page;
     Mode mode;
+    bool with_tracks = false;
 };
 
 constexpr Scene scenes[] = {
-    {"modes", MenuScreen::Modes, Mode::Wettkampf},  {"competitive", MenuScreen::Setup, Mode::Wettkampf},
-    {"solo", MenuScreen::Setup, Mode::Solo},        {"endless", MenuScreen::Setup, Mode::Endlos},
-    {"tower", MenuScreen::Setup, Mode::Wochenturm}, {"own", MenuScreen::Own, Mode::Solo},
+    {"modes", MenuScreen::Modes, Mode::Wettkampf},
+    {"competitive", MenuScreen::Setup, Mode::Wettkampf},
+    {"solo", MenuScreen::Setup, Mode::Solo},
+    {"endless", MenuScreen::Setup, Mode::Endlos},
+    {"tower", MenuScreen::Setup, Mode::Wochenturm},
+    {"own", MenuScreen::Own, Mode::Solo},
+    {"own tracks", MenuScreen::Own, Mode::Wettkampf, true},
 };
 
 struct Screen {
@@ -77,7 +86,21 @@ std::vector<std::string> text_faults(World& world, UVec2 window) {
     return faults;
 }
 
+/// Seven tracks, so that the pager shows, one of them with a long name.
+void write_own_tracks(const Path& saves) {
+    const Path levels = saves / "levels";
+    ASSERT_TRUE(create_folders(levels));
+    for (int index = 1; index <= 7; ++index) {
+        course::LevelFile level{.name = index == 1 ? "Der lange Weg hinauf" : fmt::format("Turm {}", index)};
+        level.pieces.resize(4);
+        level.route.resize(12);
+        ASSERT_TRUE(replace_file(levels / fmt::format("t{}.toml", index), course::level_to_text(level)));
+    }
+}
+
 TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
+    const TempFolder saves;
+    const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
     for (const Screen& screen : screens) {
         for (const Scene& scene : scenes) {
             const LanguageScope language(screen.language);
@@ -86,6 +109,7 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             World& world = app.world();
             world.insert_resource(scene.page);
             world.edit_resource<RaceChoice>().mode = scene.mode;
+            if (scene.with_tracks && !is_folder(saves.path() / "levels")) write_own_tracks(saves.path());
             spawn_menu_root(world);
             world.flush();
             app.update(3);

@@ -1,6 +1,10 @@
+#include "course/level_file.hpp"
 #include "menu/tests/menu_app.hpp"
 #include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 
@@ -35,6 +39,21 @@ protected:
         app.update(2);
         return shoot();
     }
+
+    void write_tracks() {
+        const Path levels = saves.path() / "levels";
+        ASSERT_TRUE(create_folders(levels));
+        for (int index = 1; index <= 8; ++index) {
+            course::LevelFile level{.name = index == 2 ? "Der lange Weg hinauf" : fmt::format("Turm {}", index)};
+            level.site = course::all_sites[index % 5];
+            level.pieces.resize(4);
+            level.route.resize(10 + index);
+            ASSERT_TRUE(replace_file(levels / fmt::format("t{}.toml", index), course::level_to_text(level)));
+        }
+    }
+
+    const TempFolder saves;
+    const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
 };
 
 TEST_P(MenuPicture, OnlyTheSetupPageHasAGoldStart) {
@@ -49,6 +68,10 @@ TEST_P(MenuPicture, OnlyTheSetupPageHasAGoldStart) {
         shoot_page(MenuScreen::Setup, Mode::Wochenturm);
         shoot_page(MenuScreen::Own, Mode::Solo);
     }
+    write_tracks();
+    world.edit_resource<halvoria::profile::Profile>().best_times["custom:Wettkampf:Turm 3"] = 83.5f;
+    const LanguageScope speaking(Language::German);
+    shoot_page(MenuScreen::Own, Mode::Wettkampf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuPicture, testing::Values(UVec2(1280, 720), UVec2(1600, 900)),
