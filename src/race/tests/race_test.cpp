@@ -1,4 +1,5 @@
 #include "combat/abilities.hpp"
+#include "combat/traps.hpp"
 #include "race/feed.hpp"
 #include "race/race_clock.hpp"
 #include "race/storm.hpp"
@@ -38,6 +39,10 @@ TEST(HeadlessRace, BotsClimbTheWholeCourseThroughAStormAndTheRaceEndsWithAResult
     for (const auto& [id, use] : world.resource<combat::AbilityLog>().uses)
         casts += use.uses;
     EXPECT_GT(casts, 0u) << "nobody used an ability";
+    std::uint32_t hits = 0;
+    for (const auto& [kind, count] : world.resource<combat::TrapLog>().hits)
+        hits += count;
+    EXPECT_GT(hits, 0u) << "no trap struck anyone";
     EXPECT_TRUE(std::ranges::is_sorted(result.rows, {}, [](const ResultRow& row) { return !row.finished; }));
     EXPECT_EQ(std::ranges::count_if(result.rows, &ResultRow::is_player), 1);
     EXPECT_TRUE(blew) << "the storm's weather never came";
