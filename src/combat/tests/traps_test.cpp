@@ -1,4 +1,5 @@
 #include "combat/tests/arena.hpp"
+#include "online/streamer.hpp"
 #include "race/race_clock.hpp"
 #include "race/race_systems.hpp"
 #include "veldra-render/actors/testing/shapes.hpp"
@@ -295,6 +296,18 @@ TEST(Traps, PartsFollowTheClockAndKeepTheirScale) {
     EXPECT_EQ(*arena.world.get<Visibility>(ball), Visibility::Inherited);
     run_traps(arena, 0.5f);
     EXPECT_EQ(*arena.world.get<Visibility>(rolling), Visibility::Inherited);
+}
+
+TEST(Traps, TheClockFollowsTheRaceAndRunsFreeBetween) {
+    Arena arena;
+    arena.app.add_plugin<TrapsPlugin>();
+    arena.world.insert_resource(race::RaceClock{.elapsed = 12.0f});
+    arena.world.insert_resource(TrapRush{.seconds = 3.0f});
+    arena.app.update();
+    EXPECT_EQ(arena.world.resource<TrapTime>().seconds, 15.0f);
+    arena.world.insert_resource(State<Phase>(Phase::Results));
+    arena.app.update(60);
+    EXPECT_NEAR(arena.world.resource<TrapTime>().seconds, 16.0f, 1e-3f);
 }
 
 } // namespace
