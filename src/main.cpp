@@ -4,6 +4,7 @@
 #include "combat/combat.hpp"
 #include "combat/targeting.hpp"
 #include "combat/traps.hpp"
+#include "course/own_tracks.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
@@ -57,7 +58,7 @@ StartRecords read_start_records() {
     profile::Profile profile = profile::Profile::load();
     profile.refresh_tasks();
     combat::AbilityList abilities{combat::load_ability_file()};
-    RaceChoice choice = start_choice(profile, abilities);
+    RaceChoice choice = start_choice(profile, abilities, course::own_track_files());
     Settings settings = load_settings();
     set_language(choose_language(settings.language));
     return {std::move(profile), std::move(abilities), std::move(choice), std::move(settings)};

@@ -46,7 +46,8 @@ std::array<std::size_t, slot_count> loadout_of(const combat::AbilityList& abilit
     return loadout;
 }
 
-RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities) {
+RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities,
+                        std::span<const course::OwnTrack> own_tracks) {
     RaceChoice choice{.hero = std::min<std::size_t>(profile.hero, hero_count - 1),
                       .loadout = loadout_of(abilities, profile.loadout),
                       .mode = profile.mode,
@@ -58,6 +59,14 @@ RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityLi
     if (const auto mode = mode_of_word(mode_word.value_or(""))) choice.mode = *mode;
 
     if (const auto site = race_site_named(env_text("HALVORIA_SITE").value_or(""))) choice.site = *site;
+
+    if (const auto name = env_text("HALVORIA_TITLE_CUSTOM")) {
+        const auto named = std::ranges::find(own_tracks, *name, &course::OwnTrack::name);
+        if (named != own_tracks.end()) {
+            choice.own_course = *named;
+            choice.site = named->site;
+        }
+    }
     return choice;
 }
 

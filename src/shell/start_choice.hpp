@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/ability.hpp"
+#include "course/own_track.hpp"
 #include "course/site_id.hpp"
 #include "shell/mode.hpp"
 #include "shell/prelude.hpp"
@@ -32,7 +33,9 @@ std::optional<course::SiteId> race_site_named(std::string_view text);
 std::array<std::size_t, slot_count> loadout_of(const combat::AbilityList& abilities,
                                                std::span<const std::string> saved);
 
-/// The profile's last race, with `HALVORIA_VERIFY`, `HALVORIA_MODE` and `HALVORIA_SITE` applied.
-RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities);
+/// The profile's last race, with `HALVORIA_VERIFY`, `HALVORIA_MODE` and `HALVORIA_SITE` applied, and the own course
+/// of exactly the name in `HALVORIA_TITLE_CUSTOM`, with its site.
+RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityList& abilities,
+                        std::span<const course::OwnTrack> own_tracks);
 
 } // namespace halvoria

@@ -35,7 +35,7 @@ TEST(StartChoice, TheModeComesFromTheProfileUnlessAWholeModeWordOrACheckRunSaysO
     for (const auto& [verify, mode, expected] : cases) {
         const ScopedEnv verify_switch("HALVORIA_VERIFY", verify);
         const ScopedEnv mode_switch("HALVORIA_MODE", mode);
-        EXPECT_EQ(start_choice(profile, {}).mode, expected) << verify.value_or("-") << " " << mode.value_or("-");
+        EXPECT_EQ(start_choice(profile, {}, {}).mode, expected) << verify.value_or("-") << " " << mode.value_or("-");
     }
 }
 
@@ -52,14 +52,31 @@ TEST(StartChoice, TheSiteSwitchNamesAPickableSiteByTitleOrNameInAsciiCase) {
     profile.site = SiteId::Sulfuronspitze;
     for (const auto& [site, expected] : cases) {
         const ScopedEnv site_switch("HALVORIA_SITE", site);
-        EXPECT_EQ(start_choice(profile, {}).site, expected) << site.value_or("-");
+        EXPECT_EQ(start_choice(profile, {}, {}).site, expected) << site.value_or("-");
     }
+}
+
+TEST(StartChoice, AnOwnCourseOfExactlyTheNameBringsItsSite) {
+    const std::vector<course::OwnTrack> tracks{{.name = "Turm", .site = SiteId::Dirazud},
+                                               {.name = "Mein Turm", .site = SiteId::Kueste}};
+    profile::Profile profile;
+    const ScopedEnv site_switch("HALVORIA_SITE", "Kristallsee");
+    {
+        const ScopedEnv own("HALVORIA_TITLE_CUSTOM", "Mein Turm");
+        const RaceChoice choice = start_choice(profile, {}, tracks);
+        EXPECT_EQ(choice.own_course, tracks[1]);
+        EXPECT_EQ(choice.site, SiteId::Kueste);
+    }
+    const ScopedEnv own("HALVORIA_TITLE_CUSTOM", "mein turm");
+    const RaceChoice choice = start_choice(profile, {}, tracks);
+    EXPECT_EQ(choice.own_course, std::nullopt);
+    EXPECT_EQ(choice.site, SiteId::Kristallsee);
 }
 
 TEST(StartChoice, AHeroBeyondTheTableIsTheLast) {
     profile::Profile profile;
     profile.hero = 40;
-    EXPECT_EQ(start_choice(profile, {}).hero, hero_count - 1);
+    EXPECT_EQ(start_choice(profile, {}, {}).hero, hero_count - 1);
 }
 
 TEST(StartChoice, SavedAbilitiesFillTheirOwnSlotsWhateverTheirOrder) {
@@ -72,7 +89,7 @@ TEST(StartChoice, SavedAbilitiesFillTheirOwnSlotsWhateverTheirOrder) {
     profile::Profile profile;
     profile.loadout = {"frostblitz", "stoss", "verschollen", "feuerball"};
     // The rescue slot has no ability at all.
-    EXPECT_EQ(start_choice(profile, abilities).loadout, (std::array<std::size_t, slot_count>{4, 1, 3, 0}));
+    EXPECT_EQ(start_choice(profile, abilities, {}).loadout, (std::array<std::size_t, slot_count>{4, 1, 3, 0}));
 }
 
 } // namespace
