@@ -40,7 +40,7 @@ struct RingGlide {
 /// Where the ring is drawn in this frame: `last` moved towards `target`, after `seconds`.
 Rect glide(const Rect& target, const std::optional<Rect>& last, float seconds);
 
-/// System.
+/// System: shows the ring round the focus while the gamepad is in use, and hides the cursor meanwhile.
 void show_focus_ring(const RealClock& clock, PadNav& pad, Window* window, Query<const ComputedNode> nodes,
                      Query<Mut<Style>, Mut<Visibility>, With<FocusRing>> rings, Local<RingGlide> glide);
 
