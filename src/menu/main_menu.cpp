@@ -1,6 +1,7 @@
 #include "menu/main_menu.hpp"
 
 #include "course/own_tracks.hpp"
+#include "menu/community/menu_community.hpp"
 #include "menu/film_panel.hpp"
 #include "menu/lobby_browse.hpp"
 #include "menu/mode_cards.hpp"
@@ -169,38 +170,41 @@ void build_menu(UiBuilder root, const MenuParams& menu) {
     }
 }
 
-void main_menu(Query<Entity, With<MenuRoot>> roots, const MenuScreen& page, const MenuPicker& picker,
-               const halvoria::profile::Profile& profile, const RaceChoice& choice, const Settings& settings,
-               const online::Online* online, const TitleClips* film, const TitleLogo* logo, const Greeting* greeting,
-               const PadNav* pad, Commands commands, Local<std::optional<MenuSignature>> built) {
+void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands commands,
+               Local<std::optional<MenuSignature>> built) {
     if (roots.count() != 1) return;
     const Entity root = roots.entities().front();
     const std::span<const course::OwnTrack> own_tracks = course::own_track_files();
     const MenuSignature signature = menu_signature({.root = root,
-                                                    .page = page,
-                                                    .picker = picker,
-                                                    .choice = choice,
-                                                    .settings = settings,
-                                                    .online = online,
+                                                    .page = in.page,
+                                                    .picker = in.picker,
+                                                    .choice = in.choice,
+                                                    .settings = in.settings,
+                                                    .online = in.online,
                                                     .own_tracks = own_tracks,
+                                                    .view = in.view,
+                                                    .browse = in.browse,
+                                                    .community_changes = in.community ? in.community->changes : 0,
                                                     .language = language_changes()});
     if (*built == signature) return;
     *built = signature;
 
     const UiBuilder menu_root = UiBuilder(commands, root).clear();
-    build_menu(menu_root, {.page = page,
-                           .picker = picker,
-                           .profile = profile,
-                           .choice = choice,
-                           .settings = settings,
+    build_menu(menu_root, {.page = in.page,
+                           .picker = in.picker,
+                           .profile = in.profile,
+                           .choice = in.choice,
+                           .settings = in.settings,
                            .own_tracks = own_tracks,
                            .week = week_number(unix_seconds()),
-                           .online = online,
-                           .film = film,
-                           .pad = pad,
+                           .online = in.online,
+                           .film = in.film,
+                           .view = in.view,
+                           .browse = in.browse,
+                           .pad = in.pad,
                            .studio = {},
-                           .logo = logo ? logo->image : Handle<Image>{},
-                           .greeting = greeting ? greeting->name : std::nullopt});
+                           .logo = in.logo ? in.logo->image : Handle<Image>{},
+                           .greeting = in.greeting ? in.greeting->name : std::nullopt});
 }
 
 } // namespace halvoria::menu

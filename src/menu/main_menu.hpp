@@ -21,6 +21,10 @@ struct TitleLogo;
 struct TitleClips;
 } // namespace halvoria
 
+namespace halvoria::menu::community {
+struct MenuCommunity;
+}
+
 namespace halvoria::menu {
 
 /// Resource: the name to welcome the player by: that of the stored sign-in, if there is a valid one.
@@ -67,10 +71,30 @@ std::string mode_name(Mode mode);
 /// Builds the whole menu under `root` from scratch.
 void build_menu(UiBuilder root, const MenuParams& menu);
 
+/// What the title menu is built from, as the system finds it.
+struct MenuSources {
+    const MenuScreen& page;
+    const MenuPicker& picker;
+    const halvoria::profile::Profile& profile;
+    const RaceChoice& choice;
+    const Settings& settings;
+    const online::Online* online;
+    const TitleClips* film;
+    const TitleLogo* logo;
+    const Greeting* greeting;
+    const PadNav* pad;
+    const profile::ProfileView* view;
+    const lobby::LobbyBrowse* browse;
+    const community::MenuCommunity* community;
+
+    using Params = SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&,
+                                const RaceChoice&, const Settings&, const online::Online*, const TitleClips*,
+                                const TitleLogo*, const Greeting*, const PadNav*, const profile::ProfileView*,
+                                const lobby::LobbyBrowse*, const community::MenuCommunity*>;
+};
+
 /// System: builds the title menu when its signature changes.
-void main_menu(Query<Entity, With<MenuRoot>> roots, const MenuScreen& page, const MenuPicker& picker,
-               const halvoria::profile::Profile& profile, const RaceChoice& choice, const Settings& settings,
-               const online::Online* online, const TitleClips* film, const TitleLogo* logo, const Greeting* greeting,
-               const PadNav* pad, Commands commands, Local<std::optional<MenuSignature>> built);
+void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources sources, Commands commands,
+               Local<std::optional<MenuSignature>> built);
 
 } // namespace halvoria::menu

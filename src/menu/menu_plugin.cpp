@@ -1,5 +1,6 @@
 #include "menu/menu_plugin.hpp"
 
+#include "menu/community/menu_community.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/lobby_browse.hpp"
 #include "menu/main_menu.hpp"
@@ -43,7 +44,8 @@ void scroll_rank_list(const MouseScroll& wheel, Query<const Gamepad> pads, const
 }
 
 void MenuPlugin::build(App& app) {
-    app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, lobby::LobbyBrowse, Greeting>();
+    app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
+                      Greeting>();
 
     app.add(OnEnter(Phase::Title), chain(clear_race_leftovers, despawn_all<race::Ghost>));
 

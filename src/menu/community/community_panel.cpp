@@ -1,0 +1,41 @@
+#include "menu/community/community_panel.hpp"
+
+#include "menu/main_menu.hpp"
+#include "online/online.hpp"
+#include "shell/i18n.hpp"
+
+namespace halvoria::menu::community {
+
+std::string community_play_label(Mode mode) {
+    return translate("community-play-as",
+                     {{"mode", mode_name(mode == Mode::Wettkampf ? Mode::Wettkampf : Mode::Solo)}});
+}
+
+Fallback community_fallback(const online::Online* online) {
+    using Status = online::OnlineStatus;
+    const bool signed_out = !online || online->status == Status::LoggedOut || online->status == Status::LoggingIn;
+    if (signed_out) return {translate("community-sign-in"), Action::Friends};
+    return {translate("community-again"), CommunityAction(CommunityAction::Refresh)};
+}
+
+void community_panel(UiBuilder content, const MenuParams& menu) {
+    content.text(translate("community-about"), body_text(15, palette::key_text));
+    const UiBuilder list = content.column({.width = community_browser_width,
+                                           .max_width = 100_pct,
+                                           .align = Align::Center,
+                                           .gap = 14,
+                                           .padding = {36, 24},
+                                           .border = 1,
+                                           .radius = 10,
+                                           .fill = palette::ink.with_alpha(0.55f),
+                                           .border_color = palette::border,
+                                           .pick = Pick::Ignore});
+    TextStyle empty = body_text(15, palette::key_text);
+    empty.align = TextAlign::Center;
+    list.text(translate("community-be-first"), empty);
+    const Fallback fallback = community_fallback(menu.online);
+    button(list, fallback.label, fallback.action, {.width = 220, .height = 40});
+    dual_text(content, translate("menu-picker-keys"), translate("menu-picker-pad"), 13);
+}
+
+} // namespace halvoria::menu::community
