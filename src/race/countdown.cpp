@@ -96,9 +96,8 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
 void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> players,
                           Query<render::OrbitCamera> cameras, const course::Course* course) {
     for (auto [player, transform] : players) {
-        const Vec3 forward = transform.rotation * Vec3(0.0f, 0.0f, -1.0f);
-        // At yaw 0 the camera stands on the +z side, behind a racer that looks along -z.
-        const float yaw = std::atan2(-forward.x, -forward.z);
+        // At the racer's own yaw the camera stands behind it.
+        const float yaw = transform.yaw();
         for (auto [camera] : cameras) {
             camera.target = player;
             camera.yaw = yaw;
