@@ -63,9 +63,10 @@ std::vector<TaskRow> task_rows(const Tasks& tasks, const TaskTable& table) {
 
 std::vector<TaskDef> advance_tasks(Tasks& tasks, const TaskTable& table, const TaskFacts& race) {
     std::vector<TaskDef> completed;
-    for (std::size_t i = 0; i < tasks.chosen.size(); ++i) {
-        const TaskDef& task = table.at(tasks.chosen[i]);
-        std::uint32_t& progress = tasks.progress.at(i);
+    for (std::size_t i = 0; i < std::min(tasks.chosen.size(), tasks.progress.size()); ++i) {
+        if (tasks.chosen[i] >= table.size()) continue;
+        const TaskDef& task = table[tasks.chosen[i]];
+        std::uint32_t& progress = tasks.progress[i];
         if (progress >= task.target) continue;
         progress = std::min(progress_after(task.kind, progress, race), task.target);
         if (progress == task.target) completed.push_back(task);

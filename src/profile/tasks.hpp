@@ -84,7 +84,8 @@ void pick_tasks(Tasks& tasks, std::uint64_t period);
 /// The set's tasks in the order picked, without any that a damaged file got wrong.
 std::vector<TaskRow> task_rows(const Tasks& tasks, const TaskTable& table);
 
-/// Counts one race towards a set that `pick_tasks` has seen, and returns the tasks that it completed.
+/// Counts one race towards a set that `pick_tasks` has seen, and returns the tasks that it completed. Entries that a
+/// damaged file got wrong count for nothing.
 std::vector<TaskDef> advance_tasks(Tasks& tasks, const TaskTable& table, const TaskFacts& race);
 
 } // namespace halvoria::profile

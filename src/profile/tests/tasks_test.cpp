@@ -39,12 +39,15 @@ TEST(Tasks, ADamagedSetFromTheFileIsPickedAnew) {
     for (const Tasks damaged : {Tasks{.period = 7, .chosen = {0, 9, 2}, .progress = {1, 1, 1}},
                                 Tasks{.period = 7, .chosen = {0, 1, 2}, .progress = {1}},
                                 Tasks{.period = 7, .chosen = {0, 1}, .progress = {1, 1}}}) {
+        // Counting never reads past the set or the table, even before the set is picked anew.
+        Tasks untouched = damaged;
+        EXPECT_THAT(advance_tasks(untouched, daily_tasks, {.summit = true}), testing::SizeIs(testing::Le(1)));
+
         Tasks tasks = damaged;
         pick_tasks(tasks, 7);
         Tasks fresh;
         pick_tasks(fresh, 7);
         EXPECT_EQ(tasks, fresh);
-        EXPECT_TRUE(advance_tasks(tasks, daily_tasks, {}).empty());
     }
 }
 
