@@ -116,8 +116,8 @@ std::string slot_label(std::uint8_t slot) {
     }
 }
 
-std::string ability_text(const AbilityDef& ability) {
-    return translate(slug("ability", ability.id));
+std::string AbilityDef::text() const {
+    return translate(slug("ability", id));
 }
 
 } // namespace halvoria::combat

@@ -45,7 +45,4 @@ std::size_t cycle_slot_ability(const AbilityList& abilities, std::uint8_t slot, 
 /// "Bewegung" and the like. Any number beyond the four slots is the basic slot.
 std::string slot_label(std::uint8_t slot);
 
-/// The ability's description, for the picker and the race display.
-std::string ability_text(const AbilityDef& ability);
-
 } // namespace halvoria::combat

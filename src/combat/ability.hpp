@@ -191,6 +191,9 @@ struct AbilityDef {
     /// False: only the gesture and the sound.
     bool visual = true;
 
+    /// The description that players read, in their language.
+    std::string text() const;
+
     bool operator==(const AbilityDef&) const = default;
 };
 

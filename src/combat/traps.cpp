@@ -16,6 +16,7 @@
 #include "veldra-render/audio/play_sound.hpp"
 #include "veldra-render/models/model_request.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvoria::combat {
@@ -147,6 +148,14 @@ std::map<std::size_t, Entity> piece_entities(const Query<Entity, const course::P
 void move_trap_pieces(course::Course* course, const TrapTime& time,
                       Query<Entity, const course::PieceIndex, Mut<Transform>> pieces) {
     if (!course) return;
+    const bool moves = std::ranges::any_of(course->traps, [](const course::CourseTrap& trap) {
+        return trap.kind == course::TrapKind::Float || trap.kind == course::TrapKind::Slide ||
+               trap.kind == course::TrapKind::Ride || trap.kind == course::TrapKind::Spin;
+    });
+    if (!moves) {
+        if (!course->moving_offsets.empty()) course->moving_offsets.clear();
+        return;
+    }
     const std::map<std::size_t, Entity> shown = piece_entities(pieces);
     const auto place_piece = [&](std::size_t piece, Vec3 translation, Quat rotation) {
         const auto found = shown.find(piece);
@@ -196,6 +205,9 @@ void crumble_platforms(
         crumbles.platforms.clear();
         return;
     }
+    const bool crumbles_here = std::ranges::any_of(
+        course->traps, [](const course::CourseTrap& trap) { return trap.kind == course::TrapKind::Crumble; });
+    if (!crumbles_here) return;
     std::map<std::size_t, Entity> shown;
     for (auto [entity, index, transform, visibility, spawned] : pieces.in_spawn_order())
         shown.try_emplace(index.index, entity);

@@ -44,7 +44,7 @@ TEST(Abilities, SpeakBothLanguages) {
     for (const AbilityDef& ability : embedded().list)
         EXPECT_TRUE(has_text(slug("ability", ability.id))) << ability.id;
     set_language(Language::German);
-    EXPECT_EQ(ability_text(embedded().list[4]), "Renne 4 Sekunden lang deutlich schneller.");
+    EXPECT_EQ(embedded().list[4].text(), "Renne 4 Sekunden lang deutlich schneller.");
     EXPECT_EQ(trap_title(course::TrapKind::SawPad), "Sägeplattform");
 }
 

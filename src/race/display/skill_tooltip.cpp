@@ -36,7 +36,7 @@ Vec2 card_place(const Anchor& anchor, Vec2 size, Vec2 window) {
 }
 
 std::string description_of(const combat::AbilityDef& ability) {
-    return has_text(slug("ability", ability.id)) ? combat::ability_text(ability) : std::string();
+    return has_text(slug("ability", ability.id)) ? ability.text() : std::string();
 }
 
 void spawn_card(Commands commands, Vec2 place, std::size_t slot, std::size_t index, const combat::AbilityDef& ability,

@@ -3,6 +3,7 @@
 #include "combat/abilities.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/combat.hpp"
+#include "combat/targeting.hpp"
 #include "combat/traps.hpp"
 #include "course/build_job.hpp"
 #include "course/course_entities.hpp"
@@ -93,6 +94,7 @@ inline std::unique_ptr<App> headless_race(course::SiteId site, Mode mode = Mode:
     world.insert_resource(combat::AbilityList{combat::load_ability_file()});
     app->add_plugin<combat::AbilitiesPlugin>();
     app->add_plugin<combat::TrapsPlugin>();
+    app->add_plugin<combat::TargetingPlugin>();
     app->add_plugin<combat::CombatPlugin>();
     app->add_plugin<RacePlugin>();
     app->add_plugin<StormPlugin>();
