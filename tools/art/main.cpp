@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-// The game's title logo and window icon, drawn from shapes.
+// The game's title logo, loading logo and window icon, drawn from shapes.
 
 namespace {
 
@@ -167,25 +167,41 @@ Canvas title_logo() {
     return canvas;
 }
 
+/// The peak with its flag, on a square canvas.
+void paint_emblem(Canvas& canvas) {
+    const Outline far_peak{{0.1f, 0.8f}, {0.33f, 0.46f}, {0.56f, 0.8f}};
+    const Outline peak{{0.2f, 0.8f}, {0.56f, 0.3f}, {0.9f, 0.8f}};
+    const Outline snow{{0.47f, 0.43f}, {0.56f, 0.3f}, {0.65f, 0.43f}, {0.6f, 0.41f}, {0.56f, 0.46f}, {0.52f, 0.41f}};
+    const Outline flag{{0.57f, 0.14f}, {0.74f, 0.18f}, {0.57f, 0.23f}};
+    canvas.polygon(far_peak, gradient({0, 0.46f}, navy, {0, 0.8f}, ink));
+    canvas.polygon(peak, ink, {.grow = 0.012f});
+    canvas.polygon(peak, gradient({0.4f, 0.3f}, cyan, {0.7f, 0.8f}, lit(indigo, 0.9f)));
+    canvas.polygon(snow, off_white);
+    canvas.stroke({{0.56f, 0.31f}, {0.56f, 0.14f}}, 0.022f, gold);
+    canvas.polygon(flag, ink, {.grow = 0.01f});
+    canvas.polygon(flag, gradient({0.57f, 0}, gold, {0.74f, 0}, gold_edge));
+}
+
 Canvas window_icon() {
     Canvas canvas(256, 256);
     const Rect plate{{0.12f, 0.12f}, {0.88f, 0.88f}};
     canvas.rect(plate, with_alpha(cyan, 0.8f), {.grow = 0.1f});
     canvas.rect(plate, gradient({0, 0}, indigo, {0, 1}, ink), {.grow = 0.085f});
     canvas.glow({0.5f, 0.3f}, 0.45f, with_alpha(pale_cyan, 0.25f));
-
-    const Outline far_peak{{0.1f, 0.8f}, {0.33f, 0.46f}, {0.56f, 0.8f}};
-    const Outline peak{{0.2f, 0.8f}, {0.56f, 0.3f}, {0.9f, 0.8f}};
-    const Outline snow{{0.47f, 0.43f}, {0.56f, 0.3f}, {0.65f, 0.43f}, {0.6f, 0.41f}, {0.56f, 0.46f}, {0.52f, 0.41f}};
-    canvas.polygon(far_peak, gradient({0, 0.46f}, navy, {0, 0.8f}, ink));
-    canvas.polygon(peak, ink, {.grow = 0.012f});
-    canvas.polygon(peak, gradient({0.4f, 0.3f}, cyan, {0.7f, 0.8f}, lit(indigo, 0.9f)));
-    canvas.polygon(snow, off_white);
-
-    canvas.stroke({{0.56f, 0.31f}, {0.56f, 0.14f}}, 0.022f, gold);
-    canvas.polygon({{0.57f, 0.14f}, {0.74f, 0.18f}, {0.57f, 0.23f}}, ink, {.grow = 0.01f});
-    canvas.polygon({{0.57f, 0.14f}, {0.74f, 0.18f}, {0.57f, 0.23f}}, gradient({0.57f, 0}, gold, {0.74f, 0}, gold_edge));
+    paint_emblem(canvas);
     return canvas;
+}
+
+/// The emblem over the name, for the loading screen.
+Canvas loading_logo(const Canvas& name) {
+    Canvas emblem(512, 512);
+    emblem.glow({0.5f, 0.45f}, 0.42f, with_alpha(pale_cyan, 0.3f));
+    paint_emblem(emblem);
+    Canvas canvas(936, 413);
+    const float emblem_side = 250.0f / 413;
+    canvas.stamp(emblem, {{0.5f - emblem_side * 413 / 936 / 2, 0}, {0.5f + emblem_side * 413 / 936 / 2, emblem_side}});
+    const float name_height = 900.0f * 208 / 1232 / 413;
+    return canvas.stamp(name, {{18.0f / 936, 1 - name_height - 0.01f}, {918.0f / 936, 0.99f}});
 }
 
 bool save(const Canvas& canvas, const veldra::Path& path) {
@@ -205,6 +221,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const veldra::Path folder = veldra::path_from_text(argv[1]);
-    const bool saved = save(title_logo(), folder / "title-logo.png") && save(window_icon(), folder / "window-icon.png");
+    const Canvas name = title_logo();
+    const bool saved = save(name, folder / "title-logo.png") && save(loading_logo(name), folder / "loading-logo.png") &&
+                       save(window_icon(), folder / "window-icon.png");
     return saved ? 0 : 1;
 }
