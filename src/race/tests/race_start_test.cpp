@@ -119,6 +119,35 @@ TEST(RaceStart, ADeveloperStartNodeMovesThePlayerUpTheRoute) {
     }
 }
 
+TEST(RaceStart, AGroupRaceSeatsItsFirstSixPlayersAndOnlyTheLeaderAddsBots) {
+    online::NetRace group{.leader = 1, .me = 3, .bots = 2, .minutes = 4.0f, .attacks = true, .active = true};
+    for (std::uint64_t id = 1; id <= 8; ++id)
+        group.players.push_back({.name = fmt::format("P{}#12{}", id, id), .id = id});
+    Start start(Mode::Solo);
+    start.world.insert_resource(group);
+    start.run();
+    const RaceRules& rules = start.world.resource<RaceRules>();
+    EXPECT_EQ(rules.racers, 10u);
+    EXPECT_FALSE(rules.rated);
+    EXPECT_TRUE(rules.attacks);
+    EXPECT_TRUE(start.bots().empty()) << "the leader's game adds the bots";
+    EXPECT_EQ(start.world.resource<RaceClock>().limit, 240.0f);
+    const Entity player = start.world.resource<Racers>().list[0];
+    EXPECT_EQ(start.world.get<Transform>(player)->translation, course::start_spot(Start::course_of(), 2));
+
+    start.world.run(spawn_group_racers);
+    start.world.flush();
+    const std::vector<Entity>& racers = start.world.resource<Racers>().list;
+    ASSERT_EQ(racers.size(), 6u);
+    EXPECT_EQ(start.world.get<online::NetIndex>(player)->index, 0u);
+    std::vector<std::string> names;
+    for (std::size_t index = 1; index < racers.size(); ++index) {
+        names.push_back(start.world.get<Racer>(racers[index])->name);
+        EXPECT_TRUE(start.world.get<online::RemoteRacer>(racers[index]));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "P4", "P5", "P6"}));
+}
+
 TEST(Racers, BotsPlayByTheirRatingAndWrapAroundTheHeroes) {
     struct Case {
         std::int32_t rating;
