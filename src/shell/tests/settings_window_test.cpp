@@ -235,6 +235,9 @@ TEST_F(SettingsWindow, TheChannelTakesLettersDigitsAndUnderscoresOnly) {
     press(KeyCode::Enter, LogicalKey::Enter);
     EXPECT_FALSE(world.resource<TwitchEditing>().editing);
     EXPECT_EQ(text_of<TwitchField>([](auto) { return true; }), settings().twitch + " · verbindet ...");
+    world.insert_resource(Streamer{.connected = true});
+    app.update();
+    EXPECT_EQ(text_of<TwitchField>([](auto) { return true; }), settings().twitch + " · liest Chat");
     EXPECT_EQ(load_settings().twitch, settings().twitch);
 }
 
