@@ -236,7 +236,8 @@ std::vector<render::KitModel> worn_models(const std::vector<Attach>& attached) {
 struct CastRecords {
     const Spells& spells;
     AbilityLog& log;
-    NetLog& net;
+    /// Absent without online play.
+    NetLog* net;
 };
 
 /// The cooldown, the log, the gesture, the worn kit, the landing visual and the spell visuals of a cast that went off.
@@ -271,18 +272,18 @@ void finish_cast(const Cast& cast, std::uint8_t slot, Commands commands, Cooldow
         if (!entry || !entry->visual) continue;
         commands.spawn(
             render::SpellEffect{.caster = cast.caster, .target = cast.visual_target, .visual = *entry->visual});
-        records.net.casts.push_back({cast.caster, *entry->visual, cast.visual_target});
+        if (records.net) records.net->casts.push_back({cast.caster, *entry->visual, cast.visual_target});
     }
 }
 
-void apply_states(const std::vector<Held>& held, Commands commands, Racers& racers, NetLog& net) {
+void apply_states(const std::vector<Held>& held, Commands commands, Racers& racers, NetLog* net) {
     for (const Held& state : held) {
         apply_status(state.status, commands, state.target, racers.get<Buffs>(state.target));
-        net.held.push_back({state.status, state.target, state.caster});
+        if (net) net->held.push_back({state.status, state.target, state.caster});
     }
 }
 
-void apply_knocks(const std::vector<Knock>& knocks, Commands commands, Racers& racers, NetLog& net) {
+void apply_knocks(const std::vector<Knock>& knocks, Commands commands, Racers& racers, NetLog* net) {
     for (const Knock& throw_ : knocks) {
         auto row = racers.get(throw_.target);
         if (!row) continue;
@@ -290,7 +291,7 @@ void apply_knocks(const std::vector<Knock>& knocks, Commands commands, Racers& r
         const bool rival = throw_.target != throw_.caster;
         // Nobody can be knocked off the start.
         if (rival && racer.node == 0u && !unit.airborne) continue;
-        net.hits.push_back({throw_.target, throw_.velocity, throw_.caster});
+        if (net) net->hits.push_back({throw_.target, throw_.velocity, throw_.caster});
         knock(unit, throw_.velocity.y, throw_.velocity);
         if (!rival) continue;
         racer.pusher = throw_.caster;
@@ -301,7 +302,7 @@ void apply_knocks(const std::vector<Knock>& knocks, Commands commands, Racers& r
 } // namespace
 
 void cast_abilities(Commands commands, const AbilityList& abilities, const Spells& spells, const course::Course* course,
-                    race::RaceStats& stats, AbilityLog& log, NetLog& net, Bolts& bolts, Racers racers) {
+                    race::RaceStats& stats, AbilityLog& log, NetLog* net, Bolts& bolts, Racers racers) {
     const auto rows = racers.in_spawn_order();
     CastEffects effects;
     for (const auto& [entity, loadout, intent, cooldowns, buffs, transform, racer, unit] : rows)

@@ -179,7 +179,7 @@ std::string status_text(const Status& status) {
         status);
 }
 
-void fly_bolts(const GameClock& clock, Commands commands, Bolts& bolts, NetLog& net,
+void fly_bolts(const GameClock& clock, Commands commands, Bolts& bolts, NetLog* net,
                Query<const Transform, render::Unit, race::Racer, Buffs, Polymorphed*> racers) {
     const float dt = clock.delta();
     std::erase_if(bolts.list, [&](FlyingBolt& bolt) {
@@ -194,13 +194,13 @@ void fly_bolts(const GameClock& clock, Commands commands, Bolts& bolts, NetLog& 
         if (bolt.push > 0.0f && !shielded_at_start(racer, unit)) {
             const Vec3 push = direction * bolt.push;
             knock(unit, bolt.lift, push);
-            net.hits.push_back({bolt.target, Vec3(push.x, bolt.lift, push.z), bolt.caster});
+            if (net) net->hits.push_back({bolt.target, Vec3(push.x, bolt.lift, push.z), bolt.caster});
             racer.pusher = bolt.caster;
         }
         if (bolt.slow > 0.0f) {
             const Status slow = Slow{.factor = bolt.slow, .seconds = bolt.slow_for, .aura = bolt.aura};
             apply_status(slow, commands, bolt.target, &buffs);
-            net.held.push_back({slow, bolt.target, bolt.caster});
+            if (net) net->held.push_back({slow, bolt.target, bolt.caster});
         }
         if (polymorph) polymorph->remaining = 0.0f;
         return true;

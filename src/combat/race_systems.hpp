@@ -23,11 +23,11 @@ namespace halvoria::combat {
 /// Turns every racer's wish into its ability's effect, and applies the states and throws that the casts collect.
 void cast_abilities(
     Commands commands, const AbilityList& abilities, const Spells& spells, const course::Course* course,
-    race::RaceStats& stats, AbilityLog& log, NetLog& net, Bolts& bolts,
+    race::RaceStats& stats, AbilityLog& log, NetLog* net, Bolts& bolts,
     Query<Entity, const Loadout, Intent, Cooldowns, Buffs, Transform, race::Racer, render::Unit> racers);
 
 /// Moves the bolts towards their targets, and knocks, slows and unpolymorphs those that they reach.
-void fly_bolts(const GameClock& clock, Commands commands, Bolts& bolts, NetLog& net,
+void fly_bolts(const GameClock& clock, Commands commands, Bolts& bolts, NetLog* net,
                Query<const Transform, render::Unit, race::Racer, Buffs, Polymorphed*> racers);
 
 /// Shows polymorphed racers as their creature, holds them stunned, and ends the polymorph in time.
