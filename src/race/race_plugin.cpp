@@ -5,6 +5,7 @@
 #include "combat/targeting.hpp"
 #include "editor/editor_run.hpp"
 #include "race/ghost.hpp"
+#include "race/ghost_run.hpp"
 #include "race/pause_menu.hpp"
 #include "race/race_systems.hpp"
 #include "shell/sets.hpp"
@@ -25,6 +26,7 @@ void RacePlugin::build(App& app) {
         .insert_resource(Racers{})
         .insert_resource(Feed{})
         .insert_resource(FallStats{})
+        .insert_resource(Recording{})
         .insert_resource(PauseMenu{})
         .insert_resource(Aggression{})
         .insert_resource(RaceRules{});
