@@ -2,6 +2,7 @@
 
 #include "menu/menu_widgets.hpp"
 #include "profile/profile.hpp"
+#include "race/display/race_display.hpp"
 #include "shell/settings/key_bindings.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-base/text.hpp"
@@ -53,7 +54,7 @@ void attack_blank(UiBuilder row) {
 
 void ability_card(UiBuilder row, std::size_t slot, const MenuParams& menu) {
     const UiBuilder card = row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
-                               .with(Action(Action::SlotPicker, slot), card_grounds(), Hover{});
+                               .with(Action(Action::SlotPicker, slot), card_grounds(), Hover{}, hud::SkillHover{slot});
     const UiBuilder inner =
         card.row({.height = 100_pct, .align = Align::Center, .gap = 12, .padding = 10, .pick = Pick::Ignore});
     inner

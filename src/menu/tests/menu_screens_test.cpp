@@ -1,5 +1,6 @@
 #include "course/level_file.hpp"
 #include "menu/tests/menu_app.hpp"
+#include "race/display/race_display.hpp"
 #include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "showcase/picture_marks.hpp"
@@ -147,6 +148,7 @@ TEST_F(MenuScreens, WithoutAttacksTheAttackSlotIsABlank) {
     world.edit_resource<Settings>().attacks = true;
     show(MenuScreen::Setup, Mode::Wochenturm);
     EXPECT_EQ(count<SlotIcon>(), 4u);
+    EXPECT_EQ(count<hud::SkillHover>(), 4u) << "each card shows its ability's tooltip";
 }
 
 TEST_F(MenuScreens, OwnPageWithoutTracksWaitsForOne) {
