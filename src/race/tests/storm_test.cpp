@@ -9,6 +9,8 @@
 #include "shell/phase.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/ui/text.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/scenery/weather.hpp"
 
@@ -162,6 +164,30 @@ TEST(StormSystems, CalmAfterTheRaceAndNothingInASnowlessCalm) {
     // Back to the site's own light snow.
     EXPECT_EQ(world.resource<render::Weather>().row, 7u);
     EXPECT_FLOAT_EQ(world.resource<render::Weather>().amount, 0.45f);
+}
+
+TEST(StormSystems, TheLineSaysWhereTheWindComesFromAndTheSecondsLeft) {
+    StormApp storm(SiteId::Kristallsee, endless_storm_seed);
+    World& world = storm.app.world();
+    const Entity camera = world.spawn(render::OrbitCamera{});
+    storm.race_until(0.1f);
+    const float direction = 1.0f;
+    struct Case {
+        float turn;
+        std::string_view from;
+    };
+    for (const Case c : {Case{-pi / 2, "storm-from-behind"}, Case{pi / 2, "storm-from-ahead"},
+                         Case{0.0f, "storm-from-left"}, Case{pi, "storm-from-right"}}) {
+        world.edit<render::OrbitCamera>(camera)->yaw = c.turn - direction;
+        world.edit_resource<RaceClock>().elapsed = 3605.0f - 29.2f;
+        storm.app.update();
+        const auto texts = world.query<const Text>();
+        ASSERT_EQ(texts.count(), 1u);
+        EXPECT_EQ(texts.first()->value,
+                  translate("storm-line-wind",
+                            {{"what", translate("storm-rain-name")}, {"from", translate(c.from)}, {"left", 30.0}}))
+            << c.from;
+    }
 }
 
 } // namespace
