@@ -53,10 +53,14 @@ TEST_F(StandinGame, AHiddenRunLogsAndSavesItsPictureAndEnds) {
     EXPECT_THAT(first, HasSubstr(" INFO halvoria::dev: phase: Loading\n"));
     EXPECT_THAT(first, HasSubstr("halvoria::diag: settings: "));
 
-    // The next start keeps this one's log beside its own.
-    EXPECT_EQ(play({{"HALVORIA_SHOT", path_text(shot)}, {"HALVORIA_SHOT_PHASE", "Loading"}, {"HALVORIA_SHOT_AT", "0"}})
+    // The next start keeps this one's log beside its own; a picture of a given size has that size.
+    EXPECT_EQ(play({{"HALVORIA_SHOT", path_text(shot)},
+                    {"HALVORIA_SHOT_PHASE", "Loading"},
+                    {"HALVORIA_SHOT_AT", "0"},
+                    {"HALVORIA_SHOT_SIZE", "640 360"}})
                   .exit_code,
               0);
+    EXPECT_EQ(decode_png(read_file(shot).value()).value().width, 640u);
     EXPECT_EQ(log_text("halvoria.old.log"), first);
     EXPECT_NE(log_text(), first);
 }

@@ -10,10 +10,10 @@
 // The log file in the per-user folder, beside the previous run's.
 namespace halvoria {
 
-/// What reaches the console and the file: info and above, with the chatty back ends of the engine held to their
-/// warnings.
+/// What reaches the console and the file: info and above, with the engine's back ends held to their warnings, and
+/// the graphics device, whose problems end in a render error anyway, to its errors.
 inline constexpr std::string_view log_filter =
-    "info,veldra_engine::gpu=warn,veldra_engine::audio=warn,veldra_engine::window=warn";
+    "info,veldra_engine::gpu=error,veldra_engine::audio=warn,veldra_engine::window=warn";
 
 /// "halvoria.log" in `logs_folder`.
 Path log_file_path(const Path& logs_folder);

@@ -46,6 +46,25 @@ TEST(LogFile, WhatAnotherHandleAppendsStaysInTheLog) {
                 testing::MatchesRegex(".*: before\ncrash\n.*: after\n"));
 }
 
+TEST(LogFile, TheFilterKeepsDebugLinesAndTheGraphicsDevicesWarningsOut) {
+    const TempFolder folder;
+    set_log_filter(log_filter);
+    const auto sink = start_log_file(folder.path());
+    ASSERT_TRUE(sink);
+    constexpr Logger gpu{"veldra_engine::gpu"};
+    gpu.warn("gpu warning");
+    gpu.error("gpu error");
+    logger.debug("game detail");
+    logger.warn("game warning");
+    remove_log_sink(*sink);
+    set_log_filter("info");
+    const std::string text = read_text_file(log_file_path(folder.path())).value();
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("gpu warning")));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("game detail")));
+    EXPECT_THAT(text, testing::HasSubstr("ERROR veldra_engine::gpu: gpu error\n"));
+    EXPECT_THAT(text, testing::HasSubstr(" WARN halvoria::test: game warning\n"));
+}
+
 TEST(LogFile, AFileWhereTheFolderBelongsLeavesTheConsoleAlone) {
     const TempFolder folder;
     const Path blocker = folder.write("logs", "");
