@@ -1,0 +1,20 @@
+# Titelmenü: die Auswahlfenster über der Menüseite
+
+## Held
+menu-pick-hero = Held wählen
+menu-kind-race = Volk
+menu-kind-creature = Kreatur
+menu-hero-picker-keys = Klick wählt · ‹ › blättert · Esc schließt
+
+## Fähigkeitsplatz
+menu-pick-slot = { $slot } wählen
+
+## Wertungskarte
+menu-ratings = Wertungen
+menu-profile = Profil
+
+## Neuigkeiten und Patchnotes
+update-news-label = Neu in diesem Update
+update-on = Weiter
+update-all-notes = Alle Patchnotes
+update-patch-notes = Patchnotes
