@@ -2,6 +2,7 @@
 
 #include "course/own_tracks.hpp"
 #include "course/site.hpp"
+#include "race/display/race_display.hpp"
 #include "race/heroes.hpp"
 #include "race/race_key.hpp"
 #include "shell/i18n.hpp"
@@ -97,7 +98,7 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
 
     for (auto [text, slot] : nodes.slot_names) {
         const combat::AbilityDef* ability = abilities.at(choice.loadout[slot.slot]);
-        show(text, ability ? combat::ability_title(*ability, spells) : std::string{});
+        show(text, ability ? hud::ability_title(spells, *ability) : std::string{});
     }
 
     const std::span<const course::OwnTrack> own_tracks = course::own_track_files();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "combat/abilities.hpp"
+#include "combat/spells.hpp"
 #include "course/course.hpp"
 #include "editor/editor_run.hpp"
 #include "menu/course_readiness.hpp"
