@@ -13,8 +13,3 @@ menu-pick-slot = { $slot } wählen
 menu-ratings = Wertungen
 menu-profile = Profil
 
-## Neuigkeiten und Patchnotes
-update-news-label = Neu in diesem Update
-update-on = Weiter
-update-all-notes = Alle Patchnotes
-update-patch-notes = Patchnotes

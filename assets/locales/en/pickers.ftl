@@ -13,8 +13,3 @@ menu-pick-slot = Choose { $slot }
 menu-ratings = Ratings
 menu-profile = Profile
 
-## News and patch notes
-update-news-label = New in this update
-update-on = Continue
-update-all-notes = All patch notes
-update-patch-notes = Patch notes
