@@ -51,5 +51,26 @@ TEST(HeadlessRace, BotsClimbTheWholeCourseThroughAStormAndTheRaceEndsWithAResult
     EXPECT_EQ(waves.stages[0], StormStage::Here);
 }
 
+std::vector<ResultRow> race_to_the_end() {
+    auto app = testing::headless_race(course::SiteId::Dirazud);
+    World& world = app->world();
+    for (int frame = 0; frame < most_frames && world.resource<State<Phase>>() != Phase::Results; ++frame)
+        app->update();
+    return world.has_resource<RaceResult>() ? world.resource<RaceResult>().rows : std::vector<ResultRow>{};
+}
+
+TEST(HeadlessRace, RepeatsExactly) {
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    const std::vector<ResultRow> first = race_to_the_end();
+    ASSERT_EQ(first.size(), 6u);
+    const std::vector<ResultRow> second = race_to_the_end();
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t place = 0; place < first.size(); ++place) {
+        EXPECT_EQ(second[place].name, first[place].name);
+        EXPECT_EQ(second[place].time, first[place].time);
+        EXPECT_EQ(second[place].height, first[place].height);
+    }
+}
+
 } // namespace
 } // namespace halvoria::race
