@@ -107,9 +107,9 @@ struct Choice {
 
     Kind kind = Hero;
     /// The hero, the site, the row of the own courses, or the slot of an ability.
-    std::uint8_t index = 0;
+    std::size_t index = 0;
     /// Only for `Ability`: the ability's place in the list.
-    std::uint8_t ability = 0;
+    std::size_t ability = 0;
 
     bool operator==(const Choice&) const = default;
 };

@@ -33,10 +33,9 @@ void library_buttons(UiBuilder parent, float width_new, float width_community, f
 }
 
 void track_card(UiBuilder row, std::size_t index, const course::OwnTrack& track, const MenuParams& menu) {
-    const auto row_index = static_cast<std::uint8_t>(index);
-    const UiBuilder card = row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
-                               .with(Action(Action::PickOwn, index), card_grounds(), Hover{},
-                                     Choice{.kind = Choice::Own, .index = row_index});
+    const UiBuilder card =
+        row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
+            .with(Action(Action::PickOwn, index), card_grounds(), Hover{}, Choice{.kind = Choice::Own, .index = index});
     cover_picture(card, site_cover(track.site), {.width = 100_pct, .height = small_cover_height});
     RaceChoice on_track = menu.choice;
     on_track.own_course = track;

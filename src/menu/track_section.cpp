@@ -28,7 +28,7 @@ std::string_view theme_title(SiteId site) {
 }
 
 void world_card(UiBuilder row, SiteId site, const MenuParams& menu) {
-    const auto index = static_cast<std::uint8_t>(site);
+    const auto index = static_cast<std::size_t>(site);
     const UiBuilder card = row.column(choice_card({.height = 100_pct, .min_width = 0, .grow = 1, .basis = 0}))
                                .with(Action(Action::PickSite, index), card_grounds(), Hover{},
                                      Choice{.kind = Choice::Site, .index = index});
