@@ -18,6 +18,7 @@
 #include "shell/settings/settings.hpp"
 #include "shell/settings/settings_plugin.hpp"
 #include "shell/start_choice.hpp"
+#include "shell/start_window.hpp"
 #include "shell/system_errors.hpp"
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
@@ -32,7 +33,6 @@
 #include "veldra-engine/render/render_plugin.hpp"
 #include "veldra-engine/ui/interface_plugin.hpp"
 #include "veldra-engine/window/window_plugin.hpp"
-#include "veldra-render/audio/audio_settings.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/plugin.hpp"
 
@@ -43,8 +43,6 @@
 using namespace halvoria;
 
 namespace {
-
-constexpr std::string_view window_title = "Halvoria Vavo";
 
 /// What start-up has read before the engine starts.
 struct StartRecords {
@@ -65,14 +63,9 @@ StartRecords read_start_records() {
 }
 
 void add_engine(App& app, const Settings& settings, bool hidden) {
-    const Window window{.title = std::string(window_title),
-                        .size = {1600, 900},
-                        .scale_factor = 1.0f,
-                        .full_screen = settings.full_screen && !hidden,
-                        .visible = !hidden};
     const Path cache = data_folder() / "cache";
     (void)create_folders(cache);
-    app.add_plugin(WindowPlugin{window});
+    app.add_plugin(WindowPlugin{start_window(settings, hidden)});
     app.add_plugin(RenderPlugin{.pipeline_cache = cache / "pipelines.bin"});
     app.add_plugin<AudioPlugin>();
     app.add_plugin<InterfacePlugin>();
@@ -84,10 +77,7 @@ void insert_start_resources(App& app, StartRecords records, bool hidden) {
     app.insert_resource(std::move(records.choice));
     app.insert_resource(std::move(records.abilities));
     app.insert_resource(std::move(records.profile));
-    app.insert_resource(render::AudioSettings{.master = hidden ? 0.0f : settings.master,
-                                              .music = settings.music,
-                                              .ambience = settings.ambience,
-                                              .effects = settings.effects});
+    app.insert_resource(start_audio(settings, hidden));
     app.insert_resource(std::move(records.settings));
 }
 
