@@ -46,25 +46,28 @@ std::vector<SpellLookup> look_up_spells(const render::Install& install, const st
     return records;
 }
 
-void load_spells(const render::Install* install, const AbilityList& abilities, Spells& spells, Assets<Image>& images) {
+void load_spells(const render::Install* install, const AbilityList& abilities, Mut<Spells> spells,
+                 Mut<Assets<Image>> images) {
     if (!install) return;
-    if (!spells.started) {
-        spells.started = true;
-        spells.task.reset();
-        spells.task =
+    if (!spells->started) {
+        Spells& started = spells.edit();
+        started.started = true;
+        started.task.reset();
+        started.task =
             spawn_task([install = *install, ids = ability_spells(abilities)] { return look_up_spells(install, ids); });
     }
-    if (!spells.task) return;
-    auto records = spells.task->poll();
+    if (!spells->task || !spells->task->is_finished()) return;
+    Spells& done = spells.edit();
+    auto records = done.task->poll();
+    done.task.reset();
     if (!records) return;
-    spells.task.reset();
     std::vector<SpellEntry> list;
     list.reserve(records->size());
     for (SpellLookup& record : *records) {
-        if (record.icon) record.entry.icon = images.add(std::move(*record.icon));
+        if (record.icon) record.entry.icon = images.edit().add(std::move(*record.icon));
         list.push_back(std::move(record.entry));
     }
-    spells.list = std::move(list);
+    done.list = std::move(list);
 }
 
 void clear_stray_circles(Commands commands, Query<Entity, const CircleOf> circles,

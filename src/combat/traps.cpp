@@ -145,15 +145,17 @@ std::map<std::size_t, Entity> piece_entities(const Query<Entity, const course::P
     return first;
 }
 
-void move_trap_pieces(course::Course* course, const TrapTime& time,
+/// Others watch the course, so its offsets are written only when they change.
+void move_trap_pieces(std::optional<Mut<course::Course>> moving, const TrapTime& time,
                       Query<Entity, const course::PieceIndex, Mut<Transform>> pieces) {
-    if (!course) return;
+    if (!moving) return;
+    const course::Course* course = &**moving;
     const bool moves = std::ranges::any_of(course->traps, [](const course::CourseTrap& trap) {
         return trap.kind == course::TrapKind::Float || trap.kind == course::TrapKind::Slide ||
                trap.kind == course::TrapKind::Ride || trap.kind == course::TrapKind::Spin;
     });
     if (!moves) {
-        if (!course->moving_offsets.empty()) course->moving_offsets.clear();
+        if (!course->moving_offsets.empty()) moving->edit().moving_offsets.clear();
         return;
     }
     const std::map<std::size_t, Entity> shown = piece_entities(pieces);
@@ -180,7 +182,7 @@ void move_trap_pieces(course::Course* course, const TrapTime& time,
         const Vec3 arm(placed.translation.x - node.position.x, 0.0f, placed.translation.z - node.position.z);
         place_piece(node.piece, pivot + turn * arm, turn * placed.rotation);
     }
-    if (course->moving_offsets != offsets) course->moving_offsets = std::move(offsets);
+    if (course->moving_offsets != offsets) moving->edit().moving_offsets = std::move(offsets);
 }
 
 /// Whether one of this game's racers stands on the node.
