@@ -40,6 +40,25 @@ TEST(Pause, EscapeOpensAndClosesTheOverlayAndStopsTheClockMeanwhile) {
     EXPECT_FALSE(race.world.resource<GameClock>().is_paused());
 }
 
+TEST(Pause, AGroupRaceGoesOnAndOnlyThePlayersControlWaits) {
+    Paused race;
+    race.world.insert_resource(online::NetRace{.active = true});
+    render::Unit walking;
+    walking.state = render::UnitState::Walking;
+    const Entity player = race.world.spawn(Racer{.is_player = true}, PlayerRacer{}, render::PlayerControl{}, walking);
+    race.key(KeyCode::Escape);
+    EXPECT_FALSE(race.world.resource<GameClock>().is_paused());
+    EXPECT_FALSE(race.world.get<render::PlayerControl>(player));
+    EXPECT_TRUE(race.world.get<HeldControl>(player));
+    EXPECT_EQ(race.world.get<render::Unit>(player)->state, render::UnitState::Standing);
+
+    race.world.edit_resource<UiActions>().push(Action::Resume);
+    race.app.update();
+    EXPECT_TRUE(race.world.get<render::PlayerControl>(player));
+    EXPECT_FALSE(race.world.get<HeldControl>(player));
+    EXPECT_FALSE(race.world.resource<PauseMenu>().open);
+}
+
 TEST(Pause, GivingUpEndsTheRaceAndOtherActionsWait) {
     Paused race;
     race.key(KeyCode::Escape);
