@@ -1,5 +1,6 @@
 #include "menu/input/fake_group.hpp"
 
+#include "menu/menu_lists.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 
@@ -16,11 +17,11 @@ namespace {
 using online::LobbyInfo;
 using online::Player;
 
-constexpr std::array<std::string_view, largest_fake_group> member_tags{
+const std::array<std::string, largest_fake_group> member_tags{
     "Bergfink#2741", "Firnkatze#1088", "Gratwanderer#5302", "Nebelhorn#7419", "Steinadler#3366", "Kaminlaeufer#9120",
 };
 /// The Fame that each member's state shows, by member position.
-constexpr std::array<std::int64_t, largest_fake_group> member_fame{1910, 2140, 1720, 2480, 1460, 2760};
+constexpr std::array<std::int32_t, largest_fake_group> member_fame{1910, 2140, 1720, 2480, 1460, 2760};
 constexpr std::string_view group_code = "K7M4QX";
 
 constexpr online::PlayerId first_lobby_leader = 40;
@@ -46,14 +47,6 @@ LobbyInfo fake_lobby(std::size_t index, std::string code, std::string_view site,
             .rating = rating};
 }
 
-online::Member fake_member(std::size_t index) {
-    constexpr std::size_t every_third = 3;
-    return {.player = {.id = index + 1, .name = std::string(member_tags[index])},
-            .state = Value::Object{{"hero", static_cast<std::uint64_t>(5 * index)},
-                                   {"ready", index % every_third != 2},
-                                   {"fame", member_fame[index]}}};
-}
-
 } // namespace
 
 std::optional<std::size_t> fake_group_size() {
@@ -71,10 +64,9 @@ std::optional<std::size_t> fake_group_size() {
 
 void fill_fake_group(FakeGroupTarget target, std::size_t size, bool player_follows) {
     std::vector<online::Member> members;
-    for (std::size_t index = 0; index < size; ++index)
-        members.push_back(fake_member(index));
+    fake_group_members(member_tags, member_fame, 0, size, members);
     target.status = online::OnlineStatus(online::OnlineStatus::Online);
-    target.me = Player{.id = 1, .name = std::string(member_tags[0])};
+    target.me = Player{.id = 1, .name = member_tags[0]};
     if (!target.rating) target.rating = online::Rating{.rating = 1910, .games = 31, .wins = 9};
 
     online::Group group{

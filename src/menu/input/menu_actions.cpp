@@ -4,6 +4,7 @@
 #include "course/site_id.hpp"
 #include "editor/new_course.hpp"
 #include "menu/menu_state.hpp"
+#include "menu/setup_labels.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
@@ -224,7 +225,7 @@ bool apply_choice_action(MenuState& state, const Action& action, MenuEffects& ef
 /// The actions of the rules panel, which a group's follower cannot change.
 bool apply_rule_action(MenuState& state, const Action& action, MenuEffects& effects) {
     Settings& settings = state.settings;
-    const bool follower = is_group_follower(state.online);
+    const bool follower = follows_group(state.online);
     switch (action.kind) {
     case Action::ToggleGhost:
         settings.ghost = !settings.ghost;
@@ -316,11 +317,6 @@ void apply_view_action(MenuState& state, const Action& action) {
 }
 
 } // namespace
-
-bool is_group_follower(const online::Online* online) {
-    if (!online || !online->group || online->group->members.size() < 2) return false;
-    return !online->me || online->me->id != online->group->leader;
-}
 
 void choose_own_track(RaceChoice& choice, const OwnTrack& chosen) {
     choice.own_course = chosen;

@@ -56,9 +56,6 @@ struct MenuEffects {
 /// Carries out one action. Actions that are not the menu's do nothing.
 void apply_menu_action(MenuState& state, const Action& action, MenuEffects& effects);
 
-/// Someone else in the player's online group leads it, and so sets the rules.
-bool is_group_follower(const online::Online* online);
-
 /// Makes `chosen` the own course, and its site the site.
 void choose_own_track(RaceChoice& choice, const course::OwnTrack& chosen);
 

@@ -1,4 +1,5 @@
 #include "menu/input/fake_group.hpp"
+#include "menu/input/go_on_hint.hpp"
 #include "menu/input/menu_music.hpp"
 #include "menu/input/start_switches.hpp"
 #include "shell/i18n.hpp"
@@ -138,6 +139,20 @@ TEST(FakeGroup, FillsGroupIdentityAndLobbiesAndKeepsWhatTheMenuSet) {
     EXPECT_EQ(online.group->members.size(), 3u);
     EXPECT_EQ(online.lobbies.size(), 1u) << "a list that holds any lobby stays";
     EXPECT_EQ(online.rating->rating, 2222);
+}
+
+TEST(GoOnHint, FollowsModeAndLanguage) {
+    App app;
+    app.init_resource<RaceChoice>();
+    app.add(Update, group(update_go_on_hint));
+    const Entity hint = app.world().spawn(Text{}, GoOnHint{});
+    set_language(Language::English);
+    app.update();
+    EXPECT_EQ(app.world().get<Text>(hint)->value, "continue with Competitive");
+    app.world().edit_resource<RaceChoice>().mode = Mode::Wochenturm;
+    set_language(Language::German);
+    app.update();
+    EXPECT_EQ(app.world().get<Text>(hint)->value, "weiter mit Wochenturm");
 }
 
 TEST(MenuMusic, TakesOverFromTheZoneWithoutRemovingTheCamera) {

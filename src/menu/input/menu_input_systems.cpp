@@ -1,0 +1,29 @@
+#include "menu/input/menu_input_systems.hpp"
+
+#include "course/wanted_course.hpp"
+#include "editor/editor_run.hpp"
+#include "menu/input/fake_group.hpp"
+#include "menu/input/go_on_hint.hpp"
+#include "menu/input/menu_input.hpp"
+#include "menu/input/menu_music.hpp"
+#include "menu/input/setup_lines.hpp"
+#include "menu/input/setup_switches.hpp"
+#include "menu/input/start_switches.hpp"
+#include "online/streamer.hpp"
+#include "showcase/hero_studio.hpp"
+
+namespace halvoria::menu {
+
+void add_menu_input_systems(App& app) {
+    app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending>();
+    app.add(OnEnter(Phase::Title), group(start_menu_music));
+    app.add(Update, chain(menu_autostart, menu_env_start, run_fake_group, menu_input)
+                        .in_set(MenuSet::Input)
+                        .run_if(in_state(Phase::Title)));
+    app.add(Update, chain(setup_lines, setup_switches, update_go_on_hint)
+                        .in_set(MenuSet::Screens)
+                        .after(MenuSet::Build)
+                        .run_if(in_state(Phase::Title)));
+}
+
+} // namespace halvoria::menu

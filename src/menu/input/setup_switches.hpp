@@ -1,0 +1,76 @@
+// The setup page's live look: the chosen hero, site, track and abilities framed, the mode card under the pointer
+// chosen, and every rule knob painted from the rules in force.
+#pragma once
+
+#include "menu/menu_state.hpp"
+#include "online/online.hpp"
+#include "profile/profile.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
+#include "showcase/hero_studio.hpp"
+#include "ui/marks.hpp"
+#include "ui/pad/pad_nav.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/ecs/query.hpp"
+#include "veldra-engine/ecs/system.hpp"
+#include "veldra-engine/ui/pointer.hpp"
+#include "veldra-engine/ui/style.hpp"
+#include "veldra-engine/ui/text.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace halvoria::menu {
+
+inline constexpr std::size_t rule_count = 8;
+
+/// The value of each rule (`setup::Rule`); none where the rivals' strengths differ.
+using RuleValues = std::array<std::optional<std::uint8_t>, rule_count>;
+
+struct RulesInForce {
+    RuleValues values{};
+    /// Another player leads the group and sets the rules.
+    bool led = false;
+};
+
+/// The rules that a race of the choice would run under: the player's own, or those of the group's leader.
+RulesInForce rules_in_force(const RaceChoice& choice, const Settings& settings,
+                            const halvoria::profile::Profile& career, const online::Online* online);
+
+/// The index among the time limits of a limit in minutes; 15 minutes for one that is none of them.
+std::uint8_t limit_index(float minutes);
+
+/// A knob's grounds (idle, hover) by its state.
+OwnGround knob_grounds(bool lit, bool is_switch, bool led);
+
+struct SwitchNodes {
+    Query<Entity, const Choice, Mut<Style>, const Hover*, Has<Preferred>> choices;
+    Query<Entity, Mut<Style>, const Hover, const ModeCard*, Has<Preferred>, Without<Choice, setup::RuleKnob>> others;
+    Query<Entity, const setup::RuleKnob, Mut<Style>, const Hover*, const OwnGround*> knobs;
+    Query<Mut<Text>, const setup::RuleState> states;
+    Query<Mut<Text>, With<setup::RatedLine>> rated_lines;
+
+    using Params = SystemParams<
+        Query<Entity, const Choice, Mut<Style>, const Hover*, Has<Preferred>>,
+        Query<Entity, Mut<Style>, const Hover, const ModeCard*, Has<Preferred>, Without<Choice, setup::RuleKnob>>,
+        Query<Entity, const setup::RuleKnob, Mut<Style>, const Hover*, const OwnGround*>,
+        Query<Mut<Text>, const setup::RuleState>, Query<Mut<Text>, With<setup::RatedLine>>>;
+};
+
+struct SwitchFacts {
+    const MenuScreen& page;
+    const Settings& settings;
+    const halvoria::profile::Profile& career;
+    const online::Online* online;
+    const PadNav& pad;
+
+    using Params = SystemParams<const MenuScreen&, const Settings&, const halvoria::profile::Profile&,
+                                const online::Online*, const PadNav&>;
+};
+
+/// Every title frame. Colours, texts, the mode and the preview are written only when they change.
+void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
+                    Commands commands);
+
+} // namespace halvoria::menu
