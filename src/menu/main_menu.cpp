@@ -202,6 +202,8 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .view = in.view,
                            .browse = in.browse,
                            .pad = in.pad,
+                           .book = in.book,
+                           .spells = in.spells,
                            .studio = {},
                            .logo = in.logo ? in.logo->image : Handle<Image>{},
                            .greeting = in.greeting ? in.greeting->name : std::nullopt});

@@ -86,11 +86,14 @@ struct MenuSources {
     const profile::ProfileView* view;
     const lobby::LobbyBrowse* browse;
     const community::MenuCommunity* community;
+    const combat::AbilityList* book;
+    const combat::Spells* spells;
 
-    using Params = SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&,
-                                const RaceChoice&, const Settings&, const online::Online*, const TitleClips*,
-                                const TitleLogo*, const Greeting*, const PadNav*, const profile::ProfileView*,
-                                const lobby::LobbyBrowse*, const community::MenuCommunity*>;
+    using Params =
+        SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&, const RaceChoice&,
+                     const Settings&, const online::Online*, const TitleClips*, const TitleLogo*, const Greeting*,
+                     const PadNav*, const profile::ProfileView*, const lobby::LobbyBrowse*,
+                     const community::MenuCommunity*, const combat::AbilityList*, const combat::Spells*>;
 };
 
 /// System: builds the title menu when its signature changes.

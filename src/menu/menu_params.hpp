@@ -30,6 +30,11 @@ namespace halvoria::online {
 struct Online;
 }
 
+namespace halvoria::combat {
+struct AbilityList;
+struct Spells;
+} // namespace halvoria::combat
+
 namespace halvoria::menu::profile {
 struct ProfileView;
 }
@@ -56,6 +61,9 @@ struct MenuParams {
     const lobby::LobbyBrowse* browse = nullptr;
     /// The device in use, for the key labels.
     const PadNav* pad = nullptr;
+    /// The abilities, and the names and icons of their spells, for the pickers.
+    const combat::AbilityList* book = nullptr;
+    const combat::Spells* spells = nullptr;
     /// The shown hero's studio picture.
     Handle<Image> studio{};
     Handle<Image> logo{};
