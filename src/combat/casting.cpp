@@ -89,18 +89,6 @@ Vec3 facing_of(Quat rotation) {
     return Vec3(-back.x * inverse, 0.0f, -back.z * inverse);
 }
 
-/// After a teleport: standing where it was put, with nothing of its earlier motion.
-void bring_to_rest(render::Unit& unit) {
-    if (unit.state != render::UnitState::Inactive) unit.state = render::UnitState::Standing;
-    unit.airborne = false;
-    unit.velocity = Vec3(0.0f);
-    unit.ground_velocity = Vec3(0.0f);
-    unit.last_position.reset();
-    unit.ground_cache.reset();
-    unit.vertical_speed = 0.0f;
-    unit.air_velocity = Vec3(0.0f);
-}
-
 /// The racer's state for a movement effect.
 struct Mover {
     Commands commands;
@@ -158,7 +146,7 @@ bool cast_move(const effect::Blink& blink, Cast& cast, Mover& mover, CastEffects
     }
     if (!landing) return false;
     mover.transform.translation = *landing + Vec3(0.0f, teleport_lift, 0.0f);
-    bring_to_rest(mover.unit);
+    mover.unit.come_to_rest();
     return true;
 }
 
@@ -195,7 +183,7 @@ bool cast_move(const effect::Circle& circle, Cast& cast, Mover& mover, CastEffec
     }
     cast.visual_spell = circle.teleport;
     mover.transform.translation = mover.buffs.circle->position + Vec3(0.0f, teleport_lift, 0.0f);
-    bring_to_rest(mover.unit);
+    mover.unit.come_to_rest();
     return true;
 }
 

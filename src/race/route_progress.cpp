@@ -74,16 +74,7 @@ std::size_t return_point(const course::Course& course, std::size_t best) {
 
 void put_back(Transform& transform, render::Unit& unit, Vec3 point) {
     transform.translation = point + Vec3(0.0f, put_back_lift, 0.0f);
-    if (unit.state != render::UnitState::Inactive) unit.state = render::UnitState::Standing;
-    unit.airborne = false;
-    unit.jumping = false;
-    unit.vertical_speed = 0.0f;
-    unit.velocity = Vec3(0.0f);
-    unit.air_velocity = Vec3(0.0f);
-    unit.air_lock = 0.0f;
-    unit.ground_velocity = Vec3(0.0f);
-    unit.last_position.reset();
-    unit.ground_cache.reset();
+    unit.come_to_rest();
 }
 
 void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, Without<online::RemoteRacer>> racers,

@@ -25,18 +25,6 @@ constexpr std::size_t probe_directions = 16;
 /// A teleported racer is set down this much above the node, so that it lands on it.
 constexpr float teleport_lift = 0.1f;
 
-void bring_to_rest(render::Unit& unit) {
-    if (unit.state != render::UnitState::Inactive) unit.state = render::UnitState::Standing;
-    unit.direction = Vec3(0);
-    unit.velocity = Vec3(0);
-    unit.ground_velocity = Vec3(0);
-    unit.air_velocity = Vec3(0);
-    unit.vertical_speed = 0;
-    unit.airborne = false;
-    unit.path.clear();
-    unit.last_position.reset();
-}
-
 } // namespace
 
 void log_phase(Ref<State<Phase>> phase) {
@@ -91,7 +79,7 @@ void dev_teleport(const race::RaceClock& clock, const course::Course* course,
         if (!racer.is_player) continue;
         logger.info("dev: teleport to point {} (best {})", wanted->node, racer.best);
         place.translation = course->route[wanted->node].position + Vec3(0, teleport_lift, 0);
-        bring_to_rest(unit);
+        unit.come_to_rest();
     }
 }
 

@@ -67,6 +67,20 @@ TEST(Movement, ACeilingEndsAJumpAndOnlyAFlyingBodyCanBeLaunched) {
     EXPECT_NEAR(play.position(free).x, 10 + 3 * play.unit(free).air_time, 0.02f);
 }
 
+TEST(Movement, ATeleportedUnitStandsWhereItWasPut) {
+    Playground play;
+    const Entity runner = add_runner(play, Vec3(0), axis_x);
+    play.app.update(2);
+    play.unit(runner).jump();
+    play.app.update(5);
+    play.world.edit<Transform>(runner)->translation = Vec3(30, 0, 0);
+    play.unit(runner).come_to_rest();
+    play.app.update(10);
+    EXPECT_FALSE(play.unit(runner).airborne);
+    EXPECT_NEAR(play.position(runner).x, 30.0f, 1e-4f) << "no leap counted as motion";
+    EXPECT_EQ(play.unit(runner).ground_velocity, Vec3(0.0f));
+}
+
 TEST(Movement, AUnitSlidesAlongAWallAndStopsInTheCorner) {
     Playground play;
     play.add_box({2, 0, -10}, {3, 3, 10});

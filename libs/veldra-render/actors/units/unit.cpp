@@ -54,6 +54,21 @@ void Unit::launch(float upward_speed, Vec3 push) {
     air_velocity += horizontal(push);
 }
 
+void Unit::come_to_rest() {
+    if (state != UnitState::Inactive) state = UnitState::Standing;
+    direction = Vec3(0.0f);
+    path.clear();
+    velocity = Vec3(0.0f);
+    ground_velocity = Vec3(0.0f);
+    air_velocity = Vec3(0.0f);
+    vertical_speed = 0.0f;
+    air_lock = 0.0f;
+    airborne = false;
+    jumping = false;
+    last_position.reset();
+    ground_cache.reset();
+}
+
 void Unit::play_emote(std::vector<std::uint16_t> ids) {
     if (state == UnitState::Inactive || ids.empty()) return;
     state = UnitState::Standing;

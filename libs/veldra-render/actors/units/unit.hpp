@@ -144,6 +144,9 @@ struct Unit {
     void jump();
     /// Only in the air: a second jump, with the horizontal part of `push` added to the flight.
     void launch(float upward_speed, Vec3 push);
+    /// Drops all motion, as where its transform has just been set: standing, with nothing of its earlier flight,
+    /// walk or path, and no memory of where it was.
+    void come_to_rest();
     /// Stops, and plays the first of these animations that the model has.
     void play_emote(std::vector<std::uint16_t> ids);
     void apply_net_state(const UnitNetState& report);
