@@ -104,7 +104,7 @@ public:
     void paint(Canvas& canvas, const Paint& paint, float grow, Vec2 offset = {}, float soft = 0) const {
         for (const Piece& piece : pieces_) {
             Outline points;
-            for (const Vec2 point : piece.points)
+            for (const Vec2& point : piece.points)
                 points.push_back((point + offset) / size_);
             const Edge edge{.soft = soft / size_.y, .grow = grow / size_.y};
             if (piece.line) {
