@@ -4,6 +4,7 @@
 #include "editor/editor_run.hpp"
 #include "menu/input/fake_group.hpp"
 #include "menu/input/go_on_hint.hpp"
+#include "menu/input/menu_backdrop.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/input/menu_music.hpp"
 #include "menu/input/setup_lines.hpp"
@@ -16,7 +17,7 @@ namespace halvoria::menu {
 
 void add_menu_input_systems(App& app) {
     app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending>();
-    app.add(OnEnter(Phase::Title), group(start_menu_music));
+    app.add(OnEnter(Phase::Title), chain(start_menu_music, menu_backdrop));
     app.add(Update, chain(menu_autostart, menu_env_start, run_fake_group, menu_input)
                         .in_set(MenuSet::Input)
                         .run_if(in_state(Phase::Title)));
