@@ -13,6 +13,7 @@
 #include "profile/profile.hpp"
 #include "shell/i18n.hpp"
 #include "shell/scene.hpp"
+#include "showcase/hero_studio.hpp"
 #include "showcase/title_clips.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
@@ -204,7 +205,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .pad = in.pad,
                            .book = in.book,
                            .spells = in.spells,
-                           .studio = {},
+                           .studio = in.studio ? in.studio->target : Handle<Image>{},
                            .logo = in.logo ? in.logo->image : Handle<Image>{},
                            .greeting = in.greeting ? in.greeting->name : std::nullopt});
 }

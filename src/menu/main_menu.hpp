@@ -19,6 +19,7 @@
 namespace halvoria {
 struct TitleLogo;
 struct TitleClips;
+struct HeroStudio;
 } // namespace halvoria
 
 namespace halvoria::menu::community {
@@ -88,6 +89,7 @@ struct MenuSources {
     const community::MenuCommunity* community;
     const combat::AbilityList* book;
     const combat::Spells* spells;
+    const HeroStudio* studio;
 
     using Params =
         SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&, const RaceChoice&,

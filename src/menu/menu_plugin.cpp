@@ -1,7 +1,7 @@
 #include "menu/menu_plugin.hpp"
 
 #include "menu/community/menu_community.hpp"
-#include "menu/input/menu_input.hpp"
+#include "menu/input/menu_input_systems.hpp"
 #include "menu/lobby_browse.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/profile_view.hpp"
@@ -49,7 +49,7 @@ void MenuPlugin::build(App& app) {
 
     app.add(OnEnter(Phase::Title), chain(clear_race_leftovers, despawn_all<race::Ghost>));
 
-    app.add(Update, group(menu_input).in_set(MenuSet::Input).run_if(in_state(Phase::Title)));
+    add_menu_input_systems(app);
     app.add(Update, group(main_menu).in_set(MenuSet::Build).after(MenuSet::Input).run_if(in_state(Phase::Title)));
     app.add(Update,
             group(scroll_rank_list).in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));

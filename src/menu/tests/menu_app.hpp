@@ -2,6 +2,7 @@
 #pragma once
 
 #include "combat/ability.hpp"
+#include "combat/spells.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/menu_plugin.hpp"
@@ -11,6 +12,7 @@
 #include "race/racer.hpp"
 #include "shell/phase.hpp"
 #include "shell/settings/settings.hpp"
+#include "ui/pad/pad_nav.hpp"
 #include "ui/ui_plugin.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
@@ -27,7 +29,7 @@ inline App& add_menu(App& app, UVec2 window) {
     app.init_state(Phase::Title).add_plugin<UiPlugin>().add_plugin<MenuPlugin>();
     app.world().edit_resource<Window>().size = window;
     app.init_resource<halvoria::profile::Profile, RaceChoice, Settings, race::Racers, Streamer, course::PendingCourse,
-                      course::WantedCourse, combat::AbilityList>();
+                      course::WantedCourse, combat::AbilityList, combat::Spells, PadNav>();
     return app;
 }
 
