@@ -9,11 +9,10 @@
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
 #include "shell/settings/settings.hpp"
-#include "ui/palette.hpp"
 #include "ui/ui_plugin.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
-#include "veldra-engine/ui/builder.hpp"
+#include "veldra-engine/ui/style.hpp"
 #include "veldra-engine/window/window.hpp"
 
 #include <fmt/format.h>
@@ -36,15 +35,10 @@ void idle_page(menu::MenuScreen page, const char* what) {
     world.insert_resource(page);
     world.edit_resource<RaceChoice>().mode = Mode::Solo;
     world.spawn(veldra::Camera::overlay());
-    veldra::UiBuilder::root(world.commands(), {.width = veldra::percent(100),
-                                               .height = veldra::percent(100),
-                                               .direction = veldra::FlexDirection::Column,
-                                               .gap = 22,
-                                               .padding = {30, 40},
-                                               .fill = palette::ink})
-        .with(menu::MenuRoot{});
     world.flush();
     app.update(3);
+    bench::at_least(fmt::format("interface nodes of the {}", what),
+                    static_cast<double>(world.query<veldra::Entity, veldra::With<veldra::Style>>().count()), 100.0, "");
 
     const std::size_t entities = world.query<veldra::Entity>().count();
     const double frame = bench::median_seconds(runs, [&] { app.update(); });

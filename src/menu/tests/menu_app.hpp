@@ -33,18 +33,6 @@ inline App& add_menu(App& app, UVec2 window) {
     return app;
 }
 
-/// The root that the menu's backdrop spawns.
-inline Entity spawn_menu_root(World& world) {
-    return UiBuilder::root(world.commands(), {.width = 100_pct,
-                                              .height = 100_pct,
-                                              .direction = FlexDirection::Column,
-                                              .gap = 22,
-                                              .padding = {30, 40},
-                                              .fill = palette::ink,
-                                              .pick = Pick::Ignore})
-        .with(MenuRoot{});
-}
-
 /// The texts of the screen with their places, in logical pixels.
 struct ShownText {
     Entity node;

@@ -110,7 +110,6 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             world.insert_resource(scene.page);
             world.edit_resource<RaceChoice>().mode = scene.mode;
             if (scene.with_tracks && !is_folder(saves.path() / "levels")) write_own_tracks(saves.path());
-            spawn_menu_root(world);
             world.flush();
             app.update(3);
             EXPECT_GT(shown_texts(world).size(), 20u) << scene.name;

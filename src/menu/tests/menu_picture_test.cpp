@@ -32,9 +32,6 @@ protected:
     Image shoot_page(MenuScreen page, Mode mode) {
         world.insert_resource(page);
         world.edit_resource<RaceChoice>().mode = mode;
-        for (Entity root : world.query<Entity, With<MenuRoot>>().entities())
-            world.despawn(root);
-        spawn_menu_root(world);
         world.flush();
         app.update(2);
         return shoot();

@@ -21,10 +21,7 @@ using testing::Not;
 
 class MenuScreens : public testing::Test {
 protected:
-    MenuScreens() {
-        add_menu(app, {1920, 1040});
-        root = spawn_menu_root(world);
-    }
+    MenuScreens() { add_menu(app, {1920, 1040}); }
 
     void show(MenuScreen page, Mode mode) {
         world.insert_resource(page);
@@ -71,7 +68,6 @@ protected:
     const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
     App app;
     World& world = app.world();
-    Entity root;
 };
 
 TEST_F(MenuScreens, ModePageShowsSixCardsAndRebuildsOnlyWhenItsInputsChange) {
