@@ -148,7 +148,7 @@ void spawn_loading_screen(Commands commands, Assets<Image>& images, const TitleL
 void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity, Added<MeshInstance>> new_meshes,
                     Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
                     Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
-                    const course::Course* course, const combat::Spells& spells, const TitleClips& clips,
+                    const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
                     Mut<Assets<Image>> images, const RealClock& clock, NextState<Phase>& next) {
     const float dt = clock.delta();
     const float now = clock.elapsed();
@@ -187,13 +187,15 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
 
     const float built = menu::built_fraction(pieces);
     const bool no_film = env_is_set("HALVORIA_NO_FILM");
+    // Without the menu scenery there is nothing to film, and nothing to wait for.
     const auto filmed =
-        static_cast<float>(std::ranges::count_if(clips.slots, [](const auto& s) { return !s.empty(); }));
-    const bool clips_done = filmed >= static_cast<float>(clips.slots.size());
+        clips ? static_cast<float>(std::ranges::count_if(clips->slots, [](const auto& slot) { return !slot.empty(); }))
+              : 0.0f;
+    const bool clips_done = !clips || filmed >= static_cast<float>(clips->slots.size());
     std::optional<float> filming;
     if (built >= 1.0f && !clips_done && !no_film) {
         float take = 0.0f;
-        if (clips.take) take = std::min(clips.take->elapsed / std::max(clips.take->end, 0.1f), 1.0f);
+        if (clips->take) take = std::min(clips->take->elapsed / std::max(clips->take->end, 0.1f), 1.0f);
         filming = std::min((filmed + take) / 3.0f, 1.0f);
     }
     const Stage stage = loading_stage({status, course != nullptr, built, filming});

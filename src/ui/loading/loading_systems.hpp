@@ -50,7 +50,7 @@ struct LoadingNodes {
 void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity, Added<MeshInstance>> new_meshes,
                     Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
                     Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
-                    const course::Course* course, const combat::Spells& spells, const TitleClips& clips,
+                    const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
                     Mut<Assets<Image>> images, const RealClock& clock, NextState<Phase>& next);
 
 void key_art_fade(Query<KeyArt, ImageNode> layers, Mut<Assets<Image>> images, const RealClock& clock);
