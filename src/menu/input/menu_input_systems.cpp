@@ -7,6 +7,7 @@
 #include "menu/input/menu_backdrop.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/input/menu_music.hpp"
+#include "menu/input/menu_tour.hpp"
 #include "menu/input/setup_lines.hpp"
 #include "menu/input/setup_switches.hpp"
 #include "menu/input/start_switches.hpp"
@@ -18,9 +19,10 @@ namespace halvoria::menu {
 void add_menu_input_systems(App& app) {
     app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending>();
     app.add(OnEnter(Phase::Title), chain(start_menu_music, menu_backdrop));
-    app.add(Update, chain(menu_autostart, menu_env_start, run_fake_group, menu_input)
-                        .in_set(MenuSet::Input)
-                        .run_if(in_state(Phase::Title)));
+    app.add(Update,
+            chain(group(run_menu_tour, run_flicker_capture), menu_autostart, menu_env_start, run_fake_group, menu_input)
+                .in_set(MenuSet::Input)
+                .run_if(in_state(Phase::Title)));
     app.add(Update, chain(setup_lines, setup_switches, update_go_on_hint)
                         .in_set(MenuSet::Screens)
                         .after(MenuSet::Build)

@@ -1,5 +1,9 @@
+#include "combat/spells.hpp"
 #include "menu/input/menu_input.hpp"
+#include "menu/input/menu_input_systems.hpp"
 #include "menu/input/start_gate.hpp"
+#include "ui/marks.hpp"
+#include "ui/pad/pad_nav.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
@@ -140,6 +144,29 @@ TEST_F(MenuInput, TheFriendsKeyReachesTheQueueInTheNextFrame) {
 TEST_F(MenuInput, QuitEndsTheApp) {
     click(Action::Quit);
     EXPECT_EQ(app.exit_status(), 0);
+}
+
+} // namespace
+} // namespace halvoria::menu
+
+namespace halvoria::menu {
+namespace {
+
+TEST(MenuInputSystems, TheTitleGetsItsBackdropMusicAndInput) {
+    const TempFolder saves;
+    const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
+    App app;
+    app.init_state(Phase::Title);
+    app.init_resource<RaceChoice, Settings, halvoria::profile::Profile, combat::AbilityList, combat::Spells,
+                      profile::ProfileView, lobby::LobbyBrowse, MenuScreen, MenuPicker, course::WantedCourse, UiActions,
+                      PadNav>();
+    add_menu_input_systems(app);
+    app.update();
+    EXPECT_EQ(app.world().query<const MenuRoot>().count(), 1u);
+    EXPECT_EQ(app.world().query<const MenuMusic>().count(), 1u);
+    app.world().edit_resource<UiActions>().push({Action::OpenMode, Mode::Endlos});
+    app.update();
+    EXPECT_EQ(app.world().resource<MenuScreen>(), MenuScreen::Setup);
 }
 
 } // namespace
