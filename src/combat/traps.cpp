@@ -265,7 +265,9 @@ void TrapsPlugin::build(App& app) {
     app.add(Update, group(advance_trap_clock, move_trap_parts, crumble_platforms, move_trap_pieces, set_ground_grip));
 }
 
-std::string trap_title(course::TrapKind kind) {
+std::string trap_title(course::TrapKind kind, const course::Theme* theme) {
+    if (theme && kind == course::TrapKind::Fire) return named("trap", theme->fire_name);
+    if (theme && kind == course::TrapKind::Float) return named("trap", theme->float_name);
     return named("trap", course::names_of(kind).title);
 }
 

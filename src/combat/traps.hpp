@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/course.hpp"
+#include "course/theme.hpp"
 #include "course/trap.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
@@ -60,8 +61,9 @@ struct TrapsPlugin {
     void build(App& app);
 };
 
-/// The name that players see, such as "Sägependel".
-std::string trap_title(course::TrapKind kind);
+/// The name that players see, such as "Sägependel". A section's theme has its own names for the fire trap and the
+/// floating platform.
+std::string trap_title(course::TrapKind kind, const course::Theme* theme = nullptr);
 
 /// For each floating, sliding and riding platform, the piece that it moves and how far it is from its place.
 std::vector<course::MovingOffset> platform_offsets(const course::Course& course, float time);

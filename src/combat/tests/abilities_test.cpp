@@ -46,6 +46,11 @@ TEST(Abilities, SpeakBothLanguages) {
     set_language(Language::German);
     EXPECT_EQ(embedded().list[4].text(), "Renne 4 Sekunden lang deutlich schneller.");
     EXPECT_EQ(trap_title(course::TrapKind::SawPad), "Sägeplattform");
+    set_language(Language::English);
+    EXPECT_EQ(trap_title(course::TrapKind::Float, &course::water_theme), "Drifting platform");
+    EXPECT_EQ(trap_title(course::TrapKind::Fire, &course::frost_theme), "Ice crystal");
+    EXPECT_EQ(trap_title(course::TrapKind::Saw, &course::frost_theme), "Swinging saw");
+    set_language(Language::German);
 }
 
 TEST(Abilities, ACircleGoesWithItsOwner) {
