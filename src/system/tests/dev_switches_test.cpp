@@ -86,6 +86,36 @@ TEST(DevSwitches, AutostartGoesBackToTheMenuOnTheSecondSite) {
     }
 }
 
+TEST(DevSwitches, ACleanScreenHidesEveryInterfaceRootAndNothingElse) {
+    App app;
+    app.add(Update, clean_screen);
+    World& world = app.world();
+    const Entity root = world.spawn(Style{});
+    const Entity child = world.spawn(Style{});
+    world.commands().entity(child).set_parent(root);
+    const Entity model = world.spawn(Transform{});
+    world.flush();
+    app.update();
+    EXPECT_EQ(*world.get<Visibility>(root), Visibility::Inherited);
+    const ScopedEnv clean("HALVORIA_CLEAN", "");
+    app.update();
+    EXPECT_EQ(*world.get<Visibility>(root), Visibility::Hidden);
+    EXPECT_EQ(*world.get<Visibility>(child), Visibility::Inherited);
+    EXPECT_EQ(world.get<Visibility>(model), nullptr);
+}
+
+TEST(DevSwitches, AProbeRingFindsTheHighestFloorInEachDirection) {
+    render::WorldCollision collision;
+    // A floor 20 across round the middle, and a roof above the 150 that the search reaches up.
+    const Vec3 a(-10, 3, -10), b(10, 3, -10), c(10, 3, 10), d(-10, 3, 10);
+    const std::vector<render::Triangle> floor{
+        {a, c, b}, {a, d, c}, {a + Vec3(0, 400, 0), c + Vec3(0, 400, 0), b + Vec3(0, 400, 0)}};
+    collision.insert(Entity{}, floor);
+    const Vec3 middle(0, 1, 0);
+    EXPECT_THAT(probe_ring(middle, 0, collision), testing::Each("3.0"));
+    EXPECT_THAT(probe_ring(middle, 40, collision), testing::Each("-"));
+}
+
 TEST(DevSwitches, SlowFramesAndTheFrameRateAreLoggedUnderTheSwitch) {
     App app(RunMode::headless(0.095));
     app.init_state(Phase::Racing).add(Update, log_frames);

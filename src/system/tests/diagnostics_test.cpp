@@ -29,6 +29,19 @@ TEST(Diagnostics, SettingsAreLoggedWhenTheirLineChanges) {
     EXPECT_EQ(log.count("vsync false"), 1);
 }
 
+TEST(Diagnostics, TheMenuLineFollowsThePageAndThePicker) {
+    App app;
+    app.insert_resource(menu::MenuScreen::Modes).insert_resource(menu::MenuPicker{}).add(Update, log_menu);
+    const LogCapture log;
+    app.update(2);
+    app.world().edit_resource<menu::MenuPicker>() = menu::MenuPicker::Hero;
+    app.update();
+    app.world().edit_resource<menu::MenuPicker>() = menu::MenuPicker::None;
+    app.update(2);
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"menu: Modes / None", "menu: Modes / Hero", "menu: Modes / None"}));
+}
+
 TEST(Diagnostics, OnlyRealResizesOfTheWindowAreLogged) {
     App app;
     app.add(Update, log_window);
