@@ -6,6 +6,7 @@
 #include "race/ghost.hpp"
 #include "shell/phase.hpp"
 #include "ui/testing/screen_shots.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 
 #include <gmock/gmock.h>
@@ -81,7 +82,7 @@ struct RaceWorld {
 
         combat::AbilityList abilities;
         abilities.list = {{.id = "tritt", .spell = 1, .cooldown = 4},
-                          {.id = "sprint", .spell = 2, .cooldown = 10},
+                          {.id = "spurt", .spell = 2, .cooldown = 10},
                           {.id = "feuerball", .spell = 3, .cooldown = 8},
                           {.id = "kreis", .spell = 4, .cooldown = 20, .effect = combat::effect::Circle{5}}};
         world.insert_resource(std::move(abilities));
@@ -156,6 +157,69 @@ TEST(RaceDisplayUpdate, FillsClockPlaceHeightSectionAndCooldowns) {
     scene.world.edit_resource<race::RaceClock>().elapsed = 240.4f;
     scene.update();
     EXPECT_EQ(scene.text_of<NoticeText>(), "60 s left, then height decides");
+}
+
+TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
+    screens::ScreenStudio studio({1600, 900}, false);
+    RaceWorld scene(studio.app);
+    scene.build();
+    // The next node is 13; the camera looks straight at the point above it.
+    const Vec3 target = studio.world.resource<course::Course>().route[13].position + Vec3(0, 1, 0);
+    Camera camera;
+    camera.target_size = {1600, 900};
+    const Transform eye = Transform::from_translation(target + Vec3(0, 0, 20)).looking_at(target);
+    studio.world.spawn(camera, render::OrbitCamera{}, eye, GlobalTransform(eye));
+    studio.world.run(waypoint_update);
+    studio.world.flush();
+    for (auto [visibility, style] : studio.world.query<const Visibility, const Style, With<Waypoint>>()) {
+        EXPECT_EQ(visibility, Visibility::Inherited);
+        // The window is 1920 by 1080 of the interface's pixels at its scale of 5/6.
+        EXPECT_NEAR(style.left.value, 920.0f, 0.5f);
+        EXPECT_NEAR(style.top.value, 530.0f, 0.5f);
+    }
+    EXPECT_EQ(scene.text_of<WaypointText>(), "7 m");
+
+    studio.world.edit<race::Racer>(scene.player)->summit = 80.0f;
+    studio.world.run(waypoint_update);
+    for (auto [visibility] : studio.world.query<const Visibility, With<Waypoint>>())
+        EXPECT_EQ(visibility, Visibility::Hidden);
+}
+
+TEST(SkillTooltip, FollowsThePointerFlipsAtTheRightEdgeAndGoesWithTheHover) {
+    set_language(Language::English);
+    screens::ScreenStudio studio({1600, 900}, false);
+    RaceWorld scene(studio.app);
+    studio.world.edit_resource<UiScale>().factor = 1.0f;
+    auto& window = studio.world.edit_resource<Window>();
+    window.cursor_position = Vec2(100, 200);
+    const Entity card_slot = studio.world.spawn(Style{}, SkillHover{1}, Hover{.over = true});
+    const auto tips = [&] { return studio.world.query<const SkillTip, const Style>(); };
+
+    studio.world.run(skill_tooltip);
+    studio.world.flush();
+    ASSERT_EQ(tips().count(), 1u);
+    for (auto [tip, style] : tips()) {
+        EXPECT_EQ(tip.ability, 1u);
+        EXPECT_FLOAT_EQ(style.left.value, 118.0f);
+        EXPECT_FLOAT_EQ(style.top.value, 218.0f);
+    }
+
+    studio.app.update();
+    studio.world.edit_resource<Window>().cursor_position = Vec2(1500, 880);
+    studio.world.edit<Hover>(card_slot)->over = true;
+    studio.world.run(skill_tooltip);
+    ASSERT_EQ(tips().count(), 1u) << "the same card stays";
+    for (auto [tip, style] : tips()) {
+        const ComputedNode& node =
+            *studio.world.get<ComputedNode>(studio.world.query<Entity, With<SkillTip>>().entities().front());
+        EXPECT_FLOAT_EQ(style.left.value, 1500.0f - 14.0f - node.logical_size().x) << "flipped to the left";
+        EXPECT_FLOAT_EQ(style.top.value, 900.0f - node.logical_size().y - 8.0f) << "kept inside the window";
+    }
+
+    studio.world.edit<Hover>(card_slot)->over = false;
+    studio.world.run(skill_tooltip);
+    studio.world.flush();
+    EXPECT_EQ(tips().count(), 0u);
 }
 
 TEST(RaceDisplayUpdate, RebuildsTheFeedForANewLineOfTheSameLength) {

@@ -129,6 +129,20 @@ TEST(ResultsConfetti, GoesWhenOldOrFallenOutOfSight) {
     EXPECT_FALSE(fly(falling, below, 0.01f, 720));
 }
 
+TEST(ResultsConfetti, StartsAtTheCornerInTheInterfacesOwnPixels) {
+    screens::ScreenStudio studio({1600, 900}, false);
+    studio.world.insert_resource(ResultsShown{});
+    studio.world.insert_resource(full_result());
+    const Entity piece = studio.world.spawn(Style{.absolute = true, .left = 100_pct, .top = 100_pct},
+                                            Confetti{.velocity = {-600, -600}, .age = 0});
+    studio.app.update();
+    studio.world.run(results_animation);
+    const Style& style = *studio.world.get<Style>(piece);
+    // 1600 pixels are 1920 of the interface's own at its scale of 5/6.
+    EXPECT_NEAR(style.left.value, 1920.0f - 10.0f, 0.5f);
+    EXPECT_LT(style.top.value, 1080.0f);
+}
+
 /// The screen of `result`, built in an app that draws nothing.
 struct ResultsScreen : testing::Test {
     screens::ScreenStudio studio{{1600, 900}, false};
