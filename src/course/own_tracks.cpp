@@ -3,7 +3,11 @@
 #include "course/level_conversion.hpp"
 #include "course/level_file.hpp"
 #include "shell/folders.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/fnv.hpp"
 #include "veldra-base/text.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +17,9 @@
 
 namespace halvoria::course {
 namespace {
+
+/// Older versions named the courses that they saved so.
+constexpr std::string_view own_course_suffix = " (eigene Strecke)";
 
 struct Listed {
     OwnTrack track;
@@ -25,8 +32,10 @@ std::optional<Listed> read_entry(const Path& path) {
     if (!text) return std::nullopt;
     auto level = parse_level_file(*text);
     if (!level) return std::nullopt;
-    const std::string name = level->name.empty() ? path_text(path.stem()) : level->name;
-    return Listed{OwnTrack{.name = name, .path = path, .ticket = 0, .site = site_of_level(*level)},
+    std::string_view name = level->name;
+    while (const auto bare = strip_suffix(name, own_course_suffix))
+        name = *bare;
+    return Listed{OwnTrack{.name = std::string(name), .path = path, .ticket = 0, .site = site_of_level(*level)},
                   modified_time(path).value_or(std::chrono::system_clock::time_point{})};
 }
 
@@ -54,6 +63,42 @@ FolderStamp stamp_of(const Path& folder) {
 }
 
 } // namespace
+
+std::string level_file_stem(std::string_view name) {
+    std::string spelled;
+    for (const char32_t c : decode_utf8(to_lower(name))) {
+        switch (c) {
+        case U'ß': spelled += "ss"; break;
+        case U'ä': spelled += "ae"; break;
+        case U'ö': spelled += "oe"; break;
+        case U'ü': spelled += "ue"; break;
+        default: spelled += is_ascii_alphanumeric(c) ? static_cast<char>(c) : '-';
+        }
+    }
+    std::string stem;
+    for (const std::string_view part : split(spelled, '-')) {
+        if (part.empty()) continue;
+        if (!stem.empty()) stem += '-';
+        stem += part;
+    }
+    // A name of other scripts alone would give the file ".toml", which no listing shows.
+    if (stem.empty()) stem = fmt::format("track-{:x}", fnv1a_64(name));
+    return stem;
+}
+
+std::string unique_track_name(std::string_view name, std::span<const std::string> taken) {
+    std::string base(trim(name));
+    if (base.empty()) base = translate("work-imported-track");
+    const auto is_taken = [&](std::string_view candidate) {
+        return std::ranges::any_of(taken,
+                                   [&](const std::string& own) { return equals_ignore_ascii_case(own, candidate); });
+    };
+    if (!is_taken(base)) return base;
+    for (std::size_t number = 2;; ++number) {
+        std::string candidate = fmt::format("{} ({})", base, number);
+        if (!is_taken(candidate)) return candidate;
+    }
+}
 
 Path levels_folder() {
     return saves_folder() / "levels";

@@ -7,11 +7,21 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace halvoria::course {
 
 using veldra::Path;
+
+/// The file stem of a course's name: lower case, "ä" as "ae" and "ß" as "ss", ASCII letters and digits kept, every
+/// other run of characters one hyphen. A name with neither gives "track-" and its hash.
+std::string level_file_stem(std::string_view name);
+
+/// The name itself (trimmed; "Imported track" for a blank one), or else with " (2)", " (3)" and so on, the first
+/// that no entry of `taken` bears; ASCII letters compare without case.
+std::string unique_track_name(std::string_view name, std::span<const std::string> taken);
 
 /// The saves folder's "levels".
 Path levels_folder();

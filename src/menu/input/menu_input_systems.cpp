@@ -2,6 +2,7 @@
 
 #include "course/wanted_course.hpp"
 #include "editor/editor_run.hpp"
+#include "menu/input/community_input.hpp"
 #include "menu/input/fake_group.hpp"
 #include "menu/input/go_on_hint.hpp"
 #include "menu/input/menu_backdrop.hpp"
@@ -17,12 +18,13 @@
 namespace halvoria::menu {
 
 void add_menu_input_systems(App& app) {
-    app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending>();
+    app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending, CommunitySearch,
+                      community::MenuCommunity>();
     app.add(OnEnter(Phase::Title), chain(start_menu_music, menu_backdrop));
-    app.add(Update,
-            chain(group(run_menu_tour, run_flicker_capture), menu_autostart, menu_env_start, run_fake_group, menu_input)
-                .in_set(MenuSet::Input)
-                .run_if(in_state(Phase::Title)));
+    app.add(Update, chain(group(run_menu_tour, run_flicker_capture), menu_autostart, menu_env_start, run_fake_group,
+                          community_input, menu_input)
+                        .in_set(MenuSet::Input)
+                        .run_if(in_state(Phase::Title)));
     app.add(Update, chain(setup_lines, setup_switches, update_go_on_hint)
                         .in_set(MenuSet::Screens)
                         .after(MenuSet::Build)

@@ -85,7 +85,11 @@ protected:
 };
 
 TEST_F(SetupLineApp, OwnPageWithoutAChosenTrack) {
-    saves.write("levels/berg.toml", course::level_to_text({.name = "Berg", .map = "Azeroth"}));
+    saves.write("levels/berg.toml",
+                course::level_to_text({.name = "Berg",
+                                       .map = "Azeroth",
+                                       .pieces = {course::PieceFile{.fdid = 7}},
+                                       .route = {course::NodeFile{}, course::NodeFile{.at = {0, 0, 2}}}}));
     world.insert_resource(MenuScreen::Own);
     world.edit_resource<RaceChoice>().mode = Mode::Solo;
     const Entity best = text_with(BestLine{});
