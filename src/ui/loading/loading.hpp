@@ -45,9 +45,6 @@ struct LoadingArtImage {
 struct StartCurtain {};
 struct CurtainFill {};
 
-/// The menu's music, a file of the game data. The loading screen starts it, and the menu when it has not run.
-inline constexpr std::uint32_t menu_music_file = 229834;
-
 /// The tip `index` of the eight, round and round.
 std::string loading_tip(std::size_t index);
 

@@ -1,10 +1,10 @@
+#include "menu/input/menu_music.hpp"
 #include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/numbers.hpp"
-#include "veldra-render/audio/play_sound.hpp"
 
 #include <algorithm>
 #include <array>
@@ -158,10 +158,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
             locals->art_started = true;
             locals->art_task = spawn_task([data = *install] { return load_loading_art(data); });
         }
-        if (music.empty())
-            commands.spawn(
-                render::PlaySound{.file = menu_music_file, .looping = true, .category = render::SoundCategory::Music},
-                MenuMusic{});
+        if (music.empty()) commands.spawn(MenuMusic{}, menu::menu_music_request());
     }
     if (locals->art_task) {
         if (auto picture = locals->art_task->poll()) {
