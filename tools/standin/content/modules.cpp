@@ -1,6 +1,8 @@
 #include "standin/content/content.hpp"
 #include "standin/content/interface/interface.hpp"
 #include "standin/content/props/props.hpp"
+#include "standin/content/sites/sites.hpp"
+#include "standin/content/sky.hpp"
 #include "standin/content/sounds.hpp"
 #include "standin/content/spells.hpp"
 #include "standin/content/tables.hpp"
@@ -15,6 +17,8 @@ void add_all_modules(Content& content) {
     add_course_pieces(content);
     add_trap_parts(content);
     add_interface_art(content);
+    add_sites(content);
+    add_sky(content);
     add_tables(content);
 }
 

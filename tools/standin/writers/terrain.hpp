@@ -100,6 +100,8 @@ struct Terrain {
     std::function<bool(veldra::Vec2)> is_hole;
     /// An AreaTable id.
     std::uint32_t area_id = 0;
+    /// Replaces `area_id` with the area that holds a chunk's centre, for a map with several zones.
+    std::function<std::uint32_t(veldra::Vec2)> area_at;
     /// Each goes to the tile that its position lies in.
     std::vector<Placement> doodads;
     std::vector<Placement> buildings;

@@ -40,9 +40,10 @@ Bytes encode_chunk(const Terrain& terrain, const TerrainChunk& chunk, std::uint3
     const std::uint64_t holes =
         cell_mask(chunk, [&](std::size_t, std::size_t, Vec2 at) { return terrain.is_hole && terrain.is_hole(at); });
 
+    const std::uint32_t area = terrain.area_at ? terrain.area_at(chunk.place(side / 2.0, side / 2.0)) : terrain.area_id;
     RecordWriter out;
     out.put(McnkChunk::high_resolution_holes, number % chunks_per_row, number / chunks_per_row);
-    out.pad_to(20).put(holes).pad_to(52).put(terrain.area_id).pad_to(104).put(corner).pad_to(128);
+    out.pad_to(20).put(holes).pad_to(52).put(area).pad_to(104).put(corner).pad_to(128);
     return out.world_chunk("MCVT", heights.view()).world_chunk("MCNR", normals.pad_to(448).view()).take();
 }
 
