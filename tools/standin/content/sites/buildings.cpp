@@ -5,6 +5,7 @@
 #include "standin/art/shapes.hpp"
 #include "standin/content/add_files.hpp"
 #include "standin/content/sites/moods.hpp"
+#include "standin/content/sites/site_files.hpp"
 
 #include <fmt/format.h>
 
@@ -16,14 +17,9 @@ using namespace art;
 
 constexpr std::uint32_t texture_size = 256;
 
-struct Kit {
-    Content& content;
-    const MoodLook& look;
-
+struct Kit : SiteKit {
     [[nodiscard]] BuildingMaterial material(std::string_view name, Paint paint) const {
-        const auto painted = [paint = std::move(paint)] { return Canvas(texture_size, texture_size, paint).image(); };
-        return {.texture = add_texture(content, {IdRange::Sites, fmt::format("world/sites/{}/{}.blp", look.name, name)},
-                                       painted)};
+        return {.texture = texture(name, std::move(paint), texture_size)};
     }
 
     [[nodiscard]] BuildingMaterial glowing(std::string_view name) const {
@@ -33,7 +29,7 @@ struct Kit {
     }
 
     std::uint32_t building(std::string_view name, const Building& building) const {
-        return add_building(content, {IdRange::Sites, fmt::format("world/sites/{}/{}.wmo", look.name, name)}, building);
+        return add_building(content, {IdRange::Sites, path(fmt::format("{}.wmo", name))}, building);
     }
 };
 
@@ -82,7 +78,7 @@ Building obelisk(const Kit& kit, float height, const BuildingMaterial& stone_mat
 } // namespace
 
 SiteBuilding add_rock_spire(Content& content, Mood mood, float height, float radius) {
-    const Kit kit{content, look_of(mood)};
+    const Kit kit{{content, look_of(mood)}};
     constexpr int rings = 16;
     constexpr int snowline = 10;
     std::vector<std::vector<Vec3>> lower;
@@ -105,7 +101,7 @@ SiteBuilding add_rock_spire(Content& content, Mood mood, float height, float rad
 }
 
 std::vector<SiteBuilding> add_houses(Content& content, Mood mood) {
-    const Kit kit{content, look_of(mood)};
+    const Kit kit{{content, look_of(mood)}};
     switch (mood) {
     case Mood::ArcaneCity: {
         const BuildingMaterial walls = kit.material("white_stone", masonry(kit.look.stone, {2, 4}, 41));

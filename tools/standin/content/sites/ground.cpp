@@ -4,6 +4,7 @@
 #include "standin/art/noise.hpp"
 #include "standin/content/add_files.hpp"
 #include "standin/content/sites/moods.hpp"
+#include "standin/content/sites/site_files.hpp"
 
 #include <fmt/format.h>
 
@@ -91,13 +92,9 @@ float ground_height(const Basin& basin, Vec2 point) {
 std::array<GroundTexture, textures_per_mood> add_ground_textures(Content& content, Mood mood) {
     const MoodLook& look = look_of(mood);
     const auto texture = [&](std::string_view name, art::Paint paint, std::uint8_t scale) {
-        const auto painted = [paint = std::move(paint)] {
-            return art::Canvas(ground_texture_size, ground_texture_size, paint).image();
-        };
-        return GroundTexture{
-            .file_id = add_texture(
-                content, {IdRange::Sites, fmt::format("world/sites/{}/ground_{}.blp", look.name, name)}, painted),
-            .scale = scale};
+        return GroundTexture{.file_id = SiteKit{content, look}.texture(fmt::format("ground_{}", name), std::move(paint),
+                                                                       ground_texture_size),
+                             .scale = scale};
     };
     return {
         texture("shore", art::dabs(art::lit(look.shore, 0.8f), art::lit(look.shore, 1.15f), 24, 1), 1),

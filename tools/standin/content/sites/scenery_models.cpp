@@ -4,6 +4,7 @@
 #include "standin/art/shapes.hpp"
 #include "standin/content/add_files.hpp"
 #include "standin/content/sites/moods.hpp"
+#include "standin/content/sites/site_files.hpp"
 
 #include <fmt/format.h>
 
@@ -15,18 +16,13 @@ using namespace art;
 
 constexpr std::uint32_t texture_size = 128;
 
-struct Kit {
-    Content& content;
-    const MoodLook& look;
-
+struct Kit : SiteKit {
     [[nodiscard]] std::uint32_t texture(std::string_view name, Paint paint) const {
-        const auto painted = [paint = std::move(paint)] { return Canvas(texture_size, texture_size, paint).image(); };
-        return add_texture(content, {IdRange::Sites, fmt::format("world/sites/{}/{}.blp", look.name, name)}, painted);
+        return SiteKit::texture(name, std::move(paint), texture_size);
     }
 
     std::uint32_t model(std::string_view name, Model model) const {
-        return add_model(content, {IdRange::Sites, fmt::format("world/sites/{}/{}.m2", look.name, name)},
-                         std::move(model));
+        return add_model(content, {IdRange::Sites, path(fmt::format("{}.m2", name))}, std::move(model));
     }
 };
 
@@ -106,7 +102,7 @@ std::uint32_t boulder(const Kit& kit, std::string_view name, Vec3 radii, std::ui
 } // namespace
 
 SceneryModels add_scenery_models(Content& content, Mood mood) {
-    const Kit kit{content, look_of(mood)};
+    const Kit kit{{content, look_of(mood)}};
     SceneryModels models;
     models.rocks = {boulder(kit, "rock_round", {2.2f, 1.8f, 1.4f}, 1), boulder(kit, "rock_tall", {1.5f, 1.3f, 3.2f}, 2),
                     boulder(kit, "rock_flat", {3.5f, 2.6f, 1.0f}, 3)};
