@@ -3,9 +3,9 @@
 #include "course/own_tracks.hpp"
 #include "course/site_id.hpp"
 #include "editor/new_course.hpp"
+#include "menu/menu_lists.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
-#include "veldra-base/text.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -127,8 +127,7 @@ void block_viewer(MenuState& state, std::size_t viewer) {
     if (viewer >= joined.size()) return;
     std::string name = joined[viewer];
     joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(viewer));
-    std::erase_if(state.streamer.talkers,
-                  [&](const std::string& talker) { return ascii_lower(talker) == ascii_lower(name); });
+    dedup_names(state.streamer.talkers, name);
     state.streamer.blocked.push_back(std::move(name));
 }
 

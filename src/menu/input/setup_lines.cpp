@@ -96,8 +96,11 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
     for (auto [text] : nodes.hero_names)
         show(text, hero_name);
 
+    const auto ability_of = [&](std::size_t slot) {
+        return slot < slot_count ? abilities.at(choice.loadout[slot]) : nullptr;
+    };
     for (auto [text, slot] : nodes.slot_names) {
-        const combat::AbilityDef* ability = abilities.at(choice.loadout[slot.slot]);
+        const combat::AbilityDef* ability = ability_of(slot.slot);
         show(text, ability ? hud::ability_title(spells, *ability) : std::string{});
     }
 
@@ -133,7 +136,7 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
     }
 
     for (auto [node, slot] : nodes.slot_icons) {
-        const combat::AbilityDef* ability = abilities.at(choice.loadout[slot.slot]);
+        const combat::AbilityDef* ability = ability_of(slot.slot);
         show_slot_icon(node, ability ? spells.find(ability->spell) : nullptr);
     }
 }
