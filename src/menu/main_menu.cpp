@@ -1,11 +1,17 @@
 #include "menu/main_menu.hpp"
 
 #include "course/own_tracks.hpp"
+#include "menu/community/community_panel.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/film_panel.hpp"
 #include "menu/lobby_browse.hpp"
 #include "menu/mode_cards.hpp"
 #include "menu/own_tracks_page.hpp"
+#include "menu/pickers/hero_picker.hpp"
+#include "menu/pickers/news_picker.hpp"
+#include "menu/pickers/picker_window.hpp"
+#include "menu/pickers/ratings_card.hpp"
+#include "menu/pickers/slot_picker.hpp"
 #include "menu/profile_view.hpp"
 #include "menu/setup_labels.hpp"
 #include "menu/setup_screen.hpp"
@@ -127,6 +133,30 @@ void mode_page(UiBuilder root, const MenuParams& menu) {
 
     const UiBuilder right = page.column({.width = right_column_width, .shrink = 0, .gap = 10, .pick = Pick::Ignore});
     film_panel(right, menu.film);
+    spawn_ratings_card(right, menu.profile);
+}
+
+void community_picker(UiBuilder root, const MenuParams& menu) {
+    const UiBuilder window = spawn_picker_window(root, translate("setup-community"), community::community_window_width);
+    community::community_panel(window, menu);
+}
+
+/// The picker over the page, built last so that it lies on top. The lobby browser and the profile are built by
+/// their own screens.
+void picker(UiBuilder root, const MenuParams& menu) {
+    switch (menu.picker.kind) {
+    case MenuPicker::Hero: spawn_hero_picker(root, menu.hero_studio); break;
+    case MenuPicker::Slot:
+        if (menu.book && menu.spells) spawn_slot_picker(root, *menu.book, *menu.spells, menu.picker.slot);
+        break;
+    case MenuPicker::Community: community_picker(root, menu); break;
+    case MenuPicker::Badges: spawn_badge_sheet(root); break;
+    case MenuPicker::PatchNotes: spawn_patch_notes_picker(root, {}); break;
+    case MenuPicker::News: spawn_news_picker(root, {}); break;
+    case MenuPicker::None:
+    case MenuPicker::Lobbies:
+    case MenuPicker::Profile: break;
+    }
 }
 
 } // namespace
@@ -169,6 +199,7 @@ void build_menu(UiBuilder root, const MenuParams& menu) {
     case MenuScreen::Setup: setup_screen(root, menu, false); break;
     case MenuScreen::Own: setup_screen(root, menu, true); break;
     }
+    picker(root, menu);
 }
 
 void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands commands,
@@ -205,6 +236,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .pad = in.pad,
                            .book = in.book,
                            .spells = in.spells,
+                           .hero_studio = in.studio,
                            .studio = in.studio ? in.studio->target : Handle<Image>{},
                            .logo = in.logo ? in.logo->image : Handle<Image>{},
                            .greeting = in.greeting ? in.greeting->name : std::nullopt});

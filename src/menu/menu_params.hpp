@@ -20,6 +20,7 @@ namespace halvoria {
 struct Settings;
 struct TitleClips;
 struct PadNav;
+struct HeroStudio;
 } // namespace halvoria
 
 namespace halvoria::profile {
@@ -64,6 +65,8 @@ struct MenuParams {
     /// The abilities, and the names and icons of their spells, for the pickers.
     const combat::AbilityList* book = nullptr;
     const combat::Spells* spells = nullptr;
+    /// The hero showcase's pictures, once it runs.
+    const HeroStudio* hero_studio = nullptr;
     /// The shown hero's studio picture.
     Handle<Image> studio{};
     Handle<Image> logo{};

@@ -1,6 +1,7 @@
 #include "menu/community/community_panel.hpp"
 
 #include "menu/main_menu.hpp"
+#include "menu/pickers/picker_window.hpp"
 #include "online/online.hpp"
 #include "shell/i18n.hpp"
 
@@ -35,7 +36,7 @@ void community_panel(UiBuilder content, const MenuParams& menu) {
     list.text(translate("community-be-first"), empty);
     const Fallback fallback = community_fallback(menu.online);
     button(list, fallback.label, fallback.action, {.width = 220, .height = 40});
-    dual_text(content, translate("menu-picker-keys"), translate("menu-picker-pad"), 13);
+    picker_hint(content, "menu-picker-keys");
 }
 
 } // namespace halvoria::menu::community

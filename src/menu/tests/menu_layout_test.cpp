@@ -21,6 +21,7 @@ struct Scene {
     MenuScreen page;
     Mode mode;
     bool with_tracks = false;
+    MenuPicker picker{};
 };
 
 constexpr Scene scenes[] = {
@@ -31,6 +32,11 @@ constexpr Scene scenes[] = {
     {"tower", MenuScreen::Setup, Mode::Wochenturm},
     {"own", MenuScreen::Own, Mode::Solo},
     {"own tracks", MenuScreen::Own, Mode::Wettkampf, true},
+    {"heroes", MenuScreen::Setup, Mode::Solo, false, MenuPicker::Hero},
+    {"community", MenuScreen::Own, Mode::Solo, false, MenuPicker::Community},
+    {"badges", MenuScreen::Modes, Mode::Solo, false, MenuPicker::Badges},
+    {"news", MenuScreen::Modes, Mode::Solo, false, MenuPicker::News},
+    {"patch notes", MenuScreen::Modes, Mode::Solo, false, MenuPicker::PatchNotes},
 };
 
 struct Screen {
@@ -51,7 +57,7 @@ bool is_clipping(const Style& style) {
 
 /// Every fault of the screen that a player would see in its texts: a key instead of words, a text cut off by its
 /// box or by the window, or two texts on top of each other.
-std::vector<std::string> text_faults(World& world, UVec2 window) {
+std::vector<std::string> text_faults(World& world, UVec2 window, bool picker_open) {
     std::vector<std::string> faults;
     const std::regex raw_key("[a-z]+(-[a-z0-9]+)+");
     const Rect screen{{0, 0}, Vec2(window)};
@@ -76,6 +82,8 @@ std::vector<std::string> text_faults(World& world, UVec2 window) {
                 faults.push_back("cut off by its card: " + text.value);
         }
     }
+    // A picker lies over the page, whose texts it hides.
+    if (picker_open) return faults;
     for (std::size_t a = 0; a < texts.size(); ++a) {
         for (std::size_t b = a + 1; b < texts.size(); ++b) {
             const Rect overlap = texts[a].rect.intersection(texts[b].rect);
@@ -108,12 +116,13 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             add_menu(app, screen.size);
             World& world = app.world();
             world.insert_resource(scene.page);
+            world.insert_resource(scene.picker);
             world.edit_resource<RaceChoice>().mode = scene.mode;
             if (scene.with_tracks && !is_folder(saves.path() / "levels")) write_own_tracks(saves.path());
             world.flush();
             app.update(3);
             EXPECT_GT(shown_texts(world).size(), 20u) << scene.name;
-            EXPECT_THAT(text_faults(world, screen.size), testing::IsEmpty())
+            EXPECT_THAT(text_faults(world, screen.size, scene.picker.is_open()), testing::IsEmpty())
                 << scene.name << " at " << screen.size.x << "x" << screen.size.y << " in "
                 << language_tag(screen.language);
         }

@@ -29,8 +29,9 @@ protected:
         world.spawn(Camera::overlay());
     }
 
-    Image shoot_page(MenuScreen page, Mode mode) {
+    Image shoot_page(MenuScreen page, Mode mode, MenuPicker picker = {}) {
         world.insert_resource(page);
+        world.insert_resource(picker);
         world.edit_resource<RaceChoice>().mode = mode;
         world.flush();
         app.update(2);
@@ -69,6 +70,7 @@ TEST_P(MenuPicture, OnlyTheSetupPageHasAGoldStart) {
     world.edit_resource<halvoria::profile::Profile>().best_times["custom:Wettkampf:Turm 3"] = 83.5f;
     const LanguageScope speaking(Language::German);
     shoot_page(MenuScreen::Own, Mode::Wettkampf);
+    shoot_page(MenuScreen::Own, Mode::Solo, MenuPicker::Community);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuPicture, testing::Values(UVec2(1280, 720), UVec2(1600, 900)),
