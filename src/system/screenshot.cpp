@@ -25,7 +25,9 @@ std::string wanted_phase() {
 }
 
 float shot_delay() {
-    return env_number<float>("HALVORIA_SHOT_AT").value_or(default_shot_delay);
+    const auto seconds = env_number<float>("HALVORIA_SHOT_AT");
+    // "nan" reads as a float, but a delay of it would neither shoot nor end the run.
+    return seconds && !std::isnan(*seconds) ? *seconds : default_shot_delay;
 }
 
 Screenshot shot_request(const ShotTarget* target) {
@@ -54,7 +56,8 @@ std::optional<UVec2> shot_size_of(std::string_view text) {
     if (words.size() < 2) return std::nullopt;
     const auto width = parse_number<std::uint32_t>(words[0]);
     const auto height = parse_number<std::uint32_t>(words[1]);
-    if (!width || !height) return std::nullopt;
+    // A picture without pixels has nothing to draw into.
+    if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
     return UVec2(*width, *height);
 }
 

@@ -33,7 +33,7 @@ inline constexpr float shot_write_timeout = 60.0f;
 /// The picture of a hidden run whose size is not given.
 inline constexpr UVec2 hidden_shot_size{1600, 900};
 
-/// Two unsigned whole numbers at the start of `HALVORIA_SHOT_SIZE`, separated by white space.
+/// Two positive whole numbers at the start of `HALVORIA_SHOT_SIZE`, separated by white space.
 std::optional<UVec2> shot_size_of(std::string_view text);
 
 /// Each word that reads as a number, in order; the others are skipped.

@@ -13,7 +13,7 @@ using Switch = std::optional<std::string>;
 TEST(ShotSwitches, ReadTheirNumbers) {
     EXPECT_EQ(shot_size_of("1280 720"), UVec2(1280, 720));
     EXPECT_EQ(shot_size_of(" +640\t360 and more"), UVec2(640, 360));
-    for (const std::string_view absent : {"1280", "1280x720", "1280 -720", "1280 99999999999", ""})
+    for (const std::string_view absent : {"1280", "1280x720", "1280 -720", "1280 99999999999", "0 720", ""})
         EXPECT_EQ(shot_size_of(absent), std::nullopt) << absent;
     EXPECT_EQ(parse_floats("10 up -5.5 30"), (std::vector<float>{10, -5.5f, 30}));
 }
@@ -63,6 +63,15 @@ TEST_F(ShotRun, WaitsForTheWantedPhaseAndEndsOnceThePictureIsWritten) {
     EXPECT_NEAR(frame_of_exit(3).value_or(999), 89, 2);
     EXPECT_EQ(app.exit_status(), 0);
     EXPECT_TRUE(path_exists(folder / "shot.png"));
+}
+
+TEST_F(ShotRun, ADelayThatIsNoNumberIsFiveSeconds) {
+    // "nan" reads as a float; a word does not.
+    const ScopedEnv no_number("HALVORIA_SHOT_AT", "nan");
+    app.update(5 * 60);
+    EXPECT_TRUE(requests().empty());
+    app.update(2);
+    EXPECT_EQ(requests().size(), 1u);
 }
 
 TEST_F(ShotRun, APictureThatNeverArrivesFailsTheRun) {
