@@ -170,6 +170,16 @@ TEST_F(MenuScreens, OwnTracksArePagedBySix) {
     EXPECT_EQ(count<Choice>(), 6u) << "a track on another page builds that page";
 }
 
+TEST_F(MenuScreens, TheCommunityPickerOpensOverThePageAndOffersToSignIn) {
+    show(MenuScreen::Own, Mode::Solo);
+    EXPECT_THAT(texts(), Not(Contains("Community tracks")));
+    world.insert_resource(MenuPicker(MenuPicker::Community));
+    frame();
+    EXPECT_THAT(texts(), Contains("Community tracks"));
+    EXPECT_THAT(texts(), Contains("SIGN IN"));
+    EXPECT_THAT(texts(), Contains("No tracks of your own yet")) << "the page stays beneath";
+}
+
 TEST_F(MenuScreens, ATrackThatCannotBeRacedShowsItsBestTimeAlone) {
     write_tracks(1, 1);
     show(MenuScreen::Own, Mode::Solo);
