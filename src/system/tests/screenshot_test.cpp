@@ -107,5 +107,29 @@ TEST_F(ShotRun, AHiddenRunDrawsIntoAPictureOfTheGivenSize) {
     }
 }
 
+TEST(ShotCamera, HoldsTheViewBehindThePlayersRacerDuringARace) {
+    App app;
+    World& world = app.world();
+    app.init_state(Phase::Countdown).add(Update, aim_shot_camera);
+    world.spawn(race::Racer{}, Transform::from_rotation(rotation_y(1.0f)));
+    world.spawn(race::Racer{.is_player = true}, Transform::from_rotation(rotation_y(0.5f)));
+    const Entity camera = world.spawn(render::OrbitCamera{.yaw = 3, .distance = 10});
+    const ScopedEnv view("HALVORIA_SHOT_CAM", "90 up 10 30");
+    app.update();
+    EXPECT_EQ(world.get<render::OrbitCamera>(camera)->distance, 10);
+
+    world.edit_resource<NextState<Phase>>().set(Phase::Racing);
+    app.update();
+    const render::OrbitCamera& aimed = *world.get<render::OrbitCamera>(camera);
+    EXPECT_NEAR(aimed.yaw, pi / 2 + 0.5f, 1e-5f);
+    EXPECT_NEAR(aimed.pitch, pi / 18, 1e-5f);
+    EXPECT_EQ(aimed.distance, 30);
+
+    const ScopedEnv four_numbers("HALVORIA_SHOT_CAM", "1 2 3 4");
+    world.edit<render::OrbitCamera>(camera)->distance = 12;
+    app.update();
+    EXPECT_EQ(world.get<render::OrbitCamera>(camera)->distance, 12);
+}
+
 } // namespace
 } // namespace halvoria
