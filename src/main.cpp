@@ -4,6 +4,7 @@
 #include "combat/combat.hpp"
 #include "combat/targeting.hpp"
 #include "combat/traps.hpp"
+#include "course/course_plugin.hpp"
 #include "course/own_tracks.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/menu_plugin.hpp"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();
+    app.add_plugin<course::CoursePlugin>();
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<tutorial::TutorialPlugin>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/course_piece.hpp"
+#include "course/course_entities.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-render/models/model_request.hpp"

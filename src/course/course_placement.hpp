@@ -1,0 +1,43 @@
+#pragma once
+
+#include "course/course.hpp"
+#include "course/course_plugin.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/ecs/query.hpp"
+#include "veldra-engine/scene/transform.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/models/culling.hpp"
+#include "veldra-render/models/m2_model.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// What a built course puts into the world: its pieces, the visible parts of its traps and the markers.
+namespace halvoria::course {
+
+/// The model of the flag on the summit, and of the banner at each section's start.
+inline constexpr std::uint32_t summit_marker_model = 4888637;
+inline constexpr std::uint32_t section_marker_model = 632296;
+
+/// Spawns an entity for every piece, trap part and marker, each with `CoursePiece`.
+void place_course(const Course& course, Commands& commands);
+
+/// The pieces that moving traps carry, in trap order; a piece may come more than once.
+std::vector<std::size_t> moving_pieces(const Course& course);
+
+/// Spawns the models that show the traps' moving parts.
+void trap_part_models(const Course& course, Commands& commands);
+
+/// Where the summit's flag stands on the last piece, which way it faces and how large it is.
+std::optional<Transform> summit_marker_pose(const Course& course);
+
+using SolidParts = Query<const render::Collider, const GlobalTransform>;
+using CullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Ref<render::Cullable>>;
+
+/// System: removes the world's decoration models that stand in the course's way or in the view along `ViewLines`.
+void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
+                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands);
+
+} // namespace halvoria::course

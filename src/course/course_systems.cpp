@@ -1,0 +1,287 @@
+#include "combat/traps.hpp"
+#include "course/build_job.hpp"
+#include "course/course_entities.hpp"
+#include "course/course_placement.hpp"
+#include "course/course_plugin.hpp"
+#include "course/ground.hpp"
+#include "course/level_conversion.hpp"
+#include "course/level_file.hpp"
+#include "course/model_shape.hpp"
+#include "course/site.hpp"
+#include "course/wanted_course.hpp"
+#include "shell/phase.hpp"
+#include "veldra-base/calendar.hpp"
+#include "veldra-base/clock.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-engine/ecs/hierarchy.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+#include "veldra-render/scenery/terrain_heights.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+namespace halvoria::course {
+namespace {
+
+constexpr Logger logger{"halvoria::course::systems"};
+
+/// The square around the start point whose colliders must have come to rest, in yards.
+constexpr float settle_extent = 300.0f;
+/// On a rock the buildings keep arriving for a while after the tiles are in: seconds without a new collider.
+constexpr double rock_quiet_seconds = 3.0;
+
+/// What `start_course_build` last saw of the collision around the wanted site.
+struct CollisionWatch {
+    std::optional<std::size_t> count{};
+    double changed_at = 0.0;
+};
+
+Rect start_area(const Site& site) {
+    const Vec3 start = site.start_position();
+    return Rect::from_center(Vec2(start.x, start.z), Vec2(settle_extent));
+}
+
+/// Whether ground and collision around the site's start point are final, so that one seed gives one course. Once the
+/// tiles there have loaded or failed, a start point without terrain stays so, and the course stands on water.
+bool world_settled(const Site& site, const render::SceneryProgress& scenery) {
+    return scenery.is_settled(std::string(site.map), site.start_position());
+}
+
+/// The world as it was before any course stood in it: without the shown course's pieces, and with the world models
+/// that were cleared for it or for an earlier one.
+render::WorldCollision layout_collision(const render::WorldCollision& world, const ClearedModels& cleared,
+                                        const std::vector<Entity>& course_entities) {
+    render::WorldCollision snapshot = world;
+    for (const Entity entity : course_entities) {
+        if (snapshot.contains(entity)) snapshot.remove(entity);
+    }
+    for (const auto& [entity, triangles] : cleared.triangles) {
+        if (!snapshot.contains(entity)) snapshot.insert(entity, *triangles);
+    }
+    return snapshot;
+}
+
+BuildInputs build_inputs(const BuiltFrom& request, const CourseModels& models, const render::TerrainHeights* heights,
+                         render::WorldCollision collision, const PendingCourse* pending) {
+    WorldGround world{
+        .terrain_height = [heights = heights ? *heights : render::TerrainHeights{}](
+                              float x, float z) { return render::terrain_ground_height(heights, x, z); },
+        .raycast = [collision = std::move(collision)](
+                       Vec3 from, Vec3 to) { return render::collision_raycast(collision, from, to); },
+    };
+    return {
+        .load_shape = models.shape_of,
+        .ground = ground_query(site_row(request.site), std::move(world)),
+        .pending_level = pending ? pending->text() : std::string(),
+    };
+}
+
+/// A cached course comes back as it is, without touching the data.
+BuildTask start_build(const BuiltFrom& request, std::optional<Course> cached, BuildInputs inputs) {
+    return spawn_task([request, cached = std::move(cached),
+                       inputs = std::move(inputs)](const CancelFlag& cancelled) mutable -> std::optional<Course> {
+        if (cached) return std::move(cached);
+        inputs.cancelled = [&cancelled] { return cancelled.load(); };
+        return build_course(request, inputs);
+    });
+}
+
+std::vector<Entity> with_descendants(const Query<const Children>& children,
+                                     const Query<Entity, With<CoursePiece>>& pieces) {
+    std::vector<Entity> entities;
+    for (auto [piece] : pieces) {
+        entities.push_back(piece);
+        for (const Entity below : descendants(children, piece))
+            entities.push_back(below);
+    }
+    return entities;
+}
+
+using Teardown = Query<Entity, WithAny<CoursePiece, combat::TrapPart>>;
+
+struct BuildStart {
+    using Params = SystemParams<const WantedCourse&, const BuiltFrom*, const CourseBuild*, const CourseModels*,
+                                const render::TerrainHeights*, const render::WorldCollision*, const PendingCourse*,
+                                const BuiltCourses&, const ClearedModels&, const RealClock&, render::SceneryProgress,
+                                Query<Entity, With<CoursePiece>>, Query<const Children>, Teardown, Commands>;
+
+    const WantedCourse& wanted;
+    const BuiltFrom* shown;
+    const CourseBuild* running;
+    const CourseModels* models;
+    const render::TerrainHeights* heights;
+    const render::WorldCollision* collision;
+    const PendingCourse* pending;
+    const BuiltCourses& cache;
+    const ClearedModels& cleared;
+    const RealClock& clock;
+    render::SceneryProgress scenery;
+    Query<Entity, With<CoursePiece>> pieces;
+    Query<const Children> children;
+    Teardown teardown;
+    Commands commands;
+};
+
+void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
+    const BuiltFrom& request = start.wanted.request;
+    if (start.shown && *start.shown == request) return;
+    if (start.running && start.running->request == request) return;
+    if (!start.models) return;
+
+    const Site& site = site_row(request.site);
+    const render::WorldCollision none;
+    const render::WorldCollision& collision = start.collision ? *start.collision : none;
+    const std::size_t count = render::collision_entry_count(collision, start_area(site));
+    if (watch->count != count) *watch = {count, start.clock.elapsed()};
+
+    if (!world_settled(site, start.scenery)) return;
+    if (site.rock && start.clock.elapsed() - watch->changed_at < rock_quiet_seconds) return;
+
+    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
+    if (start.shown) {
+        for (auto [entity] : start.teardown)
+            start.commands.despawn(entity);
+        start.commands.remove_resource<Course>();
+        start.commands.remove_resource<BuiltFrom>();
+    }
+
+    std::optional<Course> cached;
+    if (const Course* found = start.cache.find(request)) cached = *found;
+    BuildInputs inputs = build_inputs(request, *start.models, start.heights,
+                                      layout_collision(collision, start.cleared, course_entities), start.pending);
+    start.commands.insert_resource(CourseBuild{request, start_build(request, std::move(cached), std::move(inputs))});
+}
+
+float height_of(const Course& course) {
+    return course.end.y - course.water_level;
+}
+
+void log_nodes(const Course& course) {
+    for (std::size_t index = 0; index < course.route.size(); ++index) {
+        const RouteNode& node = course.route[index];
+        logger.info("node {}: piece {} (fdid {}) at {:.1f},{:.1f},{:.1f} {} section {}", index, node.piece,
+                    course.pieces[node.piece].fdid, node.position.x, node.position.y, node.position.z,
+                    node.walk ? "walk" : "jump", node.section);
+    }
+}
+
+void export_course(const Course& course, const std::string& path) {
+    if (const auto written = replace_file(Path(path), level_to_text(level_file_of_course(course))); !written) {
+        logger.warn("could not write the course: {}", written.error().message());
+        return;
+    }
+    logger.info("course written to {}", path);
+}
+
+/// `HALVORIA_SITE` narrows `HALVORIA_LAYOUT_ONLY` to one site, by its name or title.
+bool layout_only_here(SiteId site) {
+    if (!env_is_set("HALVORIA_LAYOUT_ONLY")) return false;
+    const auto filter = env_text("HALVORIA_SITE");
+    return !filter || site_matches(site, *filter);
+}
+
+void log_layout_only(const Course& course) {
+    std::map<std::string, std::size_t> traps;
+    for (const CourseTrap& trap : course.traps)
+        ++traps[std::string(names_of(trap.kind).name)];
+    logger.info("layout only: {} pieces, {} points, {:.0f} yards, traps {}", course.pieces.size(), course.route.size(),
+                height_of(course), traps);
+}
+
+void course_systems(Commands commands, CourseBuild* build, BuiltCourses& cache) {
+    if (!build) return;
+    auto finished = build->task.poll();
+    if (!finished) return;
+    commands.remove_resource<CourseBuild>();
+    if (!*finished) return;
+
+    Course course = std::move(**finished);
+    const BuiltFrom request = build->request;
+    cache.add(request, course);
+    logger.info("course {}: {} pieces, {} route points, {:.0f} yards high", course.name, course.pieces.size(),
+                course.route.size(), height_of(course));
+    if (env_is_set("HALVORIA_DEBUG")) log_nodes(course);
+    if (const auto path = env_text("HALVORIA_EXPORT")) export_course(course, *path);
+    if (layout_only_here(request.site)) {
+        log_layout_only(course);
+        commands.send(AppExit{0});
+    }
+
+    place_course(course, commands);
+    commands.insert_resource(std::move(course));
+    commands.insert_resource(request);
+}
+
+/// The weekly tower is laid out once, in the background, so that it is ready when the menu asks for it.
+struct WeeklyPrebuild {
+    bool started = false;
+};
+
+void prebuild_weekly_site(const CourseModels* models, const render::TerrainHeights* heights,
+                          const render::WorldCollision* collision, const ClearedModels& cleared,
+                          render::SceneryProgress scenery, Query<Entity, With<CoursePiece>> pieces,
+                          Query<const Children> children, BuiltCourses& cache, Prebuild& prebuild,
+                          Local<WeeklyPrebuild> state) {
+    if (!models) return;
+    if (!state->started) {
+        const BuiltFrom request = weekly_site_seed(week_number(unix_seconds()));
+        const Site& site = site_row(request.site);
+        if (world_settled(site, scenery) && !cache.find(request)) {
+            state->started = true;
+            const render::WorldCollision world = collision ? *collision : render::WorldCollision{};
+            BuildInputs inputs =
+                build_inputs(request, *models, heights,
+                             layout_collision(world, cleared, with_descendants(children, pieces)), nullptr);
+            prebuild.running.emplace_back(request, start_build(request, std::nullopt, std::move(inputs)));
+        }
+    }
+    std::erase_if(prebuild.running, [&](auto& entry) {
+        auto finished = entry.second.poll();
+        if (!finished) return false;
+        if (*finished) cache.add(entry.first, **finished);
+        return true;
+    });
+}
+
+/// Game data give the shapes of piece models; tests put their own `CourseModels` in.
+void watch_install(Commands commands, std::optional<Ref<render::Install>> install) {
+    if (!install || !install->is_changed()) return;
+    commands.insert_resource(
+        CourseModels{[data = **install](std::uint32_t fdid) { return shape_from_model(data.storage(), fdid); }});
+}
+
+bool may_start_build(const State<Phase>& phase) {
+    return phase != Phase::Editor;
+}
+
+} // namespace
+
+const Course* BuiltCourses::find(const BuiltFrom& request) const {
+    const auto found = std::ranges::find(entries, request, &std::pair<BuiltFrom, Course>::first);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
+void BuiltCourses::add(const BuiltFrom& request, const Course& course) {
+    if (!find(request)) entries.emplace_back(request, course);
+}
+
+void CoursePlugin::build(App& app) {
+    app.init_resource<BuiltCourses, ViewLines, Prebuild, ClearedModels>();
+    app.add(Update, group(watch_install));
+    app.add(Update,
+            chain(course_systems, group(start_course_build).run_if(Condition(may_start_build))).after(watch_install));
+    app.add(Update, group(prebuild_weekly_site).after(watch_install));
+    app.add(Update, group(clear_world_models));
+}
+
+} // namespace halvoria::course

@@ -1,0 +1,135 @@
+#include "combat/traps.hpp"
+#include "course/course_entities.hpp"
+#include "course/course_placement.hpp"
+#include "course/testing/box_world.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_data.hpp"
+#include "veldra-render/models/model_request.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::course {
+namespace {
+
+constexpr std::uint32_t crate_model = 1000;
+
+/// A row of crates along -z, each a little higher, with a node on each.
+Course row_of_crates(std::size_t count) {
+    Course course{.name = "Reihe", .water_level = 0.0f, .site = SiteId::Kueste};
+    for (std::size_t index = 0; index < count; ++index) {
+        const Vec3 at(0.0f, 1.0f + static_cast<float>(index), -4.0f * static_cast<float>(index));
+        course.pieces.push_back(PlacedPiece::make(crate_model, box_shape(3.0f, 3.0f, 1.0f), 1.0f, 0.0f, at, 1));
+        course.route.push_back({.piece = index, .section = 1, .position = at, .takeoff = at});
+    }
+    if (!course.route.empty()) course.end = course.route.back().position;
+    course.section_starts = {0};
+    course.sections = {"Gipfel"};
+    return course;
+}
+
+struct Placed {
+    std::size_t pieces = 0;
+    std::size_t moving = 0;
+    std::size_t trap_parts = 0;
+    std::size_t markers = 0;
+};
+
+Placed place(const Course& course) {
+    World world;
+    world.run([&](Commands commands) { place_course(course, commands); });
+    Placed placed;
+    world.run([&](Query<Has<PieceIndex>, Has<render::MovingCollider>, Has<combat::TrapPart>, With<CoursePiece>> all) {
+        for (auto [piece, moving, part] : all) {
+            placed.pieces += piece;
+            placed.moving += moving;
+            placed.trap_parts += part;
+            placed.markers += !piece && !part;
+        }
+    });
+    return placed;
+}
+
+TEST(CoursePlacement, SpikesStandInRowsByTheirSpan) {
+    for (const auto& [span, parts] : {std::pair{1.2f, 14u}, {0.0f, 2u}, {0.4f, 6u}}) {
+        Course course = row_of_crates(3);
+        course.traps.push_back({.kind = TrapKind::Spikes, .node = 1, .span = span});
+        EXPECT_EQ(place(course).trap_parts, parts) << span;
+    }
+}
+
+TEST(CoursePlacement, MovingTrapsCarryThePieceAfterTheirNode) {
+    Course course = row_of_crates(4);
+    course.traps = {{.kind = TrapKind::Float, .node = 1},
+                    {.kind = TrapKind::Float, .node = 1},
+                    {.kind = TrapKind::Saw, .node = 2},
+                    {.kind = TrapKind::Ride, .node = 3}};
+    EXPECT_EQ(moving_pieces(course), (std::vector<std::size_t>{2, 2})) << "a ride on the last node moves nothing";
+    const Placed placed = place(course);
+    EXPECT_EQ(placed.pieces, 4u);
+    EXPECT_EQ(placed.moving, 1u);
+    EXPECT_EQ(placed.trap_parts, 1u) << "only the saw has a part of its own";
+}
+
+TEST(CoursePlacement, MarkersStandOnTheSummitAndAtEachFurtherSection) {
+    EXPECT_EQ(place(row_of_crates(1)).markers, 0u);
+    Course course = row_of_crates(6);
+    EXPECT_EQ(place(course).markers, 1u);
+    course.section_starts = {0, 2, 4, 9};
+    EXPECT_EQ(place(course).markers, 3u) << "a section start beyond the route has no marker";
+}
+
+TEST(CoursePlacement, TheSummitFlagFindsLevelGroundAndElseStandsOnTheNode) {
+    Course course = row_of_crates(3);
+    const auto pose = summit_marker_pose(course);
+    ASSERT_TRUE(pose);
+    EXPECT_NEAR(pose->translation.y, course.end.y, 1e-4f);
+    EXPECT_NEAR(pose->translation.z, course.end.z - 0.8f, 1e-3f) << "as far on as the first candidate goes";
+    EXPECT_NEAR(pose->scale.x, 0.45f, 1e-6f);
+    EXPECT_GT(dot(pose->rotation * -axis_z, -axis_z), 0.99f) << "it faces the way up";
+
+    // A last node floating above its piece finds no level spot.
+    course.route.back().position.y += 2.0f;
+    EXPECT_EQ(summit_marker_pose(course)->translation, course.route.back().position);
+}
+
+/// The scenery marks a model once its place is known.
+Entity spawn_decoration(App& app, Vec3 place) {
+    auto data = std::make_shared<render::M2Data>();
+    data->m2.bounds_radius = 0.5f;
+    const Entity model = app.world().spawn(Transform::from_translation(place), render::M2Model{std::move(data)});
+    app.update();
+    app.world().insert(model, render::Cullable{});
+    return model;
+}
+
+TEST(CoursePlacement, DecorationInTheCoursesWayGoesUnlessItStaysUnderWater) {
+    App app;
+    app.init_resource<ViewLines, ClearedModels>();
+    app.add(Update, group(clear_world_models));
+    Course course = row_of_crates(3);
+    course.water_level = -3.0f;
+    const Entity on_piece = spawn_decoration(app, Vec3(0.0f, 1.5f, -4.0f));
+    const Entity sunken = spawn_decoration(app, Vec3(0.0f, -4.0f, -4.0f));
+    const Entity far_away = spawn_decoration(app, Vec3(40.0f, 1.0f, 0.0f));
+    app.update();
+    EXPECT_TRUE(app.world().contains(on_piece)) << "nothing is cleared without a course";
+
+    app.world().insert_resource(course);
+    app.update();
+    EXPECT_FALSE(app.world().contains(on_piece));
+    EXPECT_TRUE(app.world().contains(sunken));
+    EXPECT_TRUE(app.world().contains(far_away));
+
+    // One that streams in later is looked at once; a view line clears what stands by it.
+    const Entity late = spawn_decoration(app, Vec3(0.5f, 2.0f, -8.0f));
+    app.update();
+    EXPECT_FALSE(app.world().contains(late));
+    app.world().edit_resource<ViewLines>().segments.push_back({Vec3(40.0f, 0.0f, 5.0f), Vec3(40.0f, 0.0f, -5.0f)});
+    app.update();
+    EXPECT_FALSE(app.world().contains(far_away));
+}
+
+} // namespace
+} // namespace halvoria::course
