@@ -6,6 +6,7 @@
 #include "combat/traps.hpp"
 #include "course/course_plugin.hpp"
 #include "course/own_tracks.hpp"
+#include "course/test_run.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     app.add_plugin<UiPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();
     app.add_plugin<course::CoursePlugin>();
+    app.add_plugin<course::VerifyPlugin>();
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<tutorial::TutorialPlugin>();
