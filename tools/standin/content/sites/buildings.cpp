@@ -91,8 +91,8 @@ SiteBuilding add_rock_spire(Content& content, Mood mood, float height, float rad
         if (ring <= snowline) lower.push_back(points);
         if (ring >= snowline) upper.push_back(points);
     }
-    const Mesh foot = box_mapped(loft(lower), 12.0f);
-    const Mesh crown = box_mapped(loft(upper), 12.0f);
+    const Mesh foot = box_mapped(loft(lower), 36.0f);
+    const Mesh crown = box_mapped(loft(upper), 36.0f);
     const Building building{.groups = {{.parts = {{foot, kit.material("spire_rock", stone(kit.look.rock, 31))},
                                                   {crown, kit.material("spire_snow", dabs(lit(kit.look.rock, 1.6f),
                                                                                           rgb(0xF4F8FF), 14, 32))}}}},

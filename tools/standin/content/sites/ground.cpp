@@ -58,7 +58,7 @@ float hills(const Basin& basin, const MoodLook& look, Vec2 point, float away) {
 
 art::Paint accent_paint(const MoodLook& look) {
     switch (look.mood) {
-    case Mood::SnowPeak: return art::ice(look.accent, 21);
+    case Mood::SnowPeak: return art::dabs(look.grass_dark, look.accent, 12, 21);
     case Mood::Lake: return art::dabs(look.grass_dark, look.accent, 20, 22);
     case Mood::Volcano: return art::cobbles(look.grass_dark, look.accent, 5, 23);
     case Mood::ArcaneCity: return art::cobbles(look.stone, look.accent, 4, 24);
@@ -78,7 +78,7 @@ float ground_height(const Basin& basin, Vec2 point) {
     const MoodLook& look = look_of(basin.mood);
     const float away = distance(point, basin.point);
     // The shore wanders, so that the basin is no circle.
-    float edge = away + 160.0f * (world_noise(point, 160, 1) - 0.5f);
+    float edge = away + 0.8f * look.basin_radius * (world_noise(point, 160, 1) - 0.5f);
     if (basin.mood == Mood::FelCoast) {
         // The sea stays open to the north.
         const Vec2 outward = away > 1.0f ? (point - basin.point) / away : Vec2(0);

@@ -43,9 +43,9 @@ const std::array<MoodLook, 5> looks{{
         .grass_light = rgb(0x8DB648),
         .rock = rgb(0x7D7468),
         .accent = rgb(0xD8C25A),
-        .basin_radius = 150,
-        .hills_radius = 430,
-        .hill_height = 80,
+        .basin_radius = 70,
+        .hills_radius = 170,
+        .hill_height = 60,
         .basin_depth = 10,
         .liquid = water_liquid,
         .bark = rgb(0x5C4030),
@@ -59,7 +59,7 @@ const std::array<MoodLook, 5> looks{{
         .night = {0x050C1E, 0x0C1A36, 0x16284A, 0x20385C, 0x28405A, 0x1C2C40, 0x3C4C78, 0x24304A, 0x8898C8, 0x0A1C30,
                   0x061222},
         .fog_end = 900,
-        .fog_start = 0.3f,
+        .fog_start = 0.5f,
     },
     {
         .mood = Mood::Volcano,
@@ -85,7 +85,7 @@ const std::array<MoodLook, 5> looks{{
         .night = {0x120A10, 0x24121A, 0x48201C, 0x6A2C1C, 0x5A2418, 0x3A1C1A, 0x8A4A3A, 0x4A2A2A, 0xFF8040, 0x401408,
                   0x200A04},
         .fog_end = 650,
-        .fog_start = 0.2f,
+        .fog_start = 0.4f,
     },
     {
         .mood = Mood::ArcaneCity,
@@ -127,7 +127,7 @@ const std::array<MoodLook, 5> looks{{
         .basin_depth = 14,
         .liquid = ocean_liquid,
         .bark = rgb(0x2E2A22),
-        .leaves = rgb(0x5A8A2A),
+        .leaves = rgb(0x34502A),
         .stone = rgb(0x4E4A44),
         .glow = rgb(0x8CFF40),
         .day = {0x2E4A3A, 0x4E6E4A, 0x7A9A5A, 0xA2B872, 0x9AAA70, 0x788A5E, 0xE8FFD0, 0x6A7A5A, 0xD8FFA0, 0x2A5A3A,
@@ -137,7 +137,7 @@ const std::array<MoodLook, 5> looks{{
         .night = {0x060C0A, 0x0E1A14, 0x1A2E1E, 0x2A4426, 0x2A3E24, 0x1A2A1A, 0x4A6A3A, 0x26362A, 0x90F060, 0x0C2014,
                   0x06120A},
         .fog_end = 800,
-        .fog_start = 0.25f,
+        .fog_start = 0.4f,
     },
 }};
 

@@ -72,7 +72,7 @@ std::uint32_t dead_tree(const Kit& kit, std::string_view name, float height) {
         const Vec3 out(std::cos(angle), std::sin(angle), 0);
         wood.add(tube(curve(Vec3(0, 0, from), Vec3(0, 0, from) + out * height * 0.25f,
                             Vec3(0, 0, from + height * 0.3f) + out * height * 0.35f, 5),
-                      {height * 0.03f, 0.0f}, 5));
+                      {height * 0.045f, 0.0f}, 5));
     }
     return kit.model(name, {.parts = {{wood, {.texture = kit.texture("dead_wood", bark(kit.look.bark, 4))}}}});
 }
@@ -112,7 +112,7 @@ SceneryModels add_scenery_models(Content& content, Mood mood) {
         models.trees = {leafy(kit, "tree_round", 9, 1), leafy(kit, "tree_wide", 12, 2), pine(kit, "pine", 13, false)};
         break;
     case Mood::Volcano:
-        models.trees = {dead_tree(kit, "tree_burnt", 8)};
+        models.trees = {dead_tree(kit, "tree_burnt", 13)};
         models.rocks.push_back(crystals(kit, "ember_crystals", 4));
         break;
     case Mood::ArcaneCity:
@@ -120,7 +120,7 @@ SceneryModels add_scenery_models(Content& content, Mood mood) {
         models.rocks.push_back(crystals(kit, "mana_crystals", 5));
         break;
     case Mood::FelCoast:
-        models.trees = {dead_tree(kit, "tree_blighted", 9)};
+        models.trees = {dead_tree(kit, "tree_blighted", 15), pine(kit, "pine_blighted", 12, false)};
         models.rocks.push_back(crystals(kit, "fel_crystals", 5));
         break;
     }

@@ -226,9 +226,9 @@ RgbaImage paint_liquid_frame(const LiquidLook& liquid, std::uint32_t frame) {
             const Vec2 drift = uv + Vec2(phase, 0.5f * phase);
             const art::Cell cell = art::cell_at(drift, IVec2(6), 7);
             if (liquid.molten) {
-                const float crust = smoothstep(0.02f, 0.12f, cell.edge);
-                return art::with_alpha(
-                    lerp(liquid.color, art::lit(liquid.color, 0.35f), crust * (0.6f + 0.4f * cell.tone)), 1);
+                // Faint darker streaks in a glowing flow; the surface repeats often, so nothing in it may stand out.
+                const float streaks = art::fractal(uv + Vec2(0, phase), IVec2(2), 3, 7);
+                return art::with_alpha(lerp(art::lit(liquid.color, 1.15f), art::lit(liquid.color, 0.7f), streaks), 1);
             }
             const float glint = smoothstep(0.05f, 0.0f, cell.edge) * art::noise(drift, IVec2(8), 9);
             return art::with_alpha(liquid.color, glint);
