@@ -22,6 +22,7 @@
 #include "shell/start_choice.hpp"
 #include "shell/start_window.hpp"
 #include "shell/system_errors.hpp"
+#include "showcase/film_plugin.hpp"
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
 #include "system/log_file.hpp"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
+    app.add_plugin<FilmPlugin>();
     app.add_plugin<DevPlugin>();
 
     app.add(Startup, start_scene);

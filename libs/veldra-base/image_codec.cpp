@@ -72,13 +72,14 @@ void read_jpeg_rows(jpeg_decompress_struct& codec, RgbaImage& image) {
     jpeg_finish_decompress(&codec);
 }
 
-void write_jpeg_rows(jpeg_compress_struct& codec, const RgbaImage& image, int quality) {
+void write_jpeg_rows(jpeg_compress_struct& codec, const RgbaImage& image, int quality, ChromaSampling chroma) {
     codec.image_width = image.width;
     codec.image_height = image.height;
     codec.input_components = bytes_per_pixel;
     codec.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, quality, TRUE);
+    if (chroma == ChromaSampling::Full) codec.comp_info[0].h_samp_factor = codec.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&codec, TRUE);
     while (codec.next_scanline < image.height) {
         auto* row = const_cast<JSAMPROW>(image.pixels.data() + row_offset(image, codec.next_scanline));
@@ -148,7 +149,7 @@ std::expected<Bytes, std::string> encode_png(const RgbaImage& image) {
     return to_bytes(ByteView(encoded.get(), length));
 }
 
-std::expected<Bytes, std::string> encode_jpeg(const RgbaImage& image, int quality) {
+std::expected<Bytes, std::string> encode_jpeg(const RgbaImage& image, int quality, ChromaSampling chroma) {
     if (!is_whole(image)) return std::unexpected(unusable_size);
     JpegGuard guard;
     jpeg_compress_struct codec{.err = &guard};
@@ -157,7 +158,7 @@ std::expected<Bytes, std::string> encode_jpeg(const RgbaImage& image, int qualit
     const bool written = guard.run([&] {
         jpeg_create_compress(&codec);
         jpeg_mem_dest(&codec, &buffer, &length);
-        write_jpeg_rows(codec, image, quality);
+        write_jpeg_rows(codec, image, quality, chroma);
     });
     // Only this call tells where the buffer has moved to while it grew.
     if (!written && codec.dest) codec.dest->term_destination(&codec);

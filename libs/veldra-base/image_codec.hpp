@@ -28,7 +28,16 @@ std::expected<RgbaImage, std::string> decode_jpeg(ByteView bytes);
 std::expected<RgbaImage, std::string> decode_image(ByteView bytes);
 
 std::expected<Bytes, std::string> encode_png(const RgbaImage& image);
+/// How finely a JPEG keeps colour against brightness.
+enum class ChromaSampling : std::uint8_t {
+    /// Colour at half the resolution each way: smaller files, as most encoders write them.
+    Halved,
+    /// Colour at full resolution: sharp coloured edges in small pictures.
+    Full,
+};
+
 /// `quality` runs from 1 to 100. Alpha is dropped.
-std::expected<Bytes, std::string> encode_jpeg(const RgbaImage& image, int quality);
+std::expected<Bytes, std::string> encode_jpeg(const RgbaImage& image, int quality,
+                                              ChromaSampling chroma = ChromaSampling::Halved);
 
 } // namespace veldra

@@ -7,7 +7,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace veldra {
@@ -15,6 +19,48 @@ struct Image;
 }
 
 namespace halvoria {
+
+/// One finished clip frame and the place of its capture in the take.
+struct EncodedFrame {
+    std::uint64_t number = 0;
+    Bytes jpeg;
+};
+
+/// What a take's captures become. Screenshot observers and encoding tasks fill it off the main schedule, so each
+/// list is held only for an append, a length read or a swap. A take has its own, so that late frames of a take that
+/// was cut off never reach the next one.
+struct TakeFrames {
+    std::mutex captured_lock;
+    /// Read-backs of the capture target, 4 bytes (R, G, B, A) a pixel, waiting to be numbered.
+    std::vector<Bytes> captured;
+    std::mutex encoded_lock;
+    std::vector<EncodedFrame> encoded;
+
+    void add_capture(Bytes pixels) {
+        const std::scoped_lock lock(captured_lock);
+        captured.push_back(std::move(pixels));
+    }
+
+    std::vector<Bytes> take_captures() {
+        const std::scoped_lock lock(captured_lock);
+        return std::exchange(captured, {});
+    }
+
+    void add_encoded(EncodedFrame frame) {
+        const std::scoped_lock lock(encoded_lock);
+        encoded.push_back(std::move(frame));
+    }
+
+    std::size_t encoded_count() {
+        const std::scoped_lock lock(encoded_lock);
+        return encoded.size();
+    }
+
+    std::vector<EncodedFrame> take_encoded() {
+        const std::scoped_lock lock(encoded_lock);
+        return std::exchange(encoded, {});
+    }
+};
 
 /// Resource: the short films of the modes that the menu shows, and how far their filming has come.
 struct TitleClips {
@@ -30,6 +76,16 @@ struct TitleClips {
         float elapsed = 0.0f;
         float next_capture = 2.0f;
         float end = 11.0f;
+        std::shared_ptr<TakeFrames> frames = std::make_shared<TakeFrames>();
+    };
+
+    /// Which clip frame the poster holds for the menu's scene picture, and how long that clip has played.
+    struct Display {
+        bool shown = false;
+        std::size_t slot = 0;
+        std::size_t frame = 0;
+        /// Seconds.
+        float clock = 0.0f;
     };
 
     /// The JPEG frames of Wettkampf, Endlos and Solo; none for a clip that is still missing.
@@ -42,6 +98,13 @@ struct TitleClips {
     bool cache_consulted = false;
     /// Nothing is left to film.
     bool done = false;
+    Display display{};
+
+    bool all_filled() const {
+        for (const auto& slot : slots)
+            if (slot.empty()) return false;
+        return true;
+    }
 };
 
 } // namespace halvoria

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/prelude.hpp"
+#include "veldra-engine/app/app.hpp"
+
+namespace halvoria {
+
+/// Films the title clips from bot races while the menus are up, and keeps them on disk.
+struct FilmPlugin {
+    void build(App& app);
+};
+
+} // namespace halvoria
