@@ -28,8 +28,8 @@ std::string clip_file_name(std::size_t slot) {
 
 std::string clip_cache_key() {
     ByteWriter stream;
-    for (const course::SiteId site : {course::SiteId::Kristallsee, course::SiteId::Himmelsleiter,
-                                      course::SiteId::Kristallsee})
+    for (const course::SiteId site :
+         {course::SiteId::Kristallsee, course::SiteId::Himmelsleiter, course::SiteId::Kristallsee})
         stream.text(course::builtin_level_text(site)).u8(text_end);
     stream.u32(clip_format);
     const std::uint64_t hash = siphash13(stream.view());

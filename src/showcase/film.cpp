@@ -17,15 +17,14 @@ bool filming_off() {
 }
 
 /// Reads every clip that the cache holds, once.
-void consult_cache(const render::Install& install, TitleClips& clips, Assets<Image>& images) {
-    if (clips.cache_consulted || env_is_set("HALVORIA_FILM_STILLS")) return;
+void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images) {
     clips.cache_consulted = true;
     const auto folder = clip_cache_dir(&install);
     if (!folder) return;
     for (std::size_t slot = 0; slot < clips.slots.size(); ++slot) {
         const auto file = read_file(*folder / clip_file_name(slot));
         if (!file) continue;
-        if (auto frames = read_clip(*file)) load_clip_slot(clips, slot, std::move(*frames), images);
+        if (auto frames = read_clip(*file)) load_clip_slot(clips, slot, std::move(*frames), images.edit());
     }
     clips.done = clips.all_filled() || filming_off();
     if (clips.done) logger.info("title clips from {}", path_text(*folder));
@@ -49,16 +48,16 @@ void give_cameras_back(const Handle<Image>& capture_target, const ShotTarget* sh
 
 } // namespace
 
-void film_title_clips(const render::Install* install, TitleClips& clips, Assets<Image>& images,
+void film_title_clips(const render::Install* install, Mut<TitleClips> clips, Mut<Assets<Image>> images,
                       const ShotTarget* shot, Mut<race::Aggression> aggression,
                       Query<Mut<Camera>, With<render::OrbitCamera>> cameras) {
     if (!install) return;
-    consult_cache(*install, clips, images);
-    if (clips.all_filled() || filming_off()) {
-        give_cameras_back(clips.capture_target, shot, cameras);
-        if (!clips.done && clips.all_filled()) {
-            clips.done = true;
-            keep_clips(*install, clips);
+    if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS")) consult_cache(*install, clips.edit(), images);
+    if (clips->all_filled() || filming_off()) {
+        give_cameras_back(clips->capture_target, shot, cameras);
+        if (!clips->done && clips->all_filled()) {
+            clips.edit().done = true;
+            keep_clips(*install, *clips);
         }
         if (aggression->value != 1.0f) aggression.edit().value = 1.0f;
         return;

@@ -1,8 +1,8 @@
 // The systems of the title clips' filming, for the plugin and for tests.
 #pragma once
 
-#include "shell/phase.hpp"
 #include "race/racer.hpp"
+#include "shell/phase.hpp"
 #include "shell/prelude.hpp"
 #include "showcase/title_clips.hpp"
 #include "veldra-engine/engine.hpp"
@@ -28,7 +28,7 @@ void create_title_clips(Assets<Image>& images, const AdapterInfo* adapter, Comma
 void ui_camera_clear(const State<Phase>& phase, Query<Mut<Camera>, With<DefaultUiCamera>> cameras);
 
 /// System: reads the clips from the cache once, films the missing ones one take at a time, and writes them back.
-void film_title_clips(const render::Install* install, TitleClips& clips, Assets<Image>& images,
+void film_title_clips(const render::Install* install, Mut<TitleClips> clips, Mut<Assets<Image>> images,
                       const ShotTarget* shot, Mut<race::Aggression> aggression,
                       Query<Mut<Camera>, With<render::OrbitCamera>> cameras);
 
