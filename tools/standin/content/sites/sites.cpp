@@ -110,7 +110,7 @@ public:
         int placed = 0;
         for (int attempt = 0; attempt < 80 && placed < 12; ++attempt) {
             const float angle = tau * art::hash({attempt, 2}, seed);
-            const float away = look_.basin_radius + 80.0f + 380.0f * art::hash({attempt, 3}, seed);
+            const float away = look_.basin_radius + 20.0f + 1.1f * look_.hills_radius * art::hash({attempt, 3}, seed);
             const Vec2 point = basin_.point + away * Vec2(std::cos(angle), std::sin(angle));
             if (map_height(map_, point) < basin_.water_level + 2.0f || !is_gentle(point, 0.35f)) continue;
             place_building(houses[static_cast<std::size_t>(placed) % houses.size()], point, angle + pi);
