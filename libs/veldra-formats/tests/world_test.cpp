@@ -82,7 +82,7 @@ TEST(Adt, GroundAndWaterLieWhereTheyWereDescribed) {
     const standin::Terrain terrain = samples::shore();
     const AdtRoot root = AdtRoot::parse(write_tile_ground(terrain, tile)).value();
     const McnkChunk& second_row = root.chunks.at(18);
-    for (const Vec2 at : {Vec2(-34, -68), Vec2(-37, -69), Vec2(-35, -67), Vec2(-35, -70.5f), Vec2(-66, -99)})
+    for (const Vec2& at : {Vec2(-34, -68), Vec2(-37, -69), Vec2(-35, -67), Vec2(-35, -70.5f), Vec2(-66, -99)})
         EXPECT_NEAR(second_row.height_at(at.x, at.y).value(), terrain.height(at), 0.001f);
     EXPECT_THAT(second_row.normals, Each(CloseTo(normalize(Vec3(-0.1f, -0.02f, 1)))));
     EXPECT_FALSE(second_row.height_at(-30, -70));

@@ -13,7 +13,7 @@ Mesh placeholder_quads(std::uint32_t count) {
     mesh.positions.reserve(std::size_t{4} * count);
     mesh.indices.reserve(std::size_t{6} * count);
     for (std::uint32_t slot = 0; slot < count; ++slot) {
-        for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
             mesh.positions.emplace_back(corner, static_cast<float>(slot));
         }
         for (const std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})

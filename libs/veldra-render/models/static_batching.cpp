@@ -151,10 +151,10 @@ Mesh merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> pl
     for (const Mat4& placement : placements) {
         const auto first_vertex = static_cast<std::uint32_t>(merged.positions.size());
         const Mat3 normal_matrix = transpose(inverse(Mat3(placement)));
-        for (const Vec3 position : geometry.positions) {
+        for (const Vec3& position : geometry.positions) {
             merged.positions.push_back(transform_point(placement, position));
         }
-        for (const Vec3 normal : geometry.normals) {
+        for (const Vec3& normal : geometry.normals) {
             merged.normals.push_back(normalize_or_zero(normal_matrix * normal));
         }
         merged.uv0.insert(merged.uv0.end(), geometry.uv0.begin(), geometry.uv0.end());

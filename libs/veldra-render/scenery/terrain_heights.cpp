@@ -130,7 +130,7 @@ std::uint64_t TerrainHeights::changed_at(IVec2 key) const {
 std::optional<float> terrain_ground_height(const TerrainHeights& heights, float x, float z) {
     const IVec2 key = TerrainHeights::key_at(x, z);
     // Rounding can put a point on a border just outside the chunk of its key.
-    for (const IVec2 step : {IVec2(0, 0), IVec2(-1, 0), IVec2(1, 0), IVec2(0, -1), IVec2(0, 1)}) {
+    for (const IVec2& step : {IVec2(0, 0), IVec2(-1, 0), IVec2(1, 0), IVec2(0, -1), IVec2(0, 1)}) {
         const auto* chunk = heights.chunk_at({saturating_add(key.x, step.x), saturating_add(key.y, step.y)});
         if (!chunk) continue;
         if (const auto height = chunk->height_at(-z, -x)) return height;

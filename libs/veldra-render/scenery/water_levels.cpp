@@ -49,7 +49,7 @@ void WaterLevels::insert(Entity owner, const Rect& area, float level) {
 void WaterLevels::remove(Entity owner) {
     const std::vector<IVec2>* blocks = by_entity_.find(owner);
     if (!blocks) return;
-    for (const IVec2 block : *blocks) {
+    for (const IVec2& block : *blocks) {
         std::vector<Surface>& surfaces = blocks_.edit(block);
         std::erase_if(surfaces, [owner](const Surface& surface) { return surface.entry.owner == owner; });
         if (surfaces.empty()) blocks_.erase(block);

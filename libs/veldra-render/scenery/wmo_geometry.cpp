@@ -39,7 +39,7 @@ bool is_interior(const WmoGroup& group) {
 std::array<int, 3> merge_cell(const WmoGroup& group) {
     if (group.vertices.empty()) return {};
     Aabb box;
-    for (const Vec3 vertex : group.vertices)
+    for (const Vec3& vertex : group.vertices)
         box.extend(vertex);
     const Vec3 place = box.center() / merge_cell_size;
     return {floor_to<int>(place.x), floor_to<int>(place.y), floor_to<int>(place.z)};

@@ -24,7 +24,7 @@ std::size_t pixels_like(const Image& picture, Color color) {
 
 TEST(HeroPicker, ShowsEveryHeroWithItsPortraitOrInitial) {
     // The smallest window, where the grid is most crowded; each further size costs seconds on a software device.
-    for (const UVec2 size : {screens::screen_sizes[0]}) {
+    for (const UVec2& size : {screens::screen_sizes[0]}) {
         ScreenStudio studio(size);
         auto& images = studio.world.edit_resource<Assets<Image>>();
         HeroStudio heroes;

@@ -36,9 +36,9 @@ TEST(Tasks, ASetIsKeptThroughItsPeriodAndPickedAnewAfter) {
 }
 
 TEST(Tasks, ADamagedSetFromTheFileIsPickedAnew) {
-    for (const Tasks damaged : {Tasks{.period = 7, .chosen = {0, 9, 2}, .progress = {1, 1, 1}},
-                                Tasks{.period = 7, .chosen = {0, 1, 2}, .progress = {1}},
-                                Tasks{.period = 7, .chosen = {0, 1}, .progress = {1, 1}}}) {
+    for (const Tasks& damaged : {Tasks{.period = 7, .chosen = {0, 9, 2}, .progress = {1, 1, 1}},
+                                 Tasks{.period = 7, .chosen = {0, 1, 2}, .progress = {1}},
+                                 Tasks{.period = 7, .chosen = {0, 1}, .progress = {1, 1}}}) {
         // Counting never reads past the set or the table, even before the set is picked anew.
         Tasks untouched = damaged;
         EXPECT_THAT(advance_tasks(untouched, daily_tasks, {.summit = true}), testing::SizeIs(testing::Le(1)));

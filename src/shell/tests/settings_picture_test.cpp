@@ -37,7 +37,7 @@ TEST_P(SettingsPicture, TheWindowShowsEverySettingOverTheScreen) {
     const ScopedEnv saves{"HALVORIA_SAVES", path_text(folder.path())};
     const LanguageScope language(GetParam());
     const std::string name = fmt::format("settings-{}", language_tag(GetParam()));
-    for (const UVec2 size : screens::screen_sizes) {
+    for (const UVec2& size : screens::screen_sizes) {
         SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
         screens::ScreenStudio studio(size);
         World& world = studio.world;

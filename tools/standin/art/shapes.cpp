@@ -50,7 +50,7 @@ void add_cap(Mesh& mesh, const Ring& ring) {
     const Vec3 down = cross(right, normal);
     const auto project = [&](Vec3 point) { return Vec2(dot(point, right), dot(point, down)); };
     Rect extent{project(middle), project(middle)};
-    for (const Vec3 point : ring)
+    for (const Vec3& point : ring)
         extent = extent.united({project(point), project(point)});
 
     const std::size_t first = mesh.vertices.size();
@@ -65,7 +65,7 @@ void add_cap(Mesh& mesh, const Ring& ring) {
 
 Ring ring_at(const std::vector<Vec2>& outline, float height) {
     Ring ring;
-    for (const Vec2 corner : outline)
+    for (const Vec2& corner : outline)
         ring.emplace_back(corner, height);
     return ring;
 }
@@ -188,7 +188,7 @@ Mesh loft(const std::vector<Ring>& rings, bool capped) {
 
 Mesh lathe(const std::vector<Vec2>& profile, int sides) {
     std::vector<Ring> rings;
-    for (const Vec2 point : profile)
+    for (const Vec2& point : profile)
         rings.push_back(ring_at(regular_polygon(point.x, sides), point.y));
     return loft(rings);
 }
@@ -229,7 +229,7 @@ Mesh tube(const std::vector<Vec3>& path, const std::vector<float>& radii, int si
         const Vec3 ahead = path[std::min(index + 1, last)] - path[index == 0 ? 0 : index - 1];
         frame = normalize(rotation_arc(frame * axis_z, normalize_or(ahead, axis_z)) * frame);
         Ring& ring = rings.emplace_back();
-        for (const Vec2 corner : regular_polygon(sample_evenly(radii, share(index, last)), sides))
+        for (const Vec2& corner : regular_polygon(sample_evenly(radii, share(index, last)), sides))
             ring.push_back(path[index] + frame * Vec3(corner, 0));
     }
     return loft(rings);

@@ -41,7 +41,7 @@ Canvas paint_runes() {
         .ring(middle, 0.47f, 0.018f, white)
         .ring(middle, 0.37f, 0.01f, white);
     std::vector<Vec2> points = star(middle, 0.37f, 0.21f, 6);
-    for (const Vec2 point : star(middle, 0.42f, 0.42f, 9))
+    for (const Vec2& point : star(middle, 0.42f, 0.42f, 9))
         canvas.polygon(star(point, 0.03f, 0.012f, 4), white);
     points.push_back(points.front());
     return canvas.stroke(points, 0.012f, white);

@@ -167,7 +167,7 @@ private:
     std::uint32_t add_arc_to_caster() {
         const std::uint32_t shrink = tables_.add("Curve", {{"Type", 1}});
         int order = 0;
-        for (const veldra::Vec2 key : {veldra::Vec2(0, 1), veldra::Vec2(0.8f, 1), veldra::Vec2(1, 0.01f)})
+        for (const veldra::Vec2& key : {veldra::Vec2(0, 1), veldra::Vec2(0.8f, 1), veldra::Vec2(1, 0.01f)})
             tables_.add("CurvePoint", {{"CurveID", shrink}, {"OrderIndex", order++}, {"Pos", {key.x, key.y}}});
         const std::uint32_t way = tables_.add("PositionerStateEntry", {{"Style", 3},
                                                                        {"ParamA", 2},

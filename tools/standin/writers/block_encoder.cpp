@@ -37,12 +37,12 @@ Block block_at(const RgbaImage& image, std::uint32_t left, std::uint32_t top) {
 /// The ends of the line along which the colours spread most, found by power iteration.
 std::pair<Vec3, Vec3> fit_line(std::span<const Vec3> colors) {
     Vec3 mean(0.0f);
-    for (const Vec3 color : colors)
+    for (const Vec3& color : colors)
         mean += color / static_cast<float>(colors.size());
 
     Mat3 covariance(0.0f);
     Vec3 axis(0.0f);
-    for (const Vec3 color : colors) {
+    for (const Vec3& color : colors) {
         covariance += outerProduct(color - mean, color - mean);
         if (length_squared(color - mean) > length_squared(axis)) axis = color - mean;
     }
@@ -51,7 +51,7 @@ std::pair<Vec3, Vec3> fit_line(std::span<const Vec3> colors) {
 
     float low = 0.0f;
     float high = 0.0f;
-    for (const Vec3 color : colors) {
+    for (const Vec3& color : colors) {
         low = std::min(low, dot(color - mean, axis));
         high = std::max(high, dot(color - mean, axis));
     }

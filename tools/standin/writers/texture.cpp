@@ -57,7 +57,7 @@ Vec4 average(const std::array<Vec4, 4>& pixels) {
     Vec3 light(0.0f);
     float weight = 0.0f;
     float alpha = 0.0f;
-    for (const Vec4 pixel : pixels) {
+    for (const Vec4& pixel : pixels) {
         light += Vec3(pixel * pixel) * (pixel.a + least_weight);
         weight += pixel.a + least_weight;
         alpha += pixel.a / 4.0f;

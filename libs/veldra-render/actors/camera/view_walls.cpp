@@ -46,7 +46,7 @@ std::optional<Crown> Crown::around(const Aabb& box, const Mat4& to_world) {
                 .heading = normalize_or_zero(xz(transform_vector(to_world, -axis_z))),
                 .bottom = placed.min.y,
                 .top = placed.max.y};
-    for (const Vec3 axis : {axis_x, axis_y, axis_z}) {
+    for (const Vec3& axis : {axis_x, axis_y, axis_z}) {
         crown.half_extents +=
             abs(along_and_across(crown.heading, xz(transform_vector(to_world, axis * box.half_extents()))));
     }
@@ -99,7 +99,7 @@ float wall_clearance(const ViewWalls& walls, Vec3 target, Vec3 camera) {
     const Vec3 behind = camera + back * room_behind;
 
     float clear = distance(camera, target) + room_behind;
-    for (const Vec3 probe : {behind, behind + side, behind - side, behind + up, behind - up}) {
+    for (const Vec3& probe : {behind, behind + side, behind - side, behind + up, behind - up}) {
         const float fraction = std::min(collision_raycast(walls.solid, target, probe).value_or(1.0f),
                                         walls.crowns.hit(target, probe).value_or(1.0f));
         clear = std::min(clear, fraction * distance(target, probe));

@@ -88,7 +88,7 @@ std::optional<Crown> crown_of(const M2Data& model, const Mat4& to_world) {
     const Aabb stored{model.m2.bounds_min, model.m2.bounds_max};
     if (stored.empty() || !is_finite(stored.size())) return std::nullopt;
     Aabb box;
-    for (const Vec3 corner : {stored.min, stored.max})
+    for (const Vec3& corner : {stored.min, stored.max})
         box.extend(wow_to_engine(corner));
     return Crown::around(box, to_world);
 }

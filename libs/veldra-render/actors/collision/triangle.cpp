@@ -74,7 +74,7 @@ std::optional<WallProbe> WallProbe::along(Vec3 from, Vec3 to, float margin, floa
 
 Aabb WallProbe::bounds() const {
     Aabb box;
-    for (const Vec3 end : {knee_, head_, knee_ + reach_, head_ + reach_})
+    for (const Vec3& end : {knee_, head_, knee_ + reach_, head_ + reach_})
         box.extend(end);
     return box;
 }

@@ -168,13 +168,13 @@ std::optional<float> collision_ground_height(const WorldCollision& collision, fl
     if (offsets.empty()) offsets = {&no_offset, 1};
     const Vec2 center{x, z};
     Aabb band;
-    for (const Vec2 offset : offsets)
+    for (const Vec2& offset : offsets)
         band.extend({from_xz(center + offset, top - depth), from_xz(center + offset, top)});
 
     std::optional<float> highest;
     visit_near(collision, band, [&](const Triangle& triangle) {
         if (!is_walkable(triangle)) return false;
-        for (const Vec2 offset : offsets) {
+        for (const Vec2& offset : offsets) {
             const auto height = height_over(triangle, center + offset);
             if (!height || *height > top || *height < band.min.y) continue;
             // Whatever lies lower no longer matters.

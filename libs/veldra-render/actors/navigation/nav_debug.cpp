@@ -25,7 +25,7 @@ Vec3 mark_of(IVec2 cell, const Surface& surface) {
 void draw_surface(Gizmos& gizmos, const NavGrid& grid, IVec2 cell, const Surface& surface) {
     const Vec3 mark = mark_of(cell, surface);
     if (surface.links == Surface{}.links) {
-        for (const Vec3 axis : {axis_x, axis_y, axis_z}) {
+        for (const Vec3& axis : {axis_x, axis_y, axis_z}) {
             gizmos.line(mark - axis * cross_arm, mark + axis * cross_arm, Color::srgb(1.0f, 0.1f, 0.1f));
         }
     }

@@ -150,7 +150,7 @@ bool is_straight_walk(const Ground& ground, Vec3 from, Vec3 to) {
 Waypoints pull_string(const Ground& ground, Vec3 anchor, std::span<const Vec3> points) {
     Waypoints corners;
     std::optional<Vec3> farthest_reached;
-    for (const Vec3 point : points) {
+    for (const Vec3& point : points) {
         if (is_straight_walk(ground, anchor, point)) {
             farthest_reached = point;
             continue;

@@ -15,7 +15,7 @@ inline std::vector<Triangle> box_triangles(Vec3 min, Vec3 max) {
         return Vec3(bits & 1 ? max.x : min.x, bits & 2 ? max.y : min.y, bits & 4 ? max.z : min.z);
     };
     std::vector<Triangle> triangles;
-    for (const IVec3 axes : {IVec3(1, 2, 4), IVec3(2, 4, 1), IVec3(4, 1, 2)}) {
+    for (const IVec3& axes : {IVec3(1, 2, 4), IVec3(2, 4, 1), IVec3(4, 1, 2)}) {
         for (const int face : {0, axes.z}) {
             for (const int side : {axes.x, axes.y}) {
                 triangles.push_back({corner(face), corner(face | side), corner(face | axes.x | axes.y)});

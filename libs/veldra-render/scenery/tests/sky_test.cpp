@@ -156,7 +156,7 @@ TEST_F(Sky, EyeAdaptationLeavesOrdinaryScenesAloneAndCanBeTakenOff) {
     const EyeAdaptation eye{.dark_below = -4, .lift = 2, .bright_above = 1, .dim = 1};
     camera = world.spawn(eye);
     app.update();
-    for (const Vec2 expected : {Vec2(-9, 2), Vec2(-4.875f, 1), Vec2(-1, 0), Vec2(5, -1)}) {
+    for (const Vec2& expected : {Vec2(-9, 2), Vec2(-4.875f, 1), Vec2(-1, 0), Vec2(5, -1)}) {
         EXPECT_NEAR(world.get<AutoExposure>(camera)->compensation.at(expected.x) - expected.x, expected.y, 1e-5f);
     }
     world.edit<EyeAdaptation>(camera)->dark_below = -20;

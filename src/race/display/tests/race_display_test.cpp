@@ -308,7 +308,7 @@ TEST(Tutorial, WalksAnIdlePlayerThroughSixStepsInSixtyNineSeconds) {
 TEST(RaceDisplayPictures, FitEveryWindow) {
     for (const Language language : {Language::English, Language::German}) {
         set_language(language);
-        for (const UVec2 size : screens::screen_sizes) {
+        for (const UVec2& size : screens::screen_sizes) {
             screens::ScreenStudio studio(size);
             // Stands in for the world behind the display: a dusk sky over a dark valley.
             UiBuilder::root(

@@ -194,7 +194,7 @@ TEST_F(ResultsScreen, ShowsOneNoticeAndNoStandingsWhenAlone) {
 TEST(ResultsPictures, FitEveryWindow) {
     for (const Language language : {Language::English, Language::German}) {
         set_language(language);
-        for (const UVec2 size : screens::screen_sizes) {
+        for (const UVec2& size : screens::screen_sizes) {
             screens::ScreenStudio studio(size);
             studio.world.insert_resource(full_result());
             studio.world.run(results_screen);

@@ -177,7 +177,7 @@ TEST(LoadingPictures, FitEveryWindow) {
     const ScopedEnv no_film("HALVORIA_NO_FILM", "1");
     for (const Language language : {Language::English, Language::German}) {
         set_language(language);
-        for (const UVec2 size : screens::screen_sizes) {
+        for (const UVec2& size : screens::screen_sizes) {
             LoadingApp loading(size, true);
             loading.answer(3);
             loading.studio.app.update(90);

@@ -104,14 +104,14 @@ Icon crates_icon() {
 Icon beams_icon() {
     Icon icon(rgb(0x3E9468));
     icon.block({0.27f, 0.72f}, {-0.16f, -0.09f}, {0.63f, -0.44f}, 0.15f, wood_grain(wood));
-    for (const Vec2 edge : {Vec2(0.41f, 0.62f), Vec2(0.76f, 0.38f)})
+    for (const Vec2& edge : {Vec2(0.41f, 0.62f), Vec2(0.76f, 0.38f)})
         icon.line({edge + Vec2(-0.15f, -0.085f), edge, edge + Vec2(0, 0.14f)}, 0.035f, rgb(0x8892A0));
     return icon;
 }
 
 Icon decks_icon() {
     Icon icon(rgb(0x2F8FA0));
-    for (const Vec2 post : {Vec2(0.16f, 0.5f), Vec2(0.43f, 0.62f), Vec2(0.84f, 0.42f)})
+    for (const Vec2& post : {Vec2(0.16f, 0.5f), Vec2(0.43f, 0.62f), Vec2(0.84f, 0.42f)})
         icon.line({post, post + Vec2(0, 0.25f)}, 0.06f, dark_wood);
     return icon.block({0.43f, 0.6f}, {-0.35f, -0.17f}, {0.49f, -0.24f}, 0.09f, planks(wood, 12));
 }
@@ -125,7 +125,7 @@ Icon all_icon() {
 
 Icon traps_icon() {
     Outline teeth;
-    for (const Vec2 out : regular_polygon(1, 12))
+    for (const Vec2& out : regular_polygon(1, 12))
         teeth.insert(teeth.end(), {middle + 0.3f * out, middle + 0.42f * out - 0.02f * perp(out)});
     Icon icon(rgb(0xB83C30));
     icon.shape(teeth, shaded(steel)).canvas.ring(middle, 0.17f, 0.05f, rgb(0x8892A0)).disc(middle, 0.06f, ink);
@@ -139,7 +139,7 @@ Icon special_icon() {
 Icon spikes_icon() {
     Icon icon(rgb(0xA8402F));
     icon.platform({0.5f, 0.8f}, stone(slate));
-    for (const Vec2 foot : {Vec2(0.33f, 0.67f), Vec2(0.67f, 0.67f), Vec2(0.5f, 0.72f)}) {
+    for (const Vec2& foot : {Vec2(0.33f, 0.67f), Vec2(0.67f, 0.67f), Vec2(0.5f, 0.72f)}) {
         const Vec2 tip = foot - Vec2(0, foot.x == 0.5f ? 0.62f : 0.44f);
         icon.shape({tip, foot + Vec2(0.07f, -0.02f), foot, foot + Vec2(-0.07f, -0.02f)}, rgb(0x8892A0));
         icon.canvas.polygon({tip, foot, foot + Vec2(-0.07f, -0.02f)}, lit(steel, 1.1f));
@@ -170,7 +170,7 @@ Icon slide_icon() {
 Icon ice_icon() {
     Icon icon(rgb(0x3388CC));
     const auto flake = [&](float width, const Paint& paint) {
-        for (const Vec2 out : regular_polygon(1, 6)) {
+        for (const Vec2& out : regular_polygon(1, 6)) {
             icon.canvas.stroke({middle, middle + 0.38f * out}, width, paint);
             const Vec2 fork = middle + 0.31f * out;
             icon.canvas.stroke({fork + 0.1f * perp(out), middle + 0.22f * out, fork - 0.1f * perp(out)}, 0.8f * width,

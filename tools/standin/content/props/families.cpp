@@ -59,7 +59,7 @@ Mesh row_of(const Mesh& mesh, int count, float reach) {
 /// A flat face that looks up and shows the whole texture.
 Mesh medallion(float radius, int sides, float height = proud) {
     std::vector<Vertex> corners;
-    for (const Vec2 corner : regular_polygon(radius, sides))
+    for (const Vec2& corner : regular_polygon(radius, sides))
         corners.push_back({.position = {corner, height}, .uv = 0.5f + Vec2(1, -1) * corner / (2 * radius)});
     return Mesh().add_face(corners);
 }
@@ -67,7 +67,7 @@ Mesh medallion(float radius, int sides, float height = proud) {
 Mesh hoop(float radius, float height, float width, int sides) {
     const auto ring = [&](float inset, float rise) {
         std::vector<Vec3> corners;
-        for (const Vec2 corner : regular_polygon(radius - inset, sides))
+        for (const Vec2& corner : regular_polygon(radius - inset, sides))
             corners.emplace_back(corner, height + rise * width / 2);
         return corners;
     };
@@ -96,7 +96,7 @@ Mesh pennants(int count, float reach, float side, float top, float drop) {
 Mesh hanging_shards(Vec3 root, float size, std::uint32_t seed) {
     Mesh cluster;
     int index = 0;
-    for (const Vec2 lean : regular_polygon(0.9f, 5)) {
+    for (const Vec2& lean : regular_polygon(0.9f, 5)) {
         const float length = size * draw(seed, index++, 0.7f, 1.0f);
         cluster.add(shard(0.2f * length, length), at(root) * aimed({lean, -1}));
     }
@@ -389,7 +389,7 @@ Prop barrel(float radius, float height) {
 Prop floating_rock(float radius, float depth, std::uint32_t seed) {
     const auto ring = [&](float size, float height, float roughness, std::uint32_t salt) {
         std::vector<Vec3> corners;
-        for (const Vec2 corner : regular_polygon(size * radius, 9)) {
+        for (const Vec2& corner : regular_polygon(size * radius, 9)) {
             const auto index = static_cast<int>(corners.size());
             corners.emplace_back(corner * draw(seed + salt, index, 1 - roughness, 1),
                                  height * draw(seed + salt, index + 9, 1 - roughness, 1));

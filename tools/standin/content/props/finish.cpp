@@ -79,7 +79,7 @@ Canvas year_rings(const Finish& finish, std::uint32_t seed) {
 Canvas inlay_runes(const Finish& finish) {
     Canvas canvas(texture_size, texture_size, with_alpha(finish.accent, 0));
     canvas.ring(middle, 0.3f, 0.014f, finish.accent).disc(middle, 0.045f, finish.accent);
-    for (const Vec2 corner : regular_polygon(0.365f, 8))
+    for (const Vec2& corner : regular_polygon(0.365f, 8))
         canvas.polygon(star(middle + corner, 0.034f, 0.016f, 4), finish.accent);
     return canvas;
 }

@@ -54,7 +54,7 @@ Canvas paint_blade() {
         return lit(steel, 0.82f + 0.4f * out.x * out.y + 0.1f * noise({distance(uv, middle), 0}, {90, 1}));
     });
     canvas.ring(middle, 0.5f, 0.2f, with_alpha(white, 0.55f)).ring(middle, 0.27f, 0.08f, metal(rgb(0xB8322A)));
-    for (const Vec2 corner : regular_polygon(0.27f, 6))
+    for (const Vec2& corner : regular_polygon(0.27f, 6))
         canvas.disc(middle + corner, 0.03f, rgb(0x26242A));
     return canvas;
 }
@@ -116,7 +116,7 @@ Model gust(Content& content) {
 
     const auto ring = [](float radius, float along) {
         std::vector<Vec3> corners;
-        for (const Vec2 corner : regular_polygon(radius, 12))
+        for (const Vec2& corner : regular_polygon(radius, 12))
             corners.emplace_back(along, corner.x, 1.0f + 0.8f * corner.y);
         return corners;
     };
@@ -252,7 +252,7 @@ Model section_marker(Content& content) {
     const auto veil = [] { return Canvas(16, 64, [](Vec2 uv) { return with_alpha(white, uv.y * uv.y * uv.y); }); };
     const auto ring = [](float height) {
         std::vector<Vec3> corners;
-        for (const Vec2 corner : regular_polygon(0.86f, 20))
+        for (const Vec2& corner : regular_polygon(0.86f, 20))
             corners.emplace_back(corner, height);
         return corners;
     };
