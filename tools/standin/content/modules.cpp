@@ -1,4 +1,5 @@
 #include "standin/content/content.hpp"
+#include "standin/content/figures/figures.hpp"
 #include "standin/content/interface/interface.hpp"
 #include "standin/content/props/props.hpp"
 #include "standin/content/sites/sites.hpp"
@@ -16,6 +17,7 @@ void add_all_modules(Content& content) {
     add_spells(content);
     add_course_pieces(content);
     add_trap_parts(content);
+    add_figures(content);
     add_interface_art(content);
     add_sites(content);
     add_sky(content);

@@ -1,0 +1,147 @@
+#include "combat/ability_file.hpp"
+#include "race/heroes.hpp"
+#include "race/racer_bundles.hpp"
+#include "standin/content/figures/figures.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-engine/render/light.hpp"
+#include "veldra-engine/testing/photo_studio.hpp"
+#include "veldra-render/models/animator.hpp"
+#include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/model_data.hpp"
+#include "veldra-render/models/tests/model_fixture.hpp"
+#include "veldra-render/plugin.hpp"
+
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+namespace standin {
+namespace {
+
+using namespace veldra;
+using halvoria::race::heroes;
+
+/// The figures alone, in memory, opened as the game opens an installation.
+const render::Install& figures_install() {
+    static render::TestData data;
+    static const render::Install install = [] {
+        add_figures(data.content());
+        return data.open();
+    }();
+    return install;
+}
+
+/// Collects the warnings and errors that are logged while it lives.
+class Complaints {
+public:
+    Complaints() = default;
+    Complaints(const Complaints&) = delete;
+    Complaints& operator=(const Complaints&) = delete;
+    ~Complaints() { remove_log_sink(sink_); }
+
+    [[nodiscard]] std::vector<std::string> lines() const {
+        const std::scoped_lock lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    LogSinkId sink_ = add_log_sink([this](const LogEvent& event) {
+        if (event.level < LogLevel::Warn) return;
+        const std::scoped_lock lock(mutex_);
+        lines_.emplace_back(event.message);
+    });
+};
+
+std::optional<std::size_t> entry_of(const render::M2Data& model, std::uint16_t animation) {
+    for (std::size_t entry = 0; entry < model.entries.size(); ++entry) {
+        if (const auto* sequence = model.sequence(entry); sequence && sequence->id == animation) return entry;
+    }
+    return std::nullopt;
+}
+
+TEST(Figures, EveryHeroMountAndThePolymorphCreatureLoadsWithoutAWarning) {
+    const render::Install& install = figures_install();
+    std::vector<std::pair<std::string, render::ModelRequest>> requests;
+    for (const auto& hero : heroes) {
+        requests.emplace_back(std::string(hero.name), halvoria::race::hero_look(hero, &install));
+        requests.emplace_back(fmt::format("mount of {}", hero.name), render::ModelRequest::creature(hero.mount()));
+    }
+    for (const auto& ability : halvoria::combat::load_ability_file()) {
+        if (const auto* polymorph = std::get_if<halvoria::combat::effect::Polymorph>(&ability.effect))
+            requests.emplace_back(ability.id, render::ModelRequest::creature(polymorph->display));
+    }
+
+    for (const auto& [name, request] : requests) {
+        const Complaints complaints;
+        const render::ModelResult model = render::load_model(install, request);
+        ASSERT_TRUE(model) << name << ": " << model.error();
+        EXPECT_EQ(complaints.lines(), std::vector<std::string>{}) << name;
+        for (const std::uint16_t animation : {0, 4, 5, 37, 38, 39, 40, 51, 60, 91})
+            EXPECT_TRUE(entry_of(**model, animation)) << name << " lacks animation " << animation;
+        EXPECT_FALSE((*model)->bones.empty()) << name;
+    }
+}
+
+TEST(Figures, CharactersWearTheirOutfitAndHoldTheirWeapon) {
+    const render::Install& install = figures_install();
+    for (const auto& hero : heroes) {
+        if (hero.is_creature()) continue;
+        const render::ModelRequest request = halvoria::race::hero_look(hero, &install);
+        const auto& look = std::get<render::CharacterLook>(request.form);
+        EXPECT_EQ(look.items.size(), hero.items.size()) << hero.name;
+        const render::ModelResult model = render::load_model(install, request);
+        ASSERT_TRUE(model) << hero.name;
+        // Helmet, two shoulder pads and the weapon hang on the figure.
+        EXPECT_EQ((*model)->item_attachments.size(), 4u) << hero.name;
+        for (const std::int32_t key : {2, 3, 6}) {
+            EXPECT_TRUE(std::ranges::any_of((*model)->bones, [&](const auto& bone) { return bone.key_bone_id == key; }))
+                << hero.name << " lacks key bone " << key;
+        }
+    }
+}
+
+/// Heroes and creatures in a row, each in its own animation.
+class FigurePicture : public PhotoStudio {
+protected:
+    FigurePicture() : PhotoStudio({960, 360}) {}
+};
+
+TEST_F(FigurePicture, HeroesRunJumpAndRide) {
+    app.add_plugin<render::VeldraRenderPlugin>();
+    app.insert_resource(figures_install());
+    world.spawn(DirectionalLight{}, Transform::from_xyz(3, 6, 6).looking_at(Vec3(0.0f)));
+    const Entity camera = world.spawn(Camera{.clear_color = Color::hex(0x5a7090), .tone_mapping = false},
+                                      Transform::from_xyz(0, 1.6f, 9.0f).looking_at(Vec3(0, 1.1f, 0)));
+    const std::vector<std::pair<std::size_t, std::uint16_t>> shown{{0, 5},   {4, 38},  {3, 0},  {7, 5},
+                                                                   {11, 40}, {22, 60}, {24, 4}, {27, 5}};
+    std::vector<std::pair<Entity, std::uint16_t>> figures;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        const auto [hero, animation] = shown[index];
+        const float x = -7.0f + 2.0f * static_cast<float>(index);
+        const Entity entity = world.spawn(halvoria::race::hero_look(heroes[hero], &figures_install()),
+                                          Transform::from_xyz(x, 0, 0).with_rotation(glm::angleAxis(-2.4f, axis_y)));
+        figures.emplace_back(entity, animation);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        app.update();
+        if (std::ranges::all_of(figures,
+                                [&](const auto& figure) { return render::root_of(world, figure.first) != Entity{}; }))
+            break;
+    }
+    for (const auto& [entity, animation] : figures) {
+        const Entity root = render::root_of(world, entity);
+        ASSERT_NE(root, Entity{});
+        auto* animator = world.edit<render::M2Animator>(root);
+        ASSERT_TRUE(animator);
+        animator->play(entry_of(*animator->model, animation).value(), render::PlayMode::loop());
+    }
+    app.update(20);
+    const Image picture = shoot();
+    EXPECT_FALSE(looks_like(color_at(picture, camera, {-7, 1, 0}), Color::hex(0x5a7090), 8)) << "the dwarf is drawn";
+}
+
+} // namespace
+} // namespace standin
