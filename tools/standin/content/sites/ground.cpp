@@ -89,12 +89,26 @@ float ground_height(const Basin& basin, Vec2 point) {
     return floor + rise * (look.basin_depth + hills(basin, look, point, away));
 }
 
-std::array<GroundTexture, textures_per_mood> add_ground_textures(Content& content, Mood mood) {
+std::array<GroundTexture, textures_per_mood> add_ground_textures(Content& content, Mood mood, bool with_relief) {
     const MoodLook& look = look_of(mood);
+    const SiteKit kit{content, look};
     const auto texture = [&](std::string_view name, art::Paint paint, std::uint8_t scale) {
-        return GroundTexture{.file_id = SiteKit{content, look}.texture(fmt::format("ground_{}", name), std::move(paint),
-                                                                       ground_texture_size),
-                             .scale = scale};
+        GroundTexture made{.file_id = kit.texture(fmt::format("ground_{}", name), paint, ground_texture_size),
+                           .scale = scale};
+        if (!with_relief) return made;
+        // The brighter parts of a texture stand higher: stones rise out of the grass between them.
+        const auto relief = [paint = std::move(paint)] {
+            return art::Canvas(ground_texture_size, ground_texture_size, paint)
+                .filter([](art::Color color, Vec2) {
+                    return art::with_alpha(color, dot(Vec3(color), Vec3(0.3f, 0.55f, 0.15f)));
+                })
+                .image();
+        };
+        made.height_file_id = add_texture(content, {IdRange::Sites, kit.path(fmt::format("ground_{}_h.blp", name))},
+                                          relief, {TextureEncoding::Bc3});
+        made.height_scale = 1.0f;
+        made.height_offset = 0.5f;
+        return made;
     };
     return {
         texture("shore", art::dabs(art::lit(look.shore, 0.8f), art::lit(look.shore, 1.15f), 24, 1), 1),

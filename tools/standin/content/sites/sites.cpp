@@ -169,8 +169,10 @@ void add_site_map(Content& content, const SiteMap& map, std::size_t number) {
 
     // Each basin brings its own four textures.
     Terrain terrain{.alpha_maps = alpha_kinds[number % std::size(alpha_kinds)]};
+    // The last map blends by height, so that every run reads height textures too.
+    const bool with_relief = number + 1 == site_maps().size();
     for (const Basin& basin : map.basins) {
-        for (const GroundTexture& texture : add_ground_textures(content, basin.mood))
+        for (const GroundTexture& texture : add_ground_textures(content, basin.mood, with_relief))
             terrain.textures.push_back(texture);
     }
     const auto shared_map = std::make_shared<const SiteMap>(map);
