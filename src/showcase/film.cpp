@@ -1,22 +1,58 @@
+#include "combat/ability.hpp"
+#include "combat/loadout.hpp"
+#include "course/course.hpp"
+#include "course/wanted_course.hpp"
+#include "race/race_clock.hpp"
 #include "race/racer.hpp"
+#include "shell/race_choice.hpp"
 #include "showcase/clip_file.hpp"
+#include "showcase/clip_frames.hpp"
+#include "showcase/film_cast.hpp"
 #include "showcase/film_systems.hpp"
+#include "showcase/take_camera.hpp"
+#include "showcase/title_actors.hpp"
 #include "system/screenshot.hpp"
+#include "veldra-base/enum_names.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
-#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-engine/render/screenshot.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/effects/spirit_look.hpp"
 #include "veldra-render/models/install.hpp"
+
+#include <algorithm>
+#include <array>
 
 namespace halvoria {
 namespace {
 
 constexpr Logger logger{"halvoria::film"};
 
+/// Seconds without a new mesh on the ready course before a take starts, so that the film shows no pop-in.
+constexpr float settle_seconds = 2.0f;
+/// Seconds of a take after its last capture, for the read-backs and their encoding to come in.
+constexpr float capture_grace = 0.4f;
+/// Seconds between captures: the clips play at 15 frames a second.
+constexpr float capture_interval = 0.06666667f;
+/// A take with fewer frames is filmed again.
+constexpr std::size_t fewest_frames = 8;
+/// The race clock of a take stands here, past every start-of-race rule.
+constexpr float take_race_time = 100.0f;
+/// How much more often bots attack while filmed, so that a short clip shows some fighting.
+constexpr float take_aggression = 3.0f;
+/// Every tenth capture is also kept at full size under `HALVORIA_FILM_STILLS`.
+constexpr std::size_t still_every = 10;
+/// Every fifteenth frame of a finished clip is written out under `HALVORIA_FILM_DUMP`.
+constexpr std::size_t dump_every = 15;
+constexpr std::uint32_t take_seed_stride = 7919;
+constexpr std::uint32_t take_seed_base = 24301;
+constexpr Color ghost_tint = Color::srgb(0.45f, 0.72f, 1.0f, 1.0f);
+
 bool filming_off() {
     return env_is_set("HALVORIA_NO_FILM");
 }
 
-/// Reads every clip that the cache holds, once.
+/// Reads every clip that the cache holds.
 void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images) {
     clips.cache_consulted = true;
     const auto folder = clip_cache_dir(&install);
@@ -40,28 +76,205 @@ void keep_clips(const render::Install& install, const TitleClips& clips) {
             logger.warn("title clip not kept: {}", written.error().message());
 }
 
-void give_cameras_back(const Handle<Image>& capture_target, const ShotTarget* shot,
-                       Query<Mut<Camera>, With<render::OrbitCamera>>& cameras) {
-    for (auto [camera] : cameras)
+void give_cameras_back(const Handle<Image>& capture_target, const ShotTarget* shot, GameCameras& cameras) {
+    for (auto [camera, orbit] : cameras)
         if (camera->target == capture_target) camera.edit().target = shot ? shot->image : Handle<Image>{};
+}
+
+/// "Wettkampf.clip-015.jpg" for frame 15 of the competition's clip.
+std::string frame_file_name(std::string_view stem, std::size_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return std::string(stem) + "-" + digits + ".jpg";
+}
+
+/// "Wettkampf-010.jpg" for the tenth capture of the competition's take.
+std::string still_file_name(std::size_t slot, std::size_t number) {
+    std::string stem = clip_file_name(slot);
+    while (stem.ends_with(".clip"))
+        stem.resize(stem.size() - 5);
+    return frame_file_name(stem, number);
+}
+
+/// Numbers the take's captures of the right size and sends each to be encoded.
+void encode_captures(TitleClips& clips, UVec2 capture) {
+    if (!clips.take) return;
+    TitleClips::Take& take = *clips.take;
+    const auto stills = env_text("HALVORIA_FILM_STILLS");
+    for (Bytes& pixels : take.frames->take_captures()) {
+        if (pixels.size() != std::size_t{capture.x} * capture.y * 4) continue;
+        FrameJob job{
+            .pixels = std::move(pixels), .size = capture, .frames = take.frames, .number = take.frames_numbered};
+        if (stills && take.frames_numbered % still_every == 0)
+            job.still = path_from_text(*stills) / still_file_name(take.slot, take.frames_numbered);
+        ++take.frames_numbered;
+        spawn_task([job = std::move(job)]() mutable { encode_clip_frame(std::move(job)); }).detach();
+    }
+}
+
+/// The slot to film next: the one whose course stands already, if any, else the first that is missing.
+std::size_t next_slot(const TitleClips& clips, const course::BuiltFrom* built) {
+    const std::optional<course::SiteId> site = built ? std::optional(built->site) : std::nullopt;
+    if (site == course::SiteId::Kristallsee && clips.slots[0].empty()) return 0;
+    if (site == course::SiteId::Himmelsleiter && clips.slots[1].empty()) return 1;
+    if (site == course::SiteId::Kristallsee && clips.slots[2].empty()) return 2;
+    for (std::size_t slot = 0; slot < clips.slots.size(); ++slot)
+        if (clips.slots[slot].empty()) return slot;
+    return 0;
+}
+
+course::SiteId slot_site(std::size_t slot) {
+    return slot == 1 ? course::SiteId::Himmelsleiter : course::SiteId::Kristallsee;
+}
+
+void dump_frames(const std::vector<Bytes>& frames, std::size_t slot) {
+    const auto folder = env_text("HALVORIA_FILM_DUMP");
+    if (!folder) return;
+    const Path path = path_from_text(*folder);
+    (void)create_folders(path);
+    for (std::size_t i = 0; i < frames.size(); i += dump_every)
+        (void)replace_file(path / frame_file_name(clip_file_name(slot), i), frames[i]);
+}
+
+/// Hands the take camera's last view to the game cameras, which draw into the capture target meanwhile.
+void steer_game_cameras(const TitleClips::Take& take, const Handle<Image>& capture_target,
+                        const render::WorldCollision* collision, GameCameras& cameras) {
+    std::optional<OrbitView> view;
+    if (take.camera_placed) {
+        const std::optional<float> hit =
+            collision ? render::collision_raycast(*collision, take.focus, take.camera_position) : std::nullopt;
+        view = take_view(take.focus, take.camera_position, hit);
+    }
+    for (auto [camera, orbit] : cameras) {
+        Camera& drawn = camera.edit();
+        drawn.is_active = true;
+        if (drawn.target != capture_target) drawn.target = capture_target;
+        if (!view) continue;
+        render::OrbitCamera& circling = orbit.edit();
+        circling.focus = view->focus;
+        circling.distance = view->distance;
+        circling.yaw = view->yaw;
+        circling.pitch = view->pitch;
+        circling.target.reset();
+        circling.input = false;
+    }
+}
+
+void start_take(FilmWorld& world, std::size_t slot, Commands commands) {
+    const Mode mode = slot_mode(slot);
+    const course::Course& course = *world.course;
+    logger.info("title clips: filming {}", enum_name(mode));
+    const std::size_t start = take_start_node(course, mode);
+    world.clips.edit().take = TitleClips::Take{.slot = slot};
+
+    const ActorStage stage{.install = world.install,
+                           .abilities = world.abilities,
+                           .course = course,
+                           .last_node = course.route.size() - 1,
+                           .base_seed = static_cast<std::uint32_t>(slot) * take_seed_stride + take_seed_base};
+    for (const CastMember& member : take_cast(mode, start, world.choice.hero)) {
+        const Entity racer = spawn_title_actor(commands, stage,
+                                               {.node = member.node,
+                                                .name = member.name,
+                                                .rating = member.rating,
+                                                .hero = member.hero,
+                                                .index = member.index});
+        if (member.backdrop) {
+            commands.entity(racer).insert(Backdrop{course.site});
+            if (auto loadout = cast_loadout(world.abilities, member)) commands.entity(racer).insert(*loadout);
+        } else {
+            commands.entity(racer).insert(Actor{});
+        }
+        if (member.ghost) commands.entity(racer).insert(render::SpiritLook{ghost_tint});
+    }
+}
+
+/// The frames of a finished take, in the order they were captured. Those that could not be encoded are left out.
+std::vector<Bytes> take_frames(TakeFrames& frames) {
+    std::vector<EncodedFrame> encoded = frames.take_encoded();
+    std::ranges::sort(encoded, {}, &EncodedFrame::number);
+    std::vector<Bytes> ordered;
+    for (EncodedFrame& frame : encoded)
+        if (!frame.jpeg.empty()) ordered.push_back(std::move(frame.jpeg));
+    return ordered;
+}
+
+void end_take(FilmWorld& world, FilmScene& scene, Commands commands) {
+    TitleClips& clips = world.clips.edit();
+    const TitleClips::Take take = *clips.take;
+    clips.take.reset();
+    std::vector<Bytes> frames = take_frames(*take.frames);
+    for (auto [entity, place] : scene.racers)
+        commands.despawn(entity);
+    logger.info("title clips: {} filmed, {} frames", enum_name(slot_mode(take.slot)), frames.size());
+    dump_frames(frames, take.slot);
+    if (frames.size() >= fewest_frames) load_clip_slot(clips, take.slot, std::move(frames), world.images.edit());
+}
+
+void advance_take(FilmWorld& world, FilmScene& scene, Commands commands) {
+    TitleClips& clips = world.clips.edit();
+    TitleClips::Take& take = *clips.take;
+    take.elapsed += world.clock.delta();
+    world.race_clock.edit().elapsed = take_race_time;
+    if (world.aggression->value != take_aggression) world.aggression.edit().value = take_aggression;
+
+    steer_game_cameras(take, clips.capture_target, world.collision, scene.cameras);
+    std::vector<Vec3> positions;
+    for (auto [entity, place] : scene.racers)
+        positions.push_back(place.translation);
+    take_camera_step(take, positions, *world.course, slot_mode(take.slot), world.clock.delta());
+
+    if (take.next_capture <= take.elapsed && take.elapsed <= take.end) {
+        take.next_capture += capture_interval;
+        commands.spawn(Screenshot::of(clips.capture_target))
+            .observe([frames = take.frames](On<ScreenshotCaptured> shot) {
+                frames->add_capture(std::move(shot->picture.pixels));
+            });
+    }
+    if (take.elapsed >= take.end + capture_grace && take.frames->encoded_count() >= take.frames_numbered)
+        end_take(world, scene, commands);
 }
 
 } // namespace
 
-void film_title_clips(const render::Install* install, Mut<TitleClips> clips, Mut<Assets<Image>> images,
-                      const ShotTarget* shot, Mut<race::Aggression> aggression,
-                      Query<Mut<Camera>, With<render::OrbitCamera>> cameras) {
-    if (!install) return;
-    if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS")) consult_cache(*install, clips.edit(), images);
+void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Commands commands) {
+    if (!world.install) return;
+    Mut<TitleClips>& clips = world.clips;
+    if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS"))
+        consult_cache(*world.install, clips.edit(), world.images);
+
+    if (clips->take) encode_captures(clips.edit(), film_capture_size(world.longest_side()));
     if (clips->all_filled() || filming_off()) {
-        give_cameras_back(clips->capture_target, shot, cameras);
+        give_cameras_back(clips->capture_target, world.shot, scene.cameras);
         if (!clips->done && clips->all_filled()) {
             clips.edit().done = true;
-            keep_clips(*install, *clips);
+            keep_clips(*world.install, *clips);
         }
-        if (aggression->value != 1.0f) aggression.edit().value = 1.0f;
+        if (world.aggression->value != 1.0f) world.aggression.edit().value = 1.0f;
         return;
     }
+
+    const std::size_t slot = clips->take ? clips->take->slot : next_slot(*clips, world.built);
+    const course::SiteId site = slot_site(slot);
+    const course::BuiltFrom wanted = course::BuiltFrom::level(site);
+    if (!clips->take && world.wanted->request != wanted) world.wanted.edit().request = wanted;
+
+    const bool ready = world.built && *world.built == wanted && world.course && world.course->site == site &&
+                       menu::built_fraction(scene.pieces) >= 1.0f;
+    if (!ready) {
+        settle->waiting = false;
+        return;
+    }
+    const float now = world.clock.elapsed();
+    if (!scene.new_meshes.empty() || !settle->waiting) {
+        settle->waiting = true;
+        settle->since = now;
+    }
+    if (clips->take) {
+        advance_take(world, scene, commands);
+        return;
+    }
+    if (now - settle->since > settle_seconds) start_take(world, slot, commands);
 }
 
 } // namespace halvoria
