@@ -106,41 +106,67 @@ TEST(Figures, CharactersWearTheirOutfitAndHoldTheirWeapon) {
 /// Heroes and creatures in a row, each in its own animation.
 class FigurePicture : public PhotoStudio {
 protected:
-    FigurePicture() : PhotoStudio({960, 360}) {}
+    FigurePicture() : PhotoStudio({960, 540}) {
+        app.add_plugin<render::VeldraRenderPlugin>();
+        app.insert_resource(figures_install());
+        world.spawn(DirectionalLight{}, Transform::from_xyz(3, 6, 6).looking_at(Vec3(0.0f)));
+    }
+
+    /// Spawns the figures, waits until all have loaded, and starts their animations.
+    void show(const std::vector<std::tuple<render::ModelRequest, Vec3, std::uint16_t>>& figures) {
+        std::vector<std::pair<Entity, std::uint16_t>> spawned;
+        for (const auto& [request, place, animation] : figures) {
+            // Turned towards the camera, and a little to its left.
+            const Quat facing = glm::angleAxis(-1.1f, axis_y);
+            spawned.emplace_back(world.spawn(request, Transform::from_translation(place).with_rotation(facing)),
+                                 animation);
+        }
+        const auto all_loaded = [&] {
+            return std::ranges::all_of(
+                spawned, [&](const auto& figure) { return render::root_of(world, figure.first) != Entity{}; });
+        };
+        for (int frame = 0; frame < 600 && !all_loaded(); ++frame)
+            app.update();
+        for (const auto& [entity, animation] : spawned) {
+            const Entity root = render::root_of(world, entity);
+            ASSERT_NE(root, Entity{});
+            auto* animator = world.edit<render::M2Animator>(root);
+            ASSERT_TRUE(animator);
+            animator->play(entry_of(*animator->model, animation).value(), render::PlayMode::loop());
+        }
+        app.update(20);
+    }
 };
 
-TEST_F(FigurePicture, HeroesRunJumpAndRide) {
-    app.add_plugin<render::VeldraRenderPlugin>();
-    app.insert_resource(figures_install());
-    world.spawn(DirectionalLight{}, Transform::from_xyz(3, 6, 6).looking_at(Vec3(0.0f)));
+TEST_F(FigurePicture, HeroesRunJumpAndGesture) {
     const Entity camera = world.spawn(Camera{.clear_color = Color::hex(0x5a7090), .tone_mapping = false},
-                                      Transform::from_xyz(0, 1.6f, 9.0f).looking_at(Vec3(0, 1.1f, 0)));
+                                      Transform::from_xyz(0, 1.6f, 10.0f).looking_at(Vec3(0, 1.1f, 0)));
     const std::vector<std::pair<std::size_t, std::uint16_t>> shown{{0, 5},   {4, 38},  {3, 0},  {7, 5},
                                                                    {11, 40}, {22, 60}, {24, 4}, {27, 5}};
-    std::vector<std::pair<Entity, std::uint16_t>> figures;
+    std::vector<std::tuple<render::ModelRequest, Vec3, std::uint16_t>> figures;
     for (std::size_t index = 0; index < shown.size(); ++index) {
         const auto [hero, animation] = shown[index];
-        const float x = -7.0f + 2.0f * static_cast<float>(index);
-        const Entity entity = world.spawn(halvoria::race::hero_look(heroes[hero], &figures_install()),
-                                          Transform::from_xyz(x, 0, 0).with_rotation(glm::angleAxis(-2.4f, axis_y)));
-        figures.emplace_back(entity, animation);
+        figures.emplace_back(halvoria::race::hero_look(heroes[hero], &figures_install()),
+                             Vec3(-6.3f + 1.8f * static_cast<float>(index), 0, 0), animation);
     }
-    for (int frame = 0; frame < 300; ++frame) {
-        app.update();
-        if (std::ranges::all_of(figures,
-                                [&](const auto& figure) { return render::root_of(world, figure.first) != Entity{}; }))
-            break;
-    }
-    for (const auto& [entity, animation] : figures) {
-        const Entity root = render::root_of(world, entity);
-        ASSERT_NE(root, Entity{});
-        auto* animator = world.edit<render::M2Animator>(root);
-        ASSERT_TRUE(animator);
-        animator->play(entry_of(*animator->model, animation).value(), render::PlayMode::loop());
-    }
-    app.update(20);
+    show(figures);
     const Image picture = shoot();
-    EXPECT_FALSE(looks_like(color_at(picture, camera, {-7, 1, 0}), Color::hex(0x5a7090), 8)) << "the dwarf is drawn";
+    EXPECT_FALSE(looks_like(color_at(picture, camera, {-6.3f, 0.6f, 0}), Color::hex(0x5a7090), 8))
+        << "the dwarf is drawn";
+}
+
+TEST_F(FigurePicture, EveryHeroCanBeToldApart) {
+    world.spawn(Camera{.clear_color = Color::hex(0x5a7090), .tone_mapping = false},
+                Transform::from_xyz(0, 2.4f, 15.0f).looking_at(Vec3(0, 1.8f, 0)));
+    std::vector<std::tuple<render::ModelRequest, Vec3, std::uint16_t>> figures;
+    for (std::size_t index = 0; index < heroes.size(); ++index) {
+        const float column = static_cast<float>(index % 10);
+        const float row = static_cast<float>(index / 10);
+        figures.emplace_back(halvoria::race::hero_look(heroes[index], &figures_install()),
+                             Vec3(-10.0f + 2.2f * column + 1.1f * row, 0, -4.0f * row), 0);
+    }
+    show(figures);
+    shoot();
 }
 
 } // namespace

@@ -427,10 +427,14 @@ veldra::Rect section_area(Section section) {
     return cell(3, 3);
 }
 
+float head_radius(const Build& build) {
+    return 0.085f * build.height * build.head;
+}
+
 Model biped(const Build& b, TextureRef skin, TextureRef cape, Storage storage) {
     using namespace biped_bone;
     const float h = b.height;
-    const float head_radius = 0.085f * h * b.head;
+    const float head_radius = figures::head_radius(b);
     const float neck_z = h - 1.9f * head_radius;
     const float hip_z = b.legs * h;
     const float shoulder_z = neck_z - 0.035f * h;
@@ -619,7 +623,7 @@ Model biped(const Build& b, TextureRef skin, TextureRef cape, Storage storage) {
         attach(4, left_elbow, placed[left_elbow].pivot),
         attach(point::right_shoulder, right_shoulder, placed[right_shoulder].pivot + Vec3(0, 0, 0.02f * h)),
         attach(point::left_shoulder, left_shoulder, placed[left_shoulder].pivot + Vec3(0, 0, 0.02f * h)),
-        attach(point::helmet, head, head_centre + Vec3(0, 0, 0.2f * head_radius)),
+        attach(point::helmet, head, head_centre),
         attach(12, spine, {-0.1f * h, 0, shoulder_z - 0.1f * h}),
         attach(15, spine, {0.1f * h, 0, shoulder_z - 0.1f * h}),
         attach(17, head, face),

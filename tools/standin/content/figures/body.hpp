@@ -96,6 +96,9 @@ enum class Storage : std::uint8_t {
     ParentSkeleton,
 };
 
+/// Of the head, in yards; the helmet point lies at its middle.
+float head_radius(const Build& build);
+
 /// `skin` colours the body; `cape` the cloak, where there is one.
 Model biped(const Build& build, TextureRef skin, TextureRef cape, Storage storage);
 Model quadruped(const Beast& beast, TextureRef skin, Storage storage);

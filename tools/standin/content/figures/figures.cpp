@@ -458,36 +458,53 @@ Fabric fabric_for(std::size_t hero, Piece piece) {
 }
 
 /// A held or worn model on the wearer's attachment point, textured by the item.
-Model gear_model(Piece piece, std::size_t hero) {
+/// Hats that the wearer's hair shows under.
+bool is_circlet(std::size_t hero) {
+    return hero % 4 == 3;
+}
+
+/// A held or worn model on the wearer's attachment point, textured by the item, and made to fit its one wearer.
+Model gear_model(Piece piece, std::size_t hero, const Build& wearer) {
     using namespace art;
     using veldra::half_pi;
     using veldra::Rect;
     const TextureRef skin(TextureSlot::ObjectSkin);
     const Rect top{{0, 0}, {1, 0.5f}};
     const Rect bottom{{0, 0.5f}, {1, 1}};
+    // The helmet point is the middle of the head.
+    const float r = head_radius(wearer);
+    const float size = wearer.height / 1.9f;
     Mesh mesh;
     Surface surface{.texture = skin};
     switch (piece) {
     case Piece::Head:
-        if (hero % 3 == 1) {
-            mesh.add(uv_mapped(cone(0.26f, 0.55f, 9), top), at({0, 0, 0.02f}) * turned_y(-0.2f));
-            mesh.add(uv_mapped(cylinder(0.36f, 0.03f, 12), bottom));
-        } else {
-            mesh.add(uv_mapped(ellipsoid({0.24f, 0.23f, 0.2f}, 10, 5), top), at({0, 0, 0.02f}));
-            mesh.add(uv_mapped(torus(0.22f, 0.035f, 12, 5), bottom), at({0, 0, 0.0f}));
-            if (hero % 3 == 2)
+        switch (hero % 4) {
+        case 1: // A pointed hat with a brim.
+            mesh.add(uv_mapped(cone(1.05f * r, 2.6f * r, 9), top), at({-0.1f * r, 0, 0.45f * r}) * turned_y(-0.25f));
+            mesh.add(uv_mapped(cylinder(1.75f * r, 0.08f * r, 12), bottom), at({0, 0, 0.4f * r}));
+            break;
+        case 3: // A circlet with a stone.
+            mesh.add(uv_mapped(torus(1.0f * r, 0.1f * r, 14, 4), bottom), at({0, 0, 0.35f * r}));
+            mesh.add(uv_mapped(ellipsoid(Vec3(0.16f * r), 6, 4), top), at({0.98f * r, 0, 0.4f * r}));
+            break;
+        default: // A helm, horned every other time.
+            mesh.add(uv_mapped(ellipsoid({1.12f * r, 1.02f * r, 0.85f * r}, 10, 5), top),
+                     at({-0.05f * r, 0, 0.3f * r}));
+            mesh.add(uv_mapped(torus(1.08f * r, 0.12f * r, 12, 5), bottom), at({-0.05f * r, 0, 0.25f * r}));
+            if (hero % 4 == 2)
                 for (const float side : {1.0f, -1.0f})
-                    mesh.add(uv_mapped(
-                        tube(curve({0, side * 0.18f, 0.08f}, {0, side * 0.4f, 0.1f}, {0.08f, side * 0.42f, 0.35f}, 4),
-                             {0.05f, 0.01f}, 5),
-                        bottom));
+                    mesh.add(uv_mapped(tube(curve({0, side * 0.8f * r, 0.6f * r}, {0, side * 1.6f * r, 0.8f * r},
+                                                  {0.3f * r, side * 1.7f * r, 1.7f * r}, 4),
+                                            {0.22f * r, 0.02f}, 5),
+                                       bottom));
+            break;
         }
         surface.combiner = Combiner::Metal;
         surface.more_textures = {skin};
         break;
     case Piece::Shoulders:
-        mesh.add(uv_mapped(ellipsoid({0.13f, 0.12f, 0.08f}, 8, 4), top), at({0, 0, 0.02f}));
-        mesh.add(uv_mapped(torus(0.11f, 0.02f, 10, 4), bottom), at({0, 0, 0.0f}));
+        mesh.add(uv_mapped(ellipsoid(Vec3(0.075f, 0.07f, 0.05f) * size * wearer.girth, 8, 4), top));
+        mesh.add(uv_mapped(torus(0.065f * size * wearer.girth, 0.012f * size, 10, 4), bottom));
         break;
     case Piece::Weapon:
         switch (hero % 4) {
@@ -513,8 +530,8 @@ Model gear_model(Piece piece, std::size_t hero) {
             break;
         }
         mesh.add(uv_mapped(cylinder(0.025f, hero % 4 == 2 ? 1.35f : 0.75f, 6), bottom), at({0, 0, -0.15f}));
-        // Held in the fist, the handle points forward and up.
-        mesh = transformed(mesh, turned_y(half_pi * 0.9f));
+        // Held in the fist, the blade points forward and up.
+        mesh = transformed(mesh, scaled(Vec3(size)) * turned_y(0.5f));
         break;
     default: break;
     }
@@ -540,7 +557,7 @@ struct ItemMaker {
         }
     }
 
-    void add(std::uint32_t item, Piece piece, std::size_t hero, std::uint32_t race, std::uint32_t sex) {
+    void add(std::uint32_t item, Piece piece, std::size_t hero, std::uint32_t race, const Build& wearer) {
         TableSet& tables = wardrobe.tables();
         const Palette& colors = palettes()[hero % palettes().size()];
         const Fabric fabric = fabric_for(hero, piece);
@@ -554,7 +571,7 @@ struct ItemMaker {
                 encoding_for(hero + 3));
             const std::uint32_t model = add_model(
                 wardrobe.content(), {IdRange::Items, fmt::format("item/objectcomponents/{}/hero{}.m2", kind, hero)},
-                gear_model(piece, hero));
+                gear_model(piece, hero, wearer));
             const std::uint32_t model_resource = wardrobe.model_resource(model);
             const std::uint32_t material = wardrobe.material(texture);
             std::vector<std::uint32_t> resources(models, model_resource);
@@ -566,6 +583,7 @@ struct ItemMaker {
         case Piece::Head: {
             inventory_type = 1;
             gear("head", 1);
+            if (is_circlet(hero)) break;
             const std::uint32_t hidden = wardrobe.next_resource();
             tables.add("HelmetGeosetData",
                        {{"RaceID", race}, {"HideGeosetGroup", 0}, {"HelmetGeosetVisDataID", hidden}});
@@ -600,7 +618,7 @@ struct ItemMaker {
             break;
         case Piece::Back: {
             inventory_type = 16;
-            display.push_back({"GeosetGroup", {1}});
+            display.push_back({"GeosetGroup", {hero % 3 == 2 ? 0 : 1}});
             const std::uint32_t cape = wardrobe.texture(
                 fmt::format("item/objectcomponents/cape/hero{}.blp", hero),
                 [=] {
@@ -616,7 +634,6 @@ struct ItemMaker {
             gear("weapon", 1);
             break;
         }
-        (void)sex;
         tables.add("Item", item, {{"InventoryType", inventory_type}});
         tables.add("ItemModifiedAppearance", item, {{"ItemID", item}, {"ItemAppearanceID", item}});
         tables.add("ItemAppearance", item, {{"ItemDisplayInfoID", item}});
@@ -735,7 +752,7 @@ void add_figures(Content& content) {
         add_character(wardrobe, hero, *look, index);
         for (std::size_t piece = 0; piece < hero.items.size(); ++piece) {
             if (dressed.insert(hero.items[piece]).second)
-                items.add(hero.items[piece], static_cast<Piece>(piece), index, hero.race, hero.sex);
+                items.add(hero.items[piece], static_cast<Piece>(piece), index, hero.race, look->build);
         }
     }
     std::size_t mount_index = 0;
