@@ -39,6 +39,8 @@ struct Account {
     std::string access_token;
     /// Unix time.
     std::uint64_t expires_at = 0;
+
+    bool operator==(const Account&) const = default;
 };
 
 /// Opens the sign-in page in the default browser.

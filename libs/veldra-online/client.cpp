@@ -1,0 +1,295 @@
+#include "veldra-online/client.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "veldra-base/log.hpp"
+#include "veldra-base/os/process.hpp"
+#include "veldra-net/websocket.hpp"
+#include "veldra-online/codec.hpp"
+
+namespace veldra::online {
+
+namespace {
+
+constexpr Logger logger{"veldra_online::client"};
+
+/// A round trip this much longer than the best one says more about a queue on the way than about the clocks.
+constexpr double slow_round_trip_factor = 1.5;
+
+/// Unix time in seconds, with fraction; 0 before 1970.
+double unix_now() {
+    const double seconds = std::chrono::duration<double>(wall_now().time_since_epoch()).count();
+    return std::max(seconds, 0.0);
+}
+
+Reason network_reason(std::string_view text) {
+    return {.code = "network", .text = fmt::format("Netzwerk: {}", text)};
+}
+
+} // namespace
+
+struct ClientHandle::Link {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<ToServer> requests;
+    std::vector<ClientEvent> events;
+    /// The game has let go of the handle, or there never was a thread.
+    bool gone = false;
+
+    std::mutex clock_mutex;
+    std::optional<double> offset;
+    double best = 0.0;
+
+    net::WebSocket socket;
+
+    /// False once the game has let go.
+    bool deliver(ClientEvent event) {
+        const std::scoped_lock lock(mutex);
+        if (gone) return false;
+        events.push_back(std::move(event));
+        return true;
+    }
+
+    /// Nothing once the game has let go.
+    std::optional<std::deque<ToServer>> take_requests() {
+        const std::scoped_lock lock(mutex);
+        if (gone) return std::nullopt;
+        return std::exchange(requests, {});
+    }
+
+    void take_pong(const from_server::Pong& pong) {
+        const double round_trip = unix_now() - pong.client;
+        // A negative round trip comes from a clock that stepped back, or from a forged echo; it would fix a wrong
+        // offset for good as the best sample.
+        if (!(round_trip >= 0.0)) return;
+        const std::scoped_lock lock(clock_mutex);
+        if (!offset) {
+            best = round_trip;
+        } else if (round_trip < slow_round_trip_factor * best) {
+            best = std::min(best, round_trip);
+        } else {
+            return;
+        }
+        offset = pong.server + round_trip * 0.5 - unix_now();
+    }
+};
+
+namespace {
+
+enum class Ending : std::uint8_t { Retry, Final, Stop };
+
+struct SessionEnd {
+    Ending ending = Ending::Stop;
+    Reason reason{};
+};
+
+SessionEnd retry(Reason reason) {
+    return {Ending::Retry, std::move(reason)};
+}
+
+class Connection {
+public:
+    Connection(std::shared_ptr<ClientHandle::Link> link, std::string url, std::string game, Auth auth,
+               ClientTiming timing)
+        : link_(std::move(link)),
+          url_(std::move(url)),
+          game_(std::move(game)),
+          auth_(std::move(auth)),
+          timing_(timing) {}
+
+    void run() {
+        Duration wait = timing_.first_retry;
+        bool reconnecting = false;
+        for (;;) {
+            welcomed_ = false;
+            SessionEnd end = session(reconnecting);
+            reconnecting = true;
+            if (welcomed_) wait = timing_.first_retry;
+            if (end.ending == Ending::Stop) return;
+            if (end.ending == Ending::Final) {
+                (void)link_->deliver(client_event::Refused{std::move(end.reason)});
+                return;
+            }
+            const std::string text = end.reason.text;
+            if (!link_->deliver(client_event::Lost{std::move(end.reason)})) return;
+            logger.info("online: {} - again in {}s", text,
+                        std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+            if (!sit_out(wait)) return;
+            wait = std::min(wait * 2, timing_.longest_retry);
+        }
+    }
+
+private:
+    /// Requests made meanwhile are dropped. False once the game has let go.
+    bool sit_out(Duration wait) {
+        const Instant until = steady_now() + wait;
+        std::unique_lock lock(link_->mutex);
+        link_->changed.wait_until(lock, until, [&] {
+            link_->requests.clear();
+            return link_->gone;
+        });
+        return !link_->gone;
+    }
+
+    SessionEnd session(bool reconnecting) {
+        net::WebSocket& socket = link_->socket;
+        if (const auto opened = socket.connect(url_, timing_.connect_limit); !opened) {
+            if (opened.error().timed_out)
+                return retry({.code = "unreachable", .text = "Server nicht erreichbar (keine Antwort)"});
+            return retry(
+                {.code = "unreachable", .text = fmt::format("Server nicht erreichbar ({})", opened.error().text)});
+        }
+        if (reconnecting && !link_->take_requests()) return close_for_good();
+        const ToServer hello = to_server::Hello{.protocol = protocol_version, .game = game_, .auth = auth_};
+        if (const auto sent = socket.send_text(encode_to_server(hello)); !sent)
+            return fail(network_reason(sent.error().text));
+
+        Instant next_tick = steady_now();
+        Instant last_frame = steady_now();
+        for (;;) {
+            const auto requests = link_->take_requests();
+            if (!requests) return close_for_good();
+            for (const ToServer& request : *requests) {
+                if (const auto sent = socket.send_text(encode_to_server(request)); !sent) {
+                    return fail(network_reason(sent.error().text));
+                }
+            }
+            Instant now = steady_now();
+            if (now >= next_tick) {
+                const Duration silence_limit =
+                    welcomed_ ? timing_.silence_after_welcome : timing_.silence_before_welcome;
+                if (now - last_frame > silence_limit)
+                    return fail({.code = "no-answer", .text = "Keine Antwort vom Server"});
+                const ToServer ping = to_server::Ping{.client = unix_now()};
+                if (const auto sent = socket.send_text(encode_to_server(ping)); !sent) {
+                    return fail(network_reason(sent.error().text));
+                }
+                while (next_tick <= now)
+                    next_tick += timing_.ping_period;
+            }
+            const auto event = socket.receive(next_tick - now);
+            if (!event) return fail(network_reason(event.error().text));
+            using Kind = net::WebSocketEvent::Kind;
+            if (event->kind == Kind::Idle) continue;
+            if (event->kind == Kind::Closed) return fail({.code = "closed", .text = "Verbindung getrennt"});
+            last_frame = steady_now();
+            if (event->kind != Kind::Text) continue;
+            auto message = decode_from_server(event->text);
+            if (!message) {
+                logger.warn("online: unreadable message ({})", message.error());
+                continue;
+            }
+            if (auto end = take(std::move(*message))) return fail(std::move(*end));
+        }
+    }
+
+    /// What ends the session, if the message does.
+    std::optional<SessionEnd> take(FromServer message) {
+        if (auto* welcome = std::get_if<from_server::Welcome>(&message)) {
+            welcomed_ = true;
+            if (!link_->deliver(client_event::Welcome{std::move(welcome->me)})) return SessionEnd{};
+        } else if (auto* refused = std::get_if<from_server::Refused>(&message)) {
+            return SessionEnd{Ending::Final,
+                              {.code = std::move(refused->code),
+                               .text = std::move(refused->reason),
+                               .args = std::move(refused->args)}};
+        } else if (auto* again = std::get_if<from_server::TryAgain>(&message)) {
+            return retry({.code = std::move(again->code), .text = std::move(again->reason)});
+        } else if (const auto* pong = std::get_if<from_server::Pong>(&message)) {
+            link_->take_pong(*pong);
+        } else if (!link_->deliver(std::move(message))) {
+            return SessionEnd{};
+        }
+        return std::nullopt;
+    }
+
+    /// The connection is dropped without a word.
+    SessionEnd fail(SessionEnd end) {
+        link_->socket.drop();
+        return end;
+    }
+
+    SessionEnd fail(Reason reason) { return fail(retry(std::move(reason))); }
+
+    SessionEnd close_for_good() {
+        link_->socket.close();
+        return {};
+    }
+
+    std::shared_ptr<ClientHandle::Link> link_;
+    std::string url_;
+    std::string game_;
+    Auth auth_;
+    ClientTiming timing_;
+    bool welcomed_ = false;
+};
+
+} // namespace
+
+ClientHandle::ClientHandle(std::shared_ptr<Link> link) : link_(std::move(link)) {}
+
+ClientHandle::ClientHandle(ClientHandle&& other) noexcept = default;
+
+ClientHandle& ClientHandle::operator=(ClientHandle&& other) noexcept {
+    if (this != &other) {
+        ClientHandle old(std::move(*this));
+        link_ = std::move(other.link_);
+    }
+    return *this;
+}
+
+ClientHandle::~ClientHandle() {
+    if (!link_) return;
+    {
+        const std::scoped_lock lock(link_->mutex);
+        link_->gone = true;
+        link_->requests.clear();
+    }
+    link_->changed.notify_all();
+    link_->socket.wake();
+}
+
+void ClientHandle::send(ToServer request) const {
+    if (!link_) return;
+    {
+        const std::scoped_lock lock(link_->mutex);
+        if (link_->gone) return;
+        link_->requests.push_back(std::move(request));
+    }
+    link_->socket.wake();
+}
+
+std::vector<ClientEvent> ClientHandle::drain() const {
+    if (!link_) return {};
+    const std::scoped_lock lock(link_->mutex);
+    return std::exchange(link_->events, {});
+}
+
+std::optional<double> ClientHandle::server_time() const {
+    if (!link_) return std::nullopt;
+    const std::scoped_lock lock(link_->clock_mutex);
+    if (!link_->offset) return std::nullopt;
+    return unix_now() + *link_->offset;
+}
+
+ClientHandle connect_client(std::string url, std::string game, Auth auth, const ClientTiming& timing) {
+    auto link = std::make_shared<ClientHandle::Link>();
+    try {
+        std::thread([connection = Connection(link, std::move(url), std::move(game), std::move(auth), timing)] mutable {
+            os::set_thread_name("veldra-online");
+            connection.run();
+        }).detach();
+    } catch (const std::system_error& error) {
+        logger.warn("online thread: {}", error.what());
+        link->gone = true;
+    }
+    return ClientHandle(std::move(link));
+}
+
+} // namespace veldra::online

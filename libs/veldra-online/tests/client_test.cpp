@@ -1,0 +1,215 @@
+#include "veldra-online/client.hpp"
+
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "standin/testing/tls_host.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-online/codec.hpp"
+
+namespace veldra::online {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view play_url = "wss://play.invalid/ws";
+
+/// Patient enough for a loaded machine, quick enough for a test.
+const ClientTiming quick{.connect_limit = 10s,
+                         .ping_period = 20ms,
+                         .silence_before_welcome = 300ms,
+                         .silence_after_welcome = 150ms,
+                         .first_retry = 20ms,
+                         .longest_retry = 80ms};
+
+/// What a play service heard, and a script for its answers.
+struct Service {
+    std::mutex mutex;
+    std::vector<std::string> heard;
+    int connections = 0;
+    std::function<void(const standin::PeerHandle&, const std::string&)> answer = [](auto&, auto&) {};
+
+    standin::testing::TlsHost host{{.opened =
+                                        [this](const standin::PeerHandle&, const standin::WebRequest&) {
+                                            const std::scoped_lock lock(mutex);
+                                            ++connections;
+                                        },
+                                    .received =
+                                        [this](const standin::PeerHandle& peer, const std::string& text) {
+                                            {
+                                                const std::scoped_lock lock(mutex);
+                                                heard.push_back(text);
+                                            }
+                                            answer(peer, text);
+                                        }}};
+
+    std::vector<std::string> requests() {
+        const std::scoped_lock lock(mutex);
+        std::vector<std::string> kept;
+        for (const std::string& text : heard) {
+            if (!text.starts_with(R"({"t":"Ping")")) kept.push_back(text);
+        }
+        return kept;
+    }
+};
+
+bool is_hello(const std::string& text) {
+    return text.starts_with(R"({"t":"Hello")");
+}
+
+/// Collects events until `enough` holds of them, or a generous time has passed.
+std::vector<ClientEvent> await(const ClientHandle& client,
+                               const std::function<bool(const std::vector<ClientEvent>&)>& enough) {
+    std::vector<ClientEvent> events;
+    for (const Instant until = steady_now() + 20s; !enough(events) && steady_now() < until;) {
+        std::ranges::move(client.drain(), std::back_inserter(events));
+        std::this_thread::sleep_for(2ms);
+    }
+    return events;
+}
+
+template <class Event>
+std::size_t count_of(const std::vector<ClientEvent>& events) {
+    return std::ranges::count_if(events, [](const ClientEvent& event) { return std::holds_alternative<Event>(event); });
+}
+
+template <class Event>
+auto at_least(std::size_t count) {
+    return [count](const std::vector<ClientEvent>& events) { return count_of<Event>(events) >= count; };
+}
+
+TEST(Client, GreetsSendsWhatWaitedAndPassesMessagesOn) {
+    Service service;
+    service.answer = [](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text)) {
+            peer->send_text("not json");
+            peer->send_text(R"({"t":"Welcome","me":{"id":7,"name":"Ann#1"}})");
+        }
+        if (text.starts_with(R"({"t":"Chat")")) peer->send_text(R"({"t":"Chat","from":7,"name":"Ann#1","text":"hi"})");
+    };
+    const LogCapture log;
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "ann"}, quick);
+    client.send(to_server::Chat{.text = "hi"});
+    client.send(to_server::Kick{.id = 3});
+    const auto events = await(client, at_least<FromServer>(1));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(std::get<client_event::Welcome>(events[0]).me.id, 7u);
+    EXPECT_EQ(std::get<from_server::Chat>(std::get<FromServer>(events[1])).text, "hi");
+    EXPECT_EQ(service.requests(),
+              (std::vector<std::string>{R"({"t":"Hello","protocol":2,"game":"halvoria","auth":{"Dev":{"name":"ann"}}})",
+                                        R"({"t":"Chat","text":"hi"})", R"({"t":"Kick","id":3})"}));
+    EXPECT_EQ(log.count("online: unreadable message ("), 1);
+}
+
+TEST(Client, LearnsTheServersClockFromPongsAndIgnoresImpossibleOnes) {
+    Service service;
+    std::atomic<double> claimed_send = 0.0;
+    service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+        const auto ping = decode_to_server(text);
+        if (!ping || !std::holds_alternative<to_server::Ping>(*ping)) return;
+        const double sent = std::get<to_server::Ping>(*ping).client;
+        // A round trip from the future is no sample.
+        const double echoed = claimed_send == 0.0 ? sent + 1000.0 : sent;
+        peer->send_text(encode_from_server(from_server::Pong{.client = echoed, .server = sent + 5000.0}));
+    };
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    (void)await(client, at_least<client_event::Welcome>(1));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(client.server_time());
+    claimed_send = 1.0;
+    for (const Instant until = steady_now() + 20s; !client.server_time() && steady_now() < until;)
+        std::this_thread::sleep_for(2ms);
+    const auto local = std::chrono::duration<double>(wall_now().time_since_epoch()).count();
+    ASSERT_TRUE(client.server_time());
+    EXPECT_NEAR(*client.server_time() - local, 5000.0, 1.0);
+}
+
+TEST(Client, RetriesWithAGrowingWaitWhileTheServiceCannotBeReached) {
+    // The client logs each wait as it begins it, on its own thread, which makes the log's times the measure.
+    std::mutex mutex;
+    std::vector<std::chrono::system_clock::time_point> waits_begun;
+    const LogSinkId sink = add_log_sink([&](const LogEvent& event) {
+        const std::scoped_lock lock(mutex);
+        if (event.message.contains(" - again in 0s")) waits_begun.push_back(event.time);
+    });
+    ClientTiming timing = quick;
+    timing.longest_retry = 40ms;
+    std::vector<ClientEvent> events;
+    {
+        const ClientHandle client =
+            connect_client("wss://nowhere.invalid/ws", "halvoria", auth::Dev{.name = "a"}, timing);
+        events = await(client, at_least<client_event::Lost>(6));
+    }
+    remove_log_sink(sink);
+    ASSERT_EQ(count_of<client_event::Lost>(events), events.size());
+    const auto& reason = std::get<client_event::Lost>(events.at(0)).reason;
+    EXPECT_EQ(reason.code, "unreachable");
+    EXPECT_TRUE(reason.text.starts_with("Server nicht erreichbar (")) << reason.text;
+
+    const std::scoped_lock lock(mutex);
+    ASSERT_GE(waits_begun.size(), 6u);
+    const Duration waits[] = {20ms, 40ms, 40ms, 40ms, 40ms};
+    for (std::size_t i = 0; i < std::size(waits); ++i)
+        EXPECT_GE(waits_begun[i + 1] - waits_begun[i], waits[i]) << i;
+    // Doubling on without the cap would take 80, 160 and 320 ms here.
+    EXPECT_LT(waits_begun[5] - waits_begun[2], 500ms);
+}
+
+TEST(Client, EndsForGoodWhenRefusedAndTriesAgainWhenAskedTo) {
+    Service service;
+    std::atomic<int> hellos = 0;
+    service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
+        if (!is_hello(text)) return;
+        if (++hellos == 1) {
+            peer->send_text(R"({"t":"TryAgain","reason":"Voll","code":"full"})");
+        } else {
+            peer->send_text(R"({"t":"Refused","reason":"Gesperrt","code":"banned","args":[["until","morgen"]]})");
+        }
+    };
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    const auto events = await(client, at_least<client_event::Refused>(1));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(std::get<client_event::Lost>(events[0]).reason, (Reason{.code = "full", .text = "Voll"}));
+    EXPECT_EQ(std::get<client_event::Refused>(events[1]).reason,
+              (Reason{.code = "banned", .text = "Gesperrt", .args = {{"until", "morgen"}}}));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(client.drain().empty());
+    const std::scoped_lock lock(service.mutex);
+    EXPECT_EQ(service.connections, 2);
+}
+
+TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
+    Service service;
+    std::atomic<int> hellos = 0;
+    service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text) && ++hellos == 1) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+    };
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    auto events = await(client, at_least<client_event::Lost>(1));
+    EXPECT_EQ(std::get<client_event::Lost>(events.at(1)).reason.code, "no-answer");
+    client.send(to_server::Kick{.id = 9});
+    events = await(client, at_least<client_event::Lost>(1));
+    EXPECT_EQ(std::get<client_event::Lost>(events.at(0)).reason.code, "no-answer");
+    for (const std::string& text : service.requests())
+        EXPECT_TRUE(is_hello(text)) << text;
+}
+
+TEST(Client, LettingGoEndsTheConnection) {
+    Service service;
+    service.answer = [](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+    };
+    {
+        const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+        (void)await(client, at_least<client_event::Welcome>(1));
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::scoped_lock lock(service.mutex);
+    EXPECT_EQ(service.connections, 1);
+}
+
+} // namespace
+} // namespace veldra::online
