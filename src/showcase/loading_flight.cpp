@@ -92,12 +92,11 @@ bool clear_view(Vec3 focus, float distance, float yaw, const ViewBlockers& block
     return true;
 }
 
-float clear_yaw_offset(Vec3 focus, float distance, float aim, float current, const ViewBlockers& blockers) {
-    if (clear_view(focus, distance, aim + current, blockers)) return current;
+float clear_yaw_offset(float current, const std::function<bool(float offset)>& clear) {
+    if (clear(current)) return current;
     for (const float turn : yaw_tries) {
         const float offset = current + turn;
-        if (clear_view(focus, distance, aim + offset, blockers))
-            return std::clamp(offset, -widest_offset, widest_offset);
+        if (clear(offset)) return std::clamp(offset, -widest_offset, widest_offset);
     }
     return 0.0f;
 }
@@ -144,7 +143,9 @@ void loading_flight(const GameClock& clock, const course::Course* course, const 
                                     .terrain = terrain,
                                     .over_water = !has_rock(course->site),
                                     .water_level = course->water_level};
-        state->yaw_offset = clear_yaw_offset(state->focus, target.distance, aim, state->yaw_offset, blockers);
+        state->yaw_offset = clear_yaw_offset(state->yaw_offset, [&](float offset) {
+            return clear_view(state->focus, target.distance, aim + offset, blockers);
+        });
     }
     const float wanted_yaw = aim + state->yaw_offset;
     for (auto [orbit] : cameras) {

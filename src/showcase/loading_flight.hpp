@@ -9,6 +9,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,9 +55,9 @@ struct ViewBlockers {
 /// Whether an orbit camera at `yaw` around `focus` sees it.
 bool clear_view(Vec3 focus, float distance, float yaw, const ViewBlockers& blockers);
 
-/// The yaw offset that gives a clear view at `aim`: the current one if it is clear, else the first clear of a few
-/// turns either way, else none.
-float clear_yaw_offset(Vec3 focus, float distance, float aim, float current, const ViewBlockers& blockers);
+/// The yaw offset that gives a clear view, as `clear` tells of an offset: the current one if it is clear, else the
+/// first clear of a few turns either way from it, else none.
+float clear_yaw_offset(float current, const std::function<bool(float offset)>& clear);
 
 /// The difference from `from` to `to`, the short way round, in -pi to pi.
 float turn_towards(float from, float to);

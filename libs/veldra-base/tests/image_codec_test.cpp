@@ -28,6 +28,20 @@ TEST(ImageCodec, PngIsExactAndJpegIsClose) {
     }
 }
 
+/// The sampling byte (horizontal and vertical factor) of the first component in the frame header.
+int luma_sampling(const Bytes& jpeg) {
+    for (std::size_t i = 2; i + 12 < jpeg.size(); i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]))
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return jpeg[i + 11];
+    return -1;
+}
+
+TEST(ImageCodec, JpegColourIsHalvedUnlessAskedForInFull) {
+    EXPECT_EQ(luma_sampling(*encode_jpeg(gradient(), 90)), 0x22);
+    const Bytes full = *encode_jpeg(gradient(), 90, ChromaSampling::Full);
+    EXPECT_EQ(luma_sampling(full), 0x11);
+    EXPECT_EQ(decode_image(full)->width, 48u);
+}
+
 TEST(ImageCodec, DamagedInputIsAnError) {
     for (const Bytes& file : {*encode_png(gradient()), *encode_jpeg(gradient(), 95)}) {
         EXPECT_FALSE(decode_image(ByteView(file).first(20)));
