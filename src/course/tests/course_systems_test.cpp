@@ -5,6 +5,8 @@
 #include "course/level_file.hpp"
 #include "course/testing/course_app.hpp"
 #include "race/testing/headless_race.hpp"
+#include "veldra-base/calendar.hpp"
+#include "veldra-base/clock.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -132,6 +134,22 @@ TEST(CourseSystems, ALayoutSeesTheWorldAsItWasBeforeAnyCourseStoodInIt) {
     testing::settle_site(*fresh, site);
     ASSERT_TRUE(course_stands(*fresh));
     expect_same_course(app->world().resource<Course>(), fresh->world().resource<Course>());
+}
+
+TEST(CourseSystems, TheWeeklyTowerIsBuiltAheadOnceAndServedFromTheCache) {
+    const BuiltFrom weekly = weekly_site_seed(week_number(unix_seconds()));
+    auto app = course_app(BuiltFrom::level(weekly.site));
+    ASSERT_TRUE(course_stands(*app));
+    app->update(2);
+    EXPECT_TRUE(app->world().resource<Prebuild>().running.empty());
+    const Course* ahead = app->world().resource<BuiltCourses>().find(weekly);
+    ASSERT_NE(ahead, nullptr);
+    const Course prepared = *ahead;
+
+    want(*app, weekly);
+    ASSERT_TRUE(course_stands(*app));
+    EXPECT_EQ(app->world().resource<Course>(), prepared);
+    EXPECT_EQ(app->world().resource<BuiltCourses>().entries.size(), 2u) << "nothing is built twice";
 }
 
 TEST(CourseSystems, TheEditorBuildsNothingOfItsOwnAccord) {
