@@ -1,9 +1,27 @@
 #pragma once
 
+#include "editor/editor_run.hpp"
 #include "race/ghost_run.hpp"
+#include "race/race_clock.hpp"
+#include "race/race_result.hpp"
+#include "race/race_rules.hpp"
+#include "race/racer.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/ui/node.hpp"
+#include "veldra-engine/ui/style.hpp"
+#include "veldra-engine/ui/text.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/actors/units/unit.hpp"
 
 #include <optional>
 #include <string>
+
+namespace veldra::render {
+struct Install;
+}
 
 namespace halvoria::race {
 
@@ -20,5 +38,26 @@ struct GhostTag {
     /// It belongs to the world record's ghost.
     bool world = false;
 };
+
+// Recording the player's run
+
+void reset_recording(Recording& recording, const RaceChoice& choice);
+void record_sample(Recording& recording, const RaceClock& clock,
+                   Query<const Transform, const render::Unit, With<PlayerRacer>> players);
+/// Keeps a new best run as the race's ghost; a test run keeps none.
+void save_ghost(Recording& recording, const RaceResult* result, const editor::EditorRun& run);
+
+// Replaying runs
+
+/// "01:05.3", as a ghost's tag shows its run time.
+std::string ghost_time_text(float seconds);
+
+void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
+                  const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
+                  const render::Install* install);
+void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts);
+void place_ghost_tags(const UiScale* scale, Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
+                      Query<const Ghost, const Transform> ghosts,
+                      Query<const GhostTag, Mut<Style>, Mut<Visibility>, Mut<Text>> tags);
 
 } // namespace halvoria::race

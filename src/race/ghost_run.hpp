@@ -56,7 +56,8 @@ std::optional<GhostSample> ghost_pose(std::span<const GhostSample> samples, floa
 Bytes encode_ghost_file(const GhostRun& run);
 std::optional<GhostRun> parse_ghost_file(ByteView bytes);
 
-/// Always a file directly in the ghosts folder, whatever the key holds: a course's name may be a stranger's.
+/// Always a file directly in the ghosts folder, whatever the key holds: a course's name may be a stranger's, so
+/// separators, colons, control characters and "%" are written as "%" and two hex digits.
 Path ghost_file_path(std::string_view race_key);
 
 /// Nothing when the file is missing, unreadable or malformed.
