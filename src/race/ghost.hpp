@@ -56,7 +56,8 @@ void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const R
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
                   const render::Install* install);
 void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts);
-void place_ghost_tags(const UiScale* scale, Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
+void place_ghost_tags(const UiScale* scale,
+                      Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
                       Query<const Ghost, const Transform> ghosts,
                       Query<const GhostTag, Mut<Style>, Mut<Visibility>, Mut<Text>> tags);
 

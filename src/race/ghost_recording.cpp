@@ -11,16 +11,13 @@ constexpr float sample_interval = 0.05f;
 Vec3 move_direction(const render::Unit& unit, Vec3 position) {
     Vec3 wish{0.0f};
     switch (unit.state) {
-    case render::UnitState::Walking:
-        wish = unit.direction;
-        break;
+    case render::UnitState::Walking: wish = unit.direction; break;
     case render::UnitState::GoTo:
         // A unit keeps no point that it set out from, so the way is reckoned from where it stands.
         wish = (unit.path.empty() ? unit.target : unit.path.front()) - position;
         break;
     case render::UnitState::Standing:
-    case render::UnitState::Inactive:
-        return Vec3(0.0f);
+    case render::UnitState::Inactive: return Vec3(0.0f);
     }
     return from_xz(normalize_or_zero(xz(wish)));
 }

@@ -75,7 +75,8 @@ void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::U
     }
 }
 
-void place_ghost_tags(const UiScale* scale, Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
+void place_ghost_tags(const UiScale* scale,
+                      Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
                       Query<const Ghost, const Transform> ghosts,
                       Query<const GhostTag, Mut<Style>, Mut<Visibility>, Mut<Text>> tags) {
     const auto viewer = cameras.single();

@@ -89,8 +89,7 @@ std::uint16_t turn_fraction(float heading) {
 }
 
 std::int8_t direction_byte(float component) {
-    return static_cast<std::int8_t>(
-        std::clamp(round_to<int>(std::clamp(component, -1.0f, 1.0f) * 127.0f), -128, 127));
+    return static_cast<std::int8_t>(std::clamp(round_to<int>(std::clamp(component, -1.0f, 1.0f) * 127.0f), -128, 127));
 }
 
 Bytes board_body(const GhostRun& run, std::size_t stride) {
@@ -222,9 +221,7 @@ std::optional<GhostRun> unpack_run(std::string_view text) {
     if (count == 0) return std::nullopt;
 
     const ByteView samples = ByteView(*body).subspan(header_size);
-    const auto stream = [&](std::size_t offset_per_sample) {
-        return ByteReader(samples, offset_per_sample * count);
-    };
+    const auto stream = [&](std::size_t offset_per_sample) { return ByteReader(samples, offset_per_sample * count); };
     ByteReader times = stream(0);
     ByteReader xs = stream(2), ys = stream(6), zs = stream(10);
     ByteReader headings = stream(14), directions = stream(16), air_times = stream(18), flags = stream(20);

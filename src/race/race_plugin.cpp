@@ -32,23 +32,24 @@ void RacePlugin::build(App& app) {
         .insert_resource(RaceRules{});
     app.init_resource<editor::EditorRun>();
 
-    app.add(OnEnter(Phase::Countdown),
-            chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts, reset_recording,
-                  prepare_audience, spawn_group_racers)
-                .in_set(RaceSet::Start));
-    app.add(
-        Update,
-        chain(follow_player_camera, countdown_to_racing, place_ghost_tags).in_set(RaceSet::Countdown).run_if(in_state(Phase::Countdown)));
+    app.add(OnEnter(Phase::Countdown), chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts,
+                                             reset_recording, prepare_audience, spawn_group_racers)
+                                           .in_set(RaceSet::Start));
+    app.add(Update, chain(follow_player_camera, countdown_to_racing, place_ghost_tags)
+                        .in_set(RaceSet::Countdown)
+                        .run_if(in_state(Phase::Countdown)));
     app.add(Update,
             chain(chain(toggle_pause, pause_actions, tick_buffs, combat::pick_target, combat::player_casts,
                         player_emotes, move_racers, combat::cast_abilities, combat::pull_hooks, combat::fly_bolts,
                         combat::polymorph_racers, play_land_visuals, take_shortcuts, combat::trap_strikes,
                         combat::bounce_pads, mount_zones, follow_mounts, race_feed_and_finish, spectate_next)
                       .in_set(RaceSet::Act),
-                  chain(race_splits, record_sample, move_ghosts, place_ghost_tags, log_racer_lines, log_fall_stats).in_set(RaceSet::Judge))
+                  chain(race_splits, record_sample, move_ghosts, place_ghost_tags, log_racer_lines, log_fall_stats)
+                      .in_set(RaceSet::Judge))
                 .run_if(in_state(Phase::Racing)));
-    app.add(OnEnter(Phase::Results),
-            chain(race_end, save_ghost, report_group_result, results_camera, clear_race_entities()).in_set(RaceSet::End));
+    app.add(
+        OnEnter(Phase::Results),
+        chain(race_end, save_ghost, report_group_result, results_camera, clear_race_entities()).in_set(RaceSet::End));
 }
 
 Systems bot_race_systems() {

@@ -28,8 +28,15 @@ Bytes ghost_file(std::uint32_t count, std::uint32_t samples, std::uint32_t hero 
     ByteWriter file;
     file.text("QRT1").u32(hero).f32(30.0f).u32(count);
     for (std::uint32_t index = 0; index < samples; ++index)
-        file.f32(static_cast<float>(index)).f32(1.0f).f32(2.0f).f32(3.0f).f32(0.5f).f32(1.0f).f32(0.0f).f32(0.25f).u32(
-            flags);
+        file.f32(static_cast<float>(index))
+            .f32(1.0f)
+            .f32(2.0f)
+            .f32(3.0f)
+            .f32(0.5f)
+            .f32(1.0f)
+            .f32(0.0f)
+            .f32(0.25f)
+            .u32(flags);
     return file.take();
 }
 
@@ -129,7 +136,6 @@ TEST(BoardRun, ThinsToEverySecondSampleAndFurtherWhenTooLong) {
         EXPECT_FLOAT_EQ(unpacked->samples[kept].position.x, static_cast<float>(kept * 2)) << kept;
     EXPECT_EQ(unpacked->hero, 3u);
     EXPECT_EQ(unpacked->time, 12.5f);
-
 
     // Positions that do not compress away, so that fewer samples give a shorter text.
     GhostRun noisy = run_of(401);

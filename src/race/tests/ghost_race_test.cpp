@@ -1,0 +1,96 @@
+#include "race/ghost.hpp"
+#include "race/testing/headless_race.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::race {
+namespace {
+
+constexpr int most_frames = 60 * 60 * 16;
+
+/// A race that counts as a player's own: no autopilot, and saves of its own.
+struct PlayersRace {
+    const ScopedEnv no_autopilot{"HALVORIA_AUTOPILOT", std::nullopt};
+    const ScopedEnv no_verify{"HALVORIA_VERIFY", std::nullopt};
+    const ScopedEnv no_start{"HALVORIA_START_NODE", std::nullopt};
+    const TempFolder saves;
+    const ScopedEnv moved{"HALVORIA_SAVES", path_text(saves.path())};
+};
+
+Phase phase(World& world) {
+    return world.resource<State<Phase>>().get();
+}
+
+/// Hands the player's racer to a bot as the race starts, as a player's hands would steer it, until `until`.
+void drive_until(App& app, Phase until) {
+    World& world = app.world();
+    for (int frame = 0; frame < most_frames && phase(world) != until; ++frame) {
+        app.update();
+        std::vector<Entity> steered;
+        for (auto [player] : world.query<Entity, With<PlayerRacer>, With<render::PlayerControl>>())
+            steered.push_back(player);
+        for (const Entity player : steered)
+            world.commands().entity(player).remove<render::PlayerControl>().insert(Bot{.rng = Xorshift32{7}});
+        world.flush();
+    }
+}
+
+TEST(GhostRace, ASecondSoloRaceShowsTheFirstOnesGhost) {
+    const PlayersRace own;
+    auto app = testing::headless_race(course::SiteId::Kristallsee, Mode::Solo);
+    World& world = app->world();
+    world.edit_resource<RaceChoice>().hero = 5;
+
+    drive_until(*app, Phase::Results);
+    ASSERT_EQ(phase(world), Phase::Results);
+    const RaceResult& result = world.resource<RaceResult>();
+    ASSERT_TRUE(result.finished && result.new_best);
+    EXPECT_EQ(world.query<const Ghost>().count(), 0u) << "no ghost stands about in the results";
+    const GhostRun recorded = world.resource<Recording>().run;
+    EXPECT_EQ(recorded.time, result.time);
+    EXPECT_EQ(recorded.hero, 5u);
+    ASSERT_GT(recorded.samples.size(), 20u);
+    EXPECT_NEAR(recorded.samples[1].time - recorded.samples[0].time, 0.05f, 1.0f / 60.0f);
+    EXPECT_TRUE(std::ranges::any_of(recorded.samples, &GhostSample::jumping)) << "a climb has jumps";
+    EXPECT_LE(recorded.samples.back().time, *world.resource<RaceClock>().summit) << "none after the summit";
+    EXPECT_EQ(load_ghost(result.key), recorded);
+
+    world.edit_resource<NextState<Phase>>().set(Phase::Countdown);
+    app->update();
+    app->update();
+    ASSERT_EQ(world.query<const Ghost>().count(), 1u);
+    EXPECT_TRUE(world.resource<Recording>().run.samples.empty());
+    for (int frame = 0; frame < most_frames && phase(world) != Phase::Racing; ++frame)
+        app->update();
+    for (int frame = 0; frame < 300; ++frame)
+        app->update();
+
+    auto [ghost, place] = *world.query<const Ghost, const Transform>().single();
+    EXPECT_EQ(ghost.run, recorded);
+    EXPECT_FALSE(ghost.name);
+    const GhostSample pose = ghost_pose(recorded.samples, world.resource<RaceClock>().elapsed).value();
+    EXPECT_LT(distance(place.translation, pose.position), 0.001f) << "the ghost keeps to the race clock";
+    EXPECT_GT(distance(place.translation, recorded.samples.front().position), 1.0f) << "it has moved off the start";
+}
+
+TEST(GhostRace, NoGhostInAContestOrATestRun) {
+    const PlayersRace own;
+    store_ghost("Wettkampf-Kristallsee", GhostRun{.samples = {GhostSample{}}});
+    auto contest = testing::headless_race(course::SiteId::Kristallsee, Mode::Wettkampf);
+    contest->update();
+    EXPECT_EQ(contest->world().query<const Ghost>().count(), 0u);
+
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    auto test_run = testing::headless_race(course::SiteId::Kristallsee, Mode::Solo);
+    World& world = test_run->world();
+    drive_until(*test_run, Phase::Results);
+    ASSERT_TRUE(world.resource<RaceResult>().new_best);
+    EXPECT_GT(world.resource<Recording>().run.time, 0.0f);
+    EXPECT_FALSE(load_ghost(world.resource<RaceResult>().key)) << "a test run keeps no ghost";
+}
+
+} // namespace
+} // namespace halvoria::race
