@@ -5,6 +5,7 @@
 #include "veldra-base/log.hpp"
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
+#include "veldra-render/actors/units/mount.hpp"
 #include "veldra-render/models/animator.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_cache.hpp"
@@ -166,6 +167,46 @@ TEST_F(FigurePicture, EveryHeroCanBeToldApart) {
                              Vec3(-10.0f + 2.2f * column + 1.1f * row, 0, -4.0f * row), 0);
     }
     show(figures);
+    shoot();
+}
+
+TEST_F(FigurePicture, HeroesRideTheirMountsAndCloseUpShowFaces) {
+    const Entity camera = world.spawn(Camera{.clear_color = Color::hex(0x5a7090), .tone_mapping = false},
+                                      Transform::from_xyz(0, 2.0f, 9.0f).looking_at(Vec3(0, 1.2f, 0)));
+    std::vector<std::tuple<render::ModelRequest, Vec3, std::uint16_t>> figures;
+    std::vector<Entity> riders;
+    for (const std::size_t hero : {6, 5, 4, 1, 28}) {
+        const Vec3 place(-5.0f + 2.5f * static_cast<float>(riders.size()), 0, 0);
+        const Entity rider =
+            world.spawn(halvoria::race::hero_look(heroes[hero], &figures_install()),
+                        Transform::from_translation(place).with_rotation(glm::angleAxis(-1.1f, axis_y)),
+                        render::Mount{render::ModelRequest::creature(heroes[hero].mount())});
+        riders.push_back(rider);
+    }
+    const auto seated = [&] {
+        return std::ranges::all_of(riders, [&](Entity rider) {
+            const auto* mount = world.get<render::Mount>(rider);
+            return render::root_of(world, rider) != Entity{} && mount->model &&
+                   render::root_of(world, *mount->model) != Entity{};
+        });
+    };
+    for (int frame = 0; frame < 600 && !seated(); ++frame)
+        app.update();
+    ASSERT_TRUE(seated());
+    for (const Entity rider : riders) {
+        for (const auto& [entity, animation] : {std::pair{rider, std::uint16_t{91}},
+                                                std::pair{*world.get<render::Mount>(rider)->model, std::uint16_t{5}}}) {
+            auto* animator = world.edit<render::M2Animator>(render::root_of(world, entity));
+            animator->play(entry_of(*animator->model, animation).value(), render::PlayMode::loop());
+        }
+    }
+    app.update(20);
+    const Image picture = shoot();
+    EXPECT_FALSE(looks_like(color_at(picture, camera, {-5, 1.8f, 0}), Color::hex(0x5a7090), 8))
+        << "the human sits up on the horse";
+
+    *world.edit<Transform>(camera) = Transform::from_xyz(-3.2f, 2.4f, 1.6f).looking_at(Vec3(-5, 2.1f, 0));
+    app.update();
     shoot();
 }
 

@@ -366,8 +366,15 @@ Pose<beast_bone::count> beast_pose(std::uint16_t clip, float phase, float height
         t[head] = lean(0.08f * wave(phase, 0.1f));
         pose.lift.z = 0.015f * height * std::abs(wave(phase));
         break;
-    case anim::run:
     case anim::ride:
+        // A beast that rides sits down onto the saddle, its legs folded under it.
+        t[front_left] = t[front_right] = swing(1.3f);
+        t[back_left] = t[back_right] = swing(-1.3f);
+        t[front_left_low] = t[front_right_low] = swing(-1.2f);
+        t[back_left_low] = t[back_right_low] = swing(1.2f);
+        pose.lift.z = -0.55f * height + 0.02f * height * wave(phase);
+        break;
+    case anim::run:
         gait(0.75f, 1.0f, 0.12f);
         t[chest] = lean(0.1f * wave(phase));
         t[head] = lean(0.15f * wave(phase, 0.2f));
@@ -525,7 +532,7 @@ Model biped(const Build& b, TextureRef skin, TextureRef cape, Storage storage) {
                              {0.09f * head_radius, 0.01f}, 5),
                         jaw, Section::Horn));
         // Eyes that stand out a little, so that the face reads from afar.
-        body.add(on(blob(head_centre + Vec3(0.82f, side * 0.33f, 0.12f) * head_radius, Vec3(0.12f * head_radius), 6, 4),
+        body.add(on(blob(head_centre + Vec3(0.9f, side * 0.33f, 0.12f) * head_radius, Vec3(0.12f * head_radius), 6, 4),
                     head, Section::Eye));
     }
     if (b.beard)
@@ -716,11 +723,13 @@ Model quadruped(const Beast& beast, TextureRef skin, Storage storage) {
         mesh.add(on(blob(head_centre + Vec3(0.6f, side * 0.62f, 0.25f) * head_radius, Vec3(0.13f * head_radius), 6, 4),
                     head, Section::Eye));
     }
-    if (beast.mane)
-        mesh.add(on(transformed(prism({{-0.2f, -0.05f}, {0.25f, -0.05f}, {0.25f, 0.05f}, {-0.2f, 0.05f}}, 0, 0.25f * h),
-                                at(lerp(neck_base, head_centre, 0.45f) + Vec3(-0.08f * h, 0, 0.05f * h)) *
-                                    turned_y(-0.6f) * scaled({h, 1, 1})),
+    if (beast.mane) {
+        const Vec3 crest = lerp(neck_base, head_centre, 0.5f) + Vec3(-0.12f * h, 0, 0.12f * h);
+        mesh.add(on(tube(curve(neck_base + Vec3(-0.1f * h, 0, 0.3f * body_radius), crest,
+                               head_centre + Vec3(-0.6f * head_radius, 0, 0.7f * head_radius), 5),
+                         {0.35f * body_radius, 0.25f * body_radius, 0.1f * body_radius}, 5),
                     head, Section::Hair));
+    }
     for (std::uint8_t leg = 0; leg < 4; ++leg) {
         const Vec3 top = hips[leg];
         const Vec3 knee{top.x, top.y, knee_z};
