@@ -84,6 +84,7 @@ struct FilmApp {
     const ScopedEnv data_here{"XDG_DATA_HOME", path_text(home.path())};
     const ScopedEnv no_size{"HALVORIA_FILM_SIZE", std::nullopt};
     const ScopedEnv no_stills{"HALVORIA_FILM_STILLS", std::nullopt};
+    const ScopedEnv no_dump{"HALVORIA_FILM_DUMP", std::nullopt};
     App app;
     World& world = app.world();
     Entity camera;
@@ -208,6 +209,26 @@ TEST(Film, ATakeCutOffByLeavingTheTitleLeavesNothingForTheNext) {
     EXPECT_NE(film.clips().take->frames, cut);
     film.finish_take(8);
     EXPECT_EQ(film.clips().slots[0].size(), 8u) << "the frames of the cut-off take stay out";
+}
+
+TEST(Film, StillsIgnoreTheCacheAndDumpsHoldEveryFifteenthFrame) {
+    const TempFolder stills;
+    const TempFolder dump;
+    FilmApp film;
+    const ScopedEnv stills_here("HALVORIA_FILM_STILLS", path_text(stills.path()));
+    const ScopedEnv dump_here("HALVORIA_FILM_DUMP", path_text(dump.path() / "frames"));
+    ASSERT_TRUE(create_folders(film.cache()));
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        ASSERT_TRUE(replace_file(film.cache() / clip_file_name(slot), write_clip({{1}})));
+    film.build(course::SiteId::Kristallsee);
+    ASSERT_TRUE(film.take_within(3.0f)) << "the cache is not read";
+    film.finish_take(16);
+    for (const char* name : {"Wettkampf-000.jpg", "Wettkampf-010.jpg"})
+        EXPECT_TRUE(is_file(stills.path() / name)) << name;
+    EXPECT_FALSE(is_file(stills.path() / "Wettkampf-005.jpg"));
+    for (const char* name : {"Wettkampf.clip-000.jpg", "Wettkampf.clip-015.jpg"})
+        EXPECT_TRUE(is_file(dump.path() / "frames" / name)) << name;
+    EXPECT_FALSE(is_file(dump.path() / "frames" / "Wettkampf.clip-001.jpg"));
 }
 
 TEST(Film, WithoutACacheNothingIsWritten) {
