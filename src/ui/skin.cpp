@@ -38,14 +38,15 @@ std::optional<Image> top_left_corner(const Image& picture, UVec2 size) {
     return Image::rgba8(size.x, size.y, std::move(pixels), picture.color_space);
 }
 
-void load_ui_skin(const render::Install* install, UiSkin& skin, Assets<Image>& images) {
+void load_ui_skin(const render::Install* install, UiSkin& skin, Mut<Assets<Image>> images) {
     if (!install || skin.loaded) return;
     skin.loaded = true;
     if (const auto texture = load_ui_texture(*install, button_skin_texture)) {
-        if (auto corner = top_left_corner(*texture, button_skin_size)) skin.button = images.add(*std::move(corner));
+        if (auto corner = top_left_corner(*texture, button_skin_size))
+            skin.button = images.edit().add(*std::move(corner));
     }
     if (auto texture = load_ui_texture(*install, ornament_skin_texture))
-        skin.ornament = images.add(*std::move(texture));
+        skin.ornament = images.edit().add(*std::move(texture));
 }
 
 } // namespace halvoria

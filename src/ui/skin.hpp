@@ -32,6 +32,6 @@ std::optional<Image> load_ui_texture(const render::Install& install, std::uint32
 std::optional<Image> top_left_corner(const Image& picture, UVec2 size);
 
 /// System: fills `UiSkin` once the game data are open.
-void load_ui_skin(const render::Install* install, UiSkin& skin, Assets<Image>& images);
+void load_ui_skin(const render::Install* install, UiSkin& skin, Mut<Assets<Image>> images);
 
 } // namespace halvoria

@@ -59,11 +59,11 @@ std::vector<Image> load_liquid_frames(const Install& install, const std::string&
     return frames;
 }
 
-void take_loaded_frames(LiquidLook& liquid, Assets<Image>& images) {
+void take_loaded_frames(LiquidLook& liquid, const Mut<Assets<Image>>& images) {
     auto loaded = liquid.loading ? liquid.loading->poll() : std::nullopt;
     if (!loaded) return;
     for (Image& frame : *loaded)
-        liquid.frames.push_back(images.add(std::move(frame)));
+        liquid.frames.push_back(images.edit().add(std::move(frame)));
     liquid.loading.reset();
 }
 
@@ -106,7 +106,7 @@ void refresh_water_looks(LiquidLooks& looks, Assets<LiquidMaterial>& materials, 
     }
 }
 
-void animate_liquids(const GameClock& clock, LiquidLooks& looks, Assets<Image>& images,
+void animate_liquids(const GameClock& clock, LiquidLooks& looks, Mut<Assets<Image>> images,
                      Assets<LiquidMaterial>& materials) {
     const auto frame = saturate_cast<std::size_t>(clock.elapsed() * frames_per_second);
     for (auto& [type, liquid] : looks.materials) {

@@ -49,7 +49,7 @@ void refresh_water_looks(LiquidLooks& looks, Assets<LiquidMaterial>& materials, 
                          const WaterLook& ocean);
 
 /// System: takes in the frames that have loaded, and plays them.
-void animate_liquids(const GameClock& clock, LiquidLooks& looks, Assets<Image>& images,
+void animate_liquids(const GameClock& clock, LiquidLooks& looks, Mut<Assets<Image>> images,
                      Assets<LiquidMaterial>& materials);
 
 } // namespace veldra::render

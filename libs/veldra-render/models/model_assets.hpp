@@ -15,11 +15,12 @@ namespace veldra::render {
 
 /// System parameter: what it takes to prepare and spawn models.
 struct ModelAssets {
-    using Params = SystemParams<Assets<Mesh>&, Assets<M2Material>&, Assets<Image>&, BonePalette&, SharedModelAssets&>;
+    using Params =
+        SystemParams<Assets<Mesh>&, Assets<M2Material>&, Mut<Assets<Image>>, BonePalette&, SharedModelAssets&>;
 
     Assets<Mesh>& meshes;
     Assets<M2Material>& materials;
-    Assets<Image>& images;
+    Mut<Assets<Image>> images;
     BonePalette& palette;
     SharedModelAssets& shared;
 };

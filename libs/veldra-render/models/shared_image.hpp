@@ -8,10 +8,11 @@ namespace veldra::render {
 
 /// The one image that models, tiles and buildings share for a texture's file and wrapping. A painted texture gets an
 /// image of its own.
-inline Handle<Image> shared_image(SharedModelAssets& shared, Assets<Image>& images, const DecodedTexture& texture) {
-    if (texture.file == 0) return images.add(texture_to_image(texture));
+inline Handle<Image> shared_image(SharedModelAssets& shared, const Mut<Assets<Image>>& images,
+                                  const DecodedTexture& texture) {
+    if (texture.file == 0) return images.edit().add(texture_to_image(texture));
     Handle<Image>& image = shared.images[{texture.file, texture.wrap_u, texture.wrap_v}];
-    if (!image) image = images.add(texture_to_image(texture));
+    if (!image) image = images.edit().add(texture_to_image(texture));
     return image;
 }
 

@@ -16,10 +16,10 @@ using ImagesByFile = HashMap<std::uint32_t, Handle<Image>>;
 /// System parameter: what both tiles and buildings need in order to spawn.
 struct SceneryAssets {
     using Params =
-        SystemParams<Assets<Mesh>&, Assets<Image>&, SharedModelAssets&, LiquidLooks&, Assets<LiquidMaterial>&>;
+        SystemParams<Assets<Mesh>&, Mut<Assets<Image>>, SharedModelAssets&, LiquidLooks&, Assets<LiquidMaterial>&>;
 
     Assets<Mesh>& meshes;
-    Assets<Image>& images;
+    Mut<Assets<Image>> images;
     SharedModelAssets& shared;
     LiquidLooks& liquid_looks;
     Assets<LiquidMaterial>& liquid_materials;

@@ -145,20 +145,22 @@ SpritePictures load_sprite_pictures(const Install& install) {
 }
 
 /// The task is started once, and gives its result once.
-void spawn_sky_bodies(Local<std::optional<Task<SpritePictures>>> loading, const Install& install, Assets<Image>& images,
-                      Assets<Mesh>& meshes, Assets<StandardMaterial>& materials, Commands commands) {
+void spawn_sky_bodies(Local<std::optional<Task<SpritePictures>>> loading, const Install& install,
+                      Mut<Assets<Image>> images, Assets<Mesh>& meshes, Assets<StandardMaterial>& materials,
+                      Commands commands) {
     if (!*loading) *loading = spawn_task([install] { return load_sprite_pictures(install); });
     std::optional<SpritePictures> pictures = (*loading)->poll();
     if (!pictures) return;
 
     const Handle<Mesh> quad = meshes.add(Mesh::rectangle(Vec2(1.0f)));
     for (auto& [style, picture] : *pictures) {
-        const Handle<StandardMaterial> material = materials.add({.base_color_texture = images.add(std::move(picture)),
-                                                                 .unlit = true,
-                                                                 .fog_enabled = false,
-                                                                 .double_sided = true,
-                                                                 .cull_mode = CullMode::None,
-                                                                 .alpha_mode = style.blending});
+        const Handle<StandardMaterial> material =
+            materials.add({.base_color_texture = images.edit().add(std::move(picture)),
+                           .unlit = true,
+                           .fog_enabled = false,
+                           .double_sided = true,
+                           .cull_mode = CullMode::None,
+                           .alpha_mode = style.blending});
         commands.spawn(MeshInstance{quad}, MeshMaterial{material}, CelestialSprite{material, style.kind},
                        Transform::from_scale(Vec3(0.0f)), NotShadowCaster{}, NoFrustumCulling{}, Name{"sky body"});
     }

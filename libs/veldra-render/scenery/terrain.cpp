@@ -57,7 +57,7 @@ void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& 
         TerrainMaterial material{.params = chunk.params};
         std::ranges::transform(chunk.layers, material.layers.begin(), image_of);
         std::ranges::transform(chunk.heights, material.heights.begin(), image_of);
-        if (chunk.alpha) material.alpha = assets.images.add(*std::move(chunk.alpha));
+        if (chunk.alpha) material.alpha = assets.images.edit().add(*std::move(chunk.alpha));
         root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
                          MeshMaterial{materials.add(std::move(material))});
     }

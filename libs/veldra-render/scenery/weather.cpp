@@ -62,12 +62,12 @@ struct WeatherCache {
 
 /// System parameter: what a cloud is drawn with.
 struct CloudAssets {
-    using Params = SystemParams<QuadArena&, QuadMeshes&, Assets<Mesh>&, Assets<Image>&, Assets<QuadMaterial>&>;
+    using Params = SystemParams<QuadArena&, QuadMeshes&, Assets<Mesh>&, Mut<Assets<Image>>, Assets<QuadMaterial>&>;
 
     QuadArena& arena;
     QuadMeshes& quad_meshes;
     Assets<Mesh>& meshes;
-    Assets<Image>& images;
+    Mut<Assets<Image>> images;
     Assets<QuadMaterial>& materials;
 };
 
@@ -87,7 +87,7 @@ void spawn_cloud(Commands commands, const CloudAssets& assets, WeatherCache& cac
                 settings.row, file, opacity, boost.light, boost.alpha);
     const StandardMaterial surface{
         .base_color = Color::linear(Vec4(boost.light * look.color * settings.tint, opacity * boost.alpha)),
-        .base_color_texture = picture->image ? assets.images.add(*picture->image) : Handle<Image>(),
+        .base_color_texture = picture->image ? assets.images.edit().add(*picture->image) : Handle<Image>(),
         .unlit = true,
         .double_sided = true,
         .cull_mode = CullMode::None,

@@ -22,13 +22,13 @@ void show_look(FocusButtons& buttons, Entity node, Style (*look)(Style, ButtonKi
 }
 
 /// Shows or hides the cursor for the gamepad; a cursor hidden by something else is left alone.
-void follow_device(PadNav& pad, Window* window) {
+void follow_device(PadNav& pad, const std::optional<Mut<Window>>& window) {
     if (!window) return;
-    if (pad.active && !pad.cursor_hidden && window->cursor.visible) {
-        window->cursor.visible = false;
+    if (pad.active && !pad.cursor_hidden && (*window)->cursor.visible) {
+        window->edit().cursor.visible = false;
         pad.cursor_hidden = true;
     } else if (!pad.active && pad.cursor_hidden) {
-        window->cursor.visible = true;
+        window->edit().cursor.visible = true;
         pad.cursor_hidden = false;
     }
 }
@@ -52,8 +52,9 @@ Rect glide(const Rect& target, const std::optional<Rect>& last, float seconds) {
     return {target.min * (1.0f - kept) + last->min * kept, target.max * (1.0f - kept) + last->max * kept};
 }
 
-void show_focus_ring(const RealClock& clock, PadNav& pad, Window* window, Query<const ComputedNode> nodes,
-                     Query<Mut<Style>, Mut<Visibility>, With<FocusRing>> rings, Local<RingGlide> glide_state) {
+void show_focus_ring(const RealClock& clock, PadNav& pad, std::optional<Mut<Window>> window,
+                     Query<const ComputedNode> nodes, Query<Mut<Style>, Mut<Visibility>, With<FocusRing>> rings,
+                     Local<RingGlide> glide_state) {
     follow_device(pad, window);
     const bool shown = pad.active && pad.ring;
     for (auto [style, visibility] : rings) {

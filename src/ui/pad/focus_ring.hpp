@@ -41,8 +41,9 @@ struct RingGlide {
 Rect glide(const Rect& target, const std::optional<Rect>& last, float seconds);
 
 /// System: shows the ring round the focus while the gamepad is in use, and hides the cursor meanwhile.
-void show_focus_ring(const RealClock& clock, PadNav& pad, Window* window, Query<const ComputedNode> nodes,
-                     Query<Mut<Style>, Mut<Visibility>, With<FocusRing>> rings, Local<RingGlide> glide);
+void show_focus_ring(const RealClock& clock, PadNav& pad, std::optional<Mut<Window>> window,
+                     Query<const ComputedNode> nodes, Query<Mut<Style>, Mut<Visibility>, With<FocusRing>> rings,
+                     Local<RingGlide> glide);
 
 struct HighlightMemory {
     std::optional<Entity> lit{};
