@@ -23,6 +23,7 @@
 #include "shell/start_window.hpp"
 #include "shell/system_errors.hpp"
 #include "showcase/film_plugin.hpp"
+#include "showcase/showcase_plugin.hpp"
 #include "system/dev_plugin.hpp"
 #include "system/diag_plugin.hpp"
 #include "system/log_file.hpp"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     app.add_plugin<course::CoursePlugin>();
     app.add_plugin<course::VerifyPlugin>();
     app.add_plugin<combat::TrapsPlugin>();
+    app.add_plugin<ShowcasePlugin>();
     app.add_plugin<SettingsPlugin>();
     app.add_plugin<tutorial::TutorialPlugin>();
     app.add_plugin<combat::TargetingPlugin>();

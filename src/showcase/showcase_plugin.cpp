@@ -1,0 +1,17 @@
+#include "showcase/showcase_plugin.hpp"
+
+#include "menu/menu_state.hpp"
+#include "showcase/picture_systems.hpp"
+#include "showcase/studio_systems.hpp"
+
+namespace halvoria {
+
+void ShowcasePlugin::build(App& app) {
+    app.init_resource<ShownHero, HeroPreview, HeroSpin, HeroMeasure, MenuArt, WeekArt>();
+    app.add(Startup, group(setup_studio));
+    app.add(Update, group(load_menu_art, toggle_hero_camera));
+    app.add(PostUpdate, group(fit_cover_art, fit_week_cards).after(Stage::UiLayout));
+    app.add(Update, chain(show_hero, frame_hero, measure_hero_picture).run_if(menu_phases()));
+}
+
+} // namespace halvoria

@@ -1,0 +1,53 @@
+// The hero studio's systems, for the plugin and for tests.
+#pragma once
+
+#include "shell/phase.hpp"
+#include "shell/prelude.hpp"
+#include "showcase/hero_studio.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_request.hpp"
+
+namespace veldra::render {
+struct Install;
+}
+
+namespace halvoria {
+
+/// System, at start-up: the studio's picture, its camera and two lights, far below the world.
+void setup_studio(Assets<Image>& images, Commands commands);
+
+/// System: puts the 29 hero models on the stage once the game data are open, and shows and turns the chosen one.
+void show_hero(const render::Install* install, const RaceChoice& choice, const HeroPreview& preview,
+               const GameClock& clock, const HeroSpin& spin, const HeroMeasure& measure, Mut<ShownHero> shown,
+               Query<const HeroModel, Has<HeroFramed>, Mut<Transform>, Mut<Visibility>> models, Commands commands);
+
+/// The inputs of the rough measuring.
+struct SettlingModels {
+    using Params =
+        SystemParams<Query<Entity, const HeroModel, Settling, const render::ModelSpawned, const GlobalTransform>,
+                     Query<const render::M2Model>, Query<const Children>,
+                     Query<const MeshBounds, const GlobalTransform>>;
+    Query<Entity, const HeroModel, Settling, const render::ModelSpawned, const GlobalTransform> models;
+    Query<const render::M2Model> m2;
+    Query<const Children> children;
+    Query<const MeshBounds, const GlobalTransform> bounds;
+};
+
+/// System: measures each settled hero model roughly, then places the studio camera for the shown hero.
+void frame_hero(SettlingModels settling, const ShownHero& shown,
+                Query<const HeroModel, const HeroReady, const HeroFramed*> ready,
+                Query<Mut<Transform>, With<HeroCamera>> cameras, Commands commands);
+
+/// System: measures one rough-framed hero at a time from read-backs of its picture, until the picture settles.
+void measure_hero_picture(HeroStudio& studio, Assets<Image>& images, HeroMeasure& measure, const GameClock& clock,
+                          Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
+                          Commands commands);
+
+/// System: the studio draws only for the title, or while a hero is being measured.
+void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,
+                        Query<Mut<Camera>, With<HeroCamera>> cameras);
+
+} // namespace halvoria
