@@ -99,7 +99,7 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
     place_camera(shown, ready, cameras);
 }
 
-void measure_hero_picture(HeroStudio& studio, Assets<Image>& images, HeroMeasure& measure, const GameClock& clock,
+void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands) {
     if (!measure.measuring) {
@@ -141,7 +141,7 @@ void measure_hero_picture(HeroStudio& studio, Assets<Image>& images, HeroMeasure
             if (measure.last_outline && settled(*measure.last_outline, framing)) {
                 if (std::optional<Image> portrait = hero_portrait(readback->pixels);
                     portrait && measure.hero < hero_count)
-                    studio.pictures[measure.hero] = images.add(std::move(*portrait));
+                    studio.pictures[measure.hero] = images.edit().add(std::move(*portrait));
                 commands.entity(*target).insert(framing);
                 measure.measuring = false;
                 return;

@@ -43,7 +43,7 @@ std::array<std::optional<Image>, 3> week_art_task(const render::Install& install
     return loaded;
 }
 
-void load_menu_art(const render::Install* install, MenuArt& art, Assets<Image>& images) {
+void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Image>> images) {
     if (install && !art.started) {
         art.started = true;
         art.task = spawn_blocking([data = *install] { return menu_art_task(data); });
@@ -52,7 +52,7 @@ void load_menu_art(const render::Install* install, MenuArt& art, Assets<Image>& 
     std::optional<NamedPictures> loaded = art.task.poll();
     if (!loaded) return;
     for (auto& [name, picture] : *loaded)
-        if (picture) art.pictures.insert_or_assign(name, images.add(std::move(*picture)));
+        if (picture) art.pictures.insert_or_assign(name, images.edit().add(std::move(*picture)));
 }
 
 } // namespace halvoria

@@ -4,6 +4,7 @@
 #include "shell/prelude.hpp"
 #include "veldra-base/hash_map.hpp"
 #include "veldra-engine/assets/assets.hpp"
+#include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/tasks/task.hpp"
 
@@ -72,6 +73,6 @@ std::array<std::optional<Image>, 3> week_art_task(const render::Install& install
 std::uint64_t card_week(std::uint64_t week, std::size_t slot);
 
 /// System: starts loading the menu pictures once the game data are open, and takes them in when they are there.
-void load_menu_art(const render::Install* install, MenuArt& art, Assets<Image>& images);
+void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Image>> images);
 
 } // namespace halvoria

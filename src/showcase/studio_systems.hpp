@@ -42,7 +42,7 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
                 Query<Mut<Transform>, With<HeroCamera>> cameras, Commands commands);
 
 /// System: measures one rough-framed hero at a time from read-backs of its picture, until the picture settles.
-void measure_hero_picture(HeroStudio& studio, Assets<Image>& images, HeroMeasure& measure, const GameClock& clock,
+void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands);
 

@@ -1,0 +1,125 @@
+#include "showcase/hero_framing.hpp"
+#include "showcase/studio_systems.hpp"
+#include "veldra-engine/render/image.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria {
+namespace {
+
+/// A studio picture whose hero covers rows 100 to 659 and columns 170 to 369.
+Bytes hero_picture() {
+    Bytes pixels(std::size_t{studio_width} * studio_height * 4, 0);
+    for (std::uint32_t row = 100; row <= 659; ++row)
+        for (std::uint32_t column = 170; column <= 369; ++column)
+            pixels[(row * studio_width + column) * 4 + 3] = 255;
+    return pixels;
+}
+
+struct Studio {
+    App app;
+    Entity first;
+    Entity second;
+
+    Studio() {
+        app.init_state(Phase::Title).add_plugin<AssetPlugin<Image>>();
+        app.init_resource<ShownHero, HeroPreview, HeroSpin, HeroMeasure, RaceChoice>();
+        app.world().insert_resource(HeroStudio{});
+        first = app.world().spawn(HeroModel{7}, HeroReady{2.0f, 1.0f}, Transform{}, Visibility::Hidden);
+        second = app.world().spawn(HeroModel{3}, HeroReady{1.0f, 0.5f}, Transform{}, Visibility::Hidden);
+    }
+
+    void measure() { app.world().run(measure_hero_picture); }
+    HeroMeasure& state() { return app.world().edit_resource<HeroMeasure>(); }
+    void deliver(std::size_t hero) { state().readback->put({hero, hero_picture()}); }
+};
+
+TEST(HeroStudio, MeasuresTheLowestHeroFirstUntilTwoReadbacksAgree) {
+    Studio studio;
+    studio.measure();
+    ASSERT_EQ(studio.state().on(), 3u);
+
+    // A read-back meant for another hero counts for nothing.
+    studio.deliver(7);
+    studio.measure();
+    EXPECT_FALSE(studio.state().last_outline);
+    studio.deliver(3);
+    studio.measure();
+    ASSERT_TRUE(studio.state().last_outline);
+    EXPECT_FALSE(studio.app.world().get<HeroFramed>(studio.second));
+    studio.deliver(3);
+    studio.measure();
+
+    const HeroFramed* framed = studio.app.world().get<HeroFramed>(studio.second);
+    ASSERT_TRUE(framed);
+    EXPECT_FALSE(studio.state().measuring);
+    const HeroStudio& pictures = studio.app.world().resource<HeroStudio>();
+    ASSERT_TRUE(pictures.pictures[3]);
+    EXPECT_EQ(studio.app.world().resource<Assets<Image>>().get(pictures.pictures[3])->width, 235u);
+
+    studio.measure();
+    EXPECT_EQ(studio.state().on(), 7u) << "the next hero follows";
+}
+
+TEST(HeroStudio, FramesFromTheSizeWhenThePictureNeverSettles) {
+    Studio studio;
+    studio.measure();
+    // No read-back ever arrives, as when nothing is drawn.
+    studio.app.update(11 * 60);
+    studio.measure();
+    const HeroFramed* framed = studio.app.world().get<HeroFramed>(studio.second);
+    ASSERT_TRUE(framed);
+    EXPECT_NEAR(framed->frame_height, 2.6f, 1e-5f);
+    EXPECT_NEAR(framed->centre_y, 1.196f, 1e-5f);
+    EXPECT_FALSE(studio.app.world().resource<HeroStudio>().pictures[3]);
+}
+
+TEST(HeroStudio, ShowsTheChosenHeroOnlyOnceFramed) {
+    Studio studio;
+    World& world = studio.app.world();
+    const auto show = [&] { world.run(show_hero); };
+    world.edit_resource<RaceChoice>().hero = 7 + 29;
+    show();
+    EXPECT_EQ(world.resource<ShownHero>().hero, std::nullopt) << "nobody is framed yet";
+
+    world.insert(studio.second, HeroFramed{3.0f, 1.4f, 0.0f});
+    world.edit_resource<RaceChoice>().hero = 3;
+    show();
+    EXPECT_EQ(world.resource<ShownHero>().hero, 3u);
+    EXPECT_EQ(*world.get<Visibility>(studio.second), Visibility::Inherited);
+
+    // The preview wins, but an unframed one leaves the hero on stage.
+    world.edit_resource<HeroPreview>().hero = 7;
+    show();
+    EXPECT_EQ(world.resource<ShownHero>().hero, 3u);
+    world.insert(studio.first, HeroFramed{3.0f, 1.4f, 0.0f});
+    show();
+    EXPECT_EQ(world.resource<ShownHero>().hero, 7u);
+    EXPECT_EQ(*world.get<Visibility>(studio.second), Visibility::Hidden);
+
+    // A hero being measured is shown whatever the player points at.
+    world.edit_resource<HeroMeasure>().measuring = true;
+    world.edit_resource<HeroMeasure>().hero = 3;
+    show();
+    EXPECT_EQ(world.resource<ShownHero>().hero, 3u);
+    EXPECT_NEAR(world.get<Transform>(studio.second)->rotation.y, rotation_y(3.4915926f).y, 1e-6f);
+}
+
+TEST(HeroStudio, CameraDrawsInTheTitleOrWhileMeasuring) {
+    Studio studio;
+    World& world = studio.app.world();
+    const Entity camera = world.spawn(Camera{.is_active = false}, HeroCamera{});
+    world.run(toggle_hero_camera);
+    EXPECT_TRUE(world.get<Camera>(camera)->is_active);
+
+    world.edit_resource<NextState<Phase>>().set(Phase::Racing);
+    studio.app.update();
+    world.run(toggle_hero_camera);
+    EXPECT_FALSE(world.get<Camera>(camera)->is_active);
+    world.edit_resource<HeroMeasure>().measuring = true;
+    world.run(toggle_hero_camera);
+    EXPECT_TRUE(world.get<Camera>(camera)->is_active);
+}
+
+} // namespace
+} // namespace halvoria
