@@ -1,5 +1,6 @@
 #include "race/ghost.hpp"
 #include "race/testing/headless_race.hpp"
+#include "shell/i18n.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
@@ -90,6 +91,44 @@ TEST(GhostRace, NoGhostInAContestOrATestRun) {
     ASSERT_TRUE(world.resource<RaceResult>().new_best);
     EXPECT_GT(world.resource<Recording>().run.time, 0.0f);
     EXPECT_FALSE(load_ghost(world.resource<RaceResult>().key)) << "a test run keeps no ghost";
+}
+
+TEST(GhostTags, StandAboveTheirGhostsInInterfacePixelsAndShowTheRunTime) {
+    set_language(Language::English);
+    App app;
+    World& world = app.world();
+    world.insert_resource(UiScale{2.0f});
+    Camera camera;
+    camera.target_size = UVec2(800, 600);
+    const GlobalTransform eye(Transform::from_xyz(0, 2, 10));
+    world.spawn(camera, render::OrbitCamera{}, Transform::from_xyz(0, 2, 10), eye);
+    world.spawn(Ghost{.run = {.time = 65.3f}}, Transform::from_xyz(1, 0, -5));
+    const Entity own = world.spawn(GhostTag{false}, Style{}, Visibility::Hidden, Text{});
+    const Entity record = world.spawn(GhostTag{true}, Style{}, Visibility::Inherited, Text{});
+
+    world.run(place_ghost_tags);
+    world.flush();
+    EXPECT_EQ(*world.get<Visibility>(record), Visibility::Hidden) << "there is no record's ghost";
+    EXPECT_EQ(*world.get<Visibility>(own), Visibility::Inherited);
+    const Vec2 seen = *camera.world_to_viewport(eye, Vec3(1, 2.6f, -5));
+    EXPECT_NEAR(world.get<Style>(own)->left.value, seen.x / 2 - 60, 1e-3f);
+    EXPECT_NEAR(world.get<Style>(own)->top.value, seen.y / 2 - 12, 1e-3f);
+    EXPECT_EQ(world.get<Text>(own)->value, "GHOST 01:05.3");
+
+    const Entity holder = world.spawn(Ghost{.run = {.time = 600.0f}, .name = "Brakka"}, Transform::from_xyz(0, 0, 0));
+    world.run(place_ghost_tags);
+    world.flush();
+    EXPECT_EQ(*world.get<Visibility>(record), Visibility::Inherited);
+    EXPECT_EQ(world.get<Text>(record)->value, "WORLD RECORD · Brakka 10:00.0");
+    world.insert(holder, Transform::from_xyz(0, 0, 30));
+    world.run(place_ghost_tags);
+    world.flush();
+    EXPECT_EQ(*world.get<Visibility>(record), Visibility::Hidden) << "behind the camera";
+    world.spawn(camera, render::OrbitCamera{}, Transform::from_xyz(0, 2, 10), eye);
+    const Style before = *world.get<Style>(own);
+    world.run(place_ghost_tags);
+    world.flush();
+    EXPECT_EQ(world.get<Style>(own)->left.value, before.left.value) << "with two cameras nothing moves";
 }
 
 } // namespace
