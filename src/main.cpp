@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<FilmPlugin>();
+    app.add_plugin<race::RecordPlugin>();
     app.add_plugin<DevPlugin>();
 
     app.add(Startup, start_scene);
