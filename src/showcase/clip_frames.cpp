@@ -13,6 +13,34 @@ namespace {
 constexpr std::size_t rgba = 4;
 /// The largest side that a JPEG header can hold.
 constexpr std::uint32_t jpeg_side_limit = 65535;
+/// Bytes that decoding one clip frame may claim, so that a damaged cache file cannot take the memory.
+constexpr std::uint64_t decode_limit = 512ull << 20;
+
+/// The width and height that a PNG or JPEG header claims, or nothing when none is found.
+std::optional<UVec2> claimed_size(ByteView bytes) {
+    ByteReader reader(bytes);
+    if (bytes.size() >= 24 && bytes[0] == 0x89 && bytes[1] == 'P') {
+        reader.seek(16);
+        const std::uint32_t width = reader.u32_be();
+        return UVec2(width, reader.u32_be());
+    }
+    reader.seek(2);
+    while (reader.ok() && reader.remaining() >= 4) {
+        if (reader.u8() != 0xFF) return std::nullopt;
+        const std::uint8_t marker = reader.u8();
+        const std::uint16_t length = reader.u16_be();
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            reader.skip(1);
+            const std::uint16_t height = reader.u16_be();
+            const std::uint16_t width = reader.u16_be();
+            return reader.ok() ? std::optional(UVec2(width, height)) : std::nullopt;
+        }
+        if (length < 2) return std::nullopt;
+        reader.skip(length - 2u);
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -86,6 +114,8 @@ std::optional<Bytes> encode_jpeg(ByteView pixels, std::uint32_t width, std::uint
 }
 
 std::optional<RgbaImage> decode_clip_frame(ByteView bytes) {
+    if (const auto size = claimed_size(bytes); size && std::uint64_t{size->x} * size->y * rgba > decode_limit)
+        return std::nullopt;
     auto picture = decode_image(bytes);
     if (!picture) return std::nullopt;
     return std::move(*picture);

@@ -100,6 +100,19 @@ TEST(FrameEncoding, WritesAFullColourBaselineJpegAtQuality86) {
     EXPECT_FALSE(decode_clip_frame(Bytes{0xFF, 0xD8, 0xFF, 0x00}));
 }
 
+TEST(FrameDecoding, RefusesAFrameThatClaimsTooMuchMemory) {
+    Bytes jpeg = *encode_jpeg(uniform({16, 16}, {1, 2, 3, 255}), 16, 16);
+    EXPECT_TRUE(decode_clip_frame(jpeg));
+    // 12000 x 12000 would take 576 MB; the frame header follows its marker, length and precision.
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = jpeg[i + 7] = 12000 >> 8;
+            jpeg[i + 6] = jpeg[i + 8] = 12000 & 0xFF;
+            break;
+        }
+    EXPECT_FALSE(decode_clip_frame(jpeg));
+}
+
 TEST(FrameEncoding, EveryCaptureAddsOneFrameAndAStillWhenAsked) {
     const TempFolder folder;
     auto frames = std::make_shared<TakeFrames>();
