@@ -162,6 +162,16 @@ Mesh horn(Vec3 root, float side, float size, Horns kind) {
                 {0.15f * size, 0.02f}, 6);
 }
 
+/// Names and places the bones of a skeleton, in any order.
+struct Skeleton {
+    std::vector<Bone>& bones;
+
+    void operator()(std::uint8_t index, std::string name, std::optional<std::uint8_t> parent, Vec3 pivot,
+                    KeyBone key = KeyBone::None) const {
+        bones[index] = {.name = std::move(name), .parent = parent, .pivot = pivot, .key_bone = key};
+    }
+};
+
 Attachment attach(std::uint32_t id, std::size_t bone, Vec3 position) {
     return {.id = id, .bone = static_cast<std::uint16_t>(bone), .position = position};
 }
@@ -455,10 +465,7 @@ Model biped(const Build& b, TextureRef skin, TextureRef cape, Storage storage) {
     const Vec3 head_centre(0.02f * h, 0, neck_z + 0.95f * head_radius);
 
     std::vector<Bone> bones(count);
-    const auto bone = [&](std::uint8_t index, std::string name, std::optional<std::uint8_t> parent, Vec3 pivot,
-                          KeyBone key = KeyBone::None) {
-        bones[index] = {.name = std::move(name), .parent = parent, .pivot = pivot, .key_bone = key};
-    };
+    const Skeleton bone{bones};
     bone(root, "root", std::nullopt, Vec3(0), KeyBone::Root);
     bone(waist, "waist", root, {0, 0, hip_z}, KeyBone::Waist);
     bone(spine, "spine", waist, {0, 0, hip_z + 0.1f * h}, KeyBone::Spine);
@@ -671,10 +678,7 @@ Model quadruped(const Beast& beast, TextureRef skin, Storage storage) {
     const Vec3 head_centre = neck_base + Vec3(0.25f * h, 0, 0.35f * h * beast.neck);
 
     std::vector<Bone> bones(count);
-    const auto bone = [&](std::uint8_t index, std::string name, std::optional<std::uint8_t> parent, Vec3 pivot,
-                          KeyBone key = KeyBone::None) {
-        bones[index] = {.name = std::move(name), .parent = parent, .pivot = pivot, .key_bone = key};
-    };
+    const Skeleton bone{bones};
     const float leg_y = 0.75f * body_radius / beast.girth * std::min(beast.girth, 1.2f);
     bone(root, "root", std::nullopt, Vec3(0), KeyBone::Root);
     bone(body, "body", root, {0, 0, body_z}, KeyBone::Waist);
