@@ -30,7 +30,7 @@ inline constexpr std::array<MenuPicture, 10> menu_pictures{{
     {"fennhalde", highland_art_texture},
     {"kristallsee", loading_art_texture},
     {"sulfuron", dusk_art_texture},
-    {"dalaran", dusk_art_texture},
+    {"dirazud", dusk_art_texture},
     {"kueste", dusk_art_texture},
     {"himmelsleiter", loading_art_texture},
     {"wettkampf", highland_art_texture},

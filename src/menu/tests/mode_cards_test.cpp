@@ -5,6 +5,7 @@
 #include "shell/i18n.hpp"
 #include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
+#include "ui/art_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,11 @@ TEST(ModeCards, NumbersKindsAndActionsStandInGridOrder) {
     EXPECT_TRUE(cards[3].facts.at(0).highlighted);
     EXPECT_EQ(cards[3].cover, "fennhalde");
     EXPECT_EQ(cards[4].facts.at(0).text, "2 tracks");
+}
+
+TEST(ModeCards, EverySiteCoverHasItsMenuPicture) {
+    for (const course::SiteId site : course::all_sites)
+        EXPECT_EQ(menu_pictures[static_cast<std::size_t>(site)].name, site_cover(site));
 }
 
 TEST(ModeCards, TowerBestIsFiledUnderTheWeekCounter) {

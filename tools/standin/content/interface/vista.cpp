@@ -47,7 +47,7 @@ const Mood moods[] = {
               rgb(0x3E6E86), rgb(0xF6FBFF), rgb(0x1B4E36), rgb(0x1A8E9C), Growth::Pines, 0.3f, {0.22f, 0.3f}},
     {"sulfuron", rgb(0x24101E), rgb(0x86302A), rgb(0xFF9A40), rgb(0xFFB868),
               rgb(0x3A2028), rgb(0xFF7A24), rgb(0x1E1014), rgb(0xF25A14), Growth::Crags, 0.22f},
-    {"dalaran", rgb(0x1A1452), rgb(0x6B46AE), rgb(0xF7A8C8), rgb(0xFFD8F0),
+    {"dirazud", rgb(0x1A1452), rgb(0x6B46AE), rgb(0xF7A8C8), rgb(0xFFD8F0),
               rgb(0x453480), rgb(0xF2DEFF), rgb(0x1F1848), rgb(0x34308A), Growth::Spires, 0.3f, {0.22f, 0.26f}, true},
     {"kueste", rgb(0x0C1A20), rgb(0x26544A), rgb(0xB2DB70), rgb(0xDDFFA0),
               rgb(0x1F3436), rgb(0x93E05A), rgb(0x0C181A), rgb(0x1C5A44), Growth::Crags, 0.16f, {0.25f, 0.33f}, true},
