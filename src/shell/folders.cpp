@@ -12,12 +12,19 @@ constexpr Logger logger{"halvoria::saves"};
 } // namespace
 
 Path data_folder() {
-    return casc::data_root(product_folder);
+    // Looked for once: the game's files must not split between two folders when the working folder changes.
+    static const Path folder = casc::data_root(product_folder);
+    return folder;
+}
+
+Path default_saves_folder() {
+    static const Path folder = data_folder() / "saves";
+    return folder;
 }
 
 Path saves_folder() {
     const auto moved = env_text("HALVORIA_SAVES");
-    return moved ? path_from_text(*moved) : data_folder() / "saves";
+    return moved ? path_from_text(*moved) : default_saves_folder();
 }
 
 void set_aside_unreadable(const Path& file, std::string_view reason) {

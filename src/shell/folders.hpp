@@ -11,10 +11,13 @@ namespace halvoria {
 /// The name of the per-user folder.
 inline constexpr std::string_view product_folder = "HalvoriaVavo";
 
-/// The per-user folder, which holds "saves", "cache" and "logs".
+/// The per-user folder, which holds "saves", "cache" and "logs". Worked out on the first call and kept.
 Path data_folder();
 
-/// Settings, profile, own courses and ghosts. `HALVORIA_SAVES` moves it.
+/// "saves" in the per-user folder, whatever `HALVORIA_SAVES` says. Worked out on the first call and kept.
+Path default_saves_folder();
+
+/// Settings, profile, own courses and ghosts. `HALVORIA_SAVES`, looked at on every call, moves it.
 Path saves_folder();
 
 /// Renames a save that cannot be read and warns of it, so that the next save does not destroy what could be mended.
