@@ -2,6 +2,7 @@
 #include "veldra-base/bytes.hpp"
 #include "veldra-online/codec.hpp"
 #include "veldra-online/input_rules.hpp"
+#include "veldra-online/twitch.hpp"
 
 namespace {
 
@@ -24,6 +25,18 @@ fuzz::Seeds typed_seeds() {
     return {to_bytes("ab-cd ef"), to_bytes(" Anna  Berg ")};
 }
 
+fuzz::Seeds chat_seeds() {
+    return {to_bytes("@badges=;display-name=Anna;color= :anna!anna@x.tmi PRIVMSG #chan :!vote 2\r"),
+            to_bytes(":tmi.twitch.tv 366 justinfan12345 #chan :End of /NAMES list")};
+}
+
+void read_chat_line(fuzz::Input bytes) {
+    const std::string_view line = text_of(bytes);
+    (void)online::parse_privmsg(line);
+    (void)online::is_join_confirmation(line);
+    (void)online::normalize_twitch_channel(line);
+}
+
 void read_typed(fuzz::Input bytes) {
     const std::string_view text = text_of(bytes);
     (void)online::normalize_group_code(text);
@@ -35,6 +48,7 @@ const fuzz::Target server{"online-server", [](fuzz::Input bytes) { (void)online:
                           server_seeds};
 const fuzz::Target client{"online-client", [](fuzz::Input bytes) { (void)online::decode_to_server(text_of(bytes)); },
                           client_seeds};
+const fuzz::Target chat{"online-chat", read_chat_line, chat_seeds};
 const fuzz::Target typed{"online-typed", read_typed, typed_seeds};
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "veldra-online/client.hpp"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "veldra-base/channel.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-net/websocket.hpp"
@@ -35,12 +36,9 @@ Reason network_reason(std::string_view text) {
 } // namespace
 
 struct ClientHandle::Link {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<ToServer> requests;
-    std::vector<ClientEvent> events;
-    /// The game has let go of the handle, or there never was a thread.
-    bool gone = false;
+    /// The handle closes both when the game lets go, or at once when there is no thread.
+    Channel<ToServer> requests;
+    Channel<ClientEvent> events;
 
     std::mutex clock_mutex;
     std::optional<double> offset;
@@ -48,19 +46,24 @@ struct ClientHandle::Link {
 
     net::WebSocket socket;
 
-    /// False once the game has let go.
-    bool deliver(ClientEvent event) {
-        const std::scoped_lock lock(mutex);
-        if (gone) return false;
-        events.push_back(std::move(event));
-        return true;
-    }
-
     /// Nothing once the game has let go.
     std::optional<std::deque<ToServer>> take_requests() {
-        const std::scoped_lock lock(mutex);
-        if (gone) return std::nullopt;
-        return std::exchange(requests, {});
+        if (requests.closed()) return std::nullopt;
+        return requests.drain();
+    }
+
+    /// Requests made meanwhile are dropped. False once the game has let go.
+    bool sit_out(Duration wait) {
+        for (const Instant until = steady_now() + wait; steady_now() < until;) {
+            if (!requests.receive_for(until - steady_now()) && requests.closed()) return false;
+        }
+        return !requests.closed();
+    }
+
+    void let_go() {
+        requests.close();
+        events.close();
+        socket.wake();
     }
 
     void take_pong(const from_server::Pong& pong) {
@@ -113,30 +116,19 @@ public:
             if (welcomed_) wait = timing_.first_retry;
             if (end.ending == Ending::Stop) return;
             if (end.ending == Ending::Final) {
-                (void)link_->deliver(client_event::Refused{std::move(end.reason)});
+                (void)link_->events.send(client_event::Refused{std::move(end.reason)});
                 return;
             }
             const std::string text = end.reason.text;
-            if (!link_->deliver(client_event::Lost{std::move(end.reason)})) return;
+            if (!link_->events.send(client_event::Lost{std::move(end.reason)})) return;
             logger.info("online: {} - again in {}s", text,
                         std::chrono::duration_cast<std::chrono::seconds>(wait).count());
-            if (!sit_out(wait)) return;
+            if (!link_->sit_out(wait)) return;
             wait = std::min(wait * 2, timing_.longest_retry);
         }
     }
 
 private:
-    /// Requests made meanwhile are dropped. False once the game has let go.
-    bool sit_out(Duration wait) {
-        const Instant until = steady_now() + wait;
-        std::unique_lock lock(link_->mutex);
-        link_->changed.wait_until(lock, until, [&] {
-            link_->requests.clear();
-            return link_->gone;
-        });
-        return !link_->gone;
-    }
-
     SessionEnd session(bool reconnecting) {
         net::WebSocket& socket = link_->socket;
         if (const auto opened = socket.connect(url_, timing_.connect_limit); !opened) {
@@ -193,7 +185,7 @@ private:
     std::optional<SessionEnd> take(FromServer message) {
         if (auto* welcome = std::get_if<from_server::Welcome>(&message)) {
             welcomed_ = true;
-            if (!link_->deliver(client_event::Welcome{std::move(welcome->me)})) return SessionEnd{};
+            if (!link_->events.send(client_event::Welcome{std::move(welcome->me)})) return SessionEnd{};
         } else if (auto* refused = std::get_if<from_server::Refused>(&message)) {
             return SessionEnd{Ending::Final,
                               {.code = std::move(refused->code),
@@ -203,7 +195,7 @@ private:
             return retry({.code = std::move(again->code), .text = std::move(again->reason)});
         } else if (const auto* pong = std::get_if<from_server::Pong>(&message)) {
             link_->take_pong(*pong);
-        } else if (!link_->deliver(std::move(message))) {
+        } else if (!link_->events.send(std::move(message))) {
             return SessionEnd{};
         }
         return std::nullopt;
@@ -245,30 +237,18 @@ ClientHandle& ClientHandle::operator=(ClientHandle&& other) noexcept {
 }
 
 ClientHandle::~ClientHandle() {
-    if (!link_) return;
-    {
-        const std::scoped_lock lock(link_->mutex);
-        link_->gone = true;
-        link_->requests.clear();
-    }
-    link_->changed.notify_all();
-    link_->socket.wake();
+    if (link_) link_->let_go();
 }
 
 void ClientHandle::send(ToServer request) const {
-    if (!link_) return;
-    {
-        const std::scoped_lock lock(link_->mutex);
-        if (link_->gone) return;
-        link_->requests.push_back(std::move(request));
-    }
+    if (!link_ || !link_->requests.send(std::move(request))) return;
     link_->socket.wake();
 }
 
 std::vector<ClientEvent> ClientHandle::drain() const {
     if (!link_) return {};
-    const std::scoped_lock lock(link_->mutex);
-    return std::exchange(link_->events, {});
+    auto events = link_->events.drain();
+    return {std::make_move_iterator(events.begin()), std::make_move_iterator(events.end())};
 }
 
 std::optional<double> ClientHandle::server_time() const {
@@ -287,7 +267,7 @@ ClientHandle connect_client(std::string url, std::string game, Auth auth, const 
         }).detach();
     } catch (const std::system_error& error) {
         logger.warn("online thread: {}", error.what());
-        link->gone = true;
+        link->let_go();
     }
     return ClientHandle(std::move(link));
 }
