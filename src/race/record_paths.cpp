@@ -79,10 +79,7 @@ void add_ability(Needed& needed, const data::GameData& data, const combat::Abili
 
 Needed everything_needed(const data::GameData& data, const combat::AbilityList* abilities) {
     Needed needed;
-    std::set<std::uint32_t> mounts{default_mount};
-    for (const Hero& hero : heroes)
-        mounts.insert(hero.mount());
-    for (const std::uint32_t mount : mounts)
+    for (const std::uint32_t mount : mount_displays())
         needed.models.push_back(render::ModelRequest::creature(mount));
 
     if (abilities)
@@ -107,6 +104,13 @@ Needed everything_needed(const data::GameData& data, const combat::AbilityList* 
 }
 
 } // namespace
+
+std::vector<std::uint32_t> mount_displays() {
+    std::set<std::uint32_t> mounts{default_mount};
+    for (const Hero& hero : heroes)
+        mounts.insert(hero.mount());
+    return {mounts.begin(), mounts.end()};
+}
 
 void write_recorded_files(const Path& path, const std::vector<std::uint32_t>& ids,
                           const std::vector<std::pair<std::uint32_t, std::string>>& paths) {

@@ -18,6 +18,9 @@ namespace halvoria::race {
 void write_recorded_files(const Path& path, const std::vector<std::uint32_t>& ids,
                           const std::vector<std::pair<std::uint32_t, std::string>>& paths);
 
+/// The creature displays that racers ride, ascending, each once.
+std::vector<std::uint32_t> mount_displays();
+
 struct PathRecording {
     bool started = false;
     /// Real seconds since start-up.

@@ -93,6 +93,48 @@ TEST(GhostRace, NoGhostInAContestOrATestRun) {
     EXPECT_FALSE(load_ghost(world.resource<RaceResult>().key)) << "a test run keeps no ghost";
 }
 
+TEST(GhostMotion, FollowsThePoseAndLeavesAnInactiveUnitItsState) {
+    App app;
+    World& world = app.world();
+    world.insert_resource(RaceClock{.elapsed = 0.5f});
+    GhostSample flying{.time = 0.0f, .position = Vec3(0.0f), .airborne = true};
+    GhostSample walking{.time = 1.0f,
+                        .position = Vec3(4.0f, 0.0f, 0.0f),
+                        .heading = 1.0f,
+                        .direction = Vec3(1.0f, 0.0f, 0.0f),
+                        .air_time = 0.2f,
+                        .run = true};
+    GhostSample later = walking;
+    later.time = 2.0f;
+    const GhostRun landing{.samples = {flying, walking, later}};
+    render::Unit in_the_air;
+    in_the_air.airborne = true;
+    const Entity ghost = world.spawn(Ghost{.run = landing}, Transform{}, in_the_air);
+    render::Unit inactive;
+    inactive.state = render::UnitState::Inactive;
+    inactive.airborne = true;
+    const Entity held = world.spawn(Ghost{.run = landing}, Transform{}, inactive);
+
+    world.run(move_ghosts);
+    EXPECT_EQ(world.get<Transform>(ghost)->translation, Vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(world.get<render::Unit>(ghost)->airborne) << "the first sample's flags, not a blend";
+    EXPECT_EQ(world.get<render::Unit>(ghost)->state, render::UnitState::Standing);
+
+    world.edit_resource<RaceClock>().elapsed = 1.5f;
+    world.run(move_ghosts);
+    const render::Unit& unit = *world.get<render::Unit>(ghost);
+    EXPECT_TRUE(unit.landed);
+    EXPECT_FALSE(unit.airborne);
+    EXPECT_EQ(unit.air_time, 0.2f);
+    EXPECT_EQ(unit.state, render::UnitState::Walking);
+    EXPECT_EQ(unit.gait, render::run_gait);
+    EXPECT_NEAR(EulerAngles::of(world.get<Transform>(ghost)->rotation).yaw, 1.0f, 1e-5f);
+
+    EXPECT_EQ(world.get<Transform>(held)->translation, Vec3(4.0f, 0.0f, 0.0f)) << "it is placed all the same";
+    EXPECT_TRUE(world.get<render::Unit>(held)->airborne);
+    EXPECT_EQ(world.get<render::Unit>(held)->state, render::UnitState::Inactive);
+}
+
 TEST(GhostTags, StandAboveTheirGhostsInInterfacePixelsAndShowTheRunTime) {
     set_language(Language::English);
     App app;
