@@ -47,6 +47,8 @@ void setup_studio(Assets<Image>& images, Commands commands) {
     HeroStudio studio;
     studio.target = images.add(Image::render_target(studio_width, studio_height));
     commands.spawn(Camera{.is_active = false,
+                          // Before the window's cameras, so that the menu shows this frame's picture.
+                          .order = -1,
                           .target = studio.target,
                           // The measuring finds the hero where the picture is no longer transparent.
                           .clear_color = Color::transparent,

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "shell/prelude.hpp"
+#include "showcase/cover_fit.hpp"
 #include "showcase/menu_art.hpp"
 #include "showcase/picture_marks.hpp"
+#include "ui/loading/loading.hpp"
+#include "ui/marks.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/computed_node.hpp"
 #include "veldra-engine/ui/node.hpp"
@@ -17,5 +20,22 @@ void fit_cover_art(const MenuArt& art, const Assets<Image>& images,
 /// System: fits each weekly tower picture to its card; this week's card alone is in full colour.
 void fit_week_cards(const WeekArt& art, const Assets<Image>& images,
                     Query<const WeekCard, Mut<ImageNode>, const ComputedNode> nodes);
+
+/// The title cover's own picture, and the band of artwork measured for the picture last shown.
+struct TitleCoverState {
+    Handle<Image> own;
+    /// The load came to nothing; the loading art stands in for the rest of the run.
+    bool failed = false;
+    Task<std::optional<Image>> task;
+    Handle<Image> measured;
+    Band band;
+};
+
+/// System: the title's cover picture, its band of artwork cropped to cover the screen.
+void show_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
+                      Mut<Assets<Image>> images,
+                      Query<Entity, const ComputedNode, With<MenuCover>, Without<ImageNode>> bare,
+                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, Local<TitleCoverState> state,
+                      Commands commands);
 
 } // namespace halvoria

@@ -1,0 +1,65 @@
+#include "showcase/picture_systems.hpp"
+#include "veldra-render/models/install.hpp"
+#include "veldra-render/models/texture.hpp"
+
+namespace halvoria {
+namespace {
+
+/// The game texture behind the title.
+constexpr std::uint32_t title_cover_texture = 7266211;
+
+std::optional<Image> load_cover(const render::Install& install) {
+    render::Loaded<Image> texture =
+        render::load_texture_image(install.storage(), install.texture_cache, title_cover_texture);
+    if (!texture) return std::nullopt;
+    return std::move(*texture);
+}
+
+} // namespace
+
+void show_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
+                      Mut<Assets<Image>> images,
+                      Query<Entity, const ComputedNode, With<MenuCover>, Without<ImageNode>> bare,
+                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, Local<TitleCoverState> state,
+                      Commands commands) {
+    if (!state->own && !state->failed && !state->task) {
+        if (!install) return;
+        state->task = spawn_task([data = *install] { return load_cover(data); });
+    }
+    if (state->task) {
+        if (std::optional<std::optional<Image>> loaded = state->task.poll()) {
+            if (*loaded)
+                state->own = images.edit().add(std::move(**loaded));
+            else
+                state->failed = true;
+        }
+    }
+
+    Handle<Image> picture = state->own;
+    if (!picture && loading_art) picture = loading_art->image;
+    if (!picture) return;
+    const Image* shown = images->get(picture);
+    if (!shown) return;
+    if (state->measured != picture) {
+        state->measured = picture;
+        state->band = opaque_band(*shown);
+    }
+
+    const auto laid_out = [](const ComputedNode& node) { return node.size.x >= 1.0f && node.size.y >= 1.0f; };
+    const auto source_for = [&](const ComputedNode& node) {
+        return cover_crop(Vec2(shown->size()), state->band, node.size);
+    };
+    for (auto [entity, node] : bare)
+        if (laid_out(node)) commands.entity(entity).insert(ImageNode{.image = picture, .source = source_for(node)});
+    for (auto [image, node] : covers) {
+        if (!laid_out(node)) continue;
+        const Rect source = source_for(node);
+        if (image->image == picture && image->source == source) continue;
+        ImageNode& edited = image.edit();
+        edited.image = picture;
+        edited.source = source;
+        edited.tint = Color::white;
+    }
+}
+
+} // namespace halvoria
