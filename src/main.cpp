@@ -71,7 +71,8 @@ void add_engine(App& app, const Settings& settings, bool hidden) {
     (void)create_folders(cache);
     app.add_plugin(WindowPlugin{start_window(settings, hidden)});
     app.add_plugin(RenderPlugin{.pipeline_cache = cache / "pipelines.bin"});
-    app.add_plugin<AudioPlugin>();
+    // Nobody hears a hidden run, and the machine that runs it may have no sound device.
+    app.add_plugin(AudioPlugin{.output = hidden ? AudioOutput::None : AudioOutput::Device});
     app.add_plugin<InterfacePlugin>();
 }
 

@@ -69,7 +69,7 @@ void stop_sound(OnRemove<AudioPlayer> removal, Commands commands, Query<const So
 } // namespace
 
 void AudioPlugin::build(App& app) {
-    app.add_plugin<AssetPlugin<AudioClip>>().init_resource<Mixer>();
+    app.add_plugin<AssetPlugin<AudioClip>>().insert_resource(Mixer(output));
     app.add(PostUpdate, chain(follow_sounds, start_sounds).after(Stage::TransformPropagation));
     app.observe(stop_sound);
 }

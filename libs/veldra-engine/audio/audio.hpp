@@ -4,6 +4,7 @@
 
 #include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/audio/audio_clip.hpp"
+#include "veldra-engine/audio/mixer.hpp"
 #include "veldra-engine/scene/transform.hpp"
 
 namespace veldra {
@@ -35,8 +36,10 @@ struct AudioPlayer {
 /// Component: the entity whose place and turn are the player's ears.
 struct AudioListener {};
 
-/// Adds `Assets<AudioClip>` and makes every `AudioPlayer` heard.
+/// Adds `Assets<AudioClip>` and makes every `AudioPlayer` heard, on `output`.
 struct AudioPlugin {
+    AudioOutput output = AudioOutput::Device;
+
     void build(App& app);
 };
 

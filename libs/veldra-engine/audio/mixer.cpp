@@ -149,6 +149,7 @@ void carry_out(const Order& order, std::map<Mixer::VoiceId, Voice>& voices) {
 } // namespace
 
 struct Mixer::State {
+    AudioOutput output = AudioOutput::Device;
     VoiceId last_id = 0;
     std::mutex mutex;
     std::condition_variable_any ordered;
@@ -156,6 +157,7 @@ struct Mixer::State {
     std::jthread thread;
 
     void send(Order order) {
+        if (output == AudioOutput::None) return;
         if (!thread.joinable()) thread = std::jthread([this](const std::stop_token& stop) { serve(stop); });
         const std::scoped_lock lock(mutex);
         orders.push_back(std::move(order));
@@ -182,7 +184,9 @@ struct Mixer::State {
     }
 };
 
-Mixer::Mixer() : state_(std::make_unique<State>()) {}
+Mixer::Mixer(AudioOutput output) : state_(std::make_unique<State>()) {
+    state_->output = output;
+}
 Mixer::Mixer(Mixer&&) noexcept = default;
 Mixer& Mixer::operator=(Mixer&&) noexcept = default;
 Mixer::~Mixer() = default;

@@ -18,13 +18,16 @@ struct VoiceLevels {
     bool operator==(const VoiceLevels&) const = default;
 };
 
+/// Where the mixer's sound goes. `None` never opens a device, for runs that nobody listens to.
+enum class AudioOutput : std::uint8_t { Device, None };
+
 /// The sound device. Opening it and all decoding happen on a thread of its own, begun with the first sound, so no
 /// call blocks. Without a device it does nothing.
 class Mixer {
 public:
     using VoiceId = std::uint64_t;
 
-    Mixer();
+    explicit Mixer(AudioOutput output = AudioOutput::Device);
     Mixer(Mixer&&) noexcept;
     Mixer& operator=(Mixer&&) noexcept;
     ~Mixer();

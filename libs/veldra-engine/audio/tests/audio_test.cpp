@@ -59,5 +59,18 @@ TEST(Audio, SoundsTakeTheirTimeByTheClockAlone) {
     EXPECT_TRUE(world.get<AudioPlayer>(loop));
 }
 
+TEST(Audio, WithoutAnOutputNoDeviceOpensAndSoundsStillEnd) {
+    const AudioCapture capture;
+    App app(RunMode::headless(0.1));
+    app.add_plugin(AudioPlugin{.output = AudioOutput::None});
+    const Entity sound = app.world().spawn(AudioPlayer{add_clip(app, tone_wav(0.3f)), Playback::Despawn});
+    app.update(2);
+    // Long enough for a device to have opened and begun to play.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(capture.loudness(), (std::array<float, 2>{}));
+    app.update(3);
+    EXPECT_FALSE(app.world().get<AudioPlayer>(sound));
+}
+
 } // namespace
 } // namespace veldra
