@@ -15,6 +15,7 @@
 #include "veldra-base/environment.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/text.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
@@ -183,11 +184,12 @@ void export_course(const Course& course, const std::string& path) {
     logger.info("course written to {}", path);
 }
 
-/// `HALVORIA_SITE` narrows `HALVORIA_LAYOUT_ONLY` to one site, by its name or title.
+/// `HALVORIA_SITE` narrows `HALVORIA_LAYOUT_ONLY` to one site, by its name or title. A value that is no text at all
+/// narrows nothing.
 bool layout_only_here(SiteId site) {
     if (!env_is_set("HALVORIA_LAYOUT_ONLY")) return false;
     const auto filter = env_text("HALVORIA_SITE");
-    return !filter || site_matches(site, *filter);
+    return !filter || !is_utf8(*filter) || site_matches(site, *filter);
 }
 
 void log_layout_only(const Course& course) {

@@ -185,6 +185,13 @@ TEST(CourseSystems, ExportAndLayoutOnlyActOnTheFinishedCourse) {
         EXPECT_EQ(log.count("layout only: "), 1);
         EXPECT_EQ(app->exit_status(), 0);
     }
+    {
+        const ScopedEnv layout_only("HALVORIA_LAYOUT_ONLY", "");
+        const ScopedEnv garbled("HALVORIA_SITE", "K\xfcste");
+        auto app = course_app(BuiltFrom::level(SiteId::Kueste));
+        ASSERT_TRUE(course_stands(*app));
+        EXPECT_EQ(app->exit_status(), 0) << "a site filter that is no text passes every site";
+    }
 }
 
 } // namespace
