@@ -91,11 +91,11 @@ struct MenuSources {
     const combat::Spells* spells;
     const HeroStudio* studio;
 
-    using Params =
-        SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&, const RaceChoice&,
-                     const Settings&, const online::Online*, const TitleClips*, const TitleLogo*, const Greeting*,
-                     const PadNav*, const profile::ProfileView*, const lobby::LobbyBrowse*,
-                     const community::MenuCommunity*, const combat::AbilityList*, const combat::Spells*>;
+    using Params = SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&,
+                                const RaceChoice&, const Settings&, const online::Online*, const TitleClips*,
+                                const TitleLogo*, const Greeting*, const PadNav*, const profile::ProfileView*,
+                                const lobby::LobbyBrowse*, const community::MenuCommunity*, const combat::AbilityList*,
+                                const combat::Spells*, const HeroStudio*>;
 };
 
 /// System: builds the title menu when its signature changes.
