@@ -12,6 +12,8 @@
 #include "menu/pickers/picker_window.hpp"
 #include "menu/pickers/ratings_card.hpp"
 #include "menu/pickers/slot_picker.hpp"
+#include "menu/profile/profile_panel.hpp"
+#include "menu/profile/profile_screen.hpp"
 #include "menu/profile_view.hpp"
 #include "menu/setup_labels.hpp"
 #include "menu/setup_screen.hpp"
@@ -134,6 +136,7 @@ void mode_page(UiBuilder root, const MenuParams& menu) {
     const UiBuilder right = page.column({.width = right_column_width, .shrink = 0, .gap = 10, .pick = Pick::Ignore});
     film_panel(right, menu.film);
     spawn_ratings_card(right, menu.profile);
+    profile::profile_panel(right, menu.profile, unix_seconds());
 }
 
 void community_picker(UiBuilder root, const MenuParams& menu) {
@@ -141,8 +144,7 @@ void community_picker(UiBuilder root, const MenuParams& menu) {
     community::community_panel(window, menu);
 }
 
-/// The picker over the page, built last so that it lies on top. The lobby browser and the profile are built by
-/// their own screens.
+/// The picker over the page, built last so that it lies on top. The lobby browser is built by its own screen.
 void picker(UiBuilder root, const MenuParams& menu) {
     switch (menu.picker.kind) {
     case MenuPicker::Hero: spawn_hero_picker(root, menu.hero_studio); break;
@@ -150,12 +152,12 @@ void picker(UiBuilder root, const MenuParams& menu) {
         if (menu.book && menu.spells) spawn_slot_picker(root, *menu.book, *menu.spells, menu.picker.slot);
         break;
     case MenuPicker::Community: community_picker(root, menu); break;
+    case MenuPicker::Profile: profile::profile_screen(root, menu); break;
     case MenuPicker::Badges: spawn_badge_sheet(root); break;
     case MenuPicker::PatchNotes: spawn_patch_notes_picker(root, {}); break;
     case MenuPicker::News: spawn_news_picker(root, {}); break;
     case MenuPicker::None:
-    case MenuPicker::Lobbies:
-    case MenuPicker::Profile: break;
+    case MenuPicker::Lobbies: break;
     }
 }
 

@@ -25,7 +25,8 @@ struct HeroStudio;
 
 namespace halvoria::profile {
 struct Profile;
-}
+struct ListedBoard;
+} // namespace halvoria::profile
 
 namespace halvoria::online {
 struct Online;
@@ -59,6 +60,8 @@ struct MenuParams {
     const online::Online* online = nullptr;
     const TitleClips* film = nullptr;
     const menu::profile::ProfileView* view = nullptr;
+    /// The world boards that the profile's best-times page offers, in their order.
+    std::span<const halvoria::profile::ListedBoard> boards{};
     const lobby::LobbyBrowse* browse = nullptr;
     /// The device in use, for the key labels.
     const PadNav* pad = nullptr;
