@@ -42,7 +42,10 @@ prof-tab-times = Bestzeiten
 prof-keys = Klick wählt · Q E wechselt den Reiter · Mausrad blättert · Esc schließt
 prof-keys-pad = {"{LB}"} {"{RB}"} wechselt den Reiter · rechter Stick blättert · {"{B}"} schließt
 prof-offline-head = Offline · gegen Bots
-prof-offline-sub = Wettkampf gegen { $rivals -> [one] einen Rivalen *[other] { $rivals } Rivalen } auf diesem PC
+prof-offline-sub = Wettkampf gegen { $rivals ->
+        [one] einen Rivalen
+       *[other] { $rivals } Rivalen
+    } auf diesem PC
 prof-online-head = Online-Ruhm
 prof-online-head-season = Online-Ruhm · { $season }
 prof-online-stats = { $races } Rennen · { $wins } Siege · { $quote } % gewonnen

@@ -42,10 +42,19 @@ prof-tab-times = Best times
 prof-keys = Click picks · Q E switch tabs · Mouse wheel scrolls · Esc closes
 prof-keys-pad = {"{LB}"} {"{RB}"} switch tabs · Right stick scrolls · {"{B}"} closes
 prof-offline-head = Offline · against bots
-prof-offline-sub = Competitive against { $rivals -> [one] one rival *[other] { $rivals } rivals } on this PC
+prof-offline-sub = Competitive against { $rivals ->
+        [one] one rival
+       *[other] { $rivals } rivals
+    } on this PC
 prof-online-head = Online Fame
 prof-online-head-season = Online Fame · { $season }
-prof-online-stats = { $races -> [one] 1 race *[other] { $races } races } · { $wins -> [one] 1 win *[other] { $wins } wins } · { $quote }% won
+prof-online-stats = { $races ->
+        [one] 1 race
+       *[other] { $races } races
+    } · { $wins ->
+        [one] 1 win
+       *[other] { $wins } wins
+    } · { $quote }% won
 prof-online-none = No online race in { $bracket } yet
 prof-online-none-sub = Find a Competitive game with this many runners and you will show up here.
 prof-online-off = Not logged in
@@ -54,7 +63,10 @@ prof-season-place = Place { $place } of { $total } this season
 prof-ranking-head = Ranking · { $bracket }
 prof-ranking-head-season = Ranking · { $bracket } · { $season }
 prof-ranking-empty = No race has been rated here this season yet.
-prof-ranking-total = { $total -> [one] 1 player *[other] { $total } players } ranked
+prof-ranking-total = { $total ->
+        [one] 1 player
+       *[other] { $total } players
+    } ranked
 prof-ranking-all = Full ranking
 prof-ranking-less = Top 10 only
 prof-refresh = Refresh
@@ -71,8 +83,14 @@ prof-col-hero = Hero
 prof-col-reached = Reached
 prof-col-time = Time
 prof-col-date = Date
-prof-times-head = { $name } · { $n -> [one] 1 runner *[other] { $n } runners }
-prof-times-head-season = { $name } · { $n -> [one] 1 runner *[other] { $n } runners } · { $season }
+prof-times-head = { $name } · { $n ->
+        [one] 1 runner
+       *[other] { $n } runners
+    }
+prof-times-head-season = { $name } · { $n ->
+        [one] 1 runner
+       *[other] { $n } runners
+    } · { $season }
 prof-times-empty = Nobody here yet. Be the first to the summit!
 prof-times-hint = Solo runs to the summit count. The best ten leave their ghost.
 prof-times-hint-endless = Higher ranks first. At the same height, the time decides.

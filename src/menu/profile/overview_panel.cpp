@@ -21,6 +21,9 @@ using halvoria::profile::Rank;
 /// Below the second rank, progress is measured from here, not from the first rank's open bottom.
 constexpr std::int32_t first_rank_floor = 1000;
 constexpr float tile_width = 167;
+constexpr float tile_gap = 8;
+/// The records stand in two rows of three, which leaves the titles room to spread out beside them.
+constexpr float tiles_per_row = 3;
 constexpr float rank_column_width = 92;
 
 void record_tile(UiBuilder row, std::string_view label, std::string value) {
@@ -39,7 +42,10 @@ void record_tile(UiBuilder row, std::string_view label, std::string value) {
 
 void records_card(UiBuilder row, const Profile& career) {
     const UiBuilder box = section_box(row, translate("profile-records"), false);
-    const UiBuilder tiles = box.row({.gap = 8, .pick = Pick::Ignore});
+    const UiBuilder tiles = box.row({.width = tiles_per_row * tile_width + (tiles_per_row - 1) * tile_gap,
+                                     .wrap = true,
+                                     .gap = tile_gap,
+                                     .pick = Pick::Ignore});
     record_tile(tiles, "profile-races", std::to_string(career.races));
     record_tile(tiles, "profile-wins", std::to_string(career.wins));
     record_tile(tiles, "profile-podiums", std::to_string(career.podiums));
@@ -59,14 +65,17 @@ void titles_card(UiBuilder row, const Profile& career) {
     const auto next = next_titles(career);
     if (next.empty()) return;
     box.text(to_upper(translate("profile-next")), label_text(11, colors::muted), {.margin = edge::top(4)});
+    const UiBuilder goals = box.row({.gap = 8, .pick = Pick::Ignore});
     for (const std::string_view name : next) {
-        const UiBuilder goal = box.column({.gap = 1,
-                                           .padding = {7, 12},
-                                           .border = 1,
-                                           .radius = 6,
-                                           .fill = palette::indigo.with_alpha(0.32f),
-                                           .border_color = palette::cyan.with_alpha(0.5f),
-                                           .pick = Pick::Ignore});
+        const UiBuilder goal = goals.column({.grow = 1,
+                                             .basis = 0,
+                                             .gap = 1,
+                                             .padding = {7, 12},
+                                             .border = 1,
+                                             .radius = 6,
+                                             .fill = palette::indigo.with_alpha(0.32f),
+                                             .border_color = palette::cyan.with_alpha(0.5f),
+                                             .pick = Pick::Ignore});
         goal.text(halvoria::profile::title_name(name), display_text(15, colors::bright));
         goal.text(halvoria::profile::title_how(name), body_text(13, colors::muted));
     }
@@ -116,7 +125,8 @@ void ranks_card(UiBuilder row, const MenuParams& menu) {
 
 void rank_ladder(UiBuilder row) {
     const UiBuilder box = section_box(row, translate("menu-the-ranks"), true);
-    const UiBuilder ladder = box.row({.justify = Justify::SpaceBetween, .pick = Pick::Ignore});
+    const UiBuilder ladder =
+        box.row({.grow = 1, .align = Align::Center, .justify = Justify::SpaceBetween, .pick = Pick::Ignore});
     for (const Rank& rank : halvoria::profile::all_ranks) {
         const UiBuilder step = ladder.column(
             {.width = rank_column_width, .shrink = 0, .align = Align::Center, .gap = 3, .pick = Pick::Ignore});
@@ -170,7 +180,8 @@ float rank_progress_percent(std::int32_t rating) {
     const Rank* next = halvoria::profile::next_rank(rank);
     if (!next) return 100.0f;
     const std::int32_t low = rank.min == std::numeric_limits<std::int32_t>::min() ? first_rank_floor : rank.min;
-    const float share = static_cast<float>(rating - low) / static_cast<float>(next->min - low);
+    // In 64 bits: a rating from the server may lie far below the first rank's floor.
+    const float share = static_cast<float>(std::int64_t{rating} - low) / static_cast<float>(next->min - low);
     return std::clamp(share, 0.0f, 1.0f) * 100.0f;
 }
 
@@ -192,7 +203,7 @@ void rank_progress(UiBuilder parent, std::int32_t rating) {
                 .radius = 3,
                 .fill = rank.color,
                 .pick = Pick::Ignore});
-    column.text(next ? translate("prof-to-next", {{"n", next->min - rating}, {"rank", next->title()}})
+    column.text(next ? translate("prof-to-next", {{"n", std::int64_t{next->min} - rating}, {"rank", next->title()}})
                      : translate("menu-top-rank"),
                 body_text(12, colors::muted));
 }
