@@ -33,35 +33,22 @@ std::string board_date_text(double at) {
 }
 
 void best_time_line(UiBuilder parent, const veldra::online::BoardEntry& entry, bool own, bool show_reached) {
-    const UiBuilder row = parent.row({.height = 34,
-                                      .shrink = 0,
-                                      .align = Align::Center,
-                                      .gap = 12,
-                                      .padding = {0, 10},
-                                      .border = 1,
-                                      .radius = 5,
-                                      .fill = own ? palette::cyan.with_alpha(0.16f) : palette::indigo.with_alpha(0.32f),
-                                      .border_color = own ? palette::cyan : Color::transparent,
-                                      .pick = Pick::Ignore});
-    const auto cell = [&](std::string value, TextStyle look, float width) {
-        look.wrap = TextWrap::None;
-        row.text(std::move(value), look, {.width = width, .shrink = 0, .pick = Pick::Ignore});
-    };
-    cell(fmt::format("{}.", entry.place), display_text(16, place_color(entry.place)), time_columns::place);
+    const UiBuilder row = list_line(parent, own);
+    line_cell(row, fmt::format("{}.", entry.place), display_text(16, place_color(entry.place)), time_columns::place);
     TextStyle name = body_text(15, own ? colors::bright : colors::soft);
     name.wrap = TextWrap::None;
     row.text(std::string(shown_name(entry.player.name)), name,
              {.min_width = 0, .grow = 1, .overflow = Overflow::Clip, .pick = Pick::Ignore});
-    cell(entry.hero <= last_hero ? race::heroes[entry.hero].title() : std::string(), body_text(14, colors::muted),
-         time_columns::hero);
+    line_cell(row, entry.hero <= last_hero ? race::heroes[entry.hero].title() : std::string(),
+              body_text(14, colors::muted), time_columns::hero);
     std::string reached;
     if (show_reached)
         reached = entry.reached > endless_sections ? translate("prof-reached-summit")
                                                    : translate("prof-reached-section", {{"n", entry.reached}});
-    cell(std::move(reached), body_text(14, colors::soft), time_columns::reached);
-    cell(veldra::race_time_text(static_cast<float>(entry.seconds)), display_text(16, colors::bright),
-         time_columns::time);
-    cell(board_date_text(entry.at), body_text(13, colors::muted), time_columns::date);
+    line_cell(row, std::move(reached), body_text(14, colors::soft), time_columns::reached);
+    line_cell(row, veldra::race_time_text(static_cast<float>(entry.seconds)), display_text(16, colors::bright),
+              time_columns::time);
+    line_cell(row, board_date_text(entry.at), body_text(13, colors::muted), time_columns::date);
 }
 
 } // namespace halvoria::menu::profile

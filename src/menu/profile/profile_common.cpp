@@ -30,6 +30,24 @@ std::string_view shown_name(std::string_view name) {
     return name.substr(0, name.find('#'));
 }
 
+UiBuilder list_line(UiBuilder parent, bool own) {
+    return parent.row({.height = 34,
+                       .shrink = 0,
+                       .align = Align::Center,
+                       .gap = 12,
+                       .padding = {0, 10},
+                       .border = 1,
+                       .radius = 5,
+                       .fill = own ? palette::cyan.with_alpha(0.16f) : palette::indigo.with_alpha(0.32f),
+                       .border_color = own ? palette::cyan : Color::transparent,
+                       .pick = Pick::Ignore});
+}
+
+void line_cell(UiBuilder line, std::string value, TextStyle look, float width) {
+    look.wrap = TextWrap::None;
+    line.text(std::move(value), look, {.width = width, .shrink = 0, .pick = Pick::Ignore});
+}
+
 std::uint64_t win_quota(std::uint64_t wins, std::uint64_t games) {
     return games == 0 ? 0 : wins * 100 / games;
 }

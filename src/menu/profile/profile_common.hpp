@@ -1,12 +1,14 @@
 // What the profile screen's pages share: the colours of its texts, its brackets and the online standing.
 #pragma once
 
+#include "ui/kit.hpp"
 #include "ui/palette.hpp"
 #include "veldra-online/records.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvoria::online {
@@ -41,6 +43,12 @@ Color place_color(std::uint32_t place);
 
 /// A player's name without its BattleTag number.
 std::string_view shown_name(std::string_view name);
+
+/// One line of a ranking or a board, framed in accent when it is the player's own.
+UiBuilder list_line(UiBuilder parent, bool own);
+
+/// A cell of a fixed width on one line.
+void line_cell(UiBuilder line, std::string value, TextStyle look, float width);
 
 /// Whole per cent of the races won; 0 without races. Wide enough for any count the server sends.
 std::uint64_t win_quota(std::uint64_t wins, std::uint64_t games);

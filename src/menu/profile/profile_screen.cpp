@@ -301,22 +301,8 @@ void list_placeholder(UiBuilder parent, ListState state, std::string text) {
 }
 
 void rank_row(UiBuilder parent, const RankEntry& entry, bool mine) {
-    const UiBuilder row =
-        parent.row({.height = 34,
-                    .shrink = 0,
-                    .align = Align::Center,
-                    .gap = 12,
-                    .padding = {0, 10},
-                    .border = 1,
-                    .radius = 5,
-                    .fill = mine ? palette::cyan.with_alpha(0.16f) : palette::indigo.with_alpha(0.32f),
-                    .border_color = mine ? palette::cyan : Color::transparent,
-                    .pick = Pick::Ignore});
-    const auto cell = [&](std::string value, TextStyle look, float width) {
-        look.wrap = TextWrap::None;
-        row.text(std::move(value), look, {.width = width, .shrink = 0, .pick = Pick::Ignore});
-    };
-    cell(fmt::format("{}.", entry.place), display_text(16, place_color(entry.place)), ranking_columns::place);
+    const UiBuilder row = list_line(parent, mine);
+    line_cell(row, fmt::format("{}.", entry.place), display_text(16, place_color(entry.place)), ranking_columns::place);
     const UiBuilder player = row.row({.min_width = 0,
                                       .grow = 1,
                                       .align = Align::Center,
@@ -327,10 +313,11 @@ void rank_row(UiBuilder parent, const RankEntry& entry, bool mine) {
     TextStyle name = body_text(15, mine ? colors::bright : colors::soft);
     name.wrap = TextWrap::None;
     player.text(std::string(shown_name(entry.player.name)), name);
-    cell(std::to_string(entry.rating), display_text(16, colors::bright), ranking_columns::fame);
-    cell(std::to_string(entry.games), body_text(14, colors::soft), ranking_columns::races);
-    cell(std::to_string(entry.wins), body_text(14, colors::soft), ranking_columns::wins);
-    cell(fmt::format("{} %", win_quota(entry.wins, entry.games)), body_text(14, colors::muted), ranking_columns::quote);
+    line_cell(row, std::to_string(entry.rating), display_text(16, colors::bright), ranking_columns::fame);
+    line_cell(row, std::to_string(entry.games), body_text(14, colors::soft), ranking_columns::races);
+    line_cell(row, std::to_string(entry.wins), body_text(14, colors::soft), ranking_columns::wins);
+    line_cell(row, fmt::format("{} %", win_quota(entry.wins, entry.games)), body_text(14, colors::muted),
+              ranking_columns::quote);
 }
 
 void profile_screen(UiBuilder parent, const MenuParams& menu) {

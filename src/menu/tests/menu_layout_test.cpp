@@ -37,6 +37,7 @@ constexpr Scene scenes[] = {
     {"badges", MenuScreen::Modes, Mode::Solo, false, MenuPicker::Badges},
     {"news", MenuScreen::Modes, Mode::Solo, false, MenuPicker::News},
     {"patch notes", MenuScreen::Modes, Mode::Solo, false, MenuPicker::PatchNotes},
+    {"profile", MenuScreen::Modes, Mode::Solo, false, MenuPicker::Profile},
 };
 
 struct Screen {
@@ -115,6 +116,8 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             App app;
             add_menu(app, screen.size);
             World& world = app.world();
+            // The quests card at its fullest, with the day's and the week's tasks.
+            world.edit_resource<halvoria::profile::Profile>().refresh_tasks();
             world.insert_resource(scene.page);
             world.insert_resource(scene.picker);
             world.edit_resource<RaceChoice>().mode = scene.mode;

@@ -26,6 +26,7 @@ class MenuPicture : public PhotoStudio, public testing::WithParamInterface<UVec2
 protected:
     MenuPicture() : PhotoStudio(GetParam()) {
         add_menu(app, GetParam());
+        world.edit_resource<halvoria::profile::Profile>().refresh_tasks();
         world.spawn(Camera::overlay());
     }
 
