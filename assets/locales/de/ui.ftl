@@ -91,3 +91,6 @@ tut-end = Wer zuerst oben ist, gewinnt. Ein Sturz kostet nur Zeit: Du landest am
 
 ## Title art
 show-how-it-works = So läuft es
+show-week = KW { $week }
+show-week-now = KW { $week } · JETZT
+show-week-soon = KW { $week } · BALD

@@ -96,3 +96,6 @@ tut-end = Whoever reaches the top first wins. A fall only costs time: you land a
 
 ## Title art
 show-how-it-works = How it works
+show-week = WEEK { $week }
+show-week-now = WEEK { $week } · NOW
+show-week-soon = WEEK { $week } · SOON

@@ -1,0 +1,32 @@
+// The three weekly tower cards over the scene picture: last week's, this week's and next week's tower.
+#pragma once
+
+#include "shell/prelude.hpp"
+#include "shell/race_choice.hpp"
+#include "showcase/menu_art.hpp"
+#include "veldra-engine/engine.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace halvoria {
+
+/// Component: the scene panel's overlay that holds the weekly tower cards.
+struct Towers {};
+
+/// The label of a card: its calendar week, with "now" or "soon" for this and next week.
+std::string week_label(std::uint64_t week, std::size_t slot);
+
+/// System state of the weekly tower cards.
+struct WeekCardsState {
+    Task<std::array<std::optional<Image>, 3>> task;
+    bool started = false;
+    std::uint32_t language = 0;
+};
+
+/// System: shows the cards for the weekly tower, builds them in the current language, and fetches their pictures.
+void show_week_cards(const render::Install* install, const RaceChoice& choice, Mut<Assets<Image>> images, WeekArt& art,
+                     Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers, Local<WeekCardsState> state,
+                     Commands commands);
+
+} // namespace halvoria
