@@ -50,7 +50,12 @@ void MenuPlugin::build(App& app) {
     app.add(OnEnter(Phase::Title), chain(clear_race_leftovers, despawn_all<race::Ghost>));
 
     add_menu_input_systems(app);
-    app.add(Update, group(main_menu).in_set(MenuSet::Build).after(MenuSet::Input).run_if(in_state(Phase::Title)));
+    // Texts that follow the device in use are worded after the menu has built them, so none shows the other wording.
+    app.add(Update, group(main_menu)
+                        .in_set(MenuSet::Build)
+                        .after(MenuSet::Input)
+                        .before(ShellSet::DeviceTexts)
+                        .run_if(in_state(Phase::Title)));
     app.add(Update,
             group(scroll_rank_list).in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));
 }

@@ -51,11 +51,15 @@ void hover_leave(On<PointerLeave> leave, HoverButtons buttons, const PadNav* pad
     show(buttons, leave.entity(), rest_look);
 }
 
+bool is_lit(const PadNav* pad, Entity node, bool pointer_over) {
+    return pad_in_use(pad) ? has_pad_focus(pad, node) : pointer_over;
+}
+
 void follow_own_ground(Query<Entity, Mut<Style>, const OwnGround, Changed<OwnGround>> grounds, const UiPointer& pointer,
                        const PadNav* pad) {
     for (auto [entity, style, own] : grounds) {
-        const bool lit = pad_in_use(pad) ? has_pad_focus(pad, entity) : pointer.is_over(entity);
-        if (const Color fill = lit ? own.hover : own.rest; style->fill != fill) style.edit().fill = fill;
+        if (const Color fill = is_lit(pad, entity, pointer.is_over(entity)) ? own.hover : own.rest; style->fill != fill)
+            style.edit().fill = fill;
     }
 }
 

@@ -27,6 +27,10 @@ void hover_enter(On<PointerEnter> enter, HoverButtons buttons, const PadNav* pad
 /// Observer. The button with the gamepad focus keeps its look.
 void hover_leave(On<PointerLeave> leave, HoverButtons buttons, const PadNav* pad);
 
+/// Whether a button shows its lit colour: the one with the gamepad focus while the gamepad is in use, else the one
+/// under the pointer.
+bool is_lit(const PadNav* pad, Entity node, bool pointer_over);
+
 /// A screen that changes the colours of an `OwnGround` sees the new one at once, even under the pointer.
 void follow_own_ground(Query<Entity, Mut<Style>, const OwnGround, Changed<OwnGround>> grounds, const UiPointer& pointer,
                        const PadNav* pad);

@@ -2,6 +2,7 @@
 
 #include "shell/i18n.hpp"
 #include "shell/settings/key_bindings.hpp"
+#include "ui/button_events.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
@@ -182,9 +183,11 @@ float fill_of(const Settings& settings, SettingKind kind) {
 }
 
 /// The ground is shown at once, not only when the pointer next passes.
-void show_ground(Mut<Style>& style, Mut<OwnGround>& ground, const OwnGround& wanted, const Hover* hover) {
+/// The gamepad's focus lights an option as the pointer does; without it, the next frame would put the rest colour back.
+void show_ground(Entity node, Mut<Style>& style, Mut<OwnGround>& ground, const OwnGround& wanted, const Hover* hover,
+                 const PadNav* pad) {
     ground.set(wanted);
-    const Color shown = hover && hover->over ? wanted.hover : wanted.rest;
+    const Color shown = is_lit(pad, node, hover && hover->over) ? wanted.hover : wanted.rest;
     if (style->fill != shown) style.edit().fill = shown;
 }
 
@@ -207,21 +210,21 @@ void refresh_settings_screen(const SettingsOpen& open, Query<Entity, const Setti
 
 void show_settings(const Settings& settings, const Rebinding& rebinding,
                    Query<Mut<Text>, const SettingValue, Without<BindingKey>> values,
-                   Query<Mut<Style>, Mut<OwnGround>, const SettingSwitch, const Hover*> switches,
-                   Query<Mut<Style>, Mut<OwnGround>, const SettingChoice, const Hover*> choices,
+                   Query<Entity, Mut<Style>, Mut<OwnGround>, const SettingSwitch, const Hover*> switches,
+                   Query<Entity, Mut<Style>, Mut<OwnGround>, const SettingChoice, const Hover*> choices,
                    Query<Mut<Style>, const SettingBar> bars,
-                   Query<Mut<Text>, const BindingKey, Without<SettingValue>> key_caps) {
+                   Query<Mut<Text>, const BindingKey, Without<SettingValue>> key_caps, const PadNav* pad) {
     for (auto [text, value] : values)
         show_text(text, value_text(settings, value.kind));
-    for (auto [style, ground, toggle, hover] : switches) {
+    for (auto [node, style, ground, toggle, hover] : switches) {
         const bool on = switch_state(settings, toggle.kind);
         const Justify knob = on ? Justify::End : Justify::Start;
         if (style->justify != knob) style.edit().justify = knob;
-        show_ground(style, ground, on ? selected_ground : switch_off_ground, hover);
+        show_ground(node, style, ground, on ? selected_ground : switch_off_ground, hover, pad);
     }
-    for (auto [style, ground, choice, hover] : choices) {
+    for (auto [node, style, ground, choice, hover] : choices) {
         const bool chosen = choice.option == chosen_option(settings, choice.kind);
-        show_ground(style, ground, chosen ? selected_ground : option_ground, hover);
+        show_ground(node, style, ground, chosen ? selected_ground : option_ground, hover, pad);
     }
     for (auto [style, bar] : bars) {
         const Length width = percent(100.0f * fill_of(settings, bar.kind));

@@ -6,6 +6,7 @@
 #include "shell/settings/settings.hpp"
 #include "ui/action.hpp"
 #include "ui/marks.hpp"
+#include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/query.hpp"
@@ -175,10 +176,10 @@ void refresh_settings_screen(const SettingsOpen& open, Query<Entity, const Setti
 /// Shows the settings on the window's values, switches, choices, sliders and key caps.
 void show_settings(const Settings& settings, const Rebinding& rebinding,
                    Query<Mut<Text>, const SettingValue, Without<BindingKey>> values,
-                   Query<Mut<Style>, Mut<OwnGround>, const SettingSwitch, const Hover*> switches,
-                   Query<Mut<Style>, Mut<OwnGround>, const SettingChoice, const Hover*> choices,
+                   Query<Entity, Mut<Style>, Mut<OwnGround>, const SettingSwitch, const Hover*> switches,
+                   Query<Entity, Mut<Style>, Mut<OwnGround>, const SettingChoice, const Hover*> choices,
                    Query<Mut<Style>, const SettingBar> bars,
-                   Query<Mut<Text>, const BindingKey, Without<SettingValue>> key_caps);
+                   Query<Mut<Text>, const BindingKey, Without<SettingValue>> key_caps, const PadNav* pad);
 
 /// The streamer's channel, and whether its chat is read.
 void show_channel(const Settings& settings, const TwitchEditing& editing, const Streamer* streamer,

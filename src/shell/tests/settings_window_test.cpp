@@ -258,6 +258,26 @@ TEST_F(SettingsWindow, AnotherLanguageRebuildsTheWindowAndKeepsWhatWasPending) {
     EXPECT_EQ(text_of<BindingKey>([](const BindingKey& key) { return key.binding == 3; }), "Press a key ...");
 }
 
+TEST_F(SettingsWindow, TheGamepadFocusLightsAnOptionFrameAfterFrame) {
+    start();
+    act(Action::Settings);
+    Entity option{};
+    world.run([&](Query<Entity, const SettingChoice> options) {
+        for (auto [entity, choice] : options) {
+            if (choice.kind == SettingKind::Language && choice.option == 1) option = entity;
+        }
+    });
+    world.insert_resource(PadNav{.active = true, .focused_node = option});
+    app.update();
+    app.update();
+    EXPECT_EQ(option_fill(SettingKind::Language, 1), palette::button_hover);
+    EXPECT_EQ(option_fill(SettingKind::Language, 0), palette::selected);
+
+    world.edit_resource<PadNav>().active = false;
+    app.update();
+    EXPECT_EQ(option_fill(SettingKind::Language, 1), Color::transparent);
+}
+
 TEST_F(SettingsWindow, LowQualityShowsNearViewAndNoShadowsWithoutForgettingThem) {
     Settings low;
     low.quality = quality_low;
