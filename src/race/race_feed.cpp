@@ -90,11 +90,11 @@ bool confirms(const Keyboard& keyboard, const Query<const Gamepad>& pads) {
     return false;
 }
 
-void judge_the_end(RaceClock& clock, Feed& feed, bool all_done, bool confirmed, float dt, NextState<Phase>& next) {
+void judge_the_end(RaceClock& clock, Mut<Feed>& feed, bool all_done, bool confirmed, float dt, NextState<Phase>& next) {
     const float left = clock.limit - clock.elapsed;
     if (left < last_minute && !clock.warned) {
         clock.warned = true;
-        feed_push(feed, translate("race-one-minute"), true);
+        feed_push(feed.edit(), translate("race-one-minute"), true);
     }
     if (clock.ending) {
         *clock.ending -= dt;
@@ -102,7 +102,7 @@ void judge_the_end(RaceClock& clock, Feed& feed, bool all_done, bool confirmed, 
         return;
     }
     if (left <= 0.0f) {
-        feed_push(feed, translate("race-time-up"), true);
+        feed_push(feed.edit(), translate("race-time-up"), true);
         clock.ending = time_up_delay;
     } else if (all_done) {
         clock.ending = all_done_delay;
@@ -113,7 +113,7 @@ void judge_the_end(RaceClock& clock, Feed& feed, bool all_done, bool confirmed, 
 
 } // namespace
 
-void race_feed_and_finish(Commands commands, RaceClock& clock, Feed& feed,
+void race_feed_and_finish(Commands commands, RaceClock& clock, Mut<Feed> feed,
                           Query<Entity, const Racer, render::Unit, Has<online::Left>> racers, const GameClock& time,
                           const Keyboard& keyboard, Query<const Gamepad> pads, NextState<Phase>& next,
                           Local<FeedMemory> memory) {
@@ -124,13 +124,13 @@ void race_feed_and_finish(Commands commands, RaceClock& clock, Feed& feed,
     }
     clock.elapsed += dt;
     if (clock.countdown) *clock.countdown -= dt;
-    age_lines(feed, dt);
+    if (!feed->lines.empty()) age_lines(feed.edit(), dt);
 
     bool all_done = true;
     for (auto [entity, racer, unit, left] : racers.in_spawn_order()) {
         FeedMemory::Seen& seen = memory->seen[entity];
-        if (racer.falls > seen.falls) announce_fall(commands, feed, racer, clock, racers);
-        if (racer.summit && !seen.summit) announce_summit(commands, feed, racer, unit, clock, ++memory->summits);
+        if (racer.falls > seen.falls) announce_fall(commands, feed.edit(), racer, clock, racers);
+        if (racer.summit && !seen.summit) announce_summit(commands, feed.edit(), racer, unit, clock, ++memory->summits);
         seen = {racer.falls, racer.summit.has_value()};
         all_done = all_done && (racer.summit || left);
     }
@@ -145,7 +145,7 @@ std::string split_delta(float elapsed, std::optional<float> best) {
     return fmt::format("  ({}{:.1f} s)", delta > 0.0f ? "+" : "\u2212", std::abs(delta));
 }
 
-void race_splits(Commands commands, RaceStats& stats, Feed& feed, Query<const Racer, With<PlayerRacer>> players,
+void race_splits(Commands commands, RaceStats& stats, Mut<Feed> feed, Query<const Racer, With<PlayerRacer>> players,
                  const RaceClock& clock, const RaceRules& rules, const course::Course& course, const RaceChoice& choice,
                  const profile::Profile& profile, const editor::EditorRun& run) {
     if (env_is_set("HALVORIA_START_NODE") || players.count() != 1 || course.route.empty()) return;
@@ -162,7 +162,7 @@ void race_splits(Commands commands, RaceStats& stats, Feed& feed, Query<const Ra
         if (splits != profile.splits.end() && index < splits->second.size()) best = splits->second[index];
         const std::string name = index + 1 < course.sections.size() ? course.sections[index + 1] : std::string();
         play_kit(commands, split_sound);
-        feed_push(feed,
+        feed_push(feed.edit(),
                   translate("race-split", {{"section", static_cast<double>(index + 2)},
                                            {"name", name},
                                            {"time", race_time_text(clock.elapsed)},

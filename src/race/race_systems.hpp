@@ -132,7 +132,7 @@ void put_back(Transform& transform, render::Unit& unit, Vec3 point);
 
 void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, Without<online::RemoteRacer>> racers,
                     const course::Course& course, const RaceClock& clock, const GameClock& time, FallStats& fall_stats,
-                    Feed& feed, Local<std::map<Entity, ProgressMemory>> memory);
+                    Mut<Feed> feed, Local<std::map<Entity, ProgressMemory>> memory);
 
 void mount_zones(Query<Mut<Racer>, Without<online::RemoteRacer>> racers, const course::Course* course);
 void follow_mounts(Commands commands, Query<Entity, const Racer, const render::Mount*> racers);
@@ -147,7 +147,7 @@ struct FeedMemory {
     std::uint32_t summits = 0;
 };
 
-void race_feed_and_finish(Commands commands, RaceClock& clock, Feed& feed,
+void race_feed_and_finish(Commands commands, RaceClock& clock, Mut<Feed> feed,
                           Query<Entity, const Racer, render::Unit, Has<online::Left>> racers, const GameClock& time,
                           const Keyboard& keyboard, Query<const Gamepad> pads, NextState<Phase>& next,
                           Local<FeedMemory> memory);
@@ -155,7 +155,7 @@ void race_feed_and_finish(Commands commands, RaceClock& clock, Feed& feed,
 /// "  (+1.2 s)", or empty without a best split.
 std::string split_delta(float elapsed, std::optional<float> best);
 
-void race_splits(Commands commands, RaceStats& stats, Feed& feed, Query<const Racer, With<PlayerRacer>> players,
+void race_splits(Commands commands, RaceStats& stats, Mut<Feed> feed, Query<const Racer, With<PlayerRacer>> players,
                  const RaceClock& clock, const RaceRules& rules, const course::Course& course, const RaceChoice& choice,
                  const profile::Profile& profile, const editor::EditorRun& run);
 void log_racer_lines(Query<const Racer> racers, const RaceClock& clock, const course::Course* course,

@@ -79,7 +79,7 @@ void put_back(Transform& transform, render::Unit& unit, Vec3 point) {
 
 void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, Without<online::RemoteRacer>> racers,
                     const course::Course& course, const RaceClock& clock, const GameClock& time, FallStats& fall_stats,
-                    Feed& feed, Local<std::map<Entity, ProgressMemory>> memory) {
+                    Mut<Feed> feed, Local<std::map<Entity, ProgressMemory>> memory) {
     const float dt = time.delta();
     const std::size_t last = course.route.empty() ? 0 : course.route.size() - 1;
     const bool debug = env_is_set("HALVORIA_DEBUG");
@@ -124,7 +124,7 @@ void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, With
                                     racer.name, p.x, p.y, p.z, *piece, n, racer.best);
                         put_back(transform, unit, course.route[std::min(n, last)].position);
                         racer.progress_time = 0.0f;
-                        if (racer.is_player) feed_push(feed, translate("race-shortcut"), true);
+                        if (racer.is_player) feed_push(feed.edit(), translate("race-shortcut"), true);
                     }
                 } else if (p.y < height_of(course, n) - candidate_tolerance) {
                     racer.progress_time += dt;

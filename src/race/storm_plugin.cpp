@@ -117,13 +117,13 @@ std::optional<std::pair<StormStage, std::string>> next_stage(const StormWave& wa
     return std::nullopt;
 }
 
-void announce_waves(Commands commands, Storm& storm, Feed& feed, float time) {
+void announce_waves(Commands commands, Storm& storm, Mut<Feed>& feed, float time) {
     for (std::size_t index = 0; index < storm.waves.size() && index < storm.stages.size(); ++index) {
         const StormWave& wave = storm.waves[index];
         auto next = next_stage(wave, storm.stages[index], time);
         if (!next) continue;
         storm.stages[index] = next->first;
-        feed_push(feed, translate(next->second), true);
+        feed_push(feed.edit(), translate(next->second), true);
         if (next->first == StormStage::Here && look_of(wave.kind).start_sound) {
             const auto pick = static_cast<std::size_t>(saturate_cast<std::uint64_t>(wave.start) % 3);
             commands.spawn(render::PlaySound{.file = wave_start_files[pick], .despawn_when_done = true});
@@ -131,8 +131,8 @@ void announce_waves(Commands commands, Storm& storm, Feed& feed, float time) {
     }
 }
 
-void storm_weather(Commands commands, Storm& storm, Mut<render::Weather> weather, Feed& feed, const State<Phase>& phase,
-                   const RaceClock& clock, const course::Course* course) {
+void storm_weather(Commands commands, Storm& storm, Mut<render::Weather> weather, Mut<Feed> feed,
+                   const State<Phase>& phase, const RaceClock& clock, const course::Course* course) {
     const bool counts = phase == Phase::Countdown || phase == Phase::Racing;
     const float time = phase == Phase::Racing ? clock.elapsed : 0.0f;
     if (!storm.site_weather || !storm.active) storm.site_weather = site_weather_of(course);

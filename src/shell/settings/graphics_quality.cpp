@@ -65,7 +65,7 @@ void choose_first_quality(Mut<Settings> settings, const AdapterInfo* adapter) {
 }
 
 void lower_quality_when_slow(Mut<Settings> settings, const race::RaceClock& clock, const RealClock& real_time,
-                             const Window& window, race::Feed* feed, Local<FrameRateWatch> watch) {
+                             const Window& window, std::optional<Mut<race::Feed>> feed, Local<FrameRateWatch> watch) {
     if (!may_measure(*settings, window) || clock.elapsed < settle_seconds) {
         *watch = {};
         return;
@@ -85,7 +85,7 @@ void lower_quality_when_slow(Mut<Settings> settings, const race::RaceClock& cloc
     logger.info("frame rate {}: graphics down to {}", frame_rate, quality_word(lowered.quality));
     if (feed) {
         const std::string name = translate(quality_label_key(lowered.quality));
-        race::feed_push(*feed, translate("set-quality-lowered", {{"name", name}}), true);
+        race::feed_push(feed->edit(), translate("set-quality-lowered", {{"name", name}}), true);
     }
 }
 

@@ -38,6 +38,6 @@ void choose_first_quality(Mut<Settings> settings, const AdapterInfo* adapter);
 
 /// Steps the quality down after 10 s below 35 frames a second, unless the player picked it.
 void lower_quality_when_slow(Mut<Settings> settings, const race::RaceClock& clock, const RealClock& real_time,
-                             const Window& window, race::Feed* feed, Local<FrameRateWatch> watch);
+                             const Window& window, std::optional<Mut<race::Feed>> feed, Local<FrameRateWatch> watch);
 
 } // namespace halvoria
