@@ -12,9 +12,11 @@
 namespace halvoria {
 namespace {
 
-/// A volume moves by this with the plus and minus buttons, and by `volume_drag_step` when dragged.
+/// A volume moves by this with the plus and minus buttons, and by 1 / `volume_drag_steps` when dragged.
 constexpr float volume_step = 0.1f;
-constexpr float volume_drag_step = 0.05f;
+/// Steps of a dragged volume from silent to full. Dividing by the count, not multiplying by 0.05, stores 0.45 and not
+/// 0.45000002.
+constexpr float volume_drag_steps = 20.0f;
 constexpr float sensitivity_step = 0.25f;
 /// In steps of `sensitivity_step`, so from 0.25 to 3.0.
 constexpr float fewest_sensitivity_steps = 1.0f;
@@ -204,7 +206,7 @@ void drag_slider(Mut<Settings> settings, HeldBar& held, const MouseButtons& butt
         const float along = std::clamp(cursor.position->x + 0.5f, 0.0f, 1.0f);
         Settings next = *settings;
         if (is_volume(track.kind)) {
-            next.*volume_field(track.kind) = std::round(along / volume_drag_step) * volume_drag_step;
+            next.*volume_field(track.kind) = std::round(along * volume_drag_steps) / volume_drag_steps;
         } else if (track.kind == SettingKind::Sensitivity) {
             next.sensitivity =
                 std::round(along * (most_sensitivity_steps - 1.0f)) * sensitivity_step + sensitivity_step;

@@ -313,6 +313,9 @@ TEST_F(SettingsWindow, ASliderFollowsThePointerWhileItsButtonIsHeld) {
     app.update();
     EXPECT_FLOAT_EQ(settings().music, 0.5f);
 
+    // Exactly the step, or the file would hold 0.45000002.
+    point_at(0.45f);
+    EXPECT_EQ(settings().music, 0.45f);
     point_at(0.76f);
     EXPECT_FLOAT_EQ(settings().music, 0.75f);
     EXPECT_FLOAT_EQ(world.resource<render::AudioSettings>().music, 0.75f);
