@@ -3,13 +3,14 @@
 #include "veldra-base/environment.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace halvoria::race {
 namespace {
 
-constexpr std::uint8_t basic_slot = 0;
-constexpr std::uint8_t attack_slot = 2;
-constexpr std::uint8_t rescue_slot = 3;
+constexpr std::size_t basic_slot = std::to_underlying(combat::Slot::Basic);
+constexpr std::size_t attack_slot = std::to_underlying(combat::Slot::Attack);
+constexpr std::size_t rescue_slot = std::to_underlying(combat::Slot::Rescue);
 
 /// Seconds of race time in which nobody is pushed or attacked.
 constexpr float truce = 10.0f;
