@@ -8,6 +8,7 @@
 #include "course/own_tracks.hpp"
 #include "course/test_run.hpp"
 #include "course/wanted_course.hpp"
+#include "editor/editor_plugin.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
 #include "race/display/tutorial.hpp"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     // CombatPlugin, BadgePlugin, MenuPlugin; then StreamerPlugin, NetRacePlugin, UpdatePlugin, CrashReportPlugin,
     // ChatPlugin, StormPlugin, BoardsPlugin, PadPlugin, FilmPlugin, RecordPlugin, DevPlugin. The scene's systems
     // follow, and CdnPlugin comes last.
+    app.add_plugin<editor::EditorPlugin>();
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();

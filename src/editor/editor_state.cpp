@@ -1,0 +1,320 @@
+#include "editor/editor_state.hpp"
+
+#include "course/geometry.hpp"
+#include "course/level_conversion.hpp"
+#include "course/site.hpp"
+#include "editor/move_check.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/coordinates.hpp"
+#include "veldra-base/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace halvoria::editor {
+namespace {
+
+constexpr float radians_per_degree = 0.017453292f;
+/// How high above the water a new course's start piece stands.
+constexpr float start_piece_lift = 0.5f;
+/// A library model larger than this, in metres, starts smaller.
+constexpr float largest_start_size = 30.0f;
+/// Models kept in the recent list.
+constexpr std::size_t recent_limit = 36;
+/// What the level name of an own track ends with in older files.
+constexpr std::string_view own_track_suffix = " (eigene Strecke)";
+
+std::string site_title(SiteId site) {
+    return named("site", course::site_row(site).title);
+}
+
+} // namespace
+
+float ReachZone::radius_towards(Vec2 direction) const {
+    if (radii.empty()) return 0.0f;
+    float angle = std::atan2(direction.y, direction.x);
+    if (angle < 0.0f) angle += tau;
+    const float position = angle * static_cast<float>(radii.size()) / tau;
+    const auto below = static_cast<std::size_t>(position) % radii.size();
+    const std::size_t above = (below + 1) % radii.size();
+    const float share = position - std::floor(position);
+    return radii[below] + (radii[above] - radii[below]) * share;
+}
+
+void Editor::say(std::string text, bool ok) {
+    message = std::move(text);
+    message_time = message_seconds;
+    message_ok = ok;
+}
+
+SharedShape Editor::shape_of(const EditorData& data, std::uint32_t fdid) {
+    if (const auto found = shapes.find(fdid); found != shapes.end()) return found->second;
+    SharedShape shape = data.shape_of ? data.shape_of(fdid) : nullptr;
+    shapes.emplace(fdid, shape);
+    return shape;
+}
+
+std::optional<PlacedPiece> Editor::piece_at(const EditorData& data, std::uint32_t fdid, float size, float yaw,
+                                            Vec3 spot) {
+    SharedShape shape = shape_of(data, fdid);
+    if (!shape) return std::nullopt;
+    const Vec3 stand = course::stand_point(*shape).value_or(Vec3(0.0f));
+    const Quat rotation = course::yaw_rotation(yaw);
+    PlacedPiece piece{.rotation = rotation,
+                      .translation = spot - size * (rotation * wow_to_engine(stand)),
+                      .scale = Vec3(size),
+                      .shape = std::move(shape),
+                      .fdid = fdid};
+    piece.update_heights();
+    return piece;
+}
+
+void Editor::new_course(const EditorData& data) {
+    course = {};
+    file.reset();
+    name = translate("work-new-track", {{"site", site_title(site)}});
+
+    if (auto level = course::parse_level_file(course::builtin_level_text(site));
+        level && !level->pieces.empty() && level->route.size() > 1) {
+        level->pieces.resize(1);
+        level->route.resize(1);
+        level->traps.clear();
+        level->sections.clear();
+        if (load_level(data, *level)) {
+            name = translate("work-new-track", {{"site", site_title(site)}});
+            return;
+        }
+    }
+
+    const course::Site& row = course::site_row(site);
+    const Vec3 spot(-row.start_point.y, row.water_level + start_piece_lift, -row.start_point.x);
+    if (auto piece = piece_at(data, start_piece_model, start_piece_scale, 0.0f, spot)) {
+        const Vec3 at = with_y(spot, course::top_height_at(*piece, spot).value_or(spot.y));
+        course.pieces.push_back(std::move(*piece));
+        course.route.push_back({.piece = 0, .section = 0, .position = at, .takeoff = at, .walk = false});
+    }
+    history.clear();
+    world_dirty = true;
+    hud_dirty = true;
+    recheck();
+}
+
+bool Editor::load_level(const EditorData& data, const course::LevelFile& level) {
+    EditedCourse loaded;
+    for (const course::PieceFile& record : level.pieces) {
+        SharedShape shape = shape_of(data, record.fdid);
+        if (!shape) return false;
+        PlacedPiece piece{.rotation = course::yaw_rotation(record.yaw * radians_per_degree),
+                          .translation =
+                              wow_to_engine(Vec3(record.position[0], record.position[1], record.position[2])),
+                          .scale = Vec3(record.scale),
+                          .section = record.section,
+                          .shape = std::move(shape),
+                          .fdid = record.fdid};
+        piece.update_heights();
+        loaded.pieces.push_back(std::move(piece));
+    }
+    loaded.route = course::valid_route_nodes(level.route, loaded.pieces);
+    if (loaded.route.empty()) return false;
+
+    // A level that names no site lies on the site of its map, not on whichever the editor had.
+    site = course::site_of_level(level);
+
+    for (std::size_t i = 2; i < loaded.route.size(); ++i) {
+        const std::size_t before = loaded.route[i - 1].section;
+        if (loaded.route[i].section != before && before != 0) loaded.section_starts.push_back(i);
+    }
+    if (loaded.section_starts.empty() && loaded.route.size() >= 2) loaded.section_starts = {one_section};
+
+    for (course::CourseTrap& trap : course::traps_from_level(level.traps)) {
+        if (trap.node < loaded.route.size()) loaded.traps.push_back(trap);
+    }
+    loaded.section_names = level.sections;
+
+    course = std::move(loaded);
+    std::string_view stem = level.name;
+    if (stem.ends_with(own_track_suffix)) stem.remove_suffix(own_track_suffix.size());
+    stem = trim(stem);
+    name = stem.empty() ? translate("work-own-track", {{"site", site_title(site)}}) : std::string(stem);
+
+    history.clear();
+    selected.reset();
+    selected_point.reset();
+    unsaved = false;
+    world_dirty = true;
+    hud_dirty = true;
+    recheck();
+    return true;
+}
+
+void Editor::recheck() {
+    auto& route = course.route;
+    const std::size_t points = route.size();
+    std::vector<MoveCheck> verdicts;
+    if (points >= 2) verdicts = check_route(course.pieces, route, course.traps, 1, points);
+
+    checks.clear();
+    problems.clear();
+    for (std::size_t step = 0; step < verdicts.size(); ++step) {
+        const MoveCheck& verdict = verdicts[step];
+        checks.push_back({verdict.bad, verdict.text});
+        route[step].takeoff = verdict.takeoff;
+        route[step].walk = verdict.walk;
+        if (verdict.bad) problems.push_back(step + 1);
+    }
+    if (!route.empty()) {
+        route.back().takeoff = route.back().position;
+        route.back().walk = false;
+    }
+    problem_cursor = problems.empty() ? 0 : std::min(problem_cursor, problems.size() - 1);
+}
+
+RouteSections route_sections(const EditedCourse& course) {
+    const std::size_t points = course.route.size();
+    RouteSections sections;
+    sections.of_point.assign(points, 0);
+    if (course.section_starts.empty()) {
+        const std::size_t steps = std::max<std::size_t>(points > 0 ? points - 1 : 0, 1);
+        sections.count = steps <= 3 ? 1 : steps < 20 ? steps / 4 : 5;
+        for (std::size_t i = 1; i < points; ++i)
+            sections.of_point[i] = (i - 1) * sections.count / steps + 1;
+        return sections;
+    }
+    std::vector<std::size_t> kept;
+    for (const std::size_t start : course.section_starts) {
+        if (start >= 2 && start < points) kept.push_back(start);
+    }
+    std::ranges::sort(kept);
+    kept.erase(std::ranges::unique(kept).begin(), kept.end());
+    sections.count = kept.size() + 1;
+    for (std::size_t i = 1; i < points; ++i)
+        sections.of_point[i] =
+            1 + static_cast<std::size_t>(std::ranges::count_if(kept, [i](auto s) { return s <= i; }));
+    return sections;
+}
+
+std::string section_name(const Editor& editor, std::size_t n) {
+    const auto& names = editor.course.section_names;
+    if (n >= 1 && n - 1 < names.size() && !trim(names[n - 1]).empty()) return names[n - 1];
+    const course::Site& site = course::site_row(editor.site);
+    if (n >= 1 && n - 1 < site.section_names.size()) return named("section", site.section_names[n - 1]);
+    return translate("work-section-n", {{"n", static_cast<double>(n)}});
+}
+
+course::Course Editor::playable() const {
+    const RouteSections sections = route_sections(course);
+    const course::Site& row = course::site_row(site);
+
+    course::Course built;
+    built.name = name;
+    built.route = course.route;
+    for (std::size_t i = 0; i < built.route.size(); ++i)
+        built.route[i].section = sections.of_point[i];
+    built.pieces = course.pieces;
+    for (const course::RouteNode& point : built.route) {
+        if (point.piece < built.pieces.size()) built.pieces[point.piece].section = point.section;
+    }
+    for (std::size_t k = 1; k <= sections.count; ++k) {
+        const auto first = std::ranges::find_if(built.route, [k](const auto& point) { return point.section >= k; });
+        built.section_starts.push_back(first == built.route.end() ? 0 : first - built.route.begin());
+        built.sections.push_back(section_name(*this, k));
+    }
+    const std::size_t points = std::max<std::size_t>(built.route.size(), 1);
+    for (const CourseTrap& trap : course.traps) {
+        if (trap.node + 1 < points || trap.kind == TrapKind::Mount) built.traps.push_back(trap);
+    }
+    built.water_level = row.water_level;
+    built.end = built.route.empty() ? Vec3(0.0f) : built.route.back().position;
+    built.axis = Vec3(-row.start_point.y, row.water_level, -row.start_point.x);
+    built.site = site;
+    return built;
+}
+
+course::LevelFile Editor::level_file() const {
+    return course::level_file_of_course(playable());
+}
+
+bool stored_one_back(TrapKind kind) {
+    switch (kind) {
+    case TrapKind::SawPad:
+    case TrapKind::Crumble:
+    case TrapKind::Float:
+    case TrapKind::Slide:
+    case TrapKind::Ride:
+    case TrapKind::Spin: return true;
+    default: return false;
+    }
+}
+
+std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n) {
+    const auto& traps = editor.course.traps;
+    for (std::size_t index = 0; index < traps.size(); ++index) {
+        const std::size_t point = traps[index].node + (stored_one_back(traps[index].kind) ? 1 : 0);
+        if (point == n) return index;
+    }
+    return std::nullopt;
+}
+
+std::string model_info(Editor& editor, const EditorData& data, std::uint32_t fdid) {
+    if (const auto found = editor.names.find(fdid); found != editor.names.end()) return found->second;
+    std::string name = data.name_of ? data.name_of(fdid) : std::string();
+    if (name.empty()) name = translate("work-piece");
+    editor.names.emplace(fdid, name);
+    return name;
+}
+
+void Editor::pick_model(std::uint32_t fdid) {
+    const auto found = shapes.find(fdid);
+    if (found == shapes.end()) {
+        pending_pick = fdid;
+        queue_measure(fdid);
+        say(translate("work-loading"), true);
+        return;
+    }
+    if (!found->second) {
+        say(translate("work-model-unreadable"), false);
+        return;
+    }
+    const course::Shape& shape = *found->second;
+    auto tile_of = std::ranges::find(tiles, fdid, &Tile::fdid);
+    if (tile_of == tiles.end()) {
+        tiles.push_back({.fdid = fdid, .scale = 1.0f, .tab = Tab::All});
+        tile_of = tiles.end() - 1;
+    }
+    tile = static_cast<std::size_t>(tile_of - tiles.begin());
+    pick_kind = PickKind::Tile;
+    tool = EditTool::Place;
+    pending_pick.reset();
+    std::erase(recent, fdid);
+    recent.insert(recent.begin(), fdid);
+    if (recent.size() > recent_limit) recent.resize(recent_limit);
+    prefs_changed = true;
+    hud_dirty = true;
+
+    const float size = max_element(shape.extent());
+    scale = size > largest_start_size ? largest_start_size / size : 1.0f;
+    if (size > largest_start_size) {
+        say(translate("work-very-big", {{"size", fmt::format("{:.0f}", size)}}), true);
+    } else if (!course::stand_point(shape)) {
+        say(translate("work-decor-pick"), true);
+    }
+}
+
+void Editor::queue_measure(std::uint32_t fdid) {
+    if (shapes.contains(fdid) || measuring.contains(fdid) ||
+        std::ranges::find(measure_queue, fdid) != measure_queue.end())
+        return;
+    measure_queue.push_back(fdid);
+}
+
+SiteId site_of_map_name(std::string_view map) {
+    if (map == "northrend") return SiteId::Fennhalde;
+    if (map == "azeroth") return SiteId::Kristallsee;
+    if (map == "kalimdor") return SiteId::Sulfuronspitze;
+    if (map == "troll raid") return SiteId::Dirazud;
+    return SiteId::Fennhalde;
+}
+
+} // namespace halvoria::editor

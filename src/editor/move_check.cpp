@@ -1,0 +1,287 @@
+#include "editor/move_check.hpp"
+
+#include "course/geometry.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+namespace halvoria::editor {
+namespace {
+
+using course::PlacedPiece;
+using course::RouteNode;
+
+/// Closer than this, horizontally, two points are one.
+constexpr float closest_move = 0.3f;
+/// The largest rise tried on foot, and the step that walking, jumping and landing take up.
+constexpr float walk_rise_limit = 0.55f;
+constexpr float walk_sample_spacing = 0.2f;
+/// Ground this much below the ground so far ends a walk.
+constexpr float walk_drop_limit = 0.35f;
+constexpr float walk_arrival_tolerance = 0.4f;
+/// Shown as the most a jump makes.
+constexpr std::string_view shown_jump_limit = "1.2";
+/// The jump-off edge lies at least this much short of the target.
+constexpr float takeoff_margin = 1.0f;
+/// Metres per second along the ground, fastest first.
+constexpr std::array<float, 7> run_speeds{7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f};
+constexpr float jump_speed = 7.96f;
+constexpr float gravity = 19.29f;
+constexpr float time_step = 1.0f / 60.0f;
+/// What a step of `time_step` takes from the vertical speed.
+constexpr float speed_loss_per_step = 0.3215f;
+constexpr int longest_flight_steps = 240;
+constexpr float deepest_fall = 15.0f;
+constexpr float probe_ahead = 0.3f;
+constexpr float head_height = 1.6f;
+constexpr float pad_apex = 2.5f;
+constexpr int pad_samples = 19;
+constexpr float pad_clearance = 0.5f;
+
+std::string one_decimal(float value) {
+    return fmt::format("{:.1f}", value);
+}
+
+std::string signed_decimal(float value) {
+    return fmt::format("{:+.1f}", value);
+}
+
+MoveCheck problem(MoveProblem kind, std::string text, Vec3 at) {
+    return {.bad = true, .text = std::move(text), .problem = kind, .takeoff = at};
+}
+
+/// The highest walkable top at the point that is at most `step` above `level`.
+std::optional<float> highest_top_within(course::Pieces pieces, Vec3 point, float level, std::size_t* landed = nullptr) {
+    std::optional<float> best;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const auto top = course::top_height_at(pieces[index], point);
+        if (!top || *top > level + walk_rise_limit) continue;
+        if (!best || *top >= *best) {
+            best = top;
+            if (landed) *landed = index;
+        }
+    }
+    return best;
+}
+
+std::optional<MoveCheck> try_walk(course::Pieces pieces, Vec3 start, Vec3 target, const std::string& distance) {
+    const float samples = std::ceil(glm::distance(start, target) / walk_sample_spacing);
+    const auto count = std::max<std::size_t>(samples >= 1.0f ? static_cast<std::size_t>(samples) : 0, 1);
+    float ground = start.y;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const Vec3 sample = start + (target - start) * (static_cast<float>(k) / static_cast<float>(count));
+        const auto highest = highest_top_within(pieces, sample, ground);
+        if (!highest || *highest <= ground - walk_drop_limit) return std::nullopt;
+        ground = *highest;
+    }
+    if (!(std::abs(ground - target.y) < walk_arrival_tolerance)) return std::nullopt;
+    return MoveCheck{.text = translate("work-how-walk", {{"distance", distance}}), .takeoff = start, .walk = true};
+}
+
+enum class Flight : std::uint8_t { Landed, Blocked, LandsEarly, Lost };
+
+Flight fly(course::Pieces pieces, Vec3 takeoff, Vec3 direction, float speed, std::size_t to_piece) {
+    Vec3 at = takeoff;
+    float vertical = jump_speed;
+    for (int steps = 1;; ++steps) {
+        at += direction * (speed * time_step);
+        const float next = vertical - speed_loss_per_step;
+        at.y += 0.5f * (vertical + next) * time_step;
+        vertical = next;
+
+        const Vec3 probe = at + direction * probe_ahead;
+        for (const PlacedPiece& piece : pieces) {
+            const auto highest = course::highest_at(piece, probe);
+            if (highest && *highest > at.y + walk_rise_limit && piece.bottom < at.y + head_height)
+                return Flight::Blocked;
+        }
+        if (vertical <= 0.0f) {
+            std::size_t landed = 0;
+            const auto top = highest_top_within(pieces, at, at.y, &landed);
+            if (top && *top >= at.y) {
+                if (!course::clear_above(pieces[landed], with_y(at, *top))) return Flight::Blocked;
+                return landed == to_piece ? Flight::Landed : Flight::LandsEarly;
+            }
+        }
+        if (at.y < takeoff.y - deepest_fall || steps >= longest_flight_steps) return Flight::Lost;
+    }
+}
+
+} // namespace
+
+float jump_reach(float rise) {
+    const float under_root = jump_speed * jump_speed - 2.0f * gravity * rise;
+    if (under_root <= 0.0f) return 0.0f;
+    return (std::sqrt(under_root) + jump_speed) * run_speeds[0] / gravity;
+}
+
+MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t to_piece, Vec3 to_position) {
+    const Vec3 start = from.position;
+    const float dx = to_position.x - start.x;
+    const float dz = to_position.z - start.z;
+    const float h = std::sqrt(dx * dx + dz * dz);
+    const float rise = to_position.y - start.y;
+
+    if (h < closest_move) return problem(MoveProblem::Close, translate("work-why-close"), start);
+    if (from.piece >= pieces.size() || to_piece >= pieces.size())
+        return problem(MoveProblem::Missing, translate("work-why-missing"), start);
+    const std::string distance = one_decimal(h);
+
+    if (std::abs(rise) <= walk_rise_limit) {
+        if (auto walked = try_walk(pieces, start, to_position, distance)) return *walked;
+    }
+    if (rise > highest_jump) {
+        return problem(
+            MoveProblem::High,
+            translate("work-why-high", {{"rise", one_decimal(rise)}, {"max", std::string(shown_jump_limit)}}), start);
+    }
+
+    const Vec3 direction(dx / h, 0.0f, dz / h);
+    const Vec3 edge = course::usable_edge(pieces[from.piece], start, direction);
+    const Vec3 takeoff = dot(edge - start, direction) > h - takeoff_margin ? start : edge;
+
+    std::optional<MoveProblem> recorded;
+    for (const float speed : run_speeds) {
+        switch (fly(pieces, takeoff, direction, speed, to_piece)) {
+        case Flight::Landed: {
+            const char* key = speed == run_speeds[0] ? "work-how-jump" : "work-how-jump-slower";
+            return {.text = translate(key, {{"distance", distance}, {"rise", signed_decimal(rise)}}),
+                    .takeoff = takeoff};
+        }
+        case Flight::Blocked:
+            if (!recorded) recorded = MoveProblem::Blocked;
+            break;
+        case Flight::LandsEarly:
+            if (!recorded) recorded = MoveProblem::LandsEarly;
+            break;
+        case Flight::Lost: break;
+        }
+    }
+
+    const float reach = jump_reach(rise);
+    if (recorded && reach >= h) {
+        if (*recorded == MoveProblem::LandsEarly)
+            return problem(MoveProblem::LandsEarly, translate("work-why-lands-early"), start);
+        return problem(MoveProblem::Blocked, translate("work-why-blocked"), start);
+    }
+    return problem(MoveProblem::Far,
+                   translate("work-why-far",
+                             {{"distance", distance}, {"rise", signed_decimal(rise)}, {"reach", one_decimal(reach)}}),
+                   start);
+}
+
+MoveCheck check_pad_throw(course::Pieces pieces, const RouteNode& from, const RouteNode& to) {
+    const Vec3 p0 = from.position;
+    const Vec3 p1 = to.position;
+    const float dx = p1.x - p0.x;
+    const float dz = p1.z - p0.z;
+    const float apex = std::max(p0.y, p1.y) + pad_apex;
+    const float vy = std::sqrt((apex - p0.y) * 2.0f * gravity);
+    const float duration = vy / gravity + std::sqrt(2.0f * (apex - p1.y) / gravity);
+
+    for (int i = 1; i <= pad_samples; ++i) {
+        const float t = static_cast<float>(i) * duration / static_cast<float>(pad_samples + 1);
+        const Vec3 point(p0.x + dx / duration * t, p0.y + vy * t - gravity * t * t / 2.0f, p0.z + dz / duration * t);
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            if (index == from.piece || index == to.piece) continue;
+            const auto highest = course::highest_at(pieces[index], point);
+            if (highest && *highest > point.y && point.y > pieces[index].bottom - pad_clearance)
+                return problem(MoveProblem::Blocked, translate("work-why-pad-hits"), p0);
+        }
+    }
+    return {.text = translate("work-how-pad", {{"distance", one_decimal(std::sqrt(dx * dx + dz * dz))},
+                                               {"rise", signed_decimal(p1.y - p0.y)}}),
+            .takeoff = p0};
+}
+
+namespace {
+
+const course::CourseTrap* first_trap(std::span<const course::CourseTrap> traps, course::TrapKind kind, auto&& matches) {
+    const auto found = std::ranges::find_if(
+        traps, [&](const course::CourseTrap& trap) { return trap.kind == kind && matches(trap.node); });
+    return found == traps.end() ? nullptr : &*found;
+}
+
+MoveCheck from_ride_end(course::Pieces pieces, const RouteNode& prev, const RouteNode& cur,
+                        const course::CourseTrap& ride) {
+    const Vec3 offset = ride.across * ride.reach;
+    std::vector<PlacedPiece> moved(pieces.begin(), pieces.end());
+    if (prev.piece < moved.size()) moved[prev.piece] = moved[prev.piece].moved_by(offset);
+    RouteNode end = prev;
+    end.position += offset;
+    MoveCheck verdict = check_move(moved, end, cur.piece, cur.position);
+    if (verdict.bad) {
+        verdict.text = translate("work-why-ride-end", {{"why", verdict.text}});
+        verdict.takeoff = end.position;
+    } else {
+        verdict.text = translate("work-how-ride-end", {{"how", verdict.text}});
+    }
+    verdict.walk = false;
+    return verdict;
+}
+
+} // namespace
+
+std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
+                                   std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end) {
+    std::vector<MoveCheck> checks;
+    for (std::size_t i = first; i < end; ++i) {
+        const RouteNode& prev = route[i - 1];
+        const RouteNode& cur = route[i];
+        if (first_trap(traps, course::TrapKind::Pad, [&](std::size_t node) { return node == i - 1; })) {
+            MoveCheck verdict = check_pad_throw(pieces, prev, cur);
+            verdict.takeoff = prev.position;
+            verdict.walk = false;
+            checks.push_back(std::move(verdict));
+        } else if (const auto* ride =
+                       first_trap(traps, course::TrapKind::Ride, [&](std::size_t node) { return node + 2 == i; })) {
+            checks.push_back(from_ride_end(pieces, prev, cur, *ride));
+        } else {
+            MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position);
+            if (verdict.bad) {
+                verdict.takeoff = prev.position;
+                verdict.walk = false;
+            }
+            checks.push_back(std::move(verdict));
+        }
+    }
+    return checks;
+}
+
+std::string plain_too_high() {
+    return translate("work-plain-high", {{"max", std::string(shown_jump_limit)}});
+}
+
+std::string plain_problem(const MoveCheck& verdict) {
+    switch (verdict.problem) {
+    case MoveProblem::Far: return translate("work-plain-far");
+    case MoveProblem::High: return plain_too_high();
+    case MoveProblem::Blocked: return translate("work-plain-blocked");
+    case MoveProblem::LandsEarly: return translate("work-plain-lands-early");
+    case MoveProblem::Close: return translate("work-plain-close");
+    case MoveProblem::Missing: return capitalise_first(verdict.text);
+    }
+    return verdict.text;
+}
+
+std::string capitalise_first(std::string_view text) {
+    if (text.empty()) return {};
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return to_upper(text.substr(0, length)) + std::string(text.substr(length));
+}
+
+std::string signed_metres(bool bad, std::string_view text) {
+    std::string shown = capitalise_first(text);
+    if (bad) return shown;
+    if (current_language() == Language::English) return replace_all(shown, "-0.0 m", "+0.0 m");
+    return replace_all(replace_all(shown, ".", ","), "-0,0 m", "+0,0 m");
+}
+
+} // namespace halvoria::editor
