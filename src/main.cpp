@@ -8,6 +8,8 @@
 #include "course/own_tracks.hpp"
 #include "course/test_run.hpp"
 #include "course/wanted_course.hpp"
+#include "crashreport/crash_card.hpp"
+#include "crashreport/crash_report_file.hpp"
 #include "editor/editor_plugin.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/profile.hpp"
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
     }
 
     set_log_filter(log_filter);
-    (void)start_log_file(data_folder() / "logs");
+    // Without a log file there is nothing for a crash report to end with, so no hook either.
+    if (start_log_file(data_folder() / "logs")) crashreport::install_crash_hook(log_file_path(data_folder() / "logs"));
 
     StartRecords records = read_start_records();
     const bool hidden = env_is_set("HALVORIA_HIDDEN");
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::CombatPlugin>();
     app.add_plugin<badge::BadgePlugin>();
     app.add_plugin<menu::MenuPlugin>();
+    app.add_plugin<crashreport::CrashReportPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<FilmPlugin>();

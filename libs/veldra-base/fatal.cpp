@@ -1,5 +1,7 @@
 #include "veldra-base/fatal.hpp"
 
+#include "veldra-base/os/crash_signals.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -50,6 +52,7 @@ void set_fatal_hook(FatalHook hook) {
     const std::scoped_lock lock(hook_mutex);
     fatal_hook = std::move(hook);
     std::set_terminate([] { die(uncaught_message(), {}); });
+    os::catch_crash_signals([](std::string_view what) { die(what, {}); });
 }
 
 } // namespace veldra

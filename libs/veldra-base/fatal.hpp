@@ -10,7 +10,7 @@ namespace veldra {
 /// A bug that the program cannot go on from.
 struct FatalError {
     std::string message;
-    /// "file:line:column"; empty for an uncaught exception.
+    /// "file:line:column"; empty for an uncaught exception or a fault.
     std::string place;
     std::string backtrace;
 };
@@ -28,7 +28,8 @@ inline void ensure(bool condition, std::string_view message,
 /// Runs once, on the thread that failed first, before the process ends.
 using FatalHook = std::function<void(const FatalError&)>;
 
-/// Replaces the hook, and routes uncaught exceptions of every thread to it as well.
+/// Replaces the hook, and routes uncaught exceptions and fatal faults (bad memory access and the like) of every thread
+/// to it as well.
 void set_fatal_hook(FatalHook hook);
 
 } // namespace veldra

@@ -12,6 +12,7 @@
 #include "ui/menu_music.hpp"
 #include "ui/results_actions.hpp"
 #include "ui/skin.hpp"
+#include "ui/top_cards.hpp"
 #include "ui/ui_scale.hpp"
 #include "ui/words.hpp"
 #include "veldra-engine/app/app.hpp"
@@ -28,6 +29,7 @@ void UiPlugin::build(App& app) {
     app.observe(hover_leave);
 
     app.add(Startup, load_fonts);
+    app.add(OnEnter(Phase::Title), spawn_top_cards);
     app.add(PostUpdate, group(fit_hero_name, follow_own_ground).before(Stage::UiContent));
     app.add(Update, group(ui_scale, refresh_words, load_ui_skin, fade_menu_music));
     app.add(Update, group(results_actions)

@@ -54,10 +54,16 @@ void print_fatal_errors() {
     });
 }
 
+[[gnu::noinline]] void write_through(int* volatile target) {
+    *target = 1;
+}
+
 TEST(FatalDeathTest, TheHookSeesFatalErrorsAndUncaughtExceptions) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH((print_fatal_errors(), fatal("broken")), "hook: broken .*log_test.cpp:[0-9]+.* traced");
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { throw std::logic_error("thrown"); }).join()), "hook: thrown");
+    EXPECT_DEATH((print_fatal_errors(), std::thread([] { write_through(nullptr); }).join()),
+                 "hook: (segmentation fault|access violation) \\[\\] traced");
 }
 
 } // namespace

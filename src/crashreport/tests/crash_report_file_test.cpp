@@ -1,0 +1,129 @@
+#include "crashreport/crash_report_file.hpp"
+
+#include "shell/build_info.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/text.hpp"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace halvoria::crashreport {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Only the variables that a case sets.
+struct CleanEnv {
+    ScopedEnv profile{"USERPROFILE", std::nullopt};
+    ScopedEnv local{"LOCALAPPDATA", std::nullopt};
+    ScopedEnv roaming{"APPDATA", std::nullopt};
+    ScopedEnv home{"HOME", std::nullopt};
+    ScopedEnv data{"XDG_DATA_HOME", std::nullopt};
+    ScopedEnv user_name{"USERNAME", std::nullopt};
+    ScopedEnv user{"USER", std::nullopt};
+};
+
+struct ScrubCase {
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string text;
+    std::string expected;
+};
+
+TEST(CrashReport, RemovesFoldersAccountsAndPlayerTags) {
+    const std::vector<ScrubCase> cases{
+        {{{"USERPROFILE", R"(C:\Users\Nutzer)"}, {"USERNAME", "Nutzer"}},
+         R"(C:\Users\Nutzer\x and C:/Users/Nutzer/y by Nutzer)",
+         R"(%USERPROFILE%\x and %USERPROFILE%/y by <Benutzer>)"},
+        {{{"USERPROFILE", R"(C:\Users\Nutzer)"}, {"LOCALAPPDATA", R"(C:\Users\Nutzer\AppData\Local)"}},
+         R"(C:\Users\Nutzer\AppData\Local\x)",
+         R"(%USERPROFILE%\AppData\Local\x)"},
+        // Too short to be told from an ordinary word.
+        {{{"USERNAME", "Al"}, {"HOME", "/h"}}, "Al in /h", "Al in /h"},
+        {{{"HOME", "/home/kira"}, {"XDG_DATA_HOME", "/data/kira"}, {"USER", "kira"}},
+         "/home/kira/.local/share and /data/kira/HalvoriaVavo, kira",
+         "%HOME%/.local/share and %XDG_DATA_HOME%/HalvoriaVavo, <Benutzer>"},
+        {{}, "joined Kletterer#5730, Zwölf#123456 and a-b#1234", "joined <BattleTag>, <BattleTag> and a-<BattleTag>"},
+        {{}, "#1234 Build #1234 Name#12 Name#1234567 end#", "#1234 Build #1234 Name#12 Name#1234567 end#"},
+        // The user name goes first, so what is left of the tag is no tag.
+        {{{"USERNAME", "Kletterer"}}, "Kletterer#5730", "<Benutzer>#5730"},
+    };
+    for (const ScrubCase& scrub : cases) {
+        const CleanEnv clean;
+        std::vector<std::unique_ptr<ScopedEnv>> set;
+        for (const auto& [name, value] : scrub.variables)
+            set.push_back(std::make_unique<ScopedEnv>(name, value));
+        EXPECT_EQ(anonymise(scrub.text), scrub.expected) << scrub.text;
+    }
+}
+
+TEST(CrashReport, HoldsThePanicTheBacktraceAndTheLogsLastLines) {
+    const CleanEnv clean;
+    std::string log;
+    for (int line = 1; line <= 1000; ++line)
+        log += fmt::format("line {}\r\n", line);
+    const std::string report = compose_crash_report({.description = panic_description("src\\race.cpp:10:5", "boom"),
+                                                     .backtrace = " 0# main",
+                                                     .log = log,
+                                                     .system = "Windows_NT"});
+    const std::vector<std::string_view> lines = split_lines(report);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], fmt::format("Halvoria Vavo 1.0.0 · Build {}", build_id));
+    EXPECT_EQ(lines[1], "Windows: Windows_NT");
+    EXPECT_EQ(lines[3], "ABSTURZ: panicked at src\\race.cpp:10:5:");
+    EXPECT_EQ(lines[4], "boom");
+    EXPECT_EQ(lines[6], " 0# main");
+    EXPECT_EQ(lines[8], "--- Letzte Zeilen des Logs ---");
+    EXPECT_EQ(lines.size(), 9u + report_log_lines);
+    EXPECT_EQ(lines[9], "line 601");
+    EXPECT_THAT(report, testing::EndsWith("line 1000"));
+}
+
+TEST(CrashReport, IsCutToItsLengthInWholeCharacters) {
+    const CleanEnv clean;
+    std::string huge;
+    for (int i = 0; i < 70'000; ++i)
+        huge += "ä";
+    const std::string cut = compose_crash_report({.description = "panicked:", .log = huge});
+    EXPECT_EQ(char_count(cut), report_most_chars);
+    EXPECT_TRUE(is_utf8(cut));
+}
+
+TEST(CrashReport, TheMessageBoxSpeaksEitherLanguage) {
+    EXPECT_EQ(crash_dialog_text(Language::English).text,
+              "Sorry, Halvoria has crashed.\n\nThe next time you start, you can send us the crash report with one "
+              "click.");
+    EXPECT_THAT(crash_dialog_text(Language::German).text, testing::StartsWith("Halvoria ist leider abgestürzt.\n\n"));
+}
+
+[[gnu::noinline]] void write_through(int* volatile target) {
+    *target = 1;
+}
+
+TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWithThePanicStatus) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const TempFolder folder;
+    const Path log =
+        folder.write("logs/halvoria.log", fmt::format("started as Kletterer#5730 in {}\n", path_text(folder.path())));
+    const ScopedEnv hidden{"HALVORIA_HIDDEN", ""};
+    const ScopedEnv home{"HOME", path_text(folder.path())};
+    EXPECT_EXIT(
+        {
+            install_crash_hook(log);
+            std::thread([] { write_through(nullptr); }).join();
+        },
+        testing::ExitedWithCode(101), "");
+
+    const std::string report = read_text_file(folder / "logs" / "crash-report.txt").value();
+    EXPECT_THAT(report, HasSubstr("ABSTURZ: panicked:\nsegmentation fault"));
+    EXPECT_THAT(report, HasSubstr("write_through"));
+    EXPECT_THAT(report, HasSubstr("started as <BattleTag> in %HOME%\n"));
+    EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));
+    EXPECT_THAT(read_text_file(log).value(), HasSubstr("\nABSTURZ: panicked:\nsegmentation fault\n"));
+}
+
+} // namespace
+} // namespace halvoria::crashreport

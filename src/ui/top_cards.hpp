@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/prelude.hpp"
+
+namespace veldra {
+class Commands;
+}
+
+namespace halvoria {
+
+/// Component: the column at the top of the title screen that holds the cards which ask the player something before
+/// a race, such as whether to send the last crash's report. Cards are its children; without cards it is empty.
+struct TopCards {};
+
+/// Spawns the column, scoped to the title screen.
+void spawn_top_cards(Commands commands);
+
+} // namespace halvoria
