@@ -1,16 +1,23 @@
 #include "standin/content/content.hpp"
 #include "standin/install/encode.hpp"
 #include "standin/install/install.hpp"
+#include "standin/serve/services.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/text.hpp"
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace standin {
@@ -29,10 +36,17 @@ halvoria-standin install DIR [--definitions FOLDER] [--full-size]
     Start the game in DIR/home to play on it.
     --definitions FOLDER  write the tables in the newest layouts of these WoWDBDefs definitions
     --full-size           pad index, encoding, root and listfile to the scale of a real installation
+
+halvoria-standin serve DIR
+    Serves the game's server, sign-in, Twitch chat, the patch service, the content delivery network and the
+    community files on loopback ports, with the files of the installation in DIR. Prints the variables that point the
+    game at it, then "ready", and runs until it is interrupted. Each line on the standard input is a command:
 )";
 
 int show_usage() {
     fmt::print(stderr, "{}", usage);
+    for (const std::string_view line : veldra::split(control_help, '\n'))
+        if (!line.empty()) fmt::print(stderr, "    {}\n", line);
     return exit_usage;
 }
 
@@ -80,9 +94,43 @@ int run_install(Arguments arguments) {
     return 0;
 }
 
+std::atomic<bool> interrupted = false;
+
+extern "C" void interrupt(int) {
+    interrupted = true;
+}
+
+/// Lines on the standard input are commands, for as long as there are any.
+void follow_commands(Services& services) {
+    std::thread([&services] {
+        for (std::string line; std::getline(std::cin, line);) {
+            if (const auto done = services.command(line); !done)
+                fmt::print(stderr, "halvoria-standin: {}\n", done.error());
+        }
+    }).detach();
+}
+
+int run_serve(Arguments arguments) {
+    if (arguments.size() != 1 || arguments.front().starts_with('-')) return show_usage();
+    const Path folder = path_from_text(arguments.front());
+    if (!is_folder(folder)) return report_failure(fmt::format("{} is not a folder", path_text(folder)));
+    std::signal(SIGINT, interrupt);
+    std::signal(SIGTERM, interrupt);
+    Services services(folder);
+    for (const auto& [name, value] : services.environment())
+        fmt::print("{}={}\n", name, value);
+    fmt::print("ready\n");
+    std::fflush(stdout);
+    follow_commands(services);
+    while (!interrupted)
+        sleep_for(std::chrono::milliseconds(50));
+    return 0;
+}
+
 int run(Arguments arguments) {
     if (arguments.empty()) return show_usage();
     if (arguments.front() == "install") return run_install(arguments.subspan(1));
+    if (arguments.front() == "serve") return run_serve(arguments.subspan(1));
     return show_usage();
 }
 
