@@ -6,6 +6,7 @@
 #include "editor/community_action.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/assets/handle.hpp"
+#include "veldra-engine/render/image.hpp"
 #include "veldra-engine/tasks/task.hpp"
 
 #include <cstdint>
@@ -15,10 +16,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-namespace veldra {
-struct Image;
-}
 
 namespace veldra::online {
 struct TrackInfo;
@@ -109,12 +106,6 @@ struct TrackList {
     bool operator==(const TrackList&) const = default;
 };
 
-/// The pasted share code of the share panel and the level it holds.
-struct SharePaste {
-    std::string code{};
-    std::optional<course::LevelFile> level{};
-};
-
 namespace request {
 struct List {
     std::string query{};
@@ -184,7 +175,6 @@ struct CommunityView {
     /// Site pictures on their way, in the order they were asked for.
     std::vector<std::pair<std::uint8_t, Task<std::optional<Image>>>> picture_loads{};
     std::optional<TrackDetail> detail{};
-    SharePaste paste{};
     TrackList list{};
     /// The player's own published tracks, by lower-cased title, so that publishing again updates them.
     std::map<std::string, std::uint64_t> own{};

@@ -4,9 +4,11 @@
 #include "course/level_file.hpp"
 #include "course/own_track.hpp"
 #include "course/shape.hpp"
+#include "editor/community_view.hpp"
 #include "editor/edited_course.hpp"
 #include "editor/editor_action.hpp"
 #include "editor/history.hpp"
+#include "editor/model_library.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/tasks/task.hpp"
@@ -244,6 +246,8 @@ struct Editor {
     std::map<std::uint32_t, SharedShape> shapes;
     std::map<std::uint32_t, Task<SharedShape>> measuring;
     std::vector<std::uint32_t> measure_queue;
+    /// The object library as last seen.
+    SharedCatalog library;
     /// The spawned piece models, in piece order.
     std::vector<std::pair<Entity, std::uint32_t>> piece_entities;
 
@@ -270,6 +274,8 @@ struct Editor {
     /// The action that waits for an answer to "not saved".
     std::optional<EditorAction> confirm;
     SharePaste paste;
+    /// The community tracks as the editor shows them.
+    CommunityView community;
     bool community_refresh = false;
     std::vector<course::OwnTrack> own_tracks;
 

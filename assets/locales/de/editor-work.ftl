@@ -152,10 +152,10 @@ work-how-jump-slower = Sprung { $distance } m, { $rise } m (gebremst)
 work-sort-popular = Beliebt
 work-sort-new = Neu
 work-sort-most-played = Meistgespielt
-work-online-connecting = Verbinde mit dem Server ...
-work-online-logged-out = Melde dich an, um die Strecken anderer zu sehen.
-work-online-offline = Keine Verbindung zum Server.
-work-server-silent = Der Server antwortet nicht. Versuch es gleich noch einmal.
+work-online-connecting = Verbinde mit dem Server ... Öffne das gleich noch einmal; bis dahin kannst du die Strecke als Code teilen.
+work-online-logged-out = Melde dich im Titelbild unter Freunde mit Battle.net an, um Strecken zu sehen und zu veröffentlichen.
+work-online-offline = Keine Verbindung zum Server. Prüf deine Internetverbindung und versuch es gleich noch einmal.
+work-server-silent = Der Server antwortet gerade nicht. Versuch es gleich noch einmal.
 
 ## Pasted codes
 work-paste-empty = Die Zwischenablage ist leer.

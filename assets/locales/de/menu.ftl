@@ -126,4 +126,7 @@ community-about = Strecken anderer Spieler: spiel sie, übernimm sie als deine, 
 community-sign-in = Anmelden
 community-again = Nochmal versuchen
 community-play-as = Spielen · { $mode }
+community-online-connecting = Verbinde mit dem Server … einen Moment.
+community-detail = Strecke
+community-pick-one = Wähl links eine Strecke: Bestzeiten, spielen, als eigene übernehmen.
 community-be-first = Mach den Anfang: bau eine Strecke im Editor und veröffentliche sie dort unter „Community“.

@@ -152,10 +152,10 @@ work-how-jump-slower = Jump { $distance } m, { $rise } m (holding back)
 work-sort-popular = Popular
 work-sort-new = New
 work-sort-most-played = Most played
-work-online-connecting = Connecting to the server...
-work-online-logged-out = Sign in to see other players' tracks.
-work-online-offline = No connection to the server.
-work-server-silent = The server doesn't answer. Try again in a moment.
+work-online-connecting = Connecting to the server... Open this again in a moment; meanwhile you can share the track as a code.
+work-online-logged-out = Sign in with Battle.net on the title screen under Friends to see and publish tracks.
+work-online-offline = No connection to the server. Check your internet connection and try again in a moment.
+work-server-silent = The server isn't answering right now. Try again in a moment.
 
 ## Pasted codes
 work-paste-empty = The clipboard is empty.

@@ -126,4 +126,7 @@ community-about = Other players' tracks: play them, take them as your own, rate 
 community-sign-in = Sign in
 community-again = Try again
 community-play-as = Play · { $mode }
+community-online-connecting = Connecting to the server … one moment.
+community-detail = Track
+community-pick-one = Pick a track on the left: best times, play it, take it as your own.
 community-be-first = Be the first: build a track in the editor and publish it there under "Community".
