@@ -1,5 +1,6 @@
 #include "online/group_start.hpp"
 
+#include "online/tests/json_text.hpp"
 #include "shell/race_choice.hpp"
 #include "ui/action.hpp"
 #include "veldra-base/records/json.hpp"
@@ -8,12 +9,6 @@
 
 namespace halvoria::online {
 namespace {
-
-Value json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value) << text;
-    return value ? *value : Value();
-}
 
 Group group_of(std::size_t members) {
     Group group{.code = "ABCDEF", .leader = 1};

@@ -1,17 +1,12 @@
 #include "online/race_msg.hpp"
 
+#include "online/tests/json_text.hpp"
 #include "veldra-base/records/json.hpp"
 
 #include <gtest/gtest.h>
 
 namespace halvoria::online {
 namespace {
-
-Value json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value) << text;
-    return value ? *value : Value();
-}
 
 std::expected<RaceMsg, std::string> read(std::string_view text) {
     return read_race_msg(json(text));
