@@ -9,6 +9,7 @@
 #include "course/model_shape.hpp"
 #include "course/site.hpp"
 #include "course/wanted_course.hpp"
+#include "editor/editor_run.hpp"
 #include "shell/phase.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
@@ -262,8 +263,9 @@ void watch_install(Commands commands, std::optional<Ref<render::Install>> instal
         CourseModels{[data = **install](std::uint32_t fdid) { return shape_from_model(data.storage(), fdid); }});
 }
 
-bool may_start_build(const State<Phase>& phase) {
-    return phase != Phase::Editor;
+/// The editor shows its own course; only its test run asks for a build.
+bool may_start_build(const State<Phase>& phase, const editor::EditorRun* run) {
+    return phase != Phase::Editor || (run && run->run_from_editor);
 }
 
 } // namespace

@@ -1,13 +1,35 @@
 #include "editor/editor_plugin.hpp"
 
+#include "course/wanted_course.hpp"
+#include "editor/editor_input.hpp"
+#include "editor/editor_run.hpp"
+#include "editor/editor_session.hpp"
 #include "editor/editor_state.hpp"
+#include "editor/test_run.hpp"
+#include "editor/world_display.hpp"
+#include "menu/menu_state.hpp"
 #include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 
 namespace halvoria::editor {
 
 void EditorPlugin::build(App& app) {
-    app.init_resource<Editor>();
+    app.init_resource<Editor, EditorCameras, EditorRun, course::PendingCourse>();
+    app.add(Update, chain(watch_editor_data, start_from_title));
+    app.add(Update, group(enter_editor).before(menu::MenuSet::Input).run_if(in_state(Phase::Title)));
+    app.add(OnEnter(Phase::Editor), chain(clear_race, open_course));
+    app.add(OnExit(Phase::Editor), group(leave_editor));
+    app.add(Update, chain(editor_input, leave_request).in_set(EditorSet::Input).run_if(in_state(Phase::Editor)));
+    app.add(Update, chain(world_pieces, route_marks)
+                        .in_set(EditorSet::World)
+                        .after(EditorSet::Input)
+                        .run_if(in_state(Phase::Editor)));
+    app.add(Update, group(test_start)
+                        .in_set(EditorSet::TestStart)
+                        .after(EditorSet::World)
+                        .after(EditorSet::Display)
+                        .run_if(in_state(Phase::Editor)));
+    app.add(Update, group(place_at_test_point).run_if(in_state(Phase::Countdown)));
 }
 
 } // namespace halvoria::editor

@@ -11,6 +11,7 @@
 #include "editor/model_library.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/ecs/entity.hpp"
+#include "veldra-engine/render/image.hpp"
 #include "veldra-engine/tasks/task.hpp"
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,8 +163,6 @@ struct Panels {
     bool advanced = false;
     bool levels = false;
     bool intro = false;
-    bool share = false;
-    bool community = false;
 };
 
 /// What the editor reads of the game data. Tests fill it with blocks.
@@ -232,6 +232,8 @@ struct Editor {
     std::size_t page = 0;
     std::vector<Tile> tiles;
     std::optional<TrayEntry> hover_entry;
+    /// The All tab's models for its view, era and search, in order; filled by the model library.
+    std::shared_ptr<const std::vector<std::uint32_t>> library_list;
     std::vector<std::uint32_t> favourites;
     /// Newest first.
     std::vector<std::uint32_t> recent;
@@ -273,6 +275,7 @@ struct Editor {
     bool intro_done = false;
     /// The action that waits for an answer to "not saved".
     std::optional<EditorAction> confirm;
+    /// What the share panel made of the clipboard.
     SharePaste paste;
     /// The community tracks as the editor shows them.
     CommunityView community;

@@ -1,6 +1,7 @@
 #include "editor/move_check.hpp"
 
 #include "course/geometry.hpp"
+#include "course/movement.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
@@ -19,7 +20,7 @@ using course::RouteNode;
 /// Closer than this, horizontally, two points are one.
 constexpr float closest_move = 0.3f;
 /// The largest rise tried on foot, and the step that walking, jumping and landing take up.
-constexpr float walk_rise_limit = 0.55f;
+constexpr float walk_rise_limit = course::step_height;
 constexpr float walk_sample_spacing = 0.2f;
 /// Ground this much below the ground so far ends a walk.
 constexpr float walk_drop_limit = 0.35f;
@@ -29,16 +30,16 @@ constexpr std::string_view shown_jump_limit = "1.2";
 /// The jump-off edge lies at least this much short of the target.
 constexpr float takeoff_margin = 1.0f;
 /// Metres per second along the ground, fastest first.
-constexpr std::array<float, 7> run_speeds{7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f};
-constexpr float jump_speed = 7.96f;
-constexpr float gravity = 19.29f;
+constexpr std::array<float, 7> run_speeds{course::run_speed, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f};
+using course::gravity;
+using course::jump_speed;
 constexpr float time_step = 1.0f / 60.0f;
 /// What a step of `time_step` takes from the vertical speed.
 constexpr float speed_loss_per_step = 0.3215f;
 constexpr int longest_flight_steps = 240;
 constexpr float deepest_fall = 15.0f;
 constexpr float probe_ahead = 0.3f;
-constexpr float head_height = 1.6f;
+constexpr float head_height = course::body_height;
 constexpr float pad_apex = 2.5f;
 constexpr int pad_samples = 19;
 constexpr float pad_clearance = 0.5f;
@@ -114,12 +115,6 @@ Flight fly(course::Pieces pieces, Vec3 takeoff, Vec3 direction, float speed, std
 
 } // namespace
 
-float jump_reach(float rise) {
-    const float under_root = jump_speed * jump_speed - 2.0f * gravity * rise;
-    if (under_root <= 0.0f) return 0.0f;
-    return (std::sqrt(under_root) + jump_speed) * run_speeds[0] / gravity;
-}
-
 MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t to_piece, Vec3 to_position) {
     const Vec3 start = from.position;
     const float dx = to_position.x - start.x;
@@ -163,7 +158,7 @@ MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t t
         }
     }
 
-    const float reach = jump_reach(rise);
+    const float reach = course::jump_reach(rise).value_or(0.0f);
     if (recorded && reach >= h) {
         if (*recorded == MoveProblem::LandsEarly)
             return problem(MoveProblem::LandsEarly, translate("work-why-lands-early"), start);

@@ -31,14 +31,8 @@ struct MoveCheck {
     bool operator==(const MoveCheck&) const = default;
 };
 
-/// Metres a running jump covers on level ground, at the fastest run.
-inline constexpr float level_jump_reach = 5.7786417f;
 /// The greatest rise that a jump makes.
 inline constexpr float highest_jump = 1.25f;
-
-/// The horizontal distance that the fastest jump covers before it comes down to `rise` above its start; 0 when it
-/// never gets that high.
-float jump_reach(float rise);
 
 /// From `from` to `to_position` on piece `to_piece`.
 MoveCheck check_move(course::Pieces pieces, const course::RouteNode& from, std::size_t to_piece, Vec3 to_position);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "course/level_file.hpp"
+#include "course/wanted_course.hpp"
+#include "editor/editor_run.hpp"
+#include "editor/editor_state.hpp"
+#include "shell/race_choice.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/window/clipboard.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+
+// Every change that the player makes in the editor arrives as an `EditorAction` and is applied here.
+namespace halvoria::editor {
+
+/// Set when the editor wants to return to the title menu.
+inline std::atomic<bool> leave_requested{false};
+/// Set by a community track's Play: the title menu starts the race at once.
+inline std::atomic<bool> start_requested{false};
+
+/// The community track being played, so that its time can be reported.
+struct PlayedTrack {
+    std::uint64_t id = 0;
+    std::filesystem::path file;
+};
+
+class PlayedTrackSlot {
+public:
+    void set(std::optional<PlayedTrack> track) {
+        const std::scoped_lock lock(mutex_);
+        track_ = std::move(track);
+    }
+    std::optional<PlayedTrack> get() const {
+        const std::scoped_lock lock(mutex_);
+        return track_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<PlayedTrack> track_;
+};
+
+inline PlayedTrackSlot played_track;
+
+/// Resource, optional: what the own-track files and the community view do for the editor.
+struct EditorServices {
+    /// Saves the course under its name; clears `unsaved` when it worked.
+    std::function<void(Editor&)> save;
+    /// Keeps a level as an own track and opens it; false when it could not be saved.
+    std::function<bool(Editor&, const EditorData&, const course::LevelFile&)> import_level;
+};
+
+/// An orbit camera and whether it renders.
+struct CameraHandle {
+    render::OrbitCamera* orbit = nullptr;
+    bool active = false;
+};
+
+/// The active camera's horizontal directions, unit length.
+struct ViewDirections {
+    Vec3 forward{0.0f, 0.0f, -1.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+};
+
+/// Everything besides the editor that an action may touch.
+struct ActionContext {
+    Commands* commands = nullptr;
+    const EditorData& data;
+    RaceChoice& choice;
+    course::WantedCourse& wanted;
+    course::PendingCourse& pending;
+    Clipboard* clipboard = nullptr;
+    const EditorServices* services = nullptr;
+    EditorRun* run = nullptr;
+    std::span<const CameraHandle> cameras{};
+    ViewDirections view{};
+};
+
+void apply_action(const EditorAction& action, Editor& editor, ActionContext& context);
+
+/// The camera moves its focus to the point, no farther than 26 m away.
+void focus_camera(std::span<const CameraHandle> cameras, Vec3 point);
+
+/// Pieces, points, route length and climb of a level, in whole metres.
+struct CourseSize {
+    std::uint32_t pieces = 0;
+    std::uint32_t points = 0;
+    std::uint32_t length = 0;
+    std::uint32_t height = 0;
+};
+CourseSize course_size(const course::LevelFile& level);
+
+/// From 1 to 5, by traps and long jumps.
+std::uint8_t track_hardness(const course::LevelFile& level);
+
+/// Checks clipboard text as a share code: the level, and a warning or the reason there is none.
+struct PastedCode {
+    std::optional<course::LevelFile> level;
+    std::optional<std::string> message;
+};
+PastedCode check_pasted_code(std::string_view text, const EditorData& data);
+
+/// Asks the course build for the pending level on the editor's site, with a new ticket.
+void request_build(Editor& editor, course::WantedCourse& wanted, course::PendingCourse& pending);
+
+} // namespace halvoria::editor

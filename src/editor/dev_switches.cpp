@@ -1,0 +1,181 @@
+#include "editor/dev_switches.hpp"
+
+#include "course/share_code.hpp"
+#include "course/site.hpp"
+#include "editor/test_run.hpp"
+#include "editor/trap_builder.hpp"
+#include "editor/tray.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/numbers.hpp"
+#include "veldra-base/text.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace halvoria::editor {
+namespace {
+
+/// The demonstration course ends with this many points.
+constexpr std::size_t demo_points = 7;
+constexpr float demo_step = 4.2f;
+/// The last step is a long one, for a red jump to look at.
+constexpr float demo_last_step = 9.5f;
+constexpr float demo_rise = 0.6f;
+/// Radians by which each step turns away from the last.
+constexpr float demo_bend = 0.35f;
+constexpr float demo_yaw = 0.7f;
+
+std::optional<std::string> switch_text(std::string_view name) {
+    auto text = env_text(name);
+    if (text && !is_utf8(*text)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::uint32_t> demo_model(Editor& editor, const EditorData& data) {
+    const auto text = switch_text("HALVORIA_EDITOR_MODEL");
+    const auto fdid = text ? parse_number<std::uint32_t>(*text) : std::nullopt;
+    if (!fdid) return std::nullopt;
+    const SharedShape shape = editor.shape_of(data, *fdid);
+    return shape && course::stand_point(*shape) ? fdid : std::nullopt;
+}
+
+/// False once the build can go no further.
+bool demo_step_once(Editor& editor, const EditorData& data) {
+    auto& route = editor.course.route;
+    const std::size_t n = route.size();
+    if (n == 0) return true;
+    const Vec3 last = route.back().position;
+    const course::Site& site = course::site_row(editor.site);
+    const Vec2 axis(-site.start_point.y, -site.start_point.x);
+    Vec2 away = xz(last) - axis;
+    away = length(away) > 0.0f ? normalize(away) : Vec2(0.0f, -1.0f);
+    const float a = demo_bend * static_cast<float>(n);
+    const Vec2 turned(away.x * std::cos(a) + away.y * std::sin(a), -away.x * std::sin(a) + away.y * std::cos(a));
+    const float reach = n == 6 ? demo_last_step : demo_step;
+    const Vec3 spot(last.x + reach * turned.x, last.y + demo_rise, last.z + reach * turned.y);
+
+    const Tile& tile = editor.tiles[(7 * n) % editor.tiles.size()];
+    std::uint32_t fdid = tile.fdid;
+    float scale = tile.scale;
+    if (n % 2 == 1) {
+        if (const auto model = demo_model(editor, data)) {
+            fdid = *model;
+            scale = 1.0f;
+        }
+    }
+    auto piece = editor.piece_at(data, fdid, scale, demo_yaw * static_cast<float>(n), spot);
+    if (!piece) return false;
+    const float height = course::top_height_at(*piece, spot).value_or(spot.y);
+    editor.course.pieces.push_back(std::move(*piece));
+    const Vec3 at(spot.x, height, spot.z);
+    route.push_back({.piece = editor.course.pieces.size() - 1, .section = 0, .position = at, .takeoff = at});
+    editor.world_dirty = true;
+    editor.recheck();
+    return true;
+}
+
+void demo_traps(Editor& editor) {
+    auto& course = editor.course;
+    const std::array<std::pair<TrapKind, std::size_t>, 4> traps{
+        {{TrapKind::Saw, 2}, {TrapKind::Slide, 3}, {TrapKind::Wind, 4}, {TrapKind::Spin, 5}}};
+    for (const auto& [kind, point] : traps) {
+        if (const auto trap = make_trap(kind, point, course.route)) course.traps.push_back(*trap);
+    }
+    course.section_starts = {4};
+    course.section_names = {"Anlauf", "Windkante"};
+    editor.tool = EditTool::Select;
+    editor.selected_point = 3;
+    editor.selected = course.route.size() >= 4 ? std::optional(course.route[3].piece) : std::nullopt;
+    editor.delete_armed.reset();
+    editor.hud_dirty = true;
+    editor.world_dirty = true;
+    editor.recheck();
+}
+
+void open_panel(Editor& editor, ActionContext& context, std::string_view panel) {
+    if (panel == "help")
+        editor.panels.help = true;
+    else if (panel == "intro")
+        editor.panels.intro = true;
+    else if (panel == "advanced")
+        editor.panels.advanced = true;
+    else if (panel == "traps") {
+        editor.tab = Tab::Traps;
+        editor.pick_kind = PickKind::Trap;
+        editor.pick_item = static_cast<std::uint8_t>(TrapKind::Saw);
+    } else if (panel == "special") {
+        editor.tab = Tab::Special;
+        editor.pick_kind = PickKind::Special;
+        editor.pick_item = static_cast<std::uint8_t>(Special::Pad);
+    } else if (panel == "confirm") {
+        editor.unsaved = true;
+        editor.confirm = EditorAction(EditorAction::Leave);
+    } else if (panel == "levels") {
+        editor.panels.levels = true;
+        apply_action(EditorAction::Levels, editor, context);
+        editor.panels.levels = true;
+    } else if (panel == "share") {
+        editor.community.share_open = true;
+        const std::string code = course::level_to_share_code(editor.level_file());
+        const PastedCode checked = check_pasted_code(code, context.data);
+        editor.paste = {.level = checked.level, .message = checked.message};
+    } else if (panel == "library") {
+        editor.tab = Tab::All;
+        editor.search = switch_text("HALVORIA_EDITOR_SEARCH").value_or("");
+        const auto view = switch_text("HALVORIA_EDITOR_VIEW");
+        editor.view = view ? parse_number<std::uint8_t>(*view).value_or(0) : 0;
+        const auto era_text = switch_text("HALVORIA_EDITOR_ERA");
+        const auto era = era_text ? parse_number<std::uint64_t>(*era_text) : std::nullopt;
+        editor.era = era && *era <= 11 ? static_cast<std::uint8_t>(*era) : 255;
+    } else if (panel == "publish") {
+        const auto level = course::level_from_text(course::builtin_level_text(editor.site));
+        if (!level) return;
+        const EditedCourse before = editor.course;
+        if (!editor.load_level(context.data, *level)) return;
+        editor.history.push(before);
+        rebuild_tiles(editor, context.data);
+        editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
+        editor.world_dirty = true;
+        publish_countdown.store(1);
+    } else if (panel == "community") {
+        editor.community.open = true;
+        if (switch_text("HALVORIA_EDITOR_TRACKS")) {
+            editor.community.list = {.state = TrackList::Cards, .cards = demo_community_tracks()};
+            if (!editor.community.list.cards.empty())
+                editor.community.detail = TrackDetail{.card = editor.community.list.cards.front(),
+                                                      .level = course::level_to_share_code(editor.level_file())};
+        } else {
+            editor.community_refresh = true;
+        }
+    }
+}
+
+void end_demo(Editor& editor, ActionContext& context) {
+    editor.demo_build = false;
+    editor.look_at = editor.course.route.empty() ? std::nullopt : std::optional(editor.course.route.back().position);
+    editor.frame_all = true;
+    if (switch_text("HALVORIA_EDITOR_DEMO") == "traps") demo_traps(editor);
+    if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL")) open_panel(editor, context, *panel);
+    editor.hud_dirty = true;
+}
+
+} // namespace
+
+void dev_switches(Editor& editor, ActionContext& context, const PointerFrame&) {
+    if (editor.demo_build) {
+        if (editor.course.route.size() < demo_points && !editor.tiles.empty()) {
+            if (!demo_step_once(editor, context.data)) editor.demo_build = false;
+        } else {
+            end_demo(editor, context);
+        }
+        return;
+    }
+    const auto test = switch_text("HALVORIA_EDITOR_TEST");
+    if (!test || test_switch_used.exchange(true)) return;
+    const auto point = parse_number<std::uint64_t>(*test);
+    start_test_run(editor, context, point ? std::optional(static_cast<std::size_t>(*point)) : std::nullopt,
+                   env_is_set("HALVORIA_EDITOR_RIVALS"));
+}
+
+} // namespace halvoria::editor

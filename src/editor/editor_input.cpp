@@ -1,0 +1,340 @@
+#include "editor/editor_input.hpp"
+
+#include "course/level_conversion.hpp"
+#include "course/share_code.hpp"
+#include "course/site.hpp"
+#include "editor/dev_switches.hpp"
+#include "editor/placing.hpp"
+#include "editor/pointer.hpp"
+#include "editor/test_run.hpp"
+#include "editor/tray.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/numbers.hpp"
+#include "veldra-base/text.hpp"
+#include "veldra-engine/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvoria::editor {
+namespace {
+
+/// Characters that a name or search text may hold; spaces are let through beyond it.
+constexpr std::size_t longest_text = 40;
+/// Metres a nudge moves the chosen piece; with Shift the fine step.
+constexpr float nudge_step = 0.5f;
+constexpr float fine_nudge_step = 0.1f;
+constexpr float snapped_turn = 0.2617994f;
+constexpr float free_turn = 0.0872665f;
+constexpr float next_lift_step = 0.5f;
+/// A wheel reported in pixels moves this many pixels to a line.
+constexpr float pixels_per_line = 40.0f;
+
+bool is_control(char32_t c) {
+    return c < 32 || (c >= 127 && c <= 159);
+}
+
+std::string* typing_target(Editor& editor) {
+    switch (editor.typing) {
+    case Typing::None: return nullptr;
+    case Typing::Rename: return &editor.name;
+    case Typing::SectionName: {
+        auto& names = editor.course.section_names;
+        while (names.size() < editor.typing_section)
+            names.emplace_back();
+        return editor.typing_section == 0 ? nullptr : &names[editor.typing_section - 1];
+    }
+    case Typing::Search: return &editor.search;
+    case Typing::CommunitySearch: return &editor.community.search;
+    }
+    return nullptr;
+}
+
+void drop_last_character(std::string& text) {
+    if (text.empty()) return;
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut);
+}
+
+void copy_to_clipboard(Editor& editor, Clipboard* clipboard) {
+    const std::string code = course::level_to_share_code(course::level_file_of_course(editor.playable()));
+    const auto written =
+        clipboard ? clipboard->set_text(code) : std::unexpected(ClipboardError{ClipboardError::Kind::Unsupported});
+    if (!written) {
+        editor.say(translate("editor-clipboard-error", {{"error", written.error().text()}}), false);
+        return;
+    }
+    editor.say(translate("editor-code-copied", {{"n", code.size()}}), true);
+}
+
+void paste_from_clipboard(Editor& editor, ActionContext& context) {
+    const auto text = context.clipboard ? context.clipboard->text() : std::unexpected(ClipboardError{});
+    const auto level = text ? course::level_from_share_code(*text) : std::nullopt;
+    if (!level) {
+        editor.say(translate("editor-clipboard-no-code"), false);
+        return;
+    }
+    const EditedCourse before = editor.course;
+    if (!editor.load_level(context.data, *level)) {
+        editor.say(translate("editor-code-missing-pieces"), false);
+        return;
+    }
+    editor.file.reset();
+    editor.history.push(before);
+    editor.unsaved = true;
+    rebuild_tiles(editor, context.data);
+    request_build(editor, context.wanted, context.pending);
+    editor.say(translate("editor-code-loaded", {{"site", named("site", course::site_row(editor.site).title)}}), true);
+}
+
+/// Arrows, Q/E and Page Up/Down move the chosen piece, or else change the next one.
+void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const ViewDirections& view) {
+    const bool chosen = editor.selected && *editor.selected != 0 && editor.tool != EditTool::Place;
+    if (!chosen) {
+        if (keys.just_pressed(KeyCode::KeyQ)) editor.turn += snapped_turn;
+        if (keys.just_pressed(KeyCode::KeyE)) editor.turn -= snapped_turn;
+        if (keys.just_pressed(KeyCode::PageUp)) editor.lift += next_lift_step;
+        if (keys.just_pressed(KeyCode::PageDown)) editor.lift -= next_lift_step;
+        return;
+    }
+    const float step = shift ? fine_nudge_step : nudge_step;
+    Vec3 offset{0.0f};
+    if (!ctrl && keys.just_pressed(KeyCode::ArrowUp)) offset += view.forward * step;
+    if (!ctrl && keys.just_pressed(KeyCode::ArrowDown)) offset -= view.forward * step;
+    if (keys.just_pressed(KeyCode::ArrowRight)) offset += view.right * step;
+    if (keys.just_pressed(KeyCode::ArrowLeft)) offset -= view.right * step;
+    if (keys.just_pressed(KeyCode::PageUp)) offset.y += step;
+    if (keys.just_pressed(KeyCode::PageDown)) offset.y -= step;
+    const float turn_step = editor.snap ? snapped_turn : free_turn;
+    float turn = 0.0f;
+    if (keys.just_pressed(KeyCode::KeyQ)) turn += turn_step;
+    if (keys.just_pressed(KeyCode::KeyE)) turn -= turn_step;
+    const std::size_t index = *editor.selected;
+    if ((offset == Vec3(0.0f) && turn == 0.0f) || index >= editor.course.pieces.size()) return;
+    editor.history.push(editor.course);
+    editor.unsaved = true;
+    editor.world_dirty = true;
+    editor.hud_dirty = true;
+    PlacedPiece placement = editor.course.pieces[index];
+    placement.rotation = course::yaw_rotation(turn) * placement.rotation;
+    placement.translation += offset;
+    editor.course.set_piece(index, placement);
+    editor.recheck();
+}
+
+std::vector<EditorCamera> collect_cameras(EditorCameraQuery& cameras) {
+    std::vector<EditorCamera> found;
+    for (auto [orbit, camera, place] : cameras) {
+        found.push_back(
+            {.orbit = &orbit, .active = camera.is_active, .right = place.right(), .forward = place.forward()});
+    }
+    return found;
+}
+
+CameraInput camera_input(const EditorInput& input, bool ctrl, bool shift) {
+    const float lines =
+        input.scroll.unit == ScrollUnit::Pixel ? input.scroll.delta.y / pixels_per_line : input.scroll.delta.y;
+    return {.right_held = input.buttons.pressed(MouseButton::Right),
+            .middle_held = input.buttons.pressed(MouseButton::Middle),
+            .motion = input.motion.delta,
+            .wheel = lines,
+            .wheel_moved = input.scroll.delta.y != 0.0f,
+            .keys_w = input.keys.pressed(KeyCode::KeyW),
+            .keys_a = input.keys.pressed(KeyCode::KeyA),
+            .keys_s = input.keys.pressed(KeyCode::KeyS),
+            .keys_d = input.keys.pressed(KeyCode::KeyD),
+            .home = input.keys.just_pressed(KeyCode::Home),
+            .ctrl = ctrl,
+            .shift = shift,
+            .dt = static_cast<float>(input.clock.delta())};
+}
+
+} // namespace
+
+void keys_to_actions(const Keyboard& keys, std::span<const KeyboardInput> typed, KeyActions& into) {
+    auto& acts = into.acts;
+    for (const KeyboardInput& message : typed) {
+        if (!message.pressed || message.key != LogicalKey::Character || message.text.size() != 1) continue;
+        switch (message.text[0]) {
+        case '+': acts.emplace_back(EditorAction::Grow, 1); break;
+        case '-': acts.emplace_back(EditorAction::Grow, -1); break;
+        case '[': acts.emplace_back(EditorAction::PieceStep, -1); break;
+        case ']': acts.emplace_back(EditorAction::PieceStep, 1); break;
+        default: break;
+        }
+    }
+    const bool ctrl = keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight});
+    const bool shift = keys.any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight});
+    const auto pressed = [&](KeyCode code) { return keys.just_pressed(code); };
+    if (pressed(KeyCode::Digit1)) acts.emplace_back(EditorAction::Tool, EditTool::Place);
+    if (pressed(KeyCode::Digit2)) acts.emplace_back(EditorAction::Tool, EditTool::Select);
+    if (pressed(KeyCode::Digit3)) acts.emplace_back(EditorAction::Tool, EditTool::Point);
+    if (pressed(KeyCode::Tab)) acts.emplace_back(EditorAction::PieceStep, shift ? -1 : 1);
+    if (pressed(KeyCode::Delete) || (pressed(KeyCode::Backspace) && !ctrl)) acts.emplace_back(EditorAction::Delete);
+    if (ctrl && pressed(KeyCode::KeyZ)) acts.emplace_back(shift ? EditorAction::Redo : EditorAction::Undo);
+    if (ctrl && pressed(KeyCode::KeyY)) acts.emplace_back(EditorAction::Redo);
+    if (ctrl && pressed(KeyCode::KeyD)) acts.emplace_back(EditorAction::Duplicate);
+    if (ctrl && pressed(KeyCode::KeyF)) acts.emplace_back(EditorAction::Search);
+    if (pressed(KeyCode::F2)) acts.emplace_back(EditorAction::Rename);
+    if (!ctrl && pressed(KeyCode::KeyF)) acts.emplace_back(EditorAction::FrameAll);
+    if (!ctrl && pressed(KeyCode::KeyC)) acts.emplace_back(EditorAction::Focus);
+    if (pressed(KeyCode::KeyH) || pressed(KeyCode::F1)) acts.emplace_back(EditorAction::Help);
+    if (pressed(KeyCode::KeyL)) acts.emplace_back(EditorAction::Levels);
+    if (pressed(KeyCode::KeyN)) acts.emplace_back(EditorAction::ProblemNext);
+    if (pressed(KeyCode::KeyG)) acts.emplace_back(EditorAction::Snap);
+    if (pressed(KeyCode::KeyK)) acts.emplace_back(EditorAction::SectionToggle);
+    if (pressed(KeyCode::KeyT)) acts.emplace_back(EditorAction::TrapStep, shift ? -1 : 1);
+    if (pressed(KeyCode::KeyX)) acts.emplace_back(EditorAction::TrapRemove);
+    if (ctrl && pressed(KeyCode::ArrowUp)) acts.emplace_back(EditorAction::NodeShift, -1);
+    if (ctrl && pressed(KeyCode::ArrowDown)) acts.emplace_back(EditorAction::NodeShift, 1);
+    if (pressed(KeyCode::F5)) {
+        if (shift)
+            acts.emplace_back(EditorAction::TestHere);
+        else
+            into.queued.emplace_back(Action::EditorTest);
+    }
+    if (pressed(KeyCode::F6)) acts.emplace_back(EditorAction::PlayRivals);
+    if (pressed(KeyCode::Escape)) acts.emplace_back(EditorAction::Deselect);
+    if (ctrl && pressed(KeyCode::KeyS)) into.queued.emplace_back(Action::EditorSave);
+    if (ctrl && pressed(KeyCode::KeyC)) into.queued.emplace_back(Action::EditorCopy);
+    if (ctrl && pressed(KeyCode::KeyV)) into.queued.emplace_back(Action::EditorPaste);
+}
+
+void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
+    const Typing target_kind = editor.typing;
+    const std::size_t section = editor.typing_section;
+    std::string* target = typing_target(editor);
+    if (!target) return;
+    for (const KeyboardInput& message : typed) {
+        if (!message.pressed) continue;
+        switch (message.key) {
+        case LogicalKey::Character:
+            for (const char32_t c : decode_utf8(message.text)) {
+                if (is_control(c) || decode_utf8(*target).size() >= longest_text) continue;
+                *target += encode_utf8(std::u32string(1, c));
+            }
+            break;
+        case LogicalKey::Space: *target += ' '; break;
+        case LogicalKey::Backspace: drop_last_character(*target); break;
+        case LogicalKey::Enter:
+        case LogicalKey::Escape: editor.typing = Typing::None; break;
+        default: break;
+        }
+        if (target_kind == Typing::Rename || target_kind == Typing::SectionName) {
+            editor.unsaved = true;
+            editor.world_dirty = true;
+        }
+        editor.hud_dirty = true;
+        if (target_kind == Typing::Search) editor.page = 0;
+        if (target_kind == Typing::CommunitySearch && message.key == LogicalKey::Enter) {
+            editor.community.page = 0;
+            editor.community_refresh = true;
+        }
+    }
+    (void)section;
+}
+
+std::optional<Vec2> parse_aim(std::string_view text) {
+    std::vector<float> numbers;
+    for (const std::string_view word : split_white_space(text)) {
+        if (const auto number = parse_number<float>(word)) numbers.push_back(*number);
+        if (numbers.size() == 2) return Vec2(numbers[0], numbers[1]);
+    }
+    return std::nullopt;
+}
+
+void editor_input(EditorInput input) {
+    Editor& editor = input.editor;
+    if (editor.message) {
+        editor.message_time -= static_cast<float>(input.clock.delta());
+        if (editor.message_time <= 0.0f) editor.message.reset();
+    }
+    std::vector<KeyboardInput> typed;
+    for (const KeyboardInput& message : input.typed.read())
+        typed.push_back(message);
+    if (editor.testing) {
+        input.actions.list.clear();
+        return;
+    }
+    if (!input.data) {
+        input.actions.list.clear();
+        return;
+    }
+    const EditorData& data = *input.data;
+    const bool ctrl = input.keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight});
+    const bool shift = input.keys.any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight});
+
+    KeyActions frame;
+    for (const Action& action : input.actions.take()) {
+        if (action.kind == Action::EditorDo)
+            frame.acts.push_back(action.editor);
+        else
+            frame.queued.push_back(action);
+    }
+    const bool clicked = !frame.acts.empty() || !frame.queued.empty();
+    if (editor.typing == Typing::None) {
+        keys_to_actions(input.keys, typed, frame);
+    } else {
+        type_text(editor, typed);
+        if (clicked) editor.typing = Typing::None;
+    }
+
+    std::vector<EditorCamera> cameras = collect_cameras(input.cameras);
+    const SegmentBlocked blocked = [collision = input.collision](Vec3 from, Vec3 to) {
+        return render::collision_raycast(*collision, from, to).has_value();
+    };
+    const TerrainHeight terrain = input.terrain ? TerrainHeight([heights = input.terrain](float x, float z) {
+        return render::terrain_ground_height(*heights, x, z);
+    })
+                                                : TerrainHeight();
+    CameraInput camera = camera_input(input, ctrl, shift);
+    if (editor.typing != Typing::None) camera.home = false;
+    const ViewDirections view = camera_step(editor, cameras, camera, input.collision ? &blocked : nullptr, terrain);
+    if (editor.typing == Typing::None) nudge(editor, input.keys, ctrl, shift, view);
+
+    std::vector<CameraHandle> handles;
+    for (const EditorCamera& entry : cameras)
+        handles.push_back({entry.orbit, entry.active});
+    ActionContext context{.commands = &input.commands,
+                          .data = data,
+                          .choice = input.choice,
+                          .wanted = input.wanted,
+                          .pending = input.pending,
+                          .clipboard = input.clipboard,
+                          .services = input.services,
+                          .run = &input.run,
+                          .cameras = handles,
+                          .view = view};
+
+    std::vector<EditorAction> front;
+    for (const Action& action : frame.queued) {
+        switch (action.kind) {
+        case Action::EditorTest: start_test_run(editor, context, std::nullopt, false); break;
+        case Action::EditorSave:
+            if (input.services && input.services->save) input.services->save(editor);
+            break;
+        case Action::EditorCopy: copy_to_clipboard(editor, input.clipboard); break;
+        case Action::EditorPaste: paste_from_clipboard(editor, context); break;
+        case Action::EditorUndo: front.emplace_back(EditorAction::Undo); break;
+        case Action::EditorBack: frame.acts.emplace_back(EditorAction::Leave); break;
+        default: break;
+        }
+    }
+    frame.acts.insert(frame.acts.begin(), front.begin(), front.end());
+    for (const EditorAction& action : frame.acts) {
+        if (editor.testing) break;
+        apply_action(action, editor, context);
+    }
+    if (editor.testing) return;
+
+    PointerFrame pointer = pointer_frame(input, editor);
+    hover_and_aim(editor, data, terrain, pointer);
+    dev_switches(editor, context, pointer);
+    if (editor.testing) return;
+    mouse_buttons(editor, data, input, pointer);
+    update_preview(editor, input.commands);
+}
+
+} // namespace halvoria::editor

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "course/wanted_course.hpp"
+#include "editor/apply.hpp"
+#include "editor/camera_control.hpp"
+#include "editor/editor_run.hpp"
+#include "editor/editor_state.hpp"
+#include "shell/race_choice.hpp"
+#include "ui/action.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/ecs/message.hpp"
+#include "veldra-engine/ecs/param.hpp"
+#include "veldra-engine/ecs/query.hpp"
+#include "veldra-engine/input/keyboard.hpp"
+#include "veldra-engine/input/mouse.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/scene/transform.hpp"
+#include "veldra-engine/time/clocks.hpp"
+#include "veldra-engine/ui/pointer.hpp"
+#include "veldra-engine/window/clipboard.hpp"
+#include "veldra-engine/window/window.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/scenery/terrain_heights.hpp"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The editor's one input system: keys, typed text, the interface's actions, camera and pointer, once a frame.
+namespace halvoria::editor {
+
+using EditorCameraQuery = Query<render::OrbitCamera, const Camera, const GlobalTransform>;
+
+struct EditorInput {
+    using Params =
+        SystemParams<Commands, Editor&, const EditorData*, UiActions&, const Keyboard&, MessageReader<KeyboardInput>,
+                     const MouseButtons&, const MouseMotion&, const MouseScroll&, const RealClock&, const Window*,
+                     const UiPointer*, RaceChoice&, course::WantedCourse&, course::PendingCourse&, EditorRun&,
+                     Clipboard*, const EditorServices*, const render::WorldCollision*, const render::TerrainHeights*,
+                     EditorCameraQuery>;
+
+    Commands commands;
+    Editor& editor;
+    const EditorData* data;
+    UiActions& actions;
+    const Keyboard& keys;
+    MessageReader<KeyboardInput> typed;
+    const MouseButtons& buttons;
+    const MouseMotion& motion;
+    const MouseScroll& scroll;
+    const RealClock& clock;
+    const Window* window;
+    const UiPointer* pointer;
+    RaceChoice& choice;
+    course::WantedCourse& wanted;
+    course::PendingCourse& pending;
+    EditorRun& run;
+    Clipboard* clipboard;
+    const EditorServices* services;
+    const render::WorldCollision* collision;
+    const render::TerrainHeights* terrain;
+    EditorCameraQuery cameras;
+};
+
+void editor_input(EditorInput input);
+
+/// The keys of one frame as actions: those for the editor, and interface actions for the rest of the frame.
+struct KeyActions {
+    std::vector<EditorAction> acts;
+    std::vector<Action> queued;
+};
+void keys_to_actions(const Keyboard& keys, std::span<const KeyboardInput> typed, KeyActions& into);
+
+/// Types the frame's key messages into the field that `typing` names.
+void type_text(Editor& editor, std::span<const KeyboardInput> typed);
+
+/// `HALVORIA_EDITOR_AIM`: the first two numbers of the text, if it has two.
+std::optional<Vec2> parse_aim(std::string_view text);
+
+} // namespace halvoria::editor

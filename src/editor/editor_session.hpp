@@ -1,0 +1,91 @@
+#pragma once
+
+#include "combat/traps.hpp"
+#include "course/built_from.hpp"
+#include "course/course_entities.hpp"
+#include "course/wanted_course.hpp"
+#include "editor/apply.hpp"
+#include "editor/editor_run.hpp"
+#include "editor/editor_state.hpp"
+#include "menu/course_readiness.hpp"
+#include "race/display/race_display.hpp"
+#include "race/ghost.hpp"
+#include "race/pause_menu.hpp"
+#include "race/racer.hpp"
+#include "shell/phase.hpp"
+#include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
+#include "ui/action.hpp"
+#include "veldra-engine/ecs/param.hpp"
+#include "veldra-engine/ecs/query.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/models/install.hpp"
+
+#include <optional>
+
+// A visit to the editor: entering it, opening its course, and leaving for the title or a test run.
+namespace halvoria::editor {
+
+/// What the camera did by itself before the editor took it over.
+struct CameraOwnWays {
+    bool input = true;
+    bool keys = false;
+    std::optional<MouseButton> button{};
+    bool avoid_walls = false;
+    std::optional<float> floor{};
+    float min_distance = 0.2f;
+    float max_distance = 500.0f;
+};
+
+/// Resource: kept while the editor holds the cameras.
+struct EditorCameras {
+    std::vector<std::pair<Entity, CameraOwnWays>> own{};
+};
+
+/// The game data as the editor reads them: inserted once they are open.
+void watch_editor_data(Commands commands, std::optional<Ref<render::Install>> install);
+
+/// In the title menu: the editor's action, or `HALVORIA_EDITOR` once.
+void enter_editor(UiActions& actions, NextState<Phase>& next, Local<bool> honoured);
+
+/// Entering: the menu's racers, ghosts and race display go.
+void clear_race(Commands commands, std::optional<Ref<race::Racers>> racers, Query<Entity, With<race::Ghost>> ghosts,
+                Query<Entity, With<hud::RaceHud>> huds, Query<render::OrbitCamera> cameras, GameClock& clock,
+                race::PauseMenu* pause);
+
+struct OpenCourse {
+    using Params =
+        SystemParams<Commands, const EditorData*, Editor&, RaceChoice&, course::WantedCourse&, course::PendingCourse&,
+                     EditorRun&, Query<Entity, WithAny<course::CoursePiece, combat::TrapPart>>,
+                     Query<Entity, render::OrbitCamera>, EditorCameras&, const Settings&>;
+
+    Commands commands;
+    const EditorData* data;
+    Editor& editor;
+    RaceChoice& choice;
+    course::WantedCourse& wanted;
+    course::PendingCourse& pending;
+    EditorRun& run;
+    Query<Entity, WithAny<course::CoursePiece, combat::TrapPart>> built;
+    Query<Entity, render::OrbitCamera> cameras;
+    EditorCameras& own_ways;
+    const Settings& settings;
+};
+
+void open_course(OpenCourse open);
+
+void leave_editor(Commands commands, Editor& editor, Query<Entity, With<EditorThing>> things,
+                  Query<Entity, With<combat::TrapPart>> trap_parts, const RaceChoice& choice,
+                  course::WantedCourse& wanted, Query<Entity, render::OrbitCamera> cameras, EditorCameras& own_ways);
+
+void leave_request(NextState<Phase>& next);
+
+/// Once the test course stands with its models, the race begins.
+void test_start(const Editor& editor, const course::BuiltFrom* built, const course::WantedCourse& wanted,
+                const menu::PieceAnswers& pieces, NextState<Phase>& next);
+
+/// In the title menu after a community track was chosen in the editor: the race starts.
+void start_from_title(const State<Phase>& phase, UiActions& actions);
+
+} // namespace halvoria::editor

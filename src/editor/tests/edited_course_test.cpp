@@ -1,0 +1,133 @@
+#include "editor/edited_course.hpp"
+#include "editor/editor_state.hpp"
+#include "editor/history.hpp"
+#include "editor/testing/blocks.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::editor {
+namespace {
+
+using namespace testing;
+using course::TrapKind;
+
+/// Six points on five crates in a row; piece 3 carries points 3 and 4.
+EditedCourse six_points() {
+    EditedCourse course;
+    for (int i = 0; i < 5; ++i)
+        course.pieces.push_back(block(crate, {0, 0, -3.0f * static_cast<float>(i)}));
+    for (const std::size_t piece : {0, 1, 2, 3, 3, 4})
+        course.route.push_back(point_on(piece, course.pieces[piece].translation));
+    return course;
+}
+
+TEST(History, KeepsTheNewestHundredAndTwentyAndForgetsRedoOnAChange) {
+    History history;
+    EditedCourse course;
+    for (int i = 0; i <= 120; ++i) {
+        course.section_names = {std::to_string(i)};
+        history.push(course);
+    }
+    EXPECT_EQ(history.undo_list.size(), 120u);
+    EXPECT_EQ(history.undo_list.front().section_names[0], "1");
+
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(history.undo(course));
+    EXPECT_FALSE(history.undo(course));
+    EXPECT_EQ(course.section_names[0], "1");
+
+    ASSERT_TRUE(history.redo(course));
+    EXPECT_EQ(course.section_names[0], "2");
+    history.push(course);
+    EXPECT_FALSE(history.redo(course));
+}
+
+TEST(History, UndoAndRedoShareTheShapes) {
+    EditedCourse course = six_points();
+    History history;
+    history.push(course);
+    const EditedCourse before = course;
+    course.remove_piece(2);
+    ASSERT_TRUE(history.undo(course));
+    EXPECT_EQ(course, before);
+    EXPECT_EQ(course.pieces[1].shape.get(), before.pieces[1].shape.get());
+    ASSERT_TRUE(history.redo(course));
+    EXPECT_EQ(course.pieces.size(), 4u);
+}
+
+TEST(EditedCourse, RemovingAPieceTakesItsPointsAndTheTrapsOfTheirMoves) {
+    EditedCourse course = six_points();
+    course.traps = {{.kind = TrapKind::Saw, .node = 2},
+                    {.kind = TrapKind::Spikes, .node = 5},
+                    {.kind = TrapKind::Mount, .node = 2, .reach = 3.0f}};
+    course.section_starts = {4, 5};
+    course.remove_piece(3);
+
+    ASSERT_EQ(course.route.size(), 4u);
+    EXPECT_EQ(course.route[3].piece, 3u) << "the last crate is piece 3 now";
+    ASSERT_EQ(course.traps.size(), 2u);
+    EXPECT_EQ(course.traps[0].kind, TrapKind::Spikes);
+    EXPECT_EQ(course.traps[0].node, 3u);
+    EXPECT_EQ(course.traps[1].kind, TrapKind::Mount);
+    EXPECT_EQ(course.traps[1].node, 2u);
+    EXPECT_EQ(course.traps[1].reach, 1.0f) << "two of its points went, one at a time";
+    EXPECT_EQ(course.section_starts, std::vector<std::size_t>{3});
+
+    const EditedCourse kept = course;
+    course.remove_piece(0);
+    course.remove_piece(9);
+    EXPECT_EQ(course, kept);
+}
+
+TEST(EditedCourse, AnInsertedPointLeavesEveryTrapWithItsOwnPoint) {
+    EditedCourse course = six_points();
+    // A saw on the move from point 3, and a saw platform that stands on point 3 but is stored on point 2.
+    course.traps = {{.kind = TrapKind::Saw, .node = 3}, {.kind = TrapKind::SawPad, .node = 2}};
+    course.section_starts = {3, one_section};
+    Editor editor;
+    editor.course = course;
+    ASSERT_EQ(trap_at_point(editor, 3), 0u);
+
+    course.insert_point(3, point_on(1, Vec3(0.0f)));
+    EXPECT_EQ(course.traps[0].node, 4u);
+    EXPECT_EQ(course.traps[1].node, 3u);
+    editor.course = course;
+    EXPECT_EQ(trap_at_point(editor, 4), 0u) << "the saw platform went with its point";
+    EXPECT_EQ(course.section_starts, (std::vector<std::size_t>{4, one_section}));
+
+    course.insert_point(99, point_on(1, Vec3(0.0f)));
+    EXPECT_EQ(course.route.size(), 8u);
+}
+
+TEST(EditedCourse, AMovedPieceCarriesItsPointsOntoItsTop) {
+    EditedCourse course = six_points();
+    course.route[3].position = {0.5f, 0.0f, -9.0f};
+    course::PlacedPiece moved = course.pieces[3];
+    moved.translation += Vec3(2.0f, 1.0f, 0.0f);
+    moved.rotation = glm::angleAxis(0.3f, Vec3(1, 0, 0)) * course::yaw_rotation(half_pi);
+    moved.scale = Vec3(1.5f, 2.0f, 2.0f);
+    course.set_piece(3, moved);
+
+    const course::PlacedPiece& piece = course.pieces[3];
+    EXPECT_EQ(piece.scale, Vec3(1.5f));
+    EXPECT_NEAR(glm::dot(piece.rotation * Vec3(0, 1, 0), Vec3(0, 1, 0)), 1.0f, 1e-5f) << "no tilt";
+    EXPECT_NEAR(piece.bottom, 1.0f - 1.5f, 1e-5f);
+    EXPECT_NEAR(course.route[3].position.y, 1.0f, 1e-5f);
+    // The point stood 0.5 m to the side of the middle; turned a quarter and grown, it is 0.75 m along -z.
+    EXPECT_NEAR(course.route[3].position.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(course.route[3].position.z, -9.0f - 0.75f, 1e-4f);
+    EXPECT_EQ(course.route[3].takeoff, course.route[3].position);
+}
+
+TEST(EditedCourse, PointsSwapWithTheirNeighboursButNeverWithTheStart) {
+    EditedCourse course = six_points();
+    EXPECT_EQ(shift_point(course.route, 2, 1), 3u);
+    EXPECT_EQ(course.route[3].piece, 2u);
+    EXPECT_FALSE(shift_point(course.route, 1, -1));
+    EXPECT_FALSE(shift_point(course.route, 5, 1));
+    EXPECT_FALSE(shift_point(course.route, 0, 1));
+    EXPECT_EQ(shift_point(course.route, 4, 0), 5u) << "a step of 0 goes forward";
+}
+
+} // namespace
+} // namespace halvoria::editor

@@ -1,0 +1,174 @@
+#include "course/course_entities.hpp"
+#include "course/course_plugin.hpp"
+#include "course/testing/course_app.hpp"
+#include "editor/apply.hpp"
+#include "editor/editor_run.hpp"
+#include "editor/testing/editor_app.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/models/model_request.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::editor {
+namespace {
+
+using namespace testing;
+
+class EditorSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_language(Language::English);
+        auto& app = *editor_app.app;
+        app.init_resource<render::TerrainStreamer>();
+        app.add_plugin<render::CollisionPlugin>();
+        app.insert_resource(course::CourseModels{block_data().shape_of});
+        app.add_plugin<course::CoursePlugin>();
+        course::testing::settle_site(app, course::SiteId::Fennhalde);
+    }
+    void TearDown() override { set_language(Language::German); }
+
+    /// Once the camera has come to rest, points the mouse at a spot and clicks.
+    void click_world(Vec3 point) {
+        for (int frame = 0; frame < 600 && editor().look_at; ++frame)
+            editor_app.frames();
+        const auto pixel = editor_app.on_screen(point);
+        ASSERT_TRUE(pixel) << "the point is behind the camera";
+        editor_app.click_at(*pixel);
+    }
+
+    Editor& editor() { return editor_app.editor(); }
+
+    EditorApp editor_app;
+};
+
+TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
+    editor_app.enter();
+    ASSERT_EQ(editor_app.phase(), Phase::Editor);
+    ASSERT_EQ(editor().course.pieces.size(), 1u) << "a new course has its start piece";
+    ASSERT_EQ(editor().course.route.size(), 1u);
+    EXPECT_EQ(editor().course.pieces[0].fdid, start_piece_model);
+    EXPECT_TRUE(editor().world_dirty || !editor().piece_entities.empty());
+
+    // A crate from the tray, clicked into the green area beside the start.
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    ASSERT_EQ(editor().pick_kind, PickKind::Tile);
+    const Vec3 start = editor().course.route[0].position;
+    click_world(start + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.value_or("no message");
+    ASSERT_EQ(editor().course.route.size(), 2u);
+    EXPECT_TRUE(editor().checks.at(0).fails == false) << editor().checks[0].text;
+    EXPECT_TRUE(editor().unsaved);
+    editor_app.frames();
+    EXPECT_EQ(editor().piece_entities.size(), 2u);
+    EXPECT_TRUE(editor_app.world().find_resource<course::Course>()) << "the game sees the edited course";
+
+    // Dragged far away, the jump to it is marked as too far.
+    editor_app.key(KeyCode::Digit2);
+    ASSERT_EQ(editor().tool, EditTool::Select);
+    const Vec3 top = editor().course.route[1].position;
+    editor_app.point_at(*editor_app.on_screen(top));
+    editor_app.press(true);
+    EXPECT_EQ(editor().selected, 1u);
+    editor_app.point_at(*editor_app.on_screen(top + Vec3(0.0f, 0.0f, -6.0f)));
+    editor_app.press(false);
+    EXPECT_EQ(editor().message, "Moved.");
+    EXPECT_EQ(editor().problems, std::vector<std::size_t>{1});
+    EXPECT_NE(editor().checks[0].text.find("too far"), std::string::npos) << editor().checks[0].text;
+
+    // Undo takes the drag back, redo does it again.
+    const EditedCourse dragged = editor().course;
+    editor_app.hold(KeyCode::ControlLeft, true);
+    editor_app.key(KeyCode::KeyZ);
+    EXPECT_TRUE(editor().problems.empty());
+    editor_app.key(KeyCode::KeyY);
+    editor_app.hold(KeyCode::ControlLeft, false);
+    EXPECT_EQ(editor().course, dragged);
+    editor_app.key(KeyCode::KeyZ);
+
+    // Turned with Q, as one step of the history.
+    editor().selected = 1;
+    const std::size_t steps = editor().history.undo_list.size();
+    const Quat before = editor().course.pieces[1].rotation;
+    editor_app.key(KeyCode::KeyQ);
+    EXPECT_NE(editor().course.pieces[1].rotation, before);
+    EXPECT_EQ(editor().history.undo_list.size(), steps + 1);
+
+    // A saw from the Traps tab goes onto the crate, for the jump to the next one.
+    editor_app.key(KeyCode::Digit1);
+    editor().selected_point.reset();
+    click_world(editor().course.route[1].position + Vec3(0.0f, 0.0f, -4.0f));
+    ASSERT_EQ(editor().course.route.size(), 3u) << editor().message.value_or("");
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Traps));
+    ASSERT_EQ(editor().pick_kind, PickKind::Trap);
+    click_world(editor().course.route[1].position);
+    ASSERT_EQ(editor().course.traps.size(), 1u) << editor().message.value_or("");
+    EXPECT_EQ(editor().course.traps[0].kind, course::TrapKind::Saw);
+}
+
+TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
+    editor_app.enter();
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_EQ(editor().course.route.size(), 2u);
+    auto& orbit = *editor_app.world().edit<render::OrbitCamera>(editor_app.camera);
+    orbit.yaw = 1.0f;
+    orbit.distance = 30.0f;
+    const auto history = editor().history.undo_list.size();
+    const EditedCourse course = editor().course;
+
+    editor_app.key(KeyCode::F5);
+    ASSERT_TRUE(editor().testing);
+    EXPECT_TRUE(editor_app.world().resource<EditorRun>().run_from_editor);
+    EXPECT_EQ(editor_app.world().resource<course::WantedCourse>().request,
+              course::BuiltFrom::custom(course::SiteId::Fennhalde, editor().build_ticket));
+    EXPECT_TRUE(editor().piece_entities.empty());
+
+    // The build of the pending course stands once its models have answered.
+    for (int frame = 0; frame < 300 && editor_app.phase() == Phase::Editor; ++frame) {
+        auto pieces = editor_app.world().query<Entity, With<course::CoursePiece>, Without<render::ModelFailed>>();
+        for (const Entity piece : pieces.entities())
+            editor_app.world().insert(piece, render::ModelFailed{});
+        editor_app.frames();
+    }
+    ASSERT_EQ(editor_app.phase(), Phase::Countdown);
+    EXPECT_TRUE(editor_app.world().find_resource<course::Course>()) << "the race keeps the built course";
+
+    // The race's way back, as its pause menu takes it.
+    orbit.yaw = -2.0f;
+    editor_app.world().edit_resource<NextState<Phase>>().set(Phase::Editor);
+    editor_app.frames(2);
+    ASSERT_EQ(editor_app.phase(), Phase::Editor);
+    EXPECT_FALSE(editor().testing);
+    EXPECT_FALSE(editor_app.world().resource<EditorRun>().run_from_editor);
+    EXPECT_EQ(editor().course, course);
+    EXPECT_EQ(editor().history.undo_list.size(), history);
+    EXPECT_FLOAT_EQ(orbit.yaw, 1.0f);
+    EXPECT_FLOAT_EQ(orbit.distance, 30.0f);
+    editor_app.frames();
+    EXPECT_EQ(editor().piece_entities.size(), 2u);
+}
+
+TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
+    auto& orbit = *editor_app.world().edit<render::OrbitCamera>(editor_app.camera);
+    orbit.input = true;
+    orbit.button = MouseButton::Left;
+    editor_app.enter();
+    EXPECT_FALSE(orbit.input) << "the editor moves the camera itself";
+    editor().unsaved = false;
+    editor_app.key(KeyCode::Escape);
+    editor_app.frames();
+    ASSERT_EQ(editor_app.phase(), Phase::Title);
+    EXPECT_TRUE(orbit.input);
+    EXPECT_EQ(orbit.button, MouseButton::Left);
+    EXPECT_FALSE(editor_app.world().find_resource<course::Course>());
+    EXPECT_TRUE((editor_app.world().query<Entity, With<EditorThing>>().empty()));
+
+    editor().course.section_names = {"kept"};
+    editor_app.enter();
+    EXPECT_EQ(editor().course.section_names, std::vector<std::string>{"kept"}) << "a second visit goes on";
+}
+
+} // namespace
+} // namespace halvoria::editor

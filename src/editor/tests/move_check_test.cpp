@@ -1,0 +1,125 @@
+#include "course/movement.hpp"
+#include "editor/move_check.hpp"
+#include "editor/testing/blocks.hpp"
+#include "shell/i18n.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace halvoria::editor {
+namespace {
+
+using namespace testing;
+
+class MoveCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_language(Language::English); }
+    void TearDown() override { set_language(Language::German); }
+};
+
+struct Hop {
+    const char* what;
+    Vec3 target;
+    bool bad;
+    MoveProblem problem;
+    /// Part of the text.
+    const char* says;
+};
+
+TEST_F(MoveCheckTest, JumpsBetweenTwoCratesAreJudgedByDistanceAndRise) {
+    const std::vector<Hop> hops{
+        {"a short hop", {0, 0, -3.5f}, false, {}, "Jump 3.5 m, +0.0 m"},
+        {"a hop that is too long at full speed", {0, 0, -4.0f}, false, {}, "Jump 4.0 m, +0.0 m (holding back)"},
+        {"a long hop", {0, 0, -6.0f}, false, {}, "Jump 6.0 m, +0.0 m"},
+        {"a hop up", {0, 1.0f, -3.0f}, false, {}, "Jump 3.0 m, +1.0 m"},
+        {"too far", {0, 0, -9.0f}, true, MoveProblem::Far, "too far: 9.0 m (at +0.0 m at most 5.8 m)"},
+        {"too high", {0, 1.3f, -3.0f}, true, MoveProblem::High, "too high: +1.3 m (a jump makes at most 1.2 m)"},
+        {"too close", {0, 3.0f, -0.29f}, true, MoveProblem::Close, "too close"},
+    };
+    for (const Hop& hop : hops) {
+        const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, hop.target)};
+        const MoveCheck verdict = check_move(pieces, point_on(0, Vec3(0.0f)), 1, hop.target);
+        EXPECT_EQ(verdict.bad, hop.bad) << hop.what << ": " << verdict.text;
+        if (hop.bad) {
+            EXPECT_EQ(verdict.problem, hop.problem) << hop.what;
+        }
+        EXPECT_NE(verdict.text.find(hop.says), std::string::npos) << hop.what << ": " << verdict.text;
+        EXPECT_FALSE(verdict.walk) << hop.what;
+    }
+}
+
+TEST_F(MoveCheckTest, AJumpTakesOffAtTheEdgeAndAWalkFromTheStart) {
+    const std::vector pieces{block(deck, Vec3(0.0f)), block(crate, {0, 0, -13.0f})};
+    const MoveCheck jump = check_move(pieces, point_on(0, {0, 0, -3}), 1, {0, 0, -13});
+    ASSERT_FALSE(jump.bad) << jump.text;
+    EXPECT_LT(jump.takeoff.z, -9.0f) << "near the deck's far end, not at the point";
+
+    const MoveCheck walk = check_move(pieces, point_on(0, {0, 0, 5}), 0, {0, 0.0f, -3});
+    EXPECT_TRUE(walk.walk) << walk.text;
+    EXPECT_EQ(walk.takeoff, Vec3(0, 0, 5));
+    EXPECT_EQ(walk.text, "on foot, 8.0 m");
+}
+
+TEST_F(MoveCheckTest, APieceInTheWayOrInBetweenIsNamed) {
+    // A wall two metres high between two crates, and a crate that a jump to the far one lands on first.
+    const std::vector walled{
+        block(crate, Vec3(0.0f)), block(crate, {0, 0, -4}),
+        PlacedPiece::make(9, course::box_shape(0.4f, 6.0f, 3.0f), 1.0f, 0.0f, {0, 2.0f, -2.0f}, 0)};
+    EXPECT_EQ(check_move(walled, point_on(0, Vec3(0.0f)), 1, {0, 0, -4}).problem, MoveProblem::Blocked);
+
+    // The target crate stands inside a bigger, higher one.
+    const std::vector stepping{block(crate, Vec3(0.0f)), block(crate, {0, 0, -5}), block(crate, {0, 0.3f, -5}, 0, 2)};
+    const MoveCheck early = check_move(stepping, point_on(0, Vec3(0.0f)), 1, {0, 0, -5});
+    EXPECT_EQ(early.problem, MoveProblem::LandsEarly) << early.text;
+}
+
+TEST_F(MoveCheckTest, MissingPiecesAndPadThrows) {
+    EXPECT_EQ(check_move({}, point_on(0, Vec3(0.0f)), 1, {0, 0, -3}).problem, MoveProblem::Missing);
+    EXPECT_EQ(check_move({}, point_on(0, Vec3(0.0f)), 1, {0, 5, -0.2f}).problem, MoveProblem::Close);
+    EXPECT_FALSE(check_pad_throw({}, point_on(0, Vec3(0.0f)), point_on(1, {0, 6, -6})).bad);
+
+    const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, {0, 5, -8}), block(deck, {0, 7.5f, -4}, half_pi)};
+    const MoveCheck hit = check_pad_throw(pieces, point_on(0, Vec3(0.0f)), point_on(1, {0, 5, -8}));
+    EXPECT_TRUE(hit.bad);
+    EXPECT_EQ(hit.text, "the jump pad's throw hits a piece");
+}
+
+TEST_F(MoveCheckTest, ARouteUsesThePadOrTheRideOfItsTraps) {
+    // Two crates that could be walked between, and a third one far beyond a gap that only a ride crosses.
+    const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, {0, 0, -1.5f}), block(crate, {0, 0, -14})};
+    const std::vector route{point_on(0, Vec3(0.0f)), point_on(1, {0, 0, -1.5f}), point_on(2, {0, 0, -14})};
+    const std::vector<course::CourseTrap> traps{
+        {.kind = course::TrapKind::Pad, .node = 0},
+        {.kind = course::TrapKind::Ride, .node = 0, .across = {0, 0, -1}, .reach = 9.0f},
+    };
+    const std::vector checks = check_route(pieces, route, traps, 1, 3);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_FALSE(checks[0].bad) << checks[0].text;
+    EXPECT_FALSE(checks[0].walk) << "a pad throws even where one could walk";
+    EXPECT_NE(checks[0].text.find("Jump pad throw"), std::string::npos);
+    EXPECT_FALSE(checks[1].bad) << checks[1].text;
+    EXPECT_NE(checks[1].text.find("(from the end of the ride)"), std::string::npos);
+
+    const std::vector plain = check_route(pieces, route, {}, 1, 3);
+    EXPECT_TRUE(plain[0].walk);
+    EXPECT_TRUE(plain[1].bad);
+    EXPECT_EQ(plain[1].takeoff, route[1].position);
+}
+
+TEST_F(MoveCheckTest, TextsForThePlayer) {
+    EXPECT_EQ(signed_metres(false, "jump 3.5 m, -0.0 m"), "Jump 3.5 m, +0.0 m");
+    EXPECT_EQ(signed_metres(true, "too far: 7.0 m"), "Too far: 7.0 m");
+    EXPECT_EQ(capitalise_first("über"), "Über");
+    EXPECT_EQ(capitalise_first(""), "");
+    EXPECT_EQ(plain_problem({.bad = true, .problem = MoveProblem::High}),
+              "Too high: at most 1.2 m above the piece before.");
+
+    set_language(Language::German);
+    EXPECT_EQ(signed_metres(false, "Sprung 3.5 m, -0.0 m"), "Sprung 3,5 m, +0,0 m");
+    EXPECT_EQ(signed_metres(true, "zu weit: 7.0 m"), "Zu weit: 7.0 m");
+}
+
+} // namespace
+} // namespace halvoria::editor
