@@ -158,7 +158,7 @@ work-online-offline = Keine Verbindung zum Server. Prüf deine Internetverbindun
 work-server-silent = Der Server antwortet gerade nicht. Versuch es gleich noch einmal.
 
 ## Pasted codes
-work-paste-empty = Die Zwischenablage ist leer.
+work-paste-empty = Die Zwischenablage ist leer. Kopier zuerst einen Strecken-Code.
 work-paste-not-code = Das ist kein Strecken-Code. Ein Code beginnt mit „HV1:“, kopier ihn ganz.
 work-paste-empty-track = Die Strecke in diesem Code hat keine Teile.
 work-paste-missing =

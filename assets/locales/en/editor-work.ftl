@@ -158,7 +158,7 @@ work-online-offline = No connection to the server. Check your internet connectio
 work-server-silent = The server isn't answering right now. Try again in a moment.
 
 ## Pasted codes
-work-paste-empty = The clipboard is empty.
+work-paste-empty = The clipboard is empty. Copy a track code first.
 work-paste-not-code = That's not a track code. A code starts with "HV1:", so copy all of it.
 work-paste-empty-track = The track in this code has no pieces.
 work-paste-missing =
