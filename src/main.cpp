@@ -12,6 +12,7 @@
 #include "crashreport/crash_report_file.hpp"
 #include "editor/editor_plugin.hpp"
 #include "menu/menu_plugin.hpp"
+#include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
 #include "race/display/tutorial.hpp"
 #include "race/race_plugin.hpp"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<crashreport::CrashReportPlugin>();
     app.add_plugin<race::StormPlugin>();
+    app.add_plugin<profile::BoardsPlugin>();
     app.add_plugin<PadPlugin>();
     app.add_plugin<FilmPlugin>();
     app.add_plugin<race::RecordPlugin>();

@@ -4,7 +4,8 @@
 #include "menu/community/community_panel.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/film_panel.hpp"
-#include "menu/lobby_browse.hpp"
+#include "menu/lobby/lobby_browse.hpp"
+#include "menu/lobby/lobby_browser.hpp"
 #include "menu/mode_cards.hpp"
 #include "menu/own_tracks_page.hpp"
 #include "menu/pickers/hero_picker.hpp"
@@ -18,6 +19,7 @@
 #include "menu/setup_labels.hpp"
 #include "menu/setup_screen.hpp"
 #include "online/online.hpp"
+#include "profile/boards.hpp"
 #include "profile/profile.hpp"
 #include "shell/i18n.hpp"
 #include "shell/scene.hpp"
@@ -26,6 +28,7 @@
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/enum_names.hpp"
+#include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
 
 #include <fmt/format.h>
@@ -59,8 +62,16 @@ void lobby_values(const SignatureInputs& in, MenuSignature& signature) {
         for (const unsigned char byte : *in.browse->selected)
             hash = hash * 31 + byte;
     }
-    for (const auto& lobby : online.lobbies)
+    // The browser shows every field of every listing, so any change builds it anew.
+    for (const auto& lobby : online.lobbies) {
+        const std::string listing =
+            fmt::format("{} {} {} {} {} {} {} {}", lobby.code, lobby.leader.name, lobby.listing.title,
+                        lobby.listing.mode, lobby.listing.bracket, lobby.listing.bots,
+                        write_json(lobby.listing.info), lobby.rating);
+        for (const unsigned char byte : listing)
+            hash = hash * 31 + byte;
         hash = hash * 131 + lobby.players + 7 * lobby.free + 49 * std::uint32_t{lobby.playing};
+    }
     if (online.connected()) hash ^= 1;
     signature.picker_second = hash;
 }
@@ -144,7 +155,7 @@ void community_picker(UiBuilder root, const MenuParams& menu) {
     community::community_panel(window, menu);
 }
 
-/// The picker over the page, built last so that it lies on top. The lobby browser is built by its own screen.
+/// The picker over the page, built last so that it lies on top.
 void picker(UiBuilder root, const MenuParams& menu) {
     switch (menu.picker.kind) {
     case MenuPicker::Hero: spawn_hero_picker(root, menu.hero_studio); break;
@@ -156,8 +167,10 @@ void picker(UiBuilder root, const MenuParams& menu) {
     case MenuPicker::Badges: spawn_badge_sheet(root); break;
     case MenuPicker::PatchNotes: spawn_patch_notes_picker(root, {}); break;
     case MenuPicker::News: spawn_news_picker(root, {}); break;
-    case MenuPicker::None:
-    case MenuPicker::Lobbies: break;
+    case MenuPicker::Lobbies:
+        if (menu.browse) lobby::lobby_browser(root, menu.online, *menu.browse);
+        break;
+    case MenuPicker::None: break;
     }
 }
 
@@ -224,6 +237,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
     *built = signature;
 
     const UiBuilder menu_root = UiBuilder(commands, root).clear();
+    const std::vector<halvoria::profile::ListedBoard> boards = halvoria::profile::board_list();
     build_menu(menu_root, {.page = in.page,
                            .picker = in.picker,
                            .profile = in.profile,
@@ -234,6 +248,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .online = in.online,
                            .film = in.film,
                            .view = in.view,
+                           .boards = boards,
                            .browse = in.browse,
                            .pad = in.pad,
                            .book = in.book,

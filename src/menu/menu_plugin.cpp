@@ -2,9 +2,13 @@
 
 #include "menu/community/menu_community.hpp"
 #include "menu/input/menu_input_systems.hpp"
-#include "menu/lobby_browse.hpp"
+#include "menu/lobby/group_rules.hpp"
+#include "menu/lobby/lobby_browse.hpp"
+#include "menu/lobby/lobby_panel.hpp"
+#include "menu/lobby/ready_line.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/profile_view.hpp"
+#include "menu/world_record_line.hpp"
 #include "race/ghost.hpp"
 #include "race/racer.hpp"
 #include "shell/phase.hpp"
@@ -56,8 +60,13 @@ void MenuPlugin::build(App& app) {
                         .after(MenuSet::Input)
                         .before(ShellSet::DeviceTexts)
                         .run_if(in_state(Phase::Title)));
+    app.add(Update, chain(lobby::lobby_panel, lobby::lobby_ready_line, lobby::sync_group_settings)
+                        .in_set(MenuSet::Screens)
+                        .after(MenuSet::Build)
+                        .run_if(in_state(Phase::Title)));
     app.add(Update,
-            group(scroll_rank_list).in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));
+            group(scroll_rank_list, fetch_menu_boards, world_record_line)
+                        .in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));
 }
 
 } // namespace halvoria::menu

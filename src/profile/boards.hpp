@@ -1,8 +1,10 @@
 #pragma once
 
+#include "course/site_id.hpp"
 #include "race/ghost_run.hpp"
 #include "shell/race_choice.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,11 +38,29 @@ struct ListedBoard {
     std::string label;
 };
 
+/// What a course fingerprint is taken of.
+enum class CourseKind : std::uint8_t {
+    /// The site's built-in level; the seed is not used.
+    BuiltIn,
+    /// The tower laid out on the site from the seed.
+    WeeklyTower,
+};
+
+/// Sixteen lower-case hexadecimal digits, the same in every copy of the game and on the server. A built-in level's is
+/// its level key.
+std::optional<std::string> course_id(CourseKind kind, course::SiteId site, std::uint64_t seed = 0);
+
+/// "woche-2026-05": the ISO week-year and week of a running week number.
+std::string weekly_board_key(std::uint64_t week);
+
 /// None for a competition, and for Solo on an own course, which includes the editor's test runs.
 std::optional<BoardId> board_key(const RaceChoice& choice);
+/// In the running week number `week`.
+std::optional<BoardId> board_key(const RaceChoice& choice, std::uint64_t week);
 
 /// The sites in the order of their table, then this week's tower, then the endless tower.
 std::vector<ListedBoard> board_list();
+std::vector<ListedBoard> board_list(std::uint64_t week);
 
 struct RecordGhost {
     race::GhostRun run;

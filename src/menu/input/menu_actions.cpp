@@ -3,9 +3,12 @@
 #include "course/own_tracks.hpp"
 #include "course/site_id.hpp"
 #include "editor/new_course.hpp"
+#include "menu/lobby/group_rules.hpp"
+#include "menu/lobby/ready_line.hpp"
 #include "menu/menu_lists.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
+#include "veldra-base/enum_names.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -278,7 +281,33 @@ bool apply_rule_action(MenuState& state, const Action& action, MenuEffects& effe
     return true;
 }
 
-/// The actions of the lobby browser and the profile picker.
+void ask_for_lobbies(const MenuState& state) {
+    if (state.online) state.online->send(lobby::lobby_list_request(state.browse));
+}
+
+void join_lobby(MenuState& state, std::size_t position) {
+    if (state.online && position < state.online->lobbies.size())
+        state.online->send(online::to_server::JoinLobby{.code = state.online->lobbies[position].code});
+    close(state);
+}
+
+void search_game(const MenuState& state) {
+    if (state.online)
+        state.online->send(online::to_server::Search{.mode = std::string(enum_name(Mode::Wettkampf)),
+                                                     .brackets = {2, 3, 4, 5, 6}});
+}
+
+void toggle_public(const MenuState& state) {
+    const online::Online* online = state.online;
+    if (!online || !online->leads_group()) return;
+    if (online->group->listing)
+        online->set_public(std::nullopt);
+    else
+        online->set_public(
+            lobby::default_lobby_title(*online, state.choice, state.settings, state.career.time_limit_minutes));
+}
+
+/// The actions of the lobby browser, matchmaking and the profile picker.
 void apply_view_action(MenuState& state, const Action& action) {
     const std::size_t lobby_count = state.online ? state.online->lobbies.size() : 0;
     switch (action.kind) {
@@ -286,6 +315,7 @@ void apply_view_action(MenuState& state, const Action& action) {
         state.browse.bracket =
             action.value != 0 ? std::optional(static_cast<std::uint8_t>(action.value)) : std::nullopt;
         state.browse.selected.reset();
+        ask_for_lobbies(state);
         break;
     case Action::LobbyPick:
         if (action.index() < lobby_count)
@@ -293,8 +323,16 @@ void apply_view_action(MenuState& state, const Action& action) {
         else
             state.browse.selected.reset();
         break;
-    case Action::BrowseLobbies: state.picker = MenuPicker::Lobbies; break;
-    case Action::JoinLobby: close(state); break;
+    case Action::BrowseLobbies:
+        state.picker = MenuPicker::Lobbies;
+        ask_for_lobbies(state);
+        break;
+    case Action::JoinLobby: join_lobby(state, action.index()); break;
+    case Action::SearchGame: search_game(state); break;
+    case Action::CancelSearch:
+        if (state.online) state.online->send(online::to_server::CancelSearch{});
+        break;
+    case Action::TogglePublic: toggle_public(state); break;
     case Action::OpenProfile: open_profile(state, 0); break;
     case Action::OpenRankings:
         open_profile(state, static_cast<std::uint8_t>(std::clamp<int>(state.settings.rival_count, 1, 5)));

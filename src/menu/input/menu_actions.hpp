@@ -5,7 +5,7 @@
 #include "combat/ability.hpp"
 #include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
-#include "menu/lobby_browse.hpp"
+#include "menu/lobby/lobby_browse.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/profile_view.hpp"
 #include "online/online.hpp"

@@ -8,7 +8,7 @@
 #include "course/wanted_course.hpp"
 #include "editor/editor_run.hpp"
 #include "menu/course_readiness.hpp"
-#include "menu/lobby_browse.hpp"
+#include "menu/lobby/lobby_browse.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/profile_view.hpp"
 #include "online/online.hpp"
