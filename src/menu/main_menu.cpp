@@ -64,10 +64,9 @@ void lobby_values(const SignatureInputs& in, MenuSignature& signature) {
     }
     // The browser shows every field of every listing, so any change builds it anew.
     for (const auto& lobby : online.lobbies) {
-        const std::string listing =
-            fmt::format("{} {} {} {} {} {} {} {}", lobby.code, lobby.leader.name, lobby.listing.title,
-                        lobby.listing.mode, lobby.listing.bracket, lobby.listing.bots,
-                        write_json(lobby.listing.info), lobby.rating);
+        const std::string listing = fmt::format("{} {} {} {} {} {} {} {}", lobby.code, lobby.leader.name,
+                                                lobby.listing.title, lobby.listing.mode, lobby.listing.bracket,
+                                                lobby.listing.bots, write_json(lobby.listing.info), lobby.rating);
         for (const unsigned char byte : listing)
             hash = hash * 31 + byte;
         hash = hash * 131 + lobby.players + 7 * lobby.free + 49 * std::uint32_t{lobby.playing};

@@ -64,9 +64,10 @@ void MenuPlugin::build(App& app) {
                         .in_set(MenuSet::Screens)
                         .after(MenuSet::Build)
                         .run_if(in_state(Phase::Title)));
-    app.add(Update,
-            group(scroll_rank_list, fetch_menu_boards, world_record_line)
-                        .in_set(MenuSet::Screens).after(MenuSet::Build).run_if(in_state(Phase::Title)));
+    app.add(Update, group(scroll_rank_list, fetch_menu_boards, world_record_line)
+                        .in_set(MenuSet::Screens)
+                        .after(MenuSet::Build)
+                        .run_if(in_state(Phase::Title)));
 }
 
 } // namespace halvoria::menu

@@ -2,6 +2,7 @@
 
 #include "online/endpoints.hpp"
 #include "online/net_version.hpp"
+#include "profile/dev_boards.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/value_text.hpp"
 
@@ -104,11 +105,21 @@ const BoardRecord* Online::board(std::string_view key, std::string_view course) 
 
 void Online::get_board(std::string_view key, std::string_view course, bool force) {
     if (!throttle(fmt::format("b:{}:{}", key, course), board_spacing, force)) return;
+    if (profile::dev_boards()) {
+        boards.insert_or_assign(std::string(key), profile::fake_board(key, course, me));
+        ++board_count;
+        return;
+    }
     send(to_server::GetBoard{.board = std::string(key), .course = std::string(course), .season = std::nullopt});
 }
 
 void Online::get_ranking(std::uint32_t bracket, bool force) {
     if (!throttle(fmt::format("r:{}", bracket), board_spacing, force)) return;
+    if (profile::dev_boards()) {
+        rankings.insert_or_assign(bracket, profile::fake_ranking(bracket, me));
+        ++board_count;
+        return;
+    }
     send(to_server::GetRanking{.bracket = bracket, .season = std::nullopt});
 }
 
@@ -116,6 +127,10 @@ void Online::get_ghost(std::string_view key, std::string_view course, PlayerId p
     // A ghost once fetched, or known to be missing, never changes.
     if (ghosts.contains({std::string(key), player})) return;
     if (!throttle(fmt::format("g:{}:{}", key, player), ghost_spacing, false)) return;
+    if (profile::dev_boards()) {
+        ghosts.insert_or_assign({std::string(key), player}, profile::fake_ghost(key));
+        return;
+    }
     send(to_server::GetGhost{
         .board = std::string(key), .course = std::string(course), .player = player, .season = std::nullopt});
 }
@@ -123,6 +138,11 @@ void Online::get_ghost(std::string_view key, std::string_view course, PlayerId p
 void Online::submit_time(to_server::SubmitTime run) {
     time_saved.reset();
     submitted = SubmittedTime{.board = run.board, .at = now};
+    if (profile::dev_boards()) {
+        time_saved = profile::fake_time_saved(run.board, run.course, run.seconds, run.reached);
+        submitted.reset();
+        return;
+    }
     send(std::move(run));
 }
 

@@ -10,8 +10,7 @@ constexpr std::size_t ghost_places = 10;
 
 std::optional<BoardTime> board_time(const RunFacts& run) {
     if (run.endless) {
-        if (run.summit)
-            return BoardTime{run.finish_time, static_cast<std::uint32_t>(run.sections + 1)};
+        if (run.summit) return BoardTime{run.finish_time, static_cast<std::uint32_t>(run.sections + 1)};
         if (run.splits.empty()) return std::nullopt;
         return BoardTime{run.splits.back(), static_cast<std::uint32_t>(run.splits.size() + 1)};
     }

@@ -98,7 +98,8 @@ std::vector<ListedBoard> board_list(std::uint64_t week) {
     }
     const course::BuiltFrom tower = course::weekly_site_seed(week);
     if (auto id = course_id(CourseKind::WeeklyTower, tower.site, tower.seed))
-        boards.push_back({{weekly_board_key(week), std::move(*id)}, translate("boards-week", {{"week", iso_week(week)}})});
+        boards.push_back(
+            {{weekly_board_key(week), std::move(*id)}, translate("boards-week", {{"week", iso_week(week)}})});
     if (auto id = course_id(CourseKind::BuiltIn, course::SiteId::Himmelsleiter))
         boards.push_back({{std::string(endless_board_key), std::move(*id)}, translate("mode-endlos")});
     return boards;

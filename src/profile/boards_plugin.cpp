@@ -55,11 +55,17 @@ void submit_run(FinishedRace race, online::Online* online, Mut<BoardRun> board_r
     board_run.set(BoardRun{BoardRun::Sent, id->key});
 }
 
+std::optional<bool> listed_to_send(const online::Online& online, const Settings& settings) {
+    if (!online.connected() || plays_as_guest(online) || online.listed_sent == settings.listed) return std::nullopt;
+    return settings.listed;
+}
+
 void sync_listed(online::Online* online, const Settings& settings) {
-    if (!online || !online->connected() || plays_as_guest(*online)) return;
-    if (online->listed_sent == settings.listed) return;
-    online->send(online::to_server::SetListed{.shown = settings.listed});
-    online->listed_sent = settings.listed;
+    if (!online) return;
+    const std::optional<bool> listed = listed_to_send(*online, settings);
+    if (!listed) return;
+    online->send(online::to_server::SetListed{.shown = *listed});
+    online->listed_sent = *listed;
 }
 
 void BoardsPlugin::build(App& app) {

@@ -39,13 +39,16 @@ struct FinishedRace {
     const online::NetRace* group;
     const editor::EditorRun& run;
 
-    using Params = SystemParams<const RaceChoice&, const race::RaceResult*, const race::RaceRules&,
-                                const race::RaceStats&, const course::Course*, const race::Recording&,
-                                const online::NetRace*, const editor::EditorRun&>;
+    using Params =
+        SystemParams<const RaceChoice&, const race::RaceResult*, const race::RaceRules&, const race::RaceStats&,
+                     const course::Course*, const race::Recording&, const online::NetRace*, const editor::EditorRun&>;
 };
 
 /// System, on entering the results: sends the run to its board, and records in `BoardRun` what became of it.
 void submit_run(FinishedRace race, online::Online* online, Mut<BoardRun> board_run);
+
+/// The value of the rankings switch to send now, if any: on every connection once, and after each change.
+std::optional<bool> listed_to_send(const online::Online& online, const Settings& settings);
 
 /// System: tells the server whether to show the player in the rankings whenever the setting and the last value sent
 /// on this connection differ.

@@ -22,10 +22,10 @@ using veldra::online::Player;
 using veldra::online::RankEntry;
 
 constexpr std::array<std::string_view, 24> name_stems{
-    "Gipfelwolf",  "Felsenfuchs", "Schneehase", "Sturmlerche", "Eisbaer",    "Nebelkraehe",
-    "Bergdohle",   "Wolkenreiter", "Frostfink", "Grathuepfer", "Lawinenluchs", "Steinbock",
-    "Feuerfalke",  "Moosgeist",   "Sonnenziege", "Kluftlaeufer", "Hagelhund", "Firnfee",
-    "Klippenkauz", "Windmaus",    "Eulenfels",  "Glutotter",   "Dornenreh",  "Zinnenkatze",
+    "Gipfelwolf",  "Felsenfuchs",  "Schneehase",  "Sturmlerche",  "Eisbaer",      "Nebelkraehe",
+    "Bergdohle",   "Wolkenreiter", "Frostfink",   "Grathuepfer",  "Lawinenluchs", "Steinbock",
+    "Feuerfalke",  "Moosgeist",    "Sonnenziege", "Kluftlaeufer", "Hagelhund",    "Firnfee",
+    "Klippenkauz", "Windmaus",     "Eulenfels",   "Glutotter",    "Dornenreh",    "Zinnenkatze",
 };
 constexpr std::string_view season = "Vavo-Season";
 constexpr std::size_t fake_rows = 100;
@@ -55,11 +55,9 @@ std::optional<std::string> race_key_of_board(std::string_view key) {
     } else if (key.starts_with("woche-")) {
         choice.mode = Mode::Wochenturm;
     } else if (key.starts_with("solo-")) {
-        const auto site = std::ranges::find_if(course::all_sites.begin(),
-                                               course::all_sites.begin() + course::race_site_count,
-                                               [&](course::SiteId one) {
-                                                   return key.substr(5) == ascii_lower(course::site_name(one));
-                                               });
+        const auto site = std::ranges::find_if(
+            course::all_sites.begin(), course::all_sites.begin() + course::race_site_count,
+            [&](course::SiteId one) { return key.substr(5) == ascii_lower(course::site_name(one)); });
         if (site == course::all_sites.begin() + course::race_site_count) return std::nullopt;
         choice.mode = Mode::Solo;
         choice.site = *site;
@@ -92,9 +90,10 @@ veldra::online::from_server::Board fake_board(std::string_view key, std::string_
     const std::uint64_t seed = key.empty() ? 81 : board_seed(key);
     const double base = key.empty() ? 201.0 : static_cast<double>(seed + 120 + (seed < 60 ? 60 : 0));
     const bool endless = key == "endlos";
-    veldra::online::from_server::Board board{
-        .board = std::string(key), .course = std::string(course), .season_name = std::string(season),
-        .total = board_players};
+    veldra::online::from_server::Board board{.board = std::string(key),
+                                             .course = std::string(course),
+                                             .season_name = std::string(season),
+                                             .total = board_players};
     for (std::uint32_t i = 0; i < fake_rows; ++i) {
         BoardEntry entry{.place = i + 1,
                          .player = i == own_board_row ? fake_me(me) : fake_name(i, seed),
@@ -113,14 +112,13 @@ veldra::online::from_server::Board fake_board(std::string_view key, std::string_
     return board;
 }
 
-veldra::online::from_server::TimeSaved fake_time_saved(std::string_view key, std::string_view course,
-                                                       double seconds, std::uint32_t reached) {
+veldra::online::from_server::TimeSaved fake_time_saved(std::string_view key, std::string_view course, double seconds,
+                                                       std::uint32_t reached) {
     const auto board = fake_board(key, course);
     veldra::online::from_server::TimeSaved answer{.board = std::string(key), .best = true};
     const auto beaten =
         std::ranges::find_if(board.entries, [&](const BoardEntry& entry) { return beats(reached, seconds, entry); });
-    if (beaten != board.entries.end())
-        answer.place = static_cast<std::uint32_t>(beaten - board.entries.begin()) + 1;
+    if (beaten != board.entries.end()) answer.place = static_cast<std::uint32_t>(beaten - board.entries.begin()) + 1;
     return answer;
 }
 

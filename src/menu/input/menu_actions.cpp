@@ -293,8 +293,8 @@ void join_lobby(MenuState& state, std::size_t position) {
 
 void search_game(const MenuState& state) {
     if (state.online)
-        state.online->send(online::to_server::Search{.mode = std::string(enum_name(Mode::Wettkampf)),
-                                                     .brackets = {2, 3, 4, 5, 6}});
+        state.online->send(
+            online::to_server::Search{.mode = std::string(enum_name(Mode::Wettkampf)), .brackets = {2, 3, 4, 5, 6}});
 }
 
 void toggle_public(const MenuState& state) {

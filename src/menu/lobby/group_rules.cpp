@@ -47,10 +47,10 @@ std::string_view leader_name(const online::Group& group) {
 SentRules wanted_rules(const online::Online& online, const RaceChoice& choice, const Settings& settings,
                        float minutes) {
     const online::Group& group = *online.group;
-    SentRules wanted{.settings = group_settings(group.settings, choice, settings, minutes,
-                                                online::group_bot_count(online), online.me->name)};
+    SentRules wanted{.settings = group_settings(group.settings, choice, settings, minutes, group_bot_seats(online),
+                                                online.me->name)};
     if (group.listing) {
-        Listing listing = *default_lobby_title(online, choice, settings, minutes);
+        online::Listing listing = *default_lobby_title(online, choice, settings, minutes);
         // A lobby keeps the mode it was listed with, so that searches that found it still match it, and never shrinks
         // while it is listed.
         listing.mode = group.listing->mode;
@@ -62,7 +62,7 @@ SentRules wanted_rules(const online::Online& online, const RaceChoice& choice, c
     return wanted;
 }
 
-bool same_optional_listing(const std::optional<Listing>& a, const std::optional<Listing>& b) {
+bool same_optional_listing(const std::optional<online::Listing>& a, const std::optional<online::Listing>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || same_listing(*a, *b);
 }
@@ -73,6 +73,11 @@ bool server_has(const online::Group& group, const SentRules& rules) {
 }
 
 } // namespace
+
+std::size_t group_bot_seats(const online::Online& online) {
+    const auto count = static_cast<std::int64_t>(online::group_bot_count(online));
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
 
 std::string_view short_name(std::string_view name) {
     return name.substr(0, name.find('#'));
@@ -92,53 +97,56 @@ Value group_settings(const Value& current, const RaceChoice& choice, const Setti
     return rules;
 }
 
-std::optional<Listing> default_lobby_title(const online::Online& online, const RaceChoice& choice,
-                                           const Settings& settings, float minutes) {
+std::optional<online::Listing> default_lobby_title(const online::Online& online, const RaceChoice& choice,
+                                                   const Settings& settings, float minutes) {
     if (!online.group) return std::nullopt;
     const online::Group& group = *online.group;
-    const auto bots = static_cast<std::uint32_t>(std::min<std::size_t>(online::group_bot_count(online), 64));
+    const auto bots = static_cast<std::uint32_t>(std::min<std::size_t>(group_bot_seats(online), 64));
     auto runners = static_cast<std::uint32_t>(std::min<std::size_t>(group.members.size(), 64)) + bots;
     if (runners < least_runners) runners = smallest_listed;
-    return Listing{.title = "Lobby von " + std::string(short_name(leader_name(group))),
-                   .mode = std::string(enum_name(choice.mode)),
-                   .bracket = std::min(runners, largest_listed),
-                   .bots = bots,
-                   .info = Value::Object{{"site", std::string(course::site_row(choice.site).title)},
-                                         {"attacks", settings.attacks},
-                                         {"weather", settings.weather},
-                                         {"minutes", minutes_value(minutes)}}};
+    return online::Listing{.title = "Lobby von " + std::string(short_name(leader_name(group))),
+                           .mode = std::string(enum_name(choice.mode)),
+                           .bracket = std::min(runners, largest_listed),
+                           .bots = bots,
+                           .info = Value::Object{{"site", std::string(course::site_row(choice.site).title)},
+                                                 {"attacks", settings.attacks},
+                                                 {"weather", settings.weather},
+                                                 {"minutes", minutes_value(minutes)}}};
 }
 
-bool same_listing(const Listing& a, const Listing& b) {
+bool same_listing(const online::Listing& a, const online::Listing& b) {
     return a.bracket == b.bracket && a.bots == b.bots && a.title == b.title && a.mode == b.mode &&
            same_content(a.info, b.info);
 }
 
-void sync_rules(RulesSync& sync, float seconds, const online::Online* online, const RaceChoice& choice,
-                const Settings& settings, float minutes) {
+RulesUpdate sync_rules(RulesSync& sync, float seconds, const online::Online* online, const RaceChoice& choice,
+                       const Settings& settings, float minutes) {
     sync.since += seconds;
-    if (!online) return;
+    if (!online) return {};
     if (!online->group || !online->leads_group()) {
         sync.sent.reset();
-        return;
+        return {};
     }
     const online::Group& group = *online->group;
     SentRules wanted = wanted_rules(*online, choice, settings, minutes);
     const bool changed = !sync.sent || !same_content(wanted.settings, sync.sent->settings) ||
                          !same_optional_listing(wanted.listing, sync.sent->listing);
     const bool retry = sync.since >= rules_retry && !server_has(group, wanted);
-    if (!changed && !retry) return;
+    if (!changed && !retry) return {};
     sync.since = 0.0f;
-    if (!same_content(wanted.settings, group.settings))
-        online->send(online::to_server::SetGroup{.settings = wanted.settings});
+    RulesUpdate update;
+    if (!same_content(wanted.settings, group.settings)) update.settings = wanted.settings;
     if (wanted.listing && (!group.listing || !same_listing(*wanted.listing, *group.listing)))
-        online->set_public(wanted.listing);
+        update.listing = wanted.listing;
     sync.sent = std::move(wanted);
+    return update;
 }
 
 void sync_group_settings(const RealClock& clock, const online::Online* online, const RaceChoice& choice,
                          const Settings& settings, const halvoria::profile::Profile& profile, Local<RulesSync> sync) {
-    sync_rules(*sync, clock.delta(), online, choice, settings, profile.time_limit_minutes);
+    RulesUpdate update = sync_rules(*sync, clock.delta(), online, choice, settings, profile.time_limit_minutes);
+    if (update.settings) online->send(online::to_server::SetGroup{.settings = std::move(*update.settings)});
+    if (update.listing) online->set_public(std::move(update.listing));
 }
 
 } // namespace halvoria::menu::lobby

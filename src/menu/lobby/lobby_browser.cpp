@@ -26,7 +26,7 @@ constexpr float entry_cover_height = 84;
 constexpr float detail_cover_height = 160;
 constexpr std::string_view dot = " \u00b7 ";
 
-std::string site_text(const Listing& listing) {
+std::string site_text(const online::Listing& listing) {
     const auto site = listing_site(listing.info);
     if (!site) return "-";
     return named("site", course::site_row(course::all_sites[*site]).title);
@@ -45,7 +45,7 @@ std::string on_off(const Value& info, std::string_view key) {
     return translate(info[key].as_bool() == false ? "off" : "on");
 }
 
-void cover(UiBuilder parent, const Listing& listing, float height) {
+void cover(UiBuilder parent, const online::Listing& listing, float height) {
     if (const auto site = listing_site(listing.info)) spawn_gradient_panel(parent, site_covers[*site], height);
 }
 
@@ -80,8 +80,8 @@ void tag(UiBuilder parent, std::string_view key) {
 }
 
 void list_entry(UiBuilder list, const online::LobbyInfo& lobby, std::size_t position, bool selected) {
-    const Style look{.direction = FlexDirection::Column,
-                     .shrink = 0,
+    const Style look{.shrink = 0,
+                     .direction = FlexDirection::Column,
                      .gap = 4,
                      .padding = edge::bottom(10),
                      .border = selected ? 2.0f : 1.0f,
@@ -152,7 +152,7 @@ void fact(UiBuilder grid, std::string_view label_key, std::string value, bool fi
 }
 
 void detail(UiBuilder column, const online::LobbyInfo& lobby, std::size_t position) {
-    const Listing& listing = lobby.listing;
+    const online::Listing& listing = lobby.listing;
     cover(column, listing, detail_cover_height);
     column.text(listing_title(listing.title), body_text(24, palette::off_white));
     column.text(translate("lobby-led-by", {{"leader", std::string(short_name(lobby.leader.name))}}),

@@ -51,8 +51,8 @@ std::optional<std::int32_t> online_fame(const online::Online& online, std::uint8
 }
 
 UiBuilder fact_box(UiBuilder parent, std::string_view label_key, bool below) {
-    Style look{.min_height = 42, .direction = FlexDirection::Column, .gap = 2, .padding = {4, 14},
-               .pick = Pick::Ignore};
+    Style look{
+        .min_height = 42, .direction = FlexDirection::Column, .gap = 2, .padding = {4, 14}, .pick = Pick::Ignore};
     if (below) {
         look.border = edge::top(1);
         look.border_color = palette::cyan.with_alpha(0.14f);
@@ -88,8 +88,8 @@ void standing_row(UiBuilder panel, const LobbyFacts& facts, const Settings& sett
 
 void public_switch(UiBuilder row, bool shown) {
     const std::string state = to_upper(translate(shown ? "on" : "off"));
-    const UiBuilder made = row.node(button_style({.width = 150, .height = 26, .font_size = 11})).with(
-        Action(Action::TogglePublic));
+    const UiBuilder made =
+        row.node(button_style({.width = 150, .height = 26, .font_size = 11})).with(Action(Action::TogglePublic));
     made.text(translate("lobby-public") + " \u00b7 " + state,
               label_text(11, shown ? palette::off_white : palette::grey_blue));
 }
@@ -191,9 +191,8 @@ LobbyFacts lobby_facts(const LobbyInputs& in) {
                      .course = course_line(in.choice, in.online),
                      .together = together(in.online),
                      .streamer_hint = shows_streamer_hint(seats)};
-    const std::size_t listed = in.online && in.online->group && in.online->group->listing
-                                   ? in.online->group->listing->bracket
-                                   : 0;
+    const std::size_t listed =
+        in.online && in.online->group && in.online->group->listing ? in.online->group->listing->bracket : 0;
     facts.runners = static_cast<std::uint8_t>(
         std::clamp<std::size_t>(std::max(facts.seats.people + facts.seats.bots, listed), 2, 6));
     if (facts.together) {
@@ -222,7 +221,8 @@ std::string lobby_key(const LobbyInputs& in, const LobbyFacts& facts) {
     std::string ratings;
     for (const auto& [bracket, value] : in.profile.ratings)
         ratings += fmt::format("{}={},", bracket, value);
-    const SeatInputs seats{.settings = in.settings, .profile = in.profile, .online = in.online, .streamer = in.streamer};
+    const SeatInputs seats{
+        .settings = in.settings, .profile = in.profile, .online = in.online, .streamer = in.streamer};
     return fmt::format("{} | {} {} [{}] {} | {} [{}] | {} | {} {} {} | {} | [{}] | {}",
                        in.online ? online_key(*in.online) : "offline", in.settings.rival_count, in.settings.rivals,
                        fmt::join(in.settings.bot_strengths, ","), in.settings.attacks, in.profile.rating, ratings,

@@ -36,6 +36,10 @@ std::string search_line_text(const std::optional<online::Search>& search, std::o
                      {{"time", waited_text(waited_seconds(search->since, now))}, {"others", others}});
 }
 
+bool lobby_list_due(float elapsed, float last_request, const MenuPicker& picker, const online::Online* online) {
+    return online && picker.kind == MenuPicker::Lobbies && elapsed - last_request > lobby_list_interval;
+}
+
 online::to_server::ListLobbies lobby_list_request(const LobbyBrowse& browse) {
     online::to_server::ListLobbies request;
     if (browse.bracket) request.bracket = *browse.bracket;
@@ -49,7 +53,7 @@ StartFace start_face(const online::Online* online, bool ready) {
 
 void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online* online, bool ready,
                        const MenuPicker& picker, const LobbyBrowse& browse, float& last_request) {
-    if (online && picker.kind == MenuPicker::Lobbies && elapsed - last_request > lobby_list_interval) {
+    if (lobby_list_due(elapsed, last_request, picker, online)) {
         last_request = elapsed;
         online->send(lobby_list_request(browse));
     }
@@ -66,6 +70,22 @@ void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online
     for (auto [text] : nodes.lines) {
         if (text->value != line) text.edit().value = line;
     }
+}
+
+} // namespace halvoria::menu::lobby
+
+namespace halvoria::menu::lobby {
+
+bool published_ready(const online::Online* online) {
+    if (!online || !online->group || !online->me) return false;
+    const online::Member* own = online->group->member(online->me->id);
+    return own && own->state["ready"].as_bool().value_or(false);
+}
+
+void lobby_ready_line(ReadyLineNodes nodes, const RealClock& clock, const online::Online* online,
+                      const MenuPicker& picker, const LobbyBrowse& browse, Local<float> last_request) {
+    update_ready_line(std::move(nodes), clock.elapsed(), online, published_ready(online), picker, browse,
+                      *last_request);
 }
 
 } // namespace halvoria::menu::lobby

@@ -27,6 +27,9 @@ std::string waited_text(std::uint32_t seconds);
 /// The line under the start button; empty without a running search. `now` is the server's clock, when known.
 std::string search_line_text(const std::optional<online::Search>& search, std::optional<double> now);
 
+/// Whether the browser's list is due to be asked for again.
+bool lobby_list_due(float elapsed, float last_request, const MenuPicker& picker, const online::Online* online);
+
 /// The request that lists the lobbies of the browser's filter.
 online::to_server::ListLobbies lobby_list_request(const LobbyBrowse& browse);
 
@@ -54,5 +57,12 @@ struct ReadyLineNodes {
 /// search. `last_request` is the elapsed time of the last list request.
 void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online* online, bool ready,
                        const MenuPicker& picker, const LobbyBrowse& browse, float& last_request);
+
+/// Whether the player's own published member state says he is ready.
+bool published_ready(const online::Online* online);
+
+/// System: the start button, the search line and the browser's list requests, every title frame.
+void lobby_ready_line(ReadyLineNodes nodes, const RealClock& clock, const online::Online* online,
+                      const MenuPicker& picker, const LobbyBrowse& browse, Local<float> last_request);
 
 } // namespace halvoria::menu::lobby

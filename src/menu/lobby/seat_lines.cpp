@@ -71,9 +71,8 @@ std::string first_letter(std::string_view name) {
 }
 
 SeatLine own_line(const SeatInputs& in) {
-    const auto runners = static_cast<std::uint8_t>(std::clamp<std::size_t>(in.settings.rival_count, fewest_own_bots,
-                                                                           most_own_bots) +
-                                                   1);
+    const auto runners =
+        static_cast<std::uint8_t>(std::clamp<std::size_t>(in.settings.rival_count, fewest_own_bots, most_own_bots) + 1);
     const std::int32_t fame = in.profile.rating_in(runners);
     const Rank& rank = rank_of(fame);
     return {.name = in.stored_name ? *in.stored_name : translate("lobby-you"),
@@ -83,7 +82,7 @@ SeatLine own_line(const SeatInputs& in) {
 }
 
 SeatTag state_tag(const online::Online& online, const MemberFacts& facts) {
-    if (std::ranges::contains(online.away, facts.id)) return {translate("lobby-tag-away"), false};
+    if (std::ranges::find(online.away, facts.id) != online.away.end()) return {translate("lobby-tag-away"), false};
     if (facts.other_version) return {translate("lobby-tag-other-version"), false};
     if (facts.id == online.group->leader) return {translate("lobby-tag-leader"), true};
     if (facts.ready) return {translate("lobby-tag-ready"), true};
@@ -218,11 +217,7 @@ std::vector<MemberFacts> member_facts(const std::vector<online::Member>& members
 std::size_t seat_bots(const SeatInputs& in) {
     if (!in.online || !in.online->group)
         return std::clamp<std::size_t>(in.settings.rival_count, fewest_own_bots, most_own_bots);
-    const auto count = online::group_bot_count(*in.online);
-    if constexpr (std::is_signed_v<decltype(count)>) {
-        if (count < 0) return 0;
-    }
-    return static_cast<std::size_t>(count);
+    return group_bot_seats(*in.online);
 }
 
 bool shows_streamer_hint(const SeatInputs& in) {
@@ -250,7 +245,8 @@ SeatPlan seat_lines(const SeatInputs& in) {
     plan.people = plan.lines.size();
     const std::vector<std::string> viewers = seated_viewers(in);
     for (std::size_t seat = 0; seat < plan.bots && plan.lines.size() < seat_count; ++seat)
-        plan.lines.push_back(seat < viewers.size() ? viewer_line(viewers[seat], seat, flags) : bot_line(in, seat, flags));
+        plan.lines.push_back(seat < viewers.size() ? viewer_line(viewers[seat], seat, flags)
+                                                   : bot_line(in, seat, flags));
     while (plan.lines.size() < seat_count)
         plan.lines.push_back(free_line(flags));
     return plan;
