@@ -23,6 +23,10 @@ namespace veldra::render {
 struct Install;
 }
 
+namespace halvoria::online {
+struct Online;
+}
+
 namespace halvoria::race {
 
 /// Component: a figure that repeats a recorded run. It is no racer, and takes no part in the race.
@@ -52,9 +56,10 @@ void save_ghost(Recording& recording, const RaceResult* result, const editor::Ed
 /// "01:05.3", as a ghost's tag shows its run time.
 std::string ghost_time_text(float seconds);
 
+/// The player's own best run, and the world record's when the player wants it and the menu has fetched it.
 void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
-                  const render::Install* install);
+                  const render::Install* install, const online::Online* online);
 void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts);
 void place_ghost_tags(const UiScale* scale,
                       Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,

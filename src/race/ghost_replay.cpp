@@ -1,3 +1,5 @@
+#include "online/online.hpp"
+#include "profile/boards.hpp"
 #include "race/ghost.hpp"
 #include "race/heroes.hpp"
 #include "race/race_key.hpp"
@@ -49,12 +51,16 @@ std::string ghost_time_text(float seconds) {
 
 void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
-                  const render::Install* install) {
+                  const render::Install* install, const online::Online* online) {
     for (auto [ghost] : earlier)
         commands.despawn(ghost);
     if (choice.mode == Mode::Wettkampf || rules.start_node) return;
-    if (!settings.ghost) return;
-    if (auto own = load_ghost(race_key(choice, run))) spawn_ghost(commands, std::move(*own), std::nullopt, install);
+    if (settings.ghost) {
+        if (auto own = load_ghost(race_key(choice, run))) spawn_ghost(commands, std::move(*own), std::nullopt, install);
+    }
+    if (!online) return;
+    if (auto record = profile::fetch_record_ghost(*online, choice, settings))
+        spawn_ghost(commands, std::move(record->run), std::move(record->holder), install);
 }
 
 void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts) {
