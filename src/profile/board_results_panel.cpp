@@ -1,4 +1,5 @@
 #include "profile/boards_plugin.hpp"
+#include "race/results/results.hpp"
 #include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 
@@ -32,14 +33,7 @@ Color look_color(BoardCard::Look look) {
 }
 
 void spawn_card(Commands commands, const BoardCard& lines) {
-    const UiBuilder panel = UiBuilder::root(commands, card({.absolute = true,
-                                                            .top = 120,
-                                                            .right = 40,
-                                                            .width = 320,
-                                                            .direction = FlexDirection::Column,
-                                                            .gap = 8,
-                                                            .padding = 20,
-                                                            .z = 5}));
+    const UiBuilder panel = UiBuilder::root(commands, results::side_card());
     panel.with(BoardResultPanel{}, DespawnOnExit{Phase::Results});
     caption(panel, translate("boards-results-head"));
     panel.text(lines.main, body_text(24, look_color(lines.look)));

@@ -17,14 +17,7 @@ std::string_view display_name(std::string_view name) {
 }
 
 void spawn_panel(Commands commands, const std::vector<online::Ranked>& results, online::PlayerId me) {
-    const UiBuilder panel = UiBuilder::root(commands, halvoria::card({.absolute = true,
-                                                                      .top = 120,
-                                                                      .right = 40,
-                                                                      .width = 320,
-                                                                      .direction = FlexDirection::Column,
-                                                                      .gap = 8,
-                                                                      .padding = 20,
-                                                                      .z = 5}));
+    const UiBuilder panel = UiBuilder::root(commands, side_card());
     panel.with(OnlineRankPanel{});
     caption(panel, translate("results-online-rating"));
     if (results.empty()) {
@@ -43,6 +36,17 @@ void spawn_panel(Commands commands, const std::vector<online::Ranked>& results, 
 }
 
 } // namespace
+
+Style side_card() {
+    return halvoria::card({.absolute = true,
+                           .top = 120,
+                           .right = 40,
+                           .width = 320,
+                           .direction = FlexDirection::Column,
+                           .gap = 8,
+                           .padding = 20,
+                           .z = 5});
+}
 
 void online_rank_panel(Query<Entity, With<OnlineRankPanel>> panels, Commands commands, const State<Phase>& phase,
                        const online::Online* online, const online::NetRace* race) {

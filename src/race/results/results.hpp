@@ -5,6 +5,7 @@
 #include "veldra-base/math.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/render/color.hpp"
+#include "veldra-engine/ui/style.hpp"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,9 @@ struct RatingCounter {};
 struct RankFill {};
 /// Component: the root of the panel of online ratings after a group race.
 struct OnlineRankPanel {};
+
+/// A card at the screen's right, beside its own content, for what the online service says about the race.
+Style side_card();
 
 struct Headline {
     std::string_view title_key;

@@ -1,6 +1,6 @@
 #include "menu/lobby/group_rules.hpp"
+#include "menu/lobby/tests/json_text.hpp"
 #include "online/net_version.hpp"
-#include "veldra-base/records/json.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 
 #include <gmock/gmock.h>
@@ -11,10 +11,6 @@ namespace {
 using online::Listing;
 using online::Member;
 using online::Player;
-
-Value json(std::string_view text) {
-    return parse_json(text).value();
-}
 
 /// A group of `members` led by the first, who is the player "Player#1234".
 online::Online leading(std::size_t members, Value settings = Value()) {

@@ -1,15 +1,11 @@
 #include "menu/lobby/lobby_browser.hpp"
+#include "menu/lobby/tests/json_text.hpp"
 #include "shell/tests/language_scope.hpp"
-#include "veldra-base/records/json.hpp"
 
 #include <gtest/gtest.h>
 
 namespace halvoria::menu::lobby {
 namespace {
-
-Value json(std::string_view text) {
-    return parse_json(text).value();
-}
 
 TEST(LobbyListings, ReadTheirFactsWithDefaults) {
     const LanguageScope english(Language::English);

@@ -1,11 +1,11 @@
 #include "menu/lobby/lobby_panel.hpp"
 #include "menu/lobby/seat_lines.hpp"
+#include "menu/lobby/tests/json_text.hpp"
 #include "online/net_version.hpp"
 #include "online/streamer.hpp"
 #include "profile/profile.hpp"
 #include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
-#include "veldra-base/records/json.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 
 #include <gmock/gmock.h>
@@ -18,7 +18,7 @@ using online::Player;
 using testing::ElementsAre;
 
 Value state(std::string_view fields) {
-    Value made = parse_json(fields).value();
+    Value made = json(fields);
     if (made.as_object() && !made.find("v")) made.set("v", online::net_version());
     return made;
 }
@@ -132,7 +132,7 @@ TEST_F(Seats, MembersShowTheirStateFameAndTheButtonsThatActOnThem) {
 
 TEST_F(Seats, TheGroupsBotsFollowItsRulesAndOnlyTheLeaderEditsThem) {
     online.group->members.resize(2);
-    online.group->settings = parse_json(R"({"bots": 3, "strength": 2, "strengths": [0, 1]})").value();
+    online.group->settings = json(R"({"bots": 3, "strength": 2, "strengths": [0, 1]})");
     SeatPlan member = plan(&online);
     EXPECT_EQ(member.bots, 3u);
     EXPECT_THAT(tags(member.lines[4]), ElementsAre("HARD"));
@@ -187,12 +187,12 @@ TEST_F(Panel, RunnersAndFameFollowTheSeats) {
 
 TEST_F(Panel, AMemberSeesTheGroupsTrackAndTheLeaderHisOwn) {
     const LanguageScope german(Language::German);
-    online.group->settings = parse_json(R"({"course": {"name": "Steile Wand", "author": "Bea"}})").value();
+    online.group->settings = json(R"({"course": {"name": "Steile Wand", "author": "Bea"}})");
     EXPECT_EQ(course_line(choice, &online),
               (CourseLine{"Steile Wand", "Eigene Strecke von Bea · nicht gewertet, Bestzeit zählt", true}));
-    online.group->settings = parse_json(R"({"site": "Atlantis"})").value();
+    online.group->settings = json(R"({"site": "Atlantis"})");
     EXPECT_EQ(course_line(choice, &online).title, "Sulfuronspitze");
-    online.group->settings = parse_json(R"({"site": "Kueste", "course": null})").value();
+    online.group->settings = json(R"({"site": "Kueste", "course": null})");
     EXPECT_EQ(course_line(choice, &online).title, "Verheerte Küste");
     online.group->leader = 1;
     EXPECT_EQ(course_line(choice, &online).title, "Sulfuronspitze");
