@@ -50,9 +50,6 @@ struct MemberFacts {
 MemberFacts lobby_member_fields(const online::Member& member);
 std::vector<MemberFacts> member_facts(const std::vector<online::Member>& members);
 
-/// Whether a member state comes from a game of this build.
-bool same_build(const Value& state);
-
 struct SeatTag {
     std::string text{};
     /// In the accent colours.
