@@ -9,6 +9,7 @@ editor-clipboard-no-code = In der Zwischenablage ist kein Strecken-Code (HV1:...
 editor-moved = Verschoben.
 editor-name-taken = Eine Strecke „{ $name }“ gibt es schon. Gib dieser einen anderen Namen (F2).
 editor-saved = „{ $name }“ gespeichert.
+editor-save-too-short = Eine Strecke braucht mindestens zwei Punkte, bevor du sie speichern kannst.
 editor-save-failed = Speichern ging nicht: { $error }
 editor-cannot-open = Diese Strecke lässt sich hier nicht öffnen.
 editor-imported = „{ $name }“ ist jetzt unter deinen Strecken.

@@ -9,6 +9,7 @@ editor-clipboard-no-code = There's no track code (HV1:...) on the clipboard.
 editor-moved = Moved.
 editor-name-taken = A track called "{ $name }" already exists. Give this one another name (F2).
 editor-saved = "{ $name }" saved.
+editor-save-too-short = A track needs at least two points before it can be saved.
 editor-save-failed = Couldn't save: { $error }
 editor-cannot-open = This track can't be opened here.
 editor-imported = "{ $name }" is now one of your tracks.

@@ -1,0 +1,76 @@
+#include "editor/course_files.hpp"
+
+#include "course/own_tracks.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/log.hpp"
+
+#include <system_error>
+
+namespace halvoria::editor {
+namespace {
+
+constexpr Logger logger{"halvoria::editor::files"};
+
+bool same_file(const Path& a, const Path& b) {
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+bool lies_in(const Path& file, const Path& folder) {
+    return same_file(file.parent_path(), folder);
+}
+
+} // namespace
+
+bool save_course(Editor& editor, const Path& folder) {
+    const Path path = folder / (course::level_file_stem(editor.name) + ".toml");
+    const bool own_file = editor.file && same_file(*editor.file, path);
+    if (path_exists(path) && !own_file) {
+        editor.say(translate("editor-name-taken", {{"name", editor.name}}), false);
+        return false;
+    }
+    const course::LevelFile level = editor.level_file();
+    // A course that no list shows and no race can load is not worth a file that looks saved.
+    if (level.route.size() < 2 || level.pieces.empty()) {
+        editor.say(translate("editor-save-too-short"), false);
+        return false;
+    }
+    if (const auto written = replace_file(path, course::level_to_text(level)); !written) {
+        editor.say(translate("editor-save-failed", {{"error", written.error().message()}}), false);
+        return false;
+    }
+    if (editor.file && !own_file && lies_in(*editor.file, folder)) {
+        // The course was renamed; its old file would list it twice.
+        std::error_code ignored;
+        std::filesystem::remove(*editor.file, ignored);
+    }
+    editor.file = path;
+    editor.unsaved = false;
+    editor.own_tracks = course::list_own_tracks(folder);
+    editor.hud_dirty = true;
+    editor.say(translate("editor-saved", {{"name", editor.name}}), true);
+    logger.info("saved \"{}\" as {}", editor.name, path_text(path));
+    return true;
+}
+
+bool import_level(Editor& editor, const EditorData& data, const course::LevelFile& level, const Path& folder) {
+    std::vector<std::string> names;
+    for (const course::OwnTrack& track : course::list_own_tracks(folder))
+        names.push_back(track.name);
+    const std::string name = course::unique_track_name(level.name, names);
+    const EditedCourse before = editor.course;
+    if (!editor.load_level(data, level)) {
+        editor.say(translate("editor-cannot-open"), false);
+        return false;
+    }
+    // Loading forgot the history; one Undo goes back to the course that was open.
+    editor.history.push(before);
+    editor.name = name;
+    editor.file.reset();
+    editor.unsaved = true;
+    editor.hud_dirty = true;
+    if (!save_course(editor, folder)) return false;
+    editor.say(translate("editor-imported", {{"name", name}}), true);
+    return true;
+}
+
+} // namespace halvoria::editor

@@ -1,0 +1,94 @@
+#include "editor/editor_community.hpp"
+
+#include "editor/site_pictures.hpp"
+#include "online/online.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+
+#include <algorithm>
+
+namespace halvoria::editor {
+namespace {
+
+constexpr Logger logger{"halvoria::editor"};
+
+void follow_link(Editor& editor, CommunityLink link) {
+    CommunityView& view = editor.community;
+    const auto now = static_cast<std::uint8_t>(link);
+    if (now == view.link) return;
+    // Coming back online with the panel open fetches the list that could not be had.
+    if (view.link != no_link_yet && link == CommunityLink::Ready && editor.panels.community)
+        editor.community_refresh = true;
+    view.link = now;
+}
+
+void talk_to_server(online::Online* online, Editor& editor, CommunityLink link, float seconds) {
+    CommunityView& view = editor.community;
+    if (editor.community_refresh) {
+        editor.community_refresh = false;
+        community_set_status(view, link);
+        editor.hud_dirty = true;
+    }
+    if (!view.requests.empty()) {
+        if (online) {
+            community_send(view, *online);
+        } else {
+            view.requests.clear();
+            community_set_status(view, link);
+        }
+        editor.hud_dirty = true;
+    }
+    view.open = editor.panels.community;
+    view.share_open = editor.panels.share;
+    if (online && (view.open || view.waiting) && community_update(view, *online, seconds)) editor.hud_dirty = true;
+    // A published track opens the panel.
+    editor.panels.community = view.open;
+}
+
+void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
+    CommunityView& view = editor.community;
+    const bool finished =
+        std::ranges::any_of(view.picture_loads, [](const auto& load) { return load.second.is_finished(); });
+    if (!finished || !poll_site_shots(view, images.edit())) return;
+    if (editor.panels.community || editor.panels.share) editor.hud_dirty = true;
+}
+
+void publish_for_developer(const Editor& editor, CommunityLink link, Mut<UiActions>& actions) {
+    const std::uint32_t count = publish_countdown.load();
+    if (count == 0 || count >= publish_done) return;
+    if (count <= publish_after_frames || !editor.problems.empty() || link != CommunityLink::Ready) {
+        publish_countdown.store(count + 1);
+        return;
+    }
+    publish_countdown.store(publish_done);
+    logger.info("dev: publishing \"{}\" with {} route points", editor.name, editor.course.route.size());
+    actions.edit().push(Action(EditorAction(EditorAction::Publish)));
+}
+
+void browse_for_developer(const Editor& editor, Mut<UiActions>& actions) {
+    const CommunityView& view = editor.community;
+    if (!editor.panels.community) return;
+    if (env_text("HALVORIA_EDITOR_OPEN") && !view.detail && view.list.state == TrackList::Cards &&
+        !view.list.cards.empty()) {
+        logger.info("dev: {} courses listed, opening the first", view.list.cards.size());
+        actions.edit().push(Action(EditorAction(CommunityAction(CommunityAction::Open, 0))));
+    }
+    if (env_text("HALVORIA_EDITOR_PLAY") && view.detail && view.detail->level) {
+        logger.info("dev: playing \"{}\" by {}", view.detail->card.title, view.detail->card.author);
+        actions.edit().push(Action(EditorAction(CommunityAction(CommunityAction::Play))));
+    }
+}
+
+} // namespace
+
+void editor_community_tick(online::Online* online, Editor& editor, const RealClock& clock, Mut<Assets<Image>> images,
+                           Mut<UiActions> actions) {
+    const CommunityLink link = online ? community_link(*online) : CommunityLink::Offline;
+    follow_link(editor, link);
+    talk_to_server(online, editor, link, clock.delta());
+    take_pictures(editor, images);
+    publish_for_developer(editor, link, actions);
+    browse_for_developer(editor, actions);
+}
+
+} // namespace halvoria::editor

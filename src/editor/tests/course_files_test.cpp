@@ -1,0 +1,135 @@
+#include "editor/course_files.hpp"
+
+#include "course/level_conversion.hpp"
+#include "course/own_tracks.hpp"
+#include "editor/tests/small_level.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace halvoria::editor {
+namespace {
+
+using ::testing::ElementsAre;
+
+EditorData blocks() {
+    return {.shape_of = [](std::uint32_t) {
+        return std::make_shared<const course::Shape>(course::Shape::flat(Vec3(-1.0f), Vec3(1.0f)));
+    }};
+}
+
+/// An editor with the small level open under `name`.
+Editor opened(std::string_view name) {
+    Editor editor;
+    const auto level = course::level_from_text(testing::small_level(name));
+    EXPECT_TRUE(level && editor.load_level(blocks(), *level));
+    return editor;
+}
+
+std::vector<std::string> listed(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const course::OwnTrack& track : course::list_own_tracks(folder.path()))
+        names.push_back(track.name);
+    return names;
+}
+
+TEST(CourseFiles, SavingWritesAFileNamedAfterTheCourse) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Frostiger Aufstieg!");
+    editor.unsaved = true;
+    ASSERT_TRUE(save_course(editor, folder.path()));
+    EXPECT_EQ(editor.file, folder / "frostiger-aufstieg.toml");
+    EXPECT_FALSE(editor.unsaved);
+    EXPECT_TRUE(editor.message_ok);
+    EXPECT_EQ(editor.message, "\"Frostiger Aufstieg!\" saved.");
+    ASSERT_EQ(editor.own_tracks.size(), 1u);
+    EXPECT_EQ(editor.own_tracks[0].name, "Frostiger Aufstieg!");
+    // The file is a level that loads again.
+    const auto text = read_text_file(*editor.file);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(course::level_from_text(*text));
+}
+
+TEST(CourseFiles, ANameOfAnotherFileIsRefusedAndARenameMovesTheFile) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor first = opened("Grat");
+    ASSERT_TRUE(save_course(first, folder.path()));
+
+    Editor second = opened("grat!");
+    second.unsaved = true;
+    EXPECT_FALSE(save_course(second, folder.path()));
+    EXPECT_FALSE(second.message_ok);
+    EXPECT_EQ(second.message, translate("editor-name-taken", {{"name", "grat!"}}));
+    EXPECT_TRUE(second.unsaved);
+    EXPECT_FALSE(second.file);
+
+    // Its own file may be written again.
+    EXPECT_TRUE(save_course(first, folder.path()));
+    first.name = "Über  Grat";
+    ASSERT_TRUE(save_course(first, folder.path()));
+    EXPECT_EQ(first.file, folder / "ueber-grat.toml");
+    EXPECT_FALSE(path_exists(folder / "grat.toml"));
+    EXPECT_THAT(listed(folder), ElementsAre("Über  Grat"));
+
+    // A file outside the folder that the course came from stays.
+    const Path elsewhere = folder.write("elsewhere/mine.toml", testing::small_level("Mine"));
+    first.file = elsewhere;
+    first.name = "Noch ein Grat";
+    ASSERT_TRUE(save_course(first, folder.path()));
+    EXPECT_TRUE(path_exists(elsewhere));
+}
+
+TEST(CourseFiles, ACourseThatCouldNeverBeListedIsNotSaved) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Kurz");
+    editor.course.route.resize(1);
+    EXPECT_FALSE(save_course(editor, folder.path()));
+    EXPECT_FALSE(editor.message_ok);
+    EXPECT_TRUE(listed(folder).empty());
+    EXPECT_FALSE(editor.file);
+}
+
+TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
+    set_language(Language::English);
+    const TempFolder folder;
+    for (const char* name : {"gipfel", "Gipfel (2)"}) {
+        Editor other = opened(name);
+        ASSERT_TRUE(save_course(other, folder.path()));
+    }
+    Editor editor = opened("Offen");
+    editor.course.route.pop_back();
+    const EditedCourse edited = editor.course;
+    const auto level = course::level_from_text(testing::small_level("Gipfel"));
+    ASSERT_TRUE(import_level(editor, blocks(), *level, folder.path()));
+    EXPECT_EQ(editor.name, "Gipfel (3)");
+    EXPECT_EQ(editor.file, folder / "gipfel-3.toml");
+    EXPECT_FALSE(editor.unsaved);
+    EXPECT_EQ(editor.message, "\"Gipfel (3)\" is now one of your tracks.");
+    EXPECT_TRUE(editor.history.undo(editor.course));
+    EXPECT_EQ(editor.course.route.size(), edited.route.size());
+
+    const auto blank = course::level_from_text(testing::small_level("  "));
+    ASSERT_TRUE(import_level(editor, blocks(), *blank, folder.path()));
+    EXPECT_EQ(editor.name, translate("work-imported-track"));
+}
+
+TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Offen");
+    const EditorData unreadable{.shape_of = [](std::uint32_t) { return course::SharedShape{}; }};
+    editor.shapes.clear();
+    const auto level = course::level_from_text(testing::small_level("Fremd"));
+    EXPECT_FALSE(import_level(editor, unreadable, *level, folder.path()));
+    EXPECT_EQ(editor.name, "Offen");
+    EXPECT_EQ(editor.message, translate("editor-cannot-open"));
+    EXPECT_TRUE(listed(folder).empty());
+}
+
+} // namespace
+} // namespace halvoria::editor
