@@ -11,6 +11,7 @@
 #include "crashreport/crash_card.hpp"
 #include "crashreport/crash_report_file.hpp"
 #include "editor/editor_plugin.hpp"
+#include "editor/library_plugin.hpp"
 #include "menu/menu_plugin.hpp"
 #include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     // ChatPlugin, StormPlugin, BoardsPlugin, PadPlugin, FilmPlugin, RecordPlugin, DevPlugin. The scene's systems
     // follow, and CdnPlugin comes last.
     app.add_plugin<editor::EditorPlugin>();
+    app.add_plugin<editor::EditorLibraryPlugin>();
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();

@@ -1,5 +1,6 @@
 #include "editor/editor_community.hpp"
 
+#include "editor/dev_switches.hpp"
 #include "editor/site_pictures.hpp"
 #include "online/online.hpp"
 #include "veldra-base/environment.hpp"
@@ -17,8 +18,7 @@ void follow_link(Editor& editor, CommunityLink link) {
     const auto now = static_cast<std::uint8_t>(link);
     if (now == view.link) return;
     // Coming back online with the panel open fetches the list that could not be had.
-    if (view.link != no_link_yet && link == CommunityLink::Ready && editor.panels.community)
-        editor.community_refresh = true;
+    if (view.link != no_link_yet && link == CommunityLink::Ready && view.open) editor.community_refresh = true;
     view.link = now;
 }
 
@@ -38,11 +38,7 @@ void talk_to_server(online::Online* online, Editor& editor, CommunityLink link, 
         }
         editor.hud_dirty = true;
     }
-    view.open = editor.panels.community;
-    view.share_open = editor.panels.share;
     if (online && (view.open || view.waiting) && community_update(view, *online, seconds)) editor.hud_dirty = true;
-    // A published track opens the panel.
-    editor.panels.community = view.open;
 }
 
 void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
@@ -50,7 +46,7 @@ void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
     const bool finished =
         std::ranges::any_of(view.picture_loads, [](const auto& load) { return load.second.is_finished(); });
     if (!finished || !poll_site_shots(view, images.edit())) return;
-    if (editor.panels.community || editor.panels.share) editor.hud_dirty = true;
+    if (view.open || view.share_open) editor.hud_dirty = true;
 }
 
 void publish_for_developer(const Editor& editor, CommunityLink link, Mut<UiActions>& actions) {
@@ -67,7 +63,7 @@ void publish_for_developer(const Editor& editor, CommunityLink link, Mut<UiActio
 
 void browse_for_developer(const Editor& editor, Mut<UiActions>& actions) {
     const CommunityView& view = editor.community;
-    if (!editor.panels.community) return;
+    if (!view.open) return;
     if (env_text("HALVORIA_EDITOR_OPEN") && !view.detail && view.list.state == TrackList::Cards &&
         !view.list.cards.empty()) {
         logger.info("dev: {} courses listed, opening the first", view.list.cards.size());

@@ -5,7 +5,6 @@
 #include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 
-#include <atomic>
 #include <cstdint>
 
 namespace halvoria::online {
@@ -14,8 +13,7 @@ struct Online;
 
 namespace halvoria::editor {
 
-/// Frames that the developer's publishing waits, counted from 1; 0 is off, and from `publish_done` on it is over.
-inline std::atomic<std::uint32_t> publish_countdown{0};
+/// Frames that the developer's publishing waits, and the count that marks it done.
 inline constexpr std::uint32_t publish_after_frames = 240;
 inline constexpr std::uint32_t publish_done = 1000;
 

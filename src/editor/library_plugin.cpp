@@ -1,5 +1,8 @@
 #include "editor/library_plugin.hpp"
 
+#include "course/own_tracks.hpp"
+#include "editor/apply.hpp"
+#include "editor/course_files.hpp"
 #include "editor/editor_community.hpp"
 #include "editor/editor_plugin.hpp"
 #include "editor/model_measure.hpp"
@@ -11,8 +14,14 @@ namespace halvoria::editor {
 
 void EditorLibraryPlugin::build(App& app) {
     app.init_resource<Editor, Library, Pictures, UiActions>();
+    app.insert_resource(EditorServices{.save = [](Editor& editor) { save_course(editor, course::levels_folder()); },
+                                       .import_level =
+                                           [](Editor& editor, const EditorData& data, const course::LevelFile& level) {
+                                               return import_level(editor, data, level, course::levels_folder());
+                                           }});
     app.add(Update, chain(build_library, measure_models, editor_community_tick));
-    app.add(Update, group(studio_look).after(EditorSet::Display).run_if(in_state(Phase::Editor)));
+    app.add(Update,
+            group(studio_look).in_set(EditorSet::Display).after(EditorSet::World).run_if(in_state(Phase::Editor)));
 }
 
 } // namespace halvoria::editor
