@@ -1,3 +1,4 @@
+#include "cdn/cdn_flow.hpp"
 #include "combat/abilities.hpp"
 #include "combat/ability.hpp"
 #include "combat/ability_file.hpp"
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
 
     app.add(Startup, start_scene);
     app.add(Update, group(site_stream, window_icon, game_cursor));
+    app.add_plugin<halvoria::cdn::CdnPlugin>();
     return app.run();
 }

@@ -10,6 +10,7 @@
 #include "ui/hero_name.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/menu_music.hpp"
+#include "ui/no_install/no_install.hpp"
 #include "ui/results_actions.hpp"
 #include "ui/skin.hpp"
 #include "ui/top_cards.hpp"
@@ -30,6 +31,7 @@ void UiPlugin::build(App& app) {
 
     app.add(Startup, load_fonts);
     app.add(OnEnter(Phase::Title), spawn_top_cards);
+    app.add(Update, group(ui::no_install::no_install_screen).run_if(in_state(Phase::Loading)));
     app.add(PostUpdate, group(fit_hero_name, follow_own_ground).before(Stage::UiContent));
     app.add(Update, group(ui_scale, refresh_words, load_ui_skin, fade_menu_music));
     app.add(Update, group(results_actions)
