@@ -18,6 +18,7 @@
 #include "profile/profile.hpp"
 #include "race/display/tutorial.hpp"
 #include "race/race_plugin.hpp"
+#include "recover/recover_plugin.hpp"
 #include "shell/build_info.hpp"
 #include "shell/folders.hpp"
 #include "shell/i18n.hpp"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     add_engine(app, records.settings, hidden);
     app.insert_resource(render::ProductFolder{std::string(product_folder)});
 
+    app.add_plugin<recover::RecoverPlugin>();
     app.add_plugin<DiagPlugin>();
     app.add_plugin<render::VeldraRenderPlugin>();
     app.add_plugin<render::OpenInstallPlugin>();

@@ -1,44 +1,14 @@
-#include "standin/testing/installation.hpp"
-#include "veldra-base/files.hpp"
+#include "standin_game.hpp"
 #include "veldra-base/image_codec.hpp"
-#include "veldra-base/os/process.hpp"
-#include "veldra-base/testing/temp_folder.hpp"
 
 #include <gmock/gmock.h>
 
 namespace {
 
 using namespace veldra;
+using game_runs::game_program;
+using game_runs::StandinGame;
 using testing::HasSubstr;
-
-Path game_program() {
-    return standin::testing::program_dir() / "halvoria";
-}
-
-/// A player's folder of the stand-in, in which the game plays and keeps its files.
-class StandinGame : public testing::Test {
-protected:
-    StandinGame() { std::filesystem::copy(standin::testing::installation_dir() / "home", home.path(), copy_options); }
-
-    /// Runs the game hidden, under a fixed step, until it ends by itself.
-    os::ProcessOutput play(std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
-        switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
-                                         {"VELDRA_STEP", "0.05"},
-                                         {"VELDRA_DRAW", "captures"},
-                                         {"VELDRA_REPAIR", "0"},
-                                         {"HALVORIA_SAVES", std::nullopt},
-                                         {"HALVORIA_LANG", std::nullopt}});
-        return os::run_process({.program = game_program(), .environment = switches, .working_folder = home.path()})
-            .value();
-    }
-
-    std::string log_text(std::string_view name = "halvoria.log") const {
-        return read_text_file(home / "logs" / name).value_or("");
-    }
-
-    static constexpr auto copy_options = std::filesystem::copy_options::recursive;
-    TempFolder home;
-};
 
 TEST_F(StandinGame, AHiddenRunLogsAndSavesItsPictureAndEnds) {
     const Path shot = home / "shot.png";

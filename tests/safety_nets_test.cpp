@@ -1,0 +1,87 @@
+#include "standin/web/web_server.hpp"
+#include "standin_game.hpp"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace veldra;
+using game_runs::StandinGame;
+using testing::HasSubstr;
+using testing::Not;
+
+/// A feedback endpoint that takes every report.
+struct FeedbackEndpoint {
+    std::vector<std::string> bodies() {
+        const std::scoped_lock lock(mutex);
+        return received;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> received;
+    standin::WebServer server{{.request = [this](const standin::WebRequest& request) {
+        const std::scoped_lock lock(mutex);
+        received.push_back(request.body);
+        return standin::WebReply{.status = 204};
+    }}};
+};
+
+TEST_F(StandinGame, ACrashLeavesAScrubbedReportThatTheNextStartSendsOnlyWhenAsked) {
+    const auto crashed = play({{"HALVORIA_DEV_PANIC", "0.5"}, {"HOME", path_text(home.path())}});
+    EXPECT_EQ(crashed.exit_code, 101);
+    const std::string report = read_text_file(home / "logs" / "crash-report.txt").value_or("");
+    EXPECT_THAT(report, HasSubstr("\nABSTURZ: panicked at "));
+    EXPECT_THAT(report, HasSubstr("\nHALVORIA_DEV_PANIC: ein Testabsturz\n"));
+    EXPECT_THAT(report, HasSubstr("--- Letzte Zeilen des Logs ---\n"));
+    EXPECT_THAT(report, Not(HasSubstr(path_text(home.path()))));
+    EXPECT_THAT(log_text(), HasSubstr("\nABSTURZ: panicked at "));
+
+    FeedbackEndpoint feedback;
+    const std::pair<std::string, std::optional<std::string>> endpoint{"HALVORIA_FEEDBACK_API",
+                                                                      feedback.server.url("/api/feedback")};
+    const std::vector<std::pair<std::string, std::optional<std::string>>> title_shot{
+        {"HALVORIA_SHOT", path_text(home / "shot.png")},
+        {"HALVORIA_SHOT_PHASE", "Title"},
+        {"HALVORIA_SHOT_AT", "2"},
+        {"HALVORIA_NO_FILM", ""},
+        endpoint};
+    EXPECT_EQ(play(title_shot).exit_code, 0);
+    EXPECT_THAT(log_text(), HasSubstr("crash report: the last run crashed, asking whether to send it ("));
+    EXPECT_TRUE(feedback.bodies().empty());
+    EXPECT_TRUE(path_exists(home / "logs" / "crash-report.txt"));
+
+    auto agreeing = title_shot;
+    agreeing.emplace_back("HALVORIA_DEV_CRASH_SEND", "");
+    EXPECT_EQ(play(agreeing).exit_code, 0);
+    ASSERT_EQ(feedback.bodies().size(), 1u);
+    EXPECT_THAT(feedback.bodies()[0], HasSubstr(R"("kind":"crash")"));
+    EXPECT_THAT(feedback.bodies()[0], HasSubstr("HALVORIA_DEV_PANIC: ein Testabsturz"));
+    EXPECT_THAT(log_text(), HasSubstr("crash report: sent"));
+    EXPECT_FALSE(path_exists(home / "logs" / "crash-report.txt"));
+    EXPECT_TRUE(path_exists(home / "logs" / "crash-report.old.txt"));
+}
+
+TEST_F(StandinGame, FullGraphicsMemoryLowersTheSettingsAndStartsTheGameAfresh) {
+    const Path shot = home / "restarted.png";
+    const auto run = play({{"HALVORIA_DEV_GPU_OOM", "0.3"},
+                           {"HALVORIA_DEV_SHOT_AFTER", "0.5"},
+                           {"HALVORIA_SHOT", path_text(shot)},
+                           {"HALVORIA_SHOT_PHASE", "Loading"},
+                           {"HALVORIA_SHOT_AT", "1000"},
+                           {"HALVORIA_GPU_RESTARTS", std::nullopt}});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_THAT(log_text("halvoria.old.log"), HasSubstr("ERROR halvoria::recover: render error OutOfMemory: dev\n"));
+    EXPECT_THAT(read_text_file(home / "saves" / "settings.toml").value_or(""), HasSubstr("\nquality = 0\n"));
+
+    // The new process takes its picture after the delay it was handed, and ends.
+    for (int wait = 0; wait < 600 && !path_exists(shot); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(path_exists(shot));
+    EXPECT_THAT(log_text(), Not(HasSubstr("render error")));
+}
+
+} // namespace
