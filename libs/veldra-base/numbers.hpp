@@ -23,6 +23,18 @@ constexpr To saturate_cast(From value) {
     return static_cast<To>(value);
 }
 
+/// The nearest float, as IEEE rounding gives it: beyond the float's range that is the largest float or an infinity,
+/// where a plain cast is undefined.
+constexpr float nearest_float(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    // Halfway between the largest float and the next power of two, where rounding turns to infinity.
+    constexpr double overflow = largest + 0x1p103;
+    if (value != value || (value <= largest && value >= -largest)) return static_cast<float>(value);
+    const float end = value < overflow && value > -overflow ? std::numeric_limits<float>::max()
+                                                            : std::numeric_limits<float>::infinity();
+    return value < 0 ? -end : end;
+}
+
 /// Stops at the ends of `To` instead of wrapping.
 template <std::integral To, std::integral From>
 constexpr To saturate_cast(From value) {

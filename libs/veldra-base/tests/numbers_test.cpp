@@ -21,6 +21,15 @@ TEST(Numbers, ConversionsSaturate) {
     EXPECT_EQ(saturating_sub(INT32_MAX, -1), INT32_MAX);
 }
 
+TEST(Numbers, DoublesNarrowToTheNearestFloat) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(nearest_float(0.1), 0.1f);
+    EXPECT_EQ(nearest_float(largest + 0x1p102), std::numeric_limits<float>::max()) << "rounds down to the largest";
+    EXPECT_EQ(nearest_float(-largest - 0x1p104), -infinity);
+    EXPECT_EQ(nearest_float(1e300), infinity);
+    EXPECT_TRUE(std::isnan(nearest_float(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(Numbers, NanHasAPlace) {
     EXPECT_EQ(min_num(nan, 1.0f) + min_num(1.0f, nan) + max_num(nan, 1.0f) + max_num(1.0f, nan), 4.0f);
     const std::array ascending{-nan, -infinity, -2.0f, -1.0f, -0.0f, 0.0f, 1.0f, infinity, nan};
