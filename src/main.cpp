@@ -14,6 +14,7 @@
 #include "editor/editor_plugin.hpp"
 #include "editor/library_plugin.hpp"
 #include "menu/menu_plugin.hpp"
+#include "online/net_race_plugin.hpp"
 #include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
 #include "race/display/tutorial.hpp"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::CombatPlugin>();
     app.add_plugin<badge::BadgePlugin>();
     app.add_plugin<menu::MenuPlugin>();
+    app.add_plugin<halvoria::online::NetRacePlugin>();
     app.add_plugin<crashreport::CrashReportPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<profile::BoardsPlugin>();

@@ -71,8 +71,9 @@ void report_group_result(const online::NetRace* group, online::Online* online, c
         if (left || from.bot != 0 || !from.target) continue;
         report.seen.push_back({.id = from.from, .score = score_of(racer.summit, racer.height)});
     }
-    // The online play sends the stored report, and again after every welcome until the results arrive.
-    online->report = std::move(report);
+    // The online play sends the stored copy again after every welcome, until the results arrive.
+    online->report = report;
+    online->send(std::move(report));
 }
 
 } // namespace halvoria::race

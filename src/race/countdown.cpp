@@ -58,8 +58,8 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
                          const online::Online* online, const online::NetRace* group, const GameClock& time,
                          NextState<Phase>& next) {
     const float dt = time.delta();
-    // The server's clock is the online play's to keep; until it offers one, a group race starts as a local one.
-    const std::optional<double> server_time = std::nullopt;
+    // Until the first ping has measured the server's clock, a group race starts as a local one.
+    const std::optional<double> server_time = online ? online->server_time() : std::nullopt;
     const bool group_race = group && group->active;
     if (!clock.countdown) {
         clock.waited += dt;
