@@ -163,6 +163,8 @@ struct Panels {
     bool advanced = false;
     bool levels = false;
     bool intro = false;
+    bool share = false;
+    bool community = false;
 };
 
 /// What the editor reads of the game data. Tests fill it with blocks.

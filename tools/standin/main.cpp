@@ -2,7 +2,9 @@
 #include "standin/install/encode.hpp"
 #include "standin/install/install.hpp"
 #include "standin/serve/services.hpp"
+#include "veldra-base/bytes.hpp"
 #include "veldra-base/clock.hpp"
+#include "veldra-base/crypto.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/text.hpp"
@@ -37,10 +39,12 @@ halvoria-standin install DIR [--definitions FOLDER] [--full-size]
     --definitions FOLDER  write the tables in the newest layouts of these WoWDBDefs definitions
     --full-size           pad index, encoding, root and listfile to the scale of a real installation
 
-halvoria-standin serve DIR
+halvoria-standin serve DIR [--release-key FILE]
     Serves the game's server, sign-in, Twitch chat, the patch service, the content delivery network and the
     community files on loopback ports, with the files of the installation in DIR. Prints the variables that point the
-    game at it, then "ready", and runs until it is interrupted. Each line on the standard input is a command:
+    game at it, then "ready", and runs until it is interrupted.
+    --release-key FILE    sign releases with the Ed25519 secret key written in FILE as 64 hexadecimal digits
+    Each line on the standard input is a command:
 )";
 
 int show_usage() {
@@ -110,13 +114,45 @@ void follow_commands(Services& services) {
     }).detach();
 }
 
+struct ServeCommand {
+    Path folder;
+    std::optional<Path> release_key;
+
+    static std::optional<ServeCommand> parse(Arguments arguments) {
+        ServeCommand command;
+        for (auto word = arguments.begin(); word != arguments.end(); ++word) {
+            if (*word == "--release-key" && word + 1 != arguments.end()) {
+                command.release_key = path_from_text(*++word);
+            } else if (!word->starts_with('-') && command.folder.empty()) {
+                command.folder = path_from_text(*word);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return command.folder.empty() ? std::nullopt : std::optional(command);
+    }
+};
+
+/// The secret key is kept in a file, since a command line is visible to every user of the machine.
+std::expected<std::optional<Ed25519Key>, std::string> read_release_key(const std::optional<Path>& file) {
+    if (!file) return std::nullopt;
+    const auto text = read_text_file(*file);
+    if (!text) return std::unexpected(fmt::format("cannot read {}: {}", path_text(*file), text.error().message()));
+    const auto key = array_from_hex<std::tuple_size_v<Ed25519Key>>(trim(*text));
+    if (!key) return std::unexpected(fmt::format("{} holds no key of 64 hexadecimal digits", path_text(*file)));
+    return std::optional<Ed25519Key>(*key);
+}
+
 int run_serve(Arguments arguments) {
-    if (arguments.size() != 1 || arguments.front().starts_with('-')) return show_usage();
-    const Path folder = path_from_text(arguments.front());
-    if (!is_folder(folder)) return report_failure(fmt::format("{} is not a folder", path_text(folder)));
+    const auto command = ServeCommand::parse(arguments);
+    if (!command) return show_usage();
+    if (!is_folder(command->folder))
+        return report_failure(fmt::format("{} is not a folder", path_text(command->folder)));
+    const auto release_key = read_release_key(command->release_key);
+    if (!release_key) return report_failure(release_key.error());
     std::signal(SIGINT, interrupt);
     std::signal(SIGTERM, interrupt);
-    Services services(folder);
+    Services services(command->folder, {}, *release_key);
     for (const auto& [name, value] : services.environment())
         fmt::print("{}={}\n", name, value);
     fmt::print("ready\n");

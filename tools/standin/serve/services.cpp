@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "standin/serve/downloads.hpp"
+#include "veldra-base/clock.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
@@ -93,20 +95,22 @@ http-stall PREFIX SECONDS wait so long before answering them
 http-cut PREFIX BYTES     break their answers after so many bytes of the body
 twitch CHANNEL VIEWER TEXT a viewer writes into a channel's chat
 twitch-ping               ask every chat reader for a sign of life
+release FILE VERSION [STAMP] publish the program in FILE as the newest release, by default stamped now
 sign-in-all [NAME]        a browser sign-in finishes without a browser
 expire-tokens             every sign-in handed out has run out
 )";
 
 struct Services::State {
-    State(const std::filesystem::path& installation, PlayTiming timing)
-        : installation(installation), play(sign_in, timing) {}
+    State(const std::filesystem::path& installation, PlayTiming timing, std::optional<Ed25519Key> release_key)
+        : play(sign_in, timing), downloads(installation), web(installation, release_key) {}
 
-    std::filesystem::path installation;
     Authority authority;
     Path trust_folder = temporary_sibling(std::filesystem::temp_directory_path() / "halvoria-standin");
     SignIn sign_in;
     PlayService play;
     TwitchChatService twitch;
+    Downloads downloads;
+    WebHost web;
 
     std::mutex fault_mutex;
     std::vector<WebFault> faults;
@@ -127,6 +131,8 @@ struct Services::State {
 
     WebReply serve(const WebRequest& request) {
         if (auto reply = sign_in.answer(request)) return std::move(*reply);
+        if (auto reply = downloads.answer(request)) return std::move(*reply);
+        if (auto reply = web.answer(request)) return std::move(*reply);
         return {.status = 404};
     }
 
@@ -179,8 +185,10 @@ struct Services::State {
     }
 };
 
-Services::Services(const std::filesystem::path& installation, PlayTiming timing)
-    : state_(std::make_unique<State>(installation, timing)) {}
+Services::Services(const std::filesystem::path& installation, PlayTiming timing, std::optional<Ed25519Key> release_key)
+    : state_(std::make_unique<State>(installation, timing, release_key)) {
+    logger.info("serve: releases are signed with the key {}", to_hex(state_->web.release_key()));
+}
 
 Services::~Services() {
     state_->ending = true;
@@ -238,6 +246,12 @@ std::expected<void, std::string> Services::command(std::string_view line) {
         state_->twitch.ping();
     } else if (verb == "sign-in-all" && words.size() <= 2) {
         state_->sign_in.sign_in_unopened(name());
+    } else if (verb == "release" && (words.size() == 3 || words.size() == 4)) {
+        const auto program = read_file(path_from_text(words[1]));
+        if (!program) return std::unexpected(fmt::format("cannot read {}: {}", words[1], program.error().message()));
+        const auto stamp = words.size() == 4 ? parse_number<std::uint64_t>(words[3]) : std::optional(unix_seconds());
+        if (!stamp) return std::unexpected(fmt::format("not a release number: {}", words[3]));
+        state_->web.publish(*program, words[2], *stamp);
     } else if (verb == "expire-tokens" && words.size() == 1) {
         state_->sign_in.expire_tokens();
     } else {
@@ -257,6 +271,10 @@ SignIn& Services::sign_in() {
 
 TwitchChatService& Services::twitch() {
     return state_->twitch;
+}
+
+WebHost& Services::web() {
+    return state_->web;
 }
 
 } // namespace standin

@@ -11,6 +11,7 @@
 #include "standin/serve/play_service.hpp"
 #include "standin/serve/sign_in.hpp"
 #include "standin/serve/twitch_chat.hpp"
+#include "standin/serve/web_host.hpp"
 
 namespace standin {
 
@@ -20,7 +21,8 @@ namespace standin {
 /// destruction; safe from any thread.
 class Services {
 public:
-    explicit Services(const std::filesystem::path& installation, PlayTiming timing = {});
+    explicit Services(const std::filesystem::path& installation, PlayTiming timing = {},
+                      std::optional<veldra::Ed25519Key> release_key = {});
     ~Services();
 
     /// The variables that point a game at these services, in the order to print them.
@@ -32,6 +34,7 @@ public:
     PlayService& play();
     SignIn& sign_in();
     TwitchChatService& twitch();
+    WebHost& web();
 
 private:
     struct State;

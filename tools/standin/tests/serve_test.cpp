@@ -1,11 +1,21 @@
+#include "standin/install/install.hpp"
 #include "standin/serve/services.hpp"
 #include "standin/testing/installation.hpp"
+#include "veldra-base/base64.hpp"
+#include "veldra-base/crypto.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/records/json.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-cdn/manifest.hpp"
+#include "veldra-cdn/remote_config.hpp"
+#include "veldra-cdn/source.hpp"
+#include "veldra-cdn/versions.hpp"
+#include "veldra-community/community.hpp"
 #include "veldra-net/http.hpp"
 #include "veldra-online/client.hpp"
 #include "veldra-online/codec.hpp"
@@ -482,6 +492,89 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
     ASSERT_TRUE(served.services.command("cut"));
     const Reason lost = ann.take<client_event::Lost>([](const auto& l) { return l.reason.code != "closed"; }).reason;
     EXPECT_EQ(lost, (Reason{.code = "server-full", .text = "Der Server ist voll"}));
+}
+
+std::string fetched(const std::string& url, std::optional<net::ByteRange> range = {}) {
+    const auto answer = net::http_request({.url = url, .range = range});
+    return answer ? std::string(text_of(answer->body)) : fmt::format("HTTP {}", answer.error().status);
+}
+
+TEST(StandinServe, ServesTheInstallationsFilesToTheContentClient) {
+    Served served;
+    const InstallPaths paths(testing::installation_dir());
+    const auto manifest = cdn::Manifest::parse(fetched("https://halvoria.invalid/cdn-manifest.toml")).value();
+    const cdn::Cdn cdn = cdn::Cdn::for_region("eu", "wow").value();
+    EXPECT_EQ(cdn.path, "tpr/wow");
+    EXPECT_THAT(cdn.fetch_config(manifest.build_config).value(), HasSubstr("encoding = "));
+
+    const TempFolder cache;
+    const cdn::CdnSource source(manifest, cdn, cache.path());
+    std::atomic<std::uint64_t> progress = 0;
+    const std::atomic<bool> cancel = false;
+    source.prefetch(progress, cancel);
+    for (const cdn::ManifestFile& file : manifest.files) {
+        if (file.archive.empty()) {
+            EXPECT_TRUE(source.fetch(*cdn::parse_key(file.ekey))) << file.ekey;
+        }
+    }
+    EXPECT_EQ(source.missing_bytes(), 0u);
+
+    const cdn::ManifestFile& archived =
+        *std::ranges::find_if(manifest.files, [](const auto& f) { return !f.archive.empty(); });
+    const std::string archive_url =
+        fmt::format("https://level3.blizzard.com/tpr/wow/data/{}/{}/{}", archived.archive.substr(0, 2),
+                    archived.archive.substr(2, 2), archived.archive);
+    EXPECT_EQ(fetched(archive_url, net::ByteRange{archived.offset, archived.encoded_size}).size(),
+              archived.encoded_size);
+    EXPECT_EQ(fetched(archive_url, net::ByteRange{1ull << 40, 1}), "HTTP 416");
+    EXPECT_EQ(fetched("https://us.cdn.blizzard.com/tpr/wow/../../home/keys.txt"), "HTTP 404");
+}
+
+TEST(StandinServe, ServesTheCommunityFilesAndTheWebHost) {
+    Served served;
+    const InstallPaths paths(testing::installation_dir());
+    const TempFolder home;
+    casc::StorageSettings settings{.listfile = home / "listfile.csv", .dbd_dir = home / "definitions"};
+    community::DownloadProgress progress;
+    ASSERT_TRUE(community::download_community_data(settings, progress));
+    EXPECT_EQ(read_file(settings.listfile).value(), read_file(paths.listfile).value());
+    EXPECT_EQ(list_folder(settings.dbd_dir).value().size(), list_folder(paths.definitions).value().size());
+
+    EXPECT_EQ(fetched("https://halvoria.invalid/shots/kristallsee.jpg"),
+              text_of(read_file(paths.web / "shots" / "kristallsee.jpg").value()));
+    EXPECT_TRUE(cdn::RemoteConfig::fetch("https://halvoria.invalid/").cdn_enabled);
+
+    const std::string report = R"({"game":"halvor","text":"crash"})";
+    const auto sent = net::http_request({.url = "https://halvoria.invalid/api/feedback",
+                                         .headers = {"Content-Type: application/json"},
+                                         .body = to_bytes(report)});
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 200);
+    EXPECT_EQ(net::http_request({.url = "https://halvoria.invalid/api/feedback", .body = to_bytes("{")}).error().status,
+              400);
+    EXPECT_THAT(served.services.web().reports(), ElementsAre(report));
+}
+
+TEST(StandinServe, PublishesASignedReleaseOnTheUpdateChannel) {
+    Served served;
+    const std::string channel = "https://halvoria.invalid/vavo-5b2e7a0d41f3/";
+    EXPECT_EQ(fetched(channel + "update.json"), "HTTP 404");
+    const TempFolder folder;
+    const Path program = folder.write("halvoria", "the new program");
+    ASSERT_TRUE(served.services.command(fmt::format("release {} 1.0.1 1900000000", path_text(program))));
+
+    const Value note = parse_json(fetched(channel + "update.json")).value();
+    const std::string payload(note["payload"].as_text().value());
+    const auto signature = from_base64(note["signature"].as_text().value()).value();
+    EXPECT_TRUE(ed25519_verify(served.services.web().release_key(), bytes_of(payload), signature));
+    const Value release = parse_json(payload).value();
+    EXPECT_EQ(release["app"].as_text(), "halvoria-beta");
+    EXPECT_EQ(release["release"].as_u64(), 1'900'000'000u);
+    EXPECT_EQ(release["version"].as_text(), "1.0.1");
+    const std::string file = fetched(channel + std::string(release["file"].as_text().value()));
+    EXPECT_EQ(file, "the new program");
+    EXPECT_EQ(release["size"].as_u64(), file.size());
+    EXPECT_EQ(release["sha256"].as_text(), to_hex(sha256(bytes_of(file))));
 }
 
 TEST(StandinServeProgram, PrintsWhereItServesThenReadyAndEndsWhenInterrupted) {
