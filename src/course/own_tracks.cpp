@@ -26,11 +26,17 @@ struct Listed {
     std::chrono::system_clock::time_point modified;
 };
 
-std::optional<Listed> read_entry(const Path& path) {
+/// Whether a file must hold a level that a race can run, or only one that reads.
+enum class Needs : bool { Reading, Racing };
+
+std::optional<Listed> read_entry(const Path& path, Needs needs) {
     if (path.extension() != ".toml" || !is_file(path)) return std::nullopt;
     auto text = read_text_file(path);
     if (!text) return std::nullopt;
-    auto level = parse_level_file(*text);
+    std::optional<LevelFile> level = level_from_text(*text);
+    if (!level && needs == Needs::Reading) {
+        if (auto read = parse_level_file(*text)) level = std::move(*read);
+    }
     if (!level) return std::nullopt;
     std::string_view name = level->name;
     while (const auto bare = strip_suffix(name, own_course_suffix))
@@ -39,11 +45,11 @@ std::optional<Listed> read_entry(const Path& path) {
                   modified_time(path).value_or(std::chrono::system_clock::time_point{})};
 }
 
-std::vector<Listed> read_entries(const Path& folder) {
+std::vector<Listed> read_entries(const Path& folder, Needs needs) {
     std::vector<Listed> entries;
     if (auto paths = list_folder(folder)) {
         for (const Path& path : *paths) {
-            if (auto entry = read_entry(path)) entries.push_back(std::move(*entry));
+            if (auto entry = read_entry(path, needs)) entries.push_back(std::move(*entry));
         }
     }
     return entries;
@@ -105,7 +111,7 @@ Path levels_folder() {
 }
 
 std::vector<OwnTrack> list_own_tracks(const Path& folder) {
-    std::vector<Listed> entries = read_entries(folder);
+    std::vector<Listed> entries = read_entries(folder, Needs::Racing);
     std::ranges::stable_sort(entries, [](const Listed& a, const Listed& b) { return a.modified > b.modified; });
     std::vector<OwnTrack> tracks;
     for (Listed& entry : entries)
@@ -122,7 +128,7 @@ std::span<const OwnTrack> own_track_files() {
     FolderStamp now = stamp_of(levels_folder());
     if (seen != now) {
         tracks.clear();
-        for (Listed& entry : read_entries(levels_folder()))
+        for (Listed& entry : read_entries(levels_folder(), Needs::Reading))
             tracks.push_back(std::move(entry.track));
         std::ranges::stable_sort(tracks, {}, [](const OwnTrack& track) { return to_lower(track.name); });
         seen = std::move(now);

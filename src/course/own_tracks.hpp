@@ -26,7 +26,7 @@ std::string unique_track_name(std::string_view name, std::span<const std::string
 /// The saves folder's "levels".
 Path levels_folder();
 
-/// Every level file of the folder that parses, as entries with ticket 0, newest first.
+/// Every level file of the folder that a race can run, as entries with ticket 0, newest first.
 std::vector<OwnTrack> list_own_tracks(const Path& folder);
 
 /// The files of the levels folder by lower-cased name. It reads the files again only when the folder's listing, or
