@@ -27,6 +27,8 @@ constexpr std::string_view more_mark = "\u2026";
 constexpr std::string_view remove_mark = "\u00d7";
 
 constexpr float line_height = 50;
+/// Narrow, so that a member's name keeps its room beside a badge, a tag and two buttons.
+constexpr float line_gap = 2;
 constexpr float avatar_size = 40;
 constexpr float seat_badge_size = 28;
 constexpr float seat_button_height = 28;
@@ -180,7 +182,7 @@ void avatar(UiBuilder row, const SeatLine& line, Handle<Image> hero_picture) {
 
 void tag_chip(UiBuilder row, const SeatTag& tag) {
     const UiBuilder chip = row.node({.shrink = 0,
-                                     .padding = {3, 8},
+                                     .padding = {3, 6},
                                      .radius = 5,
                                      .fill = tag.lit ? palette::cyan.with_alpha(0.16f) : palette::ink.with_alpha(0.6f),
                                      .pick = Pick::Ignore});
@@ -262,8 +264,8 @@ float seat_button_width(std::string_view label) {
 void seat_row(UiBuilder list, const SeatLine& line, Handle<Image> hero_picture) {
     const UiBuilder row = list.row({.height = line_height,
                                     .align = Align::Center,
-                                    .gap = 8,
-                                    .padding = {4, 6},
+                                    .gap = line_gap,
+                                    .padding = {4, 4},
                                     .border = 1,
                                     .radius = 6,
                                     .fill = line.free ? Color::transparent : palette::ink.with_alpha(0.55f),

@@ -4,6 +4,8 @@
 #include "combat/ability.hpp"
 #include "combat/spells.hpp"
 #include "course/wanted_course.hpp"
+#include "menu/input/fake_group.hpp"
+#include "menu/lobby/lobby_browse.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/menu_plugin.hpp"
 #include "menu/menu_state.hpp"
@@ -31,6 +33,23 @@ inline App& add_menu(App& app, UVec2 window) {
     app.init_resource<halvoria::profile::Profile, RaceChoice, Settings, race::Racers, Streamer, course::PendingCourse,
                       course::WantedCourse, combat::AbilityList, combat::Spells, PadNav>();
     return app;
+}
+
+/// How the player stands online: not at all, signed in alone, leading a full group, or following one.
+enum class Lobby { Offline, Alone, Leader, Member };
+
+/// Puts the player online as `lobby` has it; a group comes with two listed lobbies, the first one picked.
+inline void go_online(World& world, Lobby lobby) {
+    if (lobby == Lobby::Offline) return;
+    online::Online online;
+    online.status = online::OnlineStatus::Online;
+    online.me = online::Player{.id = 1, .name = "Bergfink#2741"};
+    if (lobby != Lobby::Alone) {
+        fill_fake_group({online.status, online.me, online.rating, online.group, online.lobbies},
+                        lobby == Lobby::Leader ? largest_fake_group : 4, lobby == Lobby::Member);
+        world.edit_resource<lobby::LobbyBrowse>().selected = online.lobbies.front().code;
+    }
+    world.insert_resource(std::move(online));
 }
 
 /// The texts of the screen with their places, in logical pixels.

@@ -22,6 +22,7 @@ struct Scene {
     Mode mode;
     bool with_tracks = false;
     MenuPicker picker{};
+    Lobby lobby = Lobby::Offline;
 };
 
 constexpr Scene scenes[] = {
@@ -38,6 +39,12 @@ constexpr Scene scenes[] = {
     {"news", MenuScreen::Modes, Mode::Solo, false, MenuPicker::News},
     {"patch notes", MenuScreen::Modes, Mode::Solo, false, MenuPicker::PatchNotes},
     {"profile", MenuScreen::Modes, Mode::Solo, false, MenuPicker::Profile},
+    {"lobby alone", MenuScreen::Setup, Mode::Wettkampf, false, {}, Lobby::Alone},
+    {"lobby leader", MenuScreen::Setup, Mode::Wettkampf, false, {}, Lobby::Leader},
+    {"lobby member", MenuScreen::Setup, Mode::Solo, false, {}, Lobby::Member},
+    {"lobbies offline", MenuScreen::Setup, Mode::Wettkampf, false, MenuPicker::Lobbies},
+    {"lobbies empty", MenuScreen::Setup, Mode::Wettkampf, false, MenuPicker::Lobbies, Lobby::Alone},
+    {"lobbies listed", MenuScreen::Setup, Mode::Wettkampf, false, MenuPicker::Lobbies, Lobby::Leader},
 };
 
 struct Screen {
@@ -122,6 +129,7 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             world.insert_resource(scene.picker);
             world.edit_resource<RaceChoice>().mode = scene.mode;
             if (scene.with_tracks && !is_folder(saves.path() / "levels")) write_own_tracks(saves.path());
+            go_online(world, scene.lobby);
             world.flush();
             app.update(3);
             EXPECT_GT(shown_texts(world).size(), 20u) << scene.name;

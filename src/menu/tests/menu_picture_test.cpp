@@ -74,6 +74,23 @@ TEST_P(MenuPicture, OnlyTheSetupPageHasAGoldStart) {
     shoot_page(MenuScreen::Own, Mode::Solo, MenuPicker::Community);
 }
 
+TEST_P(MenuPicture, TheLobbyAndItsBrowserShowEveryStandingOnline) {
+    for (const Language language : {Language::English, Language::German}) {
+        const LanguageScope speaking(language);
+        for (const Lobby lobby : {Lobby::Offline, Lobby::Alone, Lobby::Leader, Lobby::Member}) {
+            world.remove_resource<online::Online>();
+            go_online(world, lobby);
+            shoot_page(MenuScreen::Setup, Mode::Wettkampf);
+            const Image browser = shoot_page(MenuScreen::Setup, Mode::Wettkampf, MenuPicker::Lobbies);
+            // Online the browser offers one gold button: the search when nothing is listed, else the join.
+            if (lobby == Lobby::Offline)
+                EXPECT_EQ(pixels_like(browser, palette::gold), 0u) << "offline nothing is offered but signing in";
+            else
+                EXPECT_GT(pixels_like(browser, palette::gold), 500u) << "search or join";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, MenuPicture, testing::Values(UVec2(1280, 720), UVec2(1600, 900)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
 
