@@ -2,7 +2,7 @@
 
 #include "menu/lobby/group_rules.hpp"
 #include "online/group_bots.hpp"
-#include "online/net_version.hpp"
+#include "online/race_msg.hpp"
 #include "online/streamer.hpp"
 #include "profile/board_run.hpp"
 #include "profile/profile.hpp"
@@ -189,12 +189,6 @@ void tag_chip(UiBuilder row, const SeatTag& tag) {
     chip.text(tag.text, body_text(12, tag.lit ? palette::cyan : palette::key_text));
 }
 
-/// Whether a member state comes from a game of this build.
-bool same_build(const Value& state) {
-    const std::optional<std::uint64_t> version = state["v"].as_u64();
-    return version && *version == online::net_version();
-}
-
 } // namespace
 
 MemberFacts lobby_member_fields(const online::Member& member) {
@@ -205,7 +199,7 @@ MemberFacts lobby_member_fields(const online::Member& member) {
                                                                         std::numeric_limits<std::int32_t>::max()));
     facts.hero = static_cast<std::size_t>(state["hero"].as_u64().value_or(0) % hero_count);
     facts.ready = state["ready"].as_bool().value_or(false);
-    facts.other_version = !state.is_null() && !same_build(state);
+    facts.other_version = !state.is_null() && !online::same_version(state);
     return facts;
 }
 

@@ -1,12 +1,14 @@
 #include "menu/lobby/group_rules.hpp"
-#include "menu/lobby/tests/json_text.hpp"
 #include "online/net_version.hpp"
+#include "online/tests/json_text.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 
 #include <gmock/gmock.h>
 
 namespace halvoria::menu::lobby {
 namespace {
+
+using online::json;
 
 using online::Listing;
 using online::Member;

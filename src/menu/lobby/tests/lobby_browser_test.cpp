@@ -1,11 +1,13 @@
 #include "menu/lobby/lobby_browser.hpp"
-#include "menu/lobby/tests/json_text.hpp"
+#include "online/tests/json_text.hpp"
 #include "shell/tests/language_scope.hpp"
 
 #include <gtest/gtest.h>
 
 namespace halvoria::menu::lobby {
 namespace {
+
+using online::json;
 
 TEST(LobbyListings, ReadTheirFactsWithDefaults) {
     const LanguageScope english(Language::English);

@@ -1,8 +1,8 @@
 #include "menu/lobby/lobby_panel.hpp"
 #include "menu/lobby/seat_lines.hpp"
-#include "menu/lobby/tests/json_text.hpp"
 #include "online/net_version.hpp"
 #include "online/streamer.hpp"
+#include "online/tests/json_text.hpp"
 #include "profile/profile.hpp"
 #include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
@@ -12,6 +12,8 @@
 
 namespace halvoria::menu::lobby {
 namespace {
+
+using online::json;
 
 using online::Member;
 using online::Player;
