@@ -37,8 +37,10 @@ public:
 
     /// The answer of "/config".
     std::string config = R"({"cdn_enabled":true})";
-    /// Each data request waits this long, so that a download can be watched and cancelled.
+    /// Data requests after the first `quick_requests` wait this long, so that a download can be watched and
+    /// cancelled halfway.
     std::chrono::milliseconds data_stall{0};
+    int quick_requests = 0;
 
 private:
     standin::WebReply answer(const standin::WebRequest& request) {
@@ -50,9 +52,8 @@ private:
                             "eu|tpr/wow|cdn.standin.test|https://cdn.standin.test/\n"};
         }
         if (request.path.starts_with("/tpr/wow/data/")) {
-            ++data_served;
             standin::WebReply reply = served_file(request.path.substr(1), request);
-            reply.stall = data_stall;
+            if (++data_served > quick_requests) reply.stall = data_stall;
             return reply;
         }
         if (request.path.starts_with("/tpr/wow/")) return served_file(request.path.substr(1), request);

@@ -114,9 +114,8 @@ void spawn_panel(Commands commands, const std::optional<Path>& found, std::strin
 std::string failure_note(std::string_view error) {
     if (error.find("not configured") != std::string_view::npos) return {};
     if (error.starts_with("not-retail")) return translate("install-not-retail-open");
-    std::string_view line = error;
-    if (const std::size_t end = line.rfind('\n'); end != std::string_view::npos) line = line.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::vector<std::string_view> lines = split_lines(error);
+    const std::string_view line = lines.empty() ? std::string_view() : lines.back();
     if (char_count(line) <= longest_failure_note) return std::string(line);
     return std::string(first_chars(line, longest_failure_note - 3)) + "...";
 }
