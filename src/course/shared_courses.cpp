@@ -29,17 +29,4 @@ std::optional<OwnTrack> take_shared_course(const SharedCourse& shared, PendingCo
     return track;
 }
 
-std::optional<SharedCourse> course_offer(const std::optional<OwnTrack>& own_course, Mode mode,
-                                         std::string_view player) {
-    // Only these modes race the course that was chosen; the endless and the weekly tower lay out their own.
-    if (!own_course || (mode != Mode::Wettkampf && mode != Mode::Solo)) return std::nullopt;
-    const auto text = read_text_file(own_course->path);
-    if (!text) return std::nullopt;
-    const std::optional<LevelFile> level = level_from_text(*text);
-    if (!level) return std::nullopt;
-    return SharedCourse{.name = own_course->name,
-                        .author = std::string(player.substr(0, player.find('#'))),
-                        .text = level_to_share_code(*level)};
-}
-
 } // namespace halvoria::course

@@ -4,7 +4,6 @@
 #include "course/level_file.hpp"
 #include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
-#include "shell/mode.hpp"
 #include "veldra-base/files.hpp"
 
 #include <optional>
@@ -33,9 +32,5 @@ std::optional<LevelFile> decode_shared_level(std::string_view text);
 /// None when the text is no usable course or the file cannot be written.
 std::optional<OwnTrack> take_shared_course(const SharedCourse& shared, PendingCourse& pending,
                                            const veldra::Path& folder = shared_course_folder());
-
-/// The chosen own course as the leader offers it to the group: only for a race of the competition or alone, and only
-/// when its file holds a usable level. `player` may carry a "#" tag, which the offer leaves out.
-std::optional<SharedCourse> course_offer(const std::optional<OwnTrack>& own_course, Mode mode, std::string_view player);
 
 } // namespace halvoria::course

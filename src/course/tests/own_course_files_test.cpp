@@ -1,7 +1,5 @@
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
-#include "course/share_code.hpp"
-#include "course/shared_courses.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
 #include <chrono>
@@ -46,24 +44,6 @@ TEST(OwnCourseFiles, OnlyRaceableLevelFilesAreListedNewestFirst) {
     EXPECT_THAT(names(list_own_tracks(folder.path())), ElementsAre("Gipfel", "Mitte", "Alt"));
     EXPECT_EQ(list_own_tracks(folder.path()).front().site, SiteId::Sulfuronspitze);
     EXPECT_TRUE(list_own_tracks(folder / "missing").empty());
-}
-
-TEST(OwnCourseFiles, OnlyAChosenOwnCourseOfARaceModeIsOffered) {
-    const TempFolder folder;
-    const OwnTrack own{.name = "Grat", .path = folder.write("grat.toml", level_to_text(level("Grat")))};
-    const auto offer = course_offer(own, Mode::Solo, "Ann#1234");
-    ASSERT_TRUE(offer);
-    EXPECT_EQ(offer->name, "Grat");
-    EXPECT_EQ(offer->author, "Ann");
-    const auto shared = level_from_share_code(offer->text);
-    ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->route.size(), 2u);
-    EXPECT_EQ(course_offer(own, Mode::Wettkampf, "Bo")->author, "Bo");
-    EXPECT_FALSE(course_offer(own, Mode::Endlos, "Ann"));
-    EXPECT_FALSE(course_offer(own, Mode::Wochenturm, "Ann"));
-    EXPECT_FALSE(course_offer(std::nullopt, Mode::Solo, "Ann"));
-    const OwnTrack short_one{.name = "Kurz", .path = folder.write("kurz.toml", level_to_text(level("Kurz", 1)))};
-    EXPECT_FALSE(course_offer(short_one, Mode::Solo, "Ann"));
 }
 
 } // namespace
