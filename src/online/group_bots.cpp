@@ -4,10 +4,10 @@
 
 namespace halvoria::online {
 
-std::size_t group_bot_count(const Online& online) {
-    if (const auto bots = env_number<std::uint64_t>("HALVORIA_DEV_BOTS")) return *bots;
+std::int64_t group_bot_count(const Online& online) {
+    if (const auto bots = env_number<std::int64_t>("HALVORIA_DEV_BOTS")) return *bots;
     if (!online.group) return 0;
-    return online.group->settings["bots"].as_u64().value_or(0);
+    return online.group->settings["bots"].as_i64().value_or(0);
 }
 
 } // namespace halvoria::online

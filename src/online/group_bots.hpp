@@ -2,12 +2,12 @@
 
 #include "online/online.hpp"
 
-#include <cstddef>
+#include <cstdint>
 
 namespace halvoria::online {
 
-/// The bots of the player's group: `HALVORIA_DEV_BOTS` when it holds a number, else the leader's "bots" setting,
-/// else none.
-std::size_t group_bot_count(const Online& online);
+/// The bots of the player's group: `HALVORIA_DEV_BOTS` when it holds a decimal number, else the leader's integer
+/// "bots" setting, else none. Neither is clamped here, so each reader holds it to its own range.
+std::int64_t group_bot_count(const Online& online);
 
 } // namespace halvoria::online

@@ -6,7 +6,7 @@
 namespace halvoria {
 
 /// The text fields of the friends window.
-enum class SocialField : std::uint8_t { Name, Code, Guest };
+enum class InputField : std::uint8_t { Name, Code, Guest };
 
 /// A command of the friends and group window: `SocialAction::Ready`, `{SocialAction::Kick, player}`.
 struct SocialAction {
@@ -14,7 +14,7 @@ struct SocialAction {
         LogIn,
         LogOut,
         PlayAsGuest,
-        Seat,
+        SeatMenu,
         Mute,
         ReportPlayer,
         AddFriend,
@@ -36,7 +36,7 @@ struct SocialAction {
 
     constexpr SocialAction(Kind of = Kind::LogIn, std::uint64_t whom = 0) : kind(of), id(whom) {}
 
-    static constexpr SocialAction focus(SocialField field) {
+    static constexpr SocialAction focus(InputField field) {
         SocialAction action(Focus);
         action.field = field;
         return action;
@@ -50,7 +50,7 @@ struct SocialAction {
 
     Kind kind;
     /// Of `Focus`.
-    SocialField field = SocialField::Name;
+    InputField field = InputField::Name;
     /// Of `Bots`: one more or one fewer.
     std::int8_t step = 0;
     /// The player concerned; of `AcceptInvite` and `DeclineInvite`, the invitation's place in its list.

@@ -33,7 +33,7 @@ constexpr auto action_forms = std::to_array<KindForm>({
     {"Download"}, {"UpdateRestart"}, {"UpdateLater"}, {"NewsFold"}, {"NewsUnfold"}, {"PatchNotes"},
 });
 constexpr auto social_forms = std::to_array<KindForm>({
-    {"LogIn"}, {"LogOut"}, {"PlayAsGuest"}, {"Seat", 1}, {"Mute", 1}, {"ReportPlayer", 1}, {"AddFriend"},
+    {"LogIn"}, {"LogOut"}, {"PlayAsGuest"}, {"SeatMenu", 1}, {"Mute", 1}, {"ReportPlayer", 1}, {"AddFriend"},
     {"Accept", 1}, {"Decline", 1}, {"Remove", 1}, {"Invite", 1}, {"CreateGroup"}, {"JoinGroup"}, {"LeaveGroup"},
     {"Kick", 1}, {"AcceptInvite", 1}, {"DeclineInvite", 1}, {"Focus", 1}, {"Bots", 1}, {"Ready"},
 });

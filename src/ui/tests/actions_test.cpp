@@ -49,7 +49,7 @@ TEST(InterfaceSound, FollowsWhatTheActionDoes) {
              Case{Action(CommunityAction{CommunityAction::Open, 2}), 1115},
              Case{Action(CommunityAction::Close), 852},
              Case{Action(SocialAction::Ready), 852},
-             Case{Action(SocialAction::focus(SocialField::Code)), std::nullopt},
+             Case{Action(SocialAction::focus(InputField::Code)), std::nullopt},
              Case{Action::Start, 852},
          }) {
         UiActions actions;

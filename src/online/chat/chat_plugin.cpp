@@ -1,0 +1,14 @@
+#include "online/chat/chat.hpp"
+
+#include "online/friends/friends_input.hpp"
+
+namespace halvoria::chat {
+
+void ChatPlugin::build(App& app) {
+    app.init_resource<ChatInput, UiActions>();
+    // Typed text goes before every shortcut: the friends window's, and through it the menu's and the race's.
+    app.add(Update, group(chat_input).before(friends::friends_input));
+    app.add(Update, chat_panel);
+}
+
+} // namespace halvoria::chat

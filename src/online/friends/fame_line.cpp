@@ -1,0 +1,23 @@
+#include "online/friends/fame_line.hpp"
+
+#include "shell/i18n.hpp"
+
+namespace halvoria::friends {
+
+std::string fame_line(const online::Online& online) {
+    if (!online.rating) return {};
+    const online::Rating& rating = *online.rating;
+    std::string line = translate("friends-online-fame",
+                                 {{"fame", rating.rating}, {"games", rating.games}, {"wins", rating.wins}});
+    return online.season.empty() ? line : online.season + " · " + line;
+}
+
+void show_online_fame(const online::Online* online, Query<Mut<Text>, With<OnlineFame>> lines) {
+    if (lines.empty()) return;
+    const std::string wanted = online ? fame_line(*online) : std::string();
+    for (auto [text] : lines) {
+        if (text->value != wanted) text.edit().value = wanted;
+    }
+}
+
+} // namespace halvoria::friends

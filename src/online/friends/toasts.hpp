@@ -1,0 +1,21 @@
+// The toasts at the top of the screen: the online notices, and the invitations to a group while the friends window is
+// closed.
+#pragma once
+
+#include "online/friends/friends_state.hpp"
+#include "online/online.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/ui/builder.hpp"
+
+#include <string>
+
+namespace halvoria::friends {
+
+/// System: spawns the area of the toasts, once.
+void spawn_toasts(Commands commands);
+
+/// System: builds the toasts anew whenever the notices, the shown invitations or the language change.
+void show_toasts(const online::Online* online, const FriendsOpen& open, Query<Entity, With<Toasts>> areas,
+                 Local<std::string> shown_key, Commands commands);
+
+} // namespace halvoria::friends
