@@ -14,6 +14,8 @@
 #include "editor/editor_plugin.hpp"
 #include "editor/library_plugin.hpp"
 #include "menu/menu_plugin.hpp"
+#include "online/chat/chat.hpp"
+#include "online/friends/friends_plugin.hpp"
 #include "online/net_race_plugin.hpp"
 #include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::TrapsPlugin>();
     app.add_plugin<ShowcasePlugin>();
     app.add_plugin<SettingsPlugin>();
+    app.add_plugin<friends::FriendsPlugin>();
     app.add_plugin<tutorial::TutorialPlugin>();
     app.add_plugin<combat::TargetingPlugin>();
     app.add_plugin<combat::CombatPlugin>();
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
     app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<halvoria::online::NetRacePlugin>();
     app.add_plugin<crashreport::CrashReportPlugin>();
+    app.add_plugin<chat::ChatPlugin>();
     app.add_plugin<race::StormPlugin>();
     app.add_plugin<profile::BoardsPlugin>();
     app.add_plugin<PadPlugin>();

@@ -53,7 +53,8 @@ GroupRules group_rules(const Value& settings) {
 
 std::size_t rival_count(const Settings& settings, const online::Online* online) {
     if (online && online->group) {
-        const std::int64_t bots = std::clamp(online::group_bot_count(*online), std::int64_t{0}, static_cast<std::int64_t>(max_rivals));
+        const std::int64_t bots =
+            std::clamp(online::group_bot_count(*online), std::int64_t{0}, static_cast<std::int64_t>(max_rivals));
         return static_cast<std::size_t>(bots);
     }
     return std::clamp<std::size_t>(settings.rival_count, 1, max_rivals);

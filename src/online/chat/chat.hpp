@@ -65,8 +65,8 @@ void chat_input(Mut<ChatInput> input, MessageReader<KeyboardInput> keys, Mut<Key
 
 /// System: writes the newest lines and the field into the box, and passes the lines that arrive during a race to its
 /// feed.
-void chat_panel(const ChatInput& input, const online::Online& online, const State<Phase>& phase,
-                const RealClock& clock, std::optional<Mut<race::Feed>> feed, Local<std::uint64_t> seen,
+void chat_panel(const ChatInput& input, const online::Online& online, const State<Phase>& phase, const RealClock& clock,
+                std::optional<Mut<race::Feed>> feed, Local<std::uint64_t> seen,
                 Query<Mut<Text>, With<ChatLines>, Without<ChatField>> lines,
                 Query<Mut<Text>, With<ChatField>, Without<ChatLines>> fields);
 

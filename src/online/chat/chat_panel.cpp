@@ -58,8 +58,8 @@ std::string shown_line(const online::ChatLine& line) {
     return name + ": " + line.text;
 }
 
-void chat_panel(const ChatInput& input, const online::Online& online, const State<Phase>& phase,
-                const RealClock& clock, std::optional<Mut<race::Feed>> feed, Local<std::uint64_t> seen,
+void chat_panel(const ChatInput& input, const online::Online& online, const State<Phase>& phase, const RealClock& clock,
+                std::optional<Mut<race::Feed>> feed, Local<std::uint64_t> seen,
                 Query<Mut<Text>, With<ChatLines>, Without<ChatField>> lines,
                 Query<Mut<Text>, With<ChatField>, Without<ChatLines>> fields) {
     relay_to_feed(online, phase, feed, *seen);

@@ -7,8 +7,8 @@ namespace halvoria::friends {
 std::string fame_line(const online::Online& online) {
     if (!online.rating) return {};
     const online::Rating& rating = *online.rating;
-    std::string line = translate("friends-online-fame",
-                                 {{"fame", rating.rating}, {"games", rating.games}, {"wins", rating.wins}});
+    std::string line =
+        translate("friends-online-fame", {{"fame", rating.rating}, {"games", rating.games}, {"wins", rating.wins}});
     return online.season.empty() ? line : online.season + " · " + line;
 }
 

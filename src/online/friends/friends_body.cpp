@@ -1,8 +1,8 @@
 #include "online/friends/friends_body.hpp"
 
+#include "online/friends/guest.hpp"
 #include "online/group_bots.hpp"
 #include "race/heroes.hpp"
-#include "online/friends/guest.hpp"
 #include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/environment.hpp"
@@ -171,7 +171,8 @@ void friends_column(UiBuilder column, const Online& online, const Inputs& inputs
         list.text(translate("friends-none-yet"), body_text(13, colours::dim));
     for (const Friend& known : online.friends) {
         const PresenceLook look = look_of(known.presence);
-        const UiBuilder row = list_row(list, look.colour, known.player.name, to_upper(translate(look.key)), look.colour);
+        const UiBuilder row =
+            list_row(list, look.colour, known.player.name, to_upper(translate(look.key)), look.colour);
         if (known.presence != Presence::Offline && !in_group(online, known.player.id))
             window_button(row, "friends-invite", SocialAction(SocialAction::Invite, known.player.id), 110);
         small_button_of(row, "X", SocialAction(SocialAction::Remove, known.player.id));
@@ -296,17 +297,15 @@ bool is_ready(const Member& member) {
 }
 
 std::string member_line(const Member& member, const Group& group, const Online& online) {
-    std::string hero;
+    std::vector<std::string> parts;
     if (const auto index = member.state["hero"].as_u64(); index && *index < hero_count)
-        hero = to_upper(named("hero", race::heroes[*index].name));
-    std::string leader;
-    if (member.player.id == group.leader) leader = "· " + translate("friends-tag-leader");
-    std::string state;
+        parts.push_back(to_upper(named("hero", race::heroes[*index].name)));
+    if (member.player.id == group.leader) parts.push_back(translate("friends-tag-leader"));
     if (is_away(online, member.player.id))
-        state = " · " + translate("friends-tag-away");
+        parts.push_back(translate("friends-tag-away"));
     else if (is_ready(member))
-        state = " · " + translate("friends-tag-ready");
-    return std::string(trim(hero + " " + leader + state));
+        parts.push_back(translate("friends-tag-ready"));
+    return join(parts, " · ");
 }
 
 void fill_friends_body(UiBuilder body, const Online& online, const Inputs& inputs) {

@@ -14,7 +14,7 @@ namespace halvoria::friends {
 
 void FriendsPlugin::build(App& app) {
     app.insert_resource(FriendsOpen{.open = env_is_set("HALVORIA_SHOW_FRIENDS")});
-    app.init_resource<GroupReady, Inputs, UiActions>();
+    app.init_resource<GroupReady, Inputs, UiActions, online::Online>();
     app.add(Startup, spawn_toasts);
     app.add(Update, group(friends_input)
                         .after(ShellSet::SettingsInput)
@@ -23,9 +23,7 @@ void FriendsPlugin::build(App& app) {
                         .before(ShellSet::ResultsActions));
     // After the input, so that a change shows in its own frame, and before the texts are worded for the device, so
     // that a new window is right in its first frame.
-    app.add(Update, chain(show_friends_overlay, show_online_fame)
-                        .after(friends_input)
-                        .before(ShellSet::DeviceTexts));
+    app.add(Update, chain(show_friends_overlay, show_online_fame).after(friends_input).before(ShellSet::DeviceTexts));
     app.add(Update, group(show_toasts).after(friends_input).before(ShellSet::DeviceTexts));
     app.add(Update, group(sync_member_state).after(friends_input));
 }

@@ -24,8 +24,8 @@ void forget_guest_name(Settings& settings) {
 void play_as_guest(Inputs& inputs, Settings& settings, Online& online) {
     const std::optional<std::string> name = check_guest_name(inputs.guest);
     if (!name) {
-        online.notify(translate("friends-guest-name-rule",
-                                {{"min", shortest_guest_name}, {"max", longest_guest_name}}));
+        online.notify(
+            translate("friends-guest-name-rule", {{"min", shortest_guest_name}, {"max", longest_guest_name}}));
         return;
     }
     inputs.guest = *name;
@@ -96,12 +96,8 @@ void step_bots(std::int8_t step, const Online& online) {
 void apply(const SocialAction& action, Inputs& inputs, Settings& settings, Online& online, GroupReady& ready) {
     const PlayerId player = action.id;
     switch (action.kind) {
-    case SocialAction::LogIn:
-        forget_guest_name(settings);
-        return online.start_login();
-    case SocialAction::LogOut:
-        forget_guest_name(settings);
-        return online.log_out();
+    case SocialAction::LogIn: forget_guest_name(settings); return online.start_login();
+    case SocialAction::LogOut: forget_guest_name(settings); return online.log_out();
     case SocialAction::PlayAsGuest: return play_as_guest(inputs, settings, online);
     case SocialAction::SeatMenu:
         online.seat_menu = online.seat_menu == player ? std::nullopt : std::optional(player);

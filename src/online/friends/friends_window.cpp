@@ -15,7 +15,9 @@ using namespace online;
 constexpr float card_width = 860;
 /// Over the menu, below the settings window and the toasts.
 constexpr int window_layer = 45;
-constexpr Color dimmed_menu = Color::black.with_alpha(0.55f);
+constexpr Color dimmed_menu = Color::black.with_alpha(0.6f);
+/// Opaque: the menu's bright texts would show through the window's, since colours blend in linear light.
+constexpr Color window_ground = palette::navy;
 
 // Each part of the key is a plain value, and the whole is written as JSON: exact, and cheap to compare.
 
@@ -48,8 +50,8 @@ Value key_of(const Group& group) {
     Value::Array members;
     for (const Member& member : group.members)
         members.emplace_back(Value::Array{key_of(member.player), member.state});
-    return Value::Array{group.code,    group.leader,  std::move(members), group.settings,
-                        group.playing, group.listing.has_value()};
+    return Value::Array{group.code,     group.leader,  std::move(members),
+                        group.settings, group.playing, group.listing.has_value()};
 }
 
 Value key_of(const std::set<PlayerId>& players) {
@@ -70,9 +72,11 @@ Value key_of(const std::vector<T>& list) {
 }
 
 void spawn_window(Commands commands, const Online& online, const Inputs& inputs) {
-    const UiBuilder root = UiBuilder::root(commands, centered(overlay({.fill = dimmed_menu, .z = window_layer})))
-                               .with(FriendsOverlay{});
-    const UiBuilder card_node = root.column(card({.width = card_width, .gap = 20, .padding = 32}));
+    const UiBuilder root =
+        UiBuilder::root(commands, centered(overlay({.fill = dimmed_menu, .z = window_layer}))).with(FriendsOverlay{});
+    Style frame = card({.width = card_width, .gap = 20, .padding = 32});
+    frame.fill = window_ground;
+    const UiBuilder card_node = root.column(frame);
     fill_friends_body(card_node.column({.gap = 14}).with(FriendsBody{}), online, inputs);
     dual_text(card_node, translate("menu-picker-keys"), translate("menu-picker-pad"), 13);
 }
@@ -83,9 +87,9 @@ std::string window_key(const Online& online, const Inputs& inputs) {
     // The guest name decides, before the server has said who we are, whether the player counts as a guest.
     const Value guest_name = online.guest_name ? Value(*online.guest_name) : Value();
     const Value key = Value::Array{
-        language_changes(),     key_of(online.away),     key_of(online.muted),  key_of(online.status),
-        key_of(online.me),      guest_name,              key_of(online.friends), key_of(online.incoming),
-        key_of(online.outgoing), key_of(online.group),   key_of(online.invites), key_of(inputs),
+        language_changes(),      key_of(online.away),  key_of(online.muted),   key_of(online.status),
+        key_of(online.me),       guest_name,           key_of(online.friends), key_of(online.incoming),
+        key_of(online.outgoing), key_of(online.group), key_of(online.invites), key_of(inputs),
     };
     return write_json(key);
 }

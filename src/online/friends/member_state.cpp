@@ -16,9 +16,14 @@ using namespace online;
 constexpr std::int64_t fewest_climbers = 2;
 constexpr std::int64_t most_climbers = 6;
 
-bool server_holds(const Online& online, const Value& state) {
+/// The wire writes the keys of a state in byte order, so the server's copy is compared without regard to it.
+bool server_holds(const Online& online, Value state) {
     const Member* own = online.me && online.group ? online.group->member(online.me->id) : nullptr;
-    return own && own->state == state;
+    if (!own) return false;
+    Value held = own->state;
+    held.sort_members();
+    state.sort_members();
+    return held == state;
 }
 
 } // namespace
@@ -59,7 +64,8 @@ void sync_member_state(const State<Phase>& phase, const RaceChoice& choice, cons
     const bool other_group = sync->sent && sync->sent->code != group.code;
     if (racing || other_group) ready.set(GroupReady{});
 
-    MemberSync::Sent wanted{.code = group.code, .hero = choice.hero, .ready = ready->ready, .fame = member_fame(online)};
+    MemberSync::Sent wanted{
+        .code = group.code, .hero = choice.hero, .ready = ready->ready, .fame = member_fame(online)};
     Value state = member_state(wanted.hero, wanted.ready, wanted.fame);
     const bool changed = sync->sent != wanted;
     if (!changed && (server_holds(online, state) || sync->since < member_state_resend)) return;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "online/online.hpp"
+#include "online/tests/play_service.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace halvoria::friends::testing {
+
+/// An `Online` signed in as Ann, leader of a group of two, with a connection to a loopback play service that tells
+/// what it was sent. Settings are saved into a folder of the test's own.
+struct ConnectedOnline : ::testing::Test {
+    ConnectedOnline() {
+        online.client = online::connect_client(std::string(online::testing::play_url), "halvoria",
+                                               online::auth::Dev{.name = "ann"}, online::testing::quick_timing);
+        online.status = online::OnlineStatus::Online;
+        online.me = online::Player{.id = 7, .name = "Ann#1234"};
+        online.group = online::Group{
+            .code = "K7M4QX",
+            .leader = 7,
+            .members = {{.player = {.id = 7, .name = "Ann#1234"}}, {.player = {.id = 8, .name = "Bo#5678"}}}};
+    }
+
+    /// All that went out since the connection was made, but its greeting.
+    std::vector<online::ToServer> sent() {
+        std::vector<online::ToServer> requests = service.requests_until_mark(*online.client);
+        std::erase_if(requests,
+                      [](const online::ToServer& r) { return std::holds_alternative<online::to_server::Hello>(r); });
+        return requests;
+    }
+
+    TempFolder saves;
+    ScopedEnv saves_folder{"HALVORIA_SAVES", path_text(saves.path())};
+    ScopedEnv no_dev_bots{"HALVORIA_DEV_BOTS", std::nullopt};
+    online::testing::PlayService service;
+    online::Online online;
+};
+
+} // namespace halvoria::friends::testing
