@@ -63,7 +63,7 @@ struct LobbyChat : friends::testing::ConnectedOnline {
 
     std::vector<std::string> lines_sent() {
         std::vector<std::string> texts;
-        for (const auto& chat : of_kind<to_server::Chat>(service.requests_until_mark(*world.resource<Online>().client)))
+        for (const auto& chat : of_kind<to_server::Chat>(sent(*world.resource<Online>().client)))
             texts.push_back(chat.text);
         return texts;
     }

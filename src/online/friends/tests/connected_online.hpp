@@ -23,15 +23,20 @@ struct ConnectedOnline : ::testing::Test {
             .code = "K7M4QX",
             .leader = 7,
             .members = {{.player = {.id = 7, .name = "Ann#1234"}}, {.player = {.id = 8, .name = "Bo#5678"}}}};
+        // Connected before the test goes on: a handle dropped while its connection is being made leaves its thread
+        // in the handshake, which the end of the process may cut short.
+        (void)sent(*online.client);
     }
 
-    /// All that went out since the connection was made, but its greeting.
-    std::vector<online::ToServer> sent() {
-        std::vector<online::ToServer> requests = service.requests_until_mark(*online.client);
-        std::erase_if(requests,
-                      [](const online::ToServer& r) { return std::holds_alternative<online::to_server::Hello>(r); });
+    /// All that went out through this client since the last call.
+    std::vector<online::ToServer> sent(const online::ClientHandle& client) {
+        std::vector<online::ToServer> requests = service.requests_until_mark(client);
+        const std::scoped_lock lock(service.mutex);
+        service.heard.clear();
         return requests;
     }
+
+    std::vector<online::ToServer> sent() { return sent(*online.client); }
 
     TempFolder saves;
     ScopedEnv saves_folder{"HALVORIA_SAVES", path_text(saves.path())};

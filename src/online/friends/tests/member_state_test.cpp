@@ -38,8 +38,7 @@ struct MemberStateSync : testing::ConnectedOnline {
     Online& state() { return world.edit_resource<Online>(); }
 
     std::vector<to_server::SetMember> sent_states() {
-        std::vector<ToServer> requests = service.requests_until_mark(*world.resource<Online>().client);
-        return of_kind<to_server::SetMember>(requests);
+        return of_kind<to_server::SetMember>(sent(*world.resource<Online>().client));
     }
 
     App app;
@@ -66,7 +65,7 @@ TEST_F(MemberStateSync, SendsAChangeAtOnceAndRepeatsItOnlyWhileTheServerHoldsAno
     // Once the server's copy agrees, nothing more goes out, whatever its order of keys.
     state().group->members[0].state = states[3].state;
     app.update(120);
-    EXPECT_EQ(sent_states().size(), 4u);
+    EXPECT_TRUE(sent_states().empty());
 }
 
 TEST_F(MemberStateSync, ClearsTheReadyMarkOutsideTheGroupItWasGivenForAndInARace) {
