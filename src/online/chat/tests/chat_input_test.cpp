@@ -3,6 +3,7 @@
 #include "online/friends/friends_input.hpp"
 #include "online/friends/friends_plugin.hpp"
 #include "online/friends/tests/connected_online.hpp"
+#include "online/friends/tests/later_view.hpp"
 #include "shell/i18n.hpp"
 #include "shell/race_choice.hpp"
 #include "veldra-base/text.hpp"
@@ -17,13 +18,9 @@ namespace {
 using namespace online;
 using online::testing::of_kind;
 
-KeyboardInput typed(std::string text) {
-    return {.code = KeyCode::KeyA, .key = LogicalKey::Character, .text = std::move(text)};
-}
-
-KeyboardInput key(LogicalKey logical, KeyCode code) {
-    return {.code = code, .key = logical};
-}
+using friends::testing::key;
+using friends::testing::LaterView;
+using friends::testing::typed;
 
 /// The lobby's setup page in a group, with the chat and the friends window, and a later system that records what it
 /// still sees of the keys and the queue.
@@ -32,19 +29,10 @@ struct LobbyChat : friends::testing::ConnectedOnline {
         app.init_state(Phase::Title).insert_resource(Settings{}).insert_resource(RaceChoice{});
         app.insert_resource(menu::MenuScreen::Setup).insert_resource(SettingsOpen{});
         app.add_plugin<friends::FriendsPlugin>().add_plugin<ChatPlugin>();
-        app.insert_resource(Seen{});
-        app.add(Update, group([](const Keyboard& keys, const UiActions& actions, Seen& seen) {
-                            seen.keys = keys.all_just_pressed();
-                            seen.actions = actions.list;
-                        }).after(friends::friends_input));
+        friends::testing::watch_after_friends_input(app);
         world.insert_resource(std::move(online));
         app.update();
     }
-
-    struct Seen {
-        std::vector<KeyCode> keys;
-        std::vector<Action> actions;
-    };
 
     void press(std::vector<KeyboardInput> keys) {
         for (KeyboardInput& one : keys)
@@ -59,7 +47,7 @@ struct LobbyChat : friends::testing::ConnectedOnline {
     }
 
     const ChatInput& input() { return world.resource<ChatInput>(); }
-    const Seen& seen() { return world.resource<Seen>(); }
+    const LaterView& seen() { return world.resource<LaterView>(); }
 
     std::vector<std::string> lines_sent() {
         std::vector<std::string> texts;

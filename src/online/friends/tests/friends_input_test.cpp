@@ -1,6 +1,7 @@
 #include "online/friends/friends_input.hpp"
 
 #include "online/friends/friends_plugin.hpp"
+#include "online/friends/tests/later_view.hpp"
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -11,12 +12,11 @@
 namespace halvoria::friends {
 namespace {
 
-KeyboardInput character(std::string text, KeyCode code = KeyCode::KeyA) {
-    return {.code = code, .key = LogicalKey::Character, .text = std::move(text)};
-}
+using testing::key;
+using testing::LaterView;
 
-KeyboardInput key(LogicalKey logical, KeyCode code) {
-    return {.code = code, .key = logical};
+KeyboardInput character(std::string text, KeyCode code = KeyCode::KeyA) {
+    return testing::typed(std::move(text), code);
 }
 
 /// The friends plugin in a headless game on the title screen, with a later system that records what it still sees.
@@ -24,18 +24,9 @@ struct FriendsWindow : ::testing::Test {
     FriendsWindow() {
         app.init_state(Phase::Title).insert_resource(Settings{}).insert_resource(RaceChoice{});
         app.add_plugin<FriendsPlugin>();
-        app.add(Update, group([](const Keyboard& keys, const UiActions& actions, Local<int>, Seen& seen) {
-                            seen.keys = keys.all_just_pressed();
-                            seen.actions = actions.list;
-                        }).after(friends_input));
-        app.insert_resource(Seen{});
+        testing::watch_after_friends_input(app);
         app.update();
     }
-
-    struct Seen {
-        std::vector<KeyCode> keys;
-        std::vector<Action> actions;
-    };
 
     void press(std::vector<KeyboardInput> keys) {
         for (KeyboardInput& one : keys)
@@ -89,7 +80,7 @@ TEST_F(FriendsWindow, KeepsItsKeysFromLaterSystemsAndEscapeFirstDropsTheFocus) {
     open_with({.focus = InputField::Name});
     world.send(character("x", KeyCode::KeyX));
     app.update();
-    EXPECT_TRUE(world.resource<Seen>().keys.empty());
+    EXPECT_TRUE(world.resource<LaterView>().keys.empty());
     EXPECT_EQ(inputs().name, "x");
 
     press({key(LogicalKey::Escape, KeyCode::Escape)});
@@ -102,7 +93,7 @@ TEST_F(FriendsWindow, KeepsItsKeysFromLaterSystemsAndEscapeFirstDropsTheFocus) {
     world.edit_resource<Inputs>().focus = InputField::Name;
     world.send(character("y", KeyCode::KeyY));
     app.update();
-    EXPECT_EQ(world.resource<Seen>().keys, std::vector<KeyCode>{KeyCode::KeyY});
+    EXPECT_EQ(world.resource<LaterView>().keys, std::vector<KeyCode>{KeyCode::KeyY});
     world.insert_resource(FriendsOpen{.open = true});
     app.update();
     EXPECT_EQ(inputs().name, "x");
@@ -115,7 +106,7 @@ TEST_F(FriendsWindow, EnterSubmitsTheFieldInItsOwnFrame) {
     app.update();
     // Five letters are no code: the notice comes at once, and the other screens' actions are left to them.
     ASSERT_EQ(world.resource<online::Online>().notices.size(), 1u);
-    EXPECT_EQ(world.resource<Seen>().actions, std::vector<Action>{Action::Start});
+    EXPECT_EQ(world.resource<LaterView>().actions, std::vector<Action>{Action::Start});
     EXPECT_EQ(inputs().focus, InputField::Code);
 }
 
