@@ -101,7 +101,7 @@ std::vector<SeatButton> member_buttons(const online::Online& online, const Membe
             buttons.push_back({translate(online.pending_report == facts.id ? "lobby-report-sure" : "lobby-report"),
                                SocialAction(SocialAction::ReportPlayer, facts.id)});
     } else {
-        buttons.push_back({std::string(more_mark), SocialAction(SocialAction::Seat, facts.id)});
+        buttons.push_back({std::string(more_mark), SocialAction(SocialAction::SeatMenu, facts.id)});
     }
     if (flags.leader && facts.id != online.group->leader)
         buttons.push_back({std::string(remove_mark), SocialAction(SocialAction::Kick, facts.id)});
