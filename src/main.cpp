@@ -17,6 +17,7 @@
 #include "online/chat/chat.hpp"
 #include "online/friends/friends_plugin.hpp"
 #include "online/net_race_plugin.hpp"
+#include "online/streamer_plugin.hpp"
 #include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
 #include "race/display/tutorial.hpp"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     app.add_plugin<combat::CombatPlugin>();
     app.add_plugin<badge::BadgePlugin>();
     app.add_plugin<menu::MenuPlugin>();
+    app.add_plugin<StreamerPlugin>();
     app.add_plugin<halvoria::online::NetRacePlugin>();
     app.add_plugin<crashreport::CrashReportPlugin>();
     app.add_plugin<chat::ChatPlugin>();

@@ -196,14 +196,12 @@ struct Receive {
             auto [entity, net, transform, unit, racer, hero, own_buffs] = *own;
             buffs = own_buffs;
             if (buffs)
-                logger.info("together: {} held by another game's spell: {}", racer.name,
-                            combat::status_to_json(*status));
+                logger.info("together: {} held by another game's spell: {}", racer.name, combat::status_text(*status));
         } else if (auto remote = climbers.remote.get(*target)) {
             auto [entity, from_racer, racer, unit, remote_buffs] = *remote;
             buffs = remote_buffs;
             if (buffs)
-                logger.info("together: {} held by another game's spell: {}", racer.name,
-                            combat::status_to_json(*status));
+                logger.info("together: {} held by another game's spell: {}", racer.name, combat::status_text(*status));
         }
         combat::apply_status(*status, commands, *target, buffs);
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "shell/prelude.hpp"
+#include "veldra-online/twitch.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct Vote {
 
 /// Resource: the audience in the streamer's chat, and its votes.
 struct Streamer {
+    /// Follows the channel of the settings; none while that is empty. Shared, so that screens may work on a copy of
+    /// the lists; the reader ends when the last copy goes.
+    std::shared_ptr<const veldra::online::TwitchChat> reader{};
     /// The latest distinct writers, oldest first.
     std::vector<std::string> talkers{};
     /// Those who wrote "!join", in order of arrival.

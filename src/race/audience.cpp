@@ -48,7 +48,7 @@ void prepare_audience(Streamer* streamer, const online::NetRace* group, ChatBoos
     streamer->effect_until = 0.0f;
     streamer->clock = 0.0f;
     streamer->next_vote = first_vote;
-    if ((!streamer->connected && !streamer->test_viewers) || (group && group->active)) return;
+    if ((!streamer->reader && !streamer->test_viewers) || (group && group->active)) return;
     const std::vector<std::string> names = viewer_names(*streamer, bots.count());
     std::size_t index = 0;
     for (auto [racer] : bots.in_spawn_order()) {

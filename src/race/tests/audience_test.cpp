@@ -7,7 +7,8 @@ namespace {
 
 TEST(Audience, ViewersNameTheBotsJoinersFirstAndNoNameTwice) {
     App app;
-    app.world().insert_resource(Streamer{.talkers = {"Bo", "Cy", "ANN", "Di"}, .joined = {"Ann"}, .connected = true});
+    app.world().insert_resource(
+        Streamer{.talkers = {"Bo", "Cy", "ANN", "Di"}, .joined = {"Ann"}, .test_viewers = true});
     app.world().insert_resource(TrapRush{5.0f});
     app.world().insert_resource(ChatBoost{1.35f, 1.22f});
     for (int bot = 0; bot < 3; ++bot)
