@@ -39,10 +39,6 @@ std::vector<Seat> read_seats(const Value& seats);
 Value write_shared_course(const std::optional<course::SharedCourse>& course);
 std::expected<course::SharedCourse, std::string> read_shared_course(const Value& value);
 
-/// The own course of the choice, packed for the group; none when it has none, its mode takes no own course, or its
-/// file cannot be read.
-std::optional<course::SharedCourse> course_offer(const RaceChoice& choice, std::string_view author);
-
 /// What the leader chose, as a member follows it.
 struct StartSetup {
     std::optional<Mode> mode{};
