@@ -35,6 +35,8 @@ struct PlayService {
     std::vector<std::string> heard;
     std::vector<standin::PeerHandle> peers;
     int connections = 0;
+    /// Connections that have ended.
+    int closed = 0;
     std::string welcome = R"({"t":"Welcome","me":{"id":7,"name":"Ann#1234"}})";
     std::function<void(const standin::PeerHandle&, const std::string&)> answer = [](auto&, auto&) {};
 
@@ -55,6 +57,11 @@ struct PlayService {
                                             }
                                             if (!greeting.empty()) peer->send_text(greeting);
                                             answer(peer, text);
+                                        },
+                                    .closed =
+                                        [this](const standin::PeerHandle&) {
+                                            const std::scoped_lock lock(mutex);
+                                            ++closed;
                                         }}};
 
     PlayService() = default;

@@ -28,6 +28,15 @@ struct ConnectedOnline : ::testing::Test {
         (void)sent(*online.client);
     }
 
+    /// A client's thread closes its connection after the handle has gone. The process must not end under it.
+    ~ConnectedOnline() override {
+        online.client.reset();
+        online::testing::eventually([&] {
+            const std::scoped_lock lock(service.mutex);
+            return service.closed == service.connections;
+        });
+    }
+
     /// All that went out through this client since the last call.
     std::vector<online::ToServer> sent(const online::ClientHandle& client) {
         std::vector<online::ToServer> requests = service.requests_until_mark(client);
