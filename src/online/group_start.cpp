@@ -1,8 +1,11 @@
 #include "online/group_start.hpp"
 
+#include "course/level_file.hpp"
+#include "course/share_code.hpp"
 #include "shell/race_choice.hpp"
 #include "ui/action.hpp"
 #include "veldra-base/enum_names.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
@@ -75,6 +78,18 @@ std::expected<course::SharedCourse, std::string> read_shared_course(const Value&
     return course::SharedCourse{std::string(*name), std::string(*author), std::string(*text)};
 }
 
+std::optional<course::SharedCourse> course_offer(const RaceChoice& choice, std::string_view author) {
+    // Only these modes race the course that was chosen; the endless climb and the weekly tower lay out their own.
+    if (!choice.own_course || !takes_any_course(choice.mode)) return std::nullopt;
+    const auto text = read_text_file(choice.own_course->path);
+    if (!text) return std::nullopt;
+    const auto level = course::level_from_text(*text);
+    if (!level) return std::nullopt;
+    return course::SharedCourse{.name = choice.own_course->name,
+                                .author = std::string(author.substr(0, author.find('#'))),
+                                .text = course::level_to_share_code(*level)};
+}
+
 StartSetup read_start_setup(const Value& setup) {
     StartSetup read;
     if (const auto mode = setup["mode"].as_text()) read.mode = enum_from_name<Mode>(*mode);
@@ -94,8 +109,7 @@ StartSetup read_start_setup(const Value& setup) {
 }
 
 Value start_setup(const SetupChoices& choices, const Group& group, std::uint32_t version) {
-    const std::optional<course::SharedCourse> course =
-        course::course_offer(choices.choice.own_course, choices.choice.mode, choices.author);
+    const std::optional<course::SharedCourse> course = course_offer(choices.choice, choices.author);
     const bool own = choices.choice.own_course.has_value();
     return Value::Object{
         {"v", version},

@@ -39,6 +39,10 @@ std::vector<Seat> read_seats(const Value& seats);
 Value write_shared_course(const std::optional<course::SharedCourse>& course);
 std::expected<course::SharedCourse, std::string> read_shared_course(const Value& value);
 
+/// The own course of the choice, packed for the group: only for a race of the competition or alone, and only when its
+/// file holds a usable level. The author's "#" tag is left out.
+std::optional<course::SharedCourse> course_offer(const RaceChoice& choice, std::string_view author);
+
 /// What the leader chose, as a member follows it.
 struct StartSetup {
     std::optional<Mode> mode{};
