@@ -1,5 +1,6 @@
 #include "menu/menu_plugin.hpp"
 
+#include "menu/community/community_refresh.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/input/menu_input_systems.hpp"
 #include "menu/lobby/group_rules.hpp"
@@ -51,7 +52,8 @@ void MenuPlugin::build(App& app) {
     app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
                       Greeting>();
 
-    app.add(OnEnter(Phase::Title), chain(clear_race_leftovers, despawn_all<race::Ghost>));
+    app.add(OnEnter(Phase::Title),
+            chain(clear_race_leftovers, despawn_all<race::Ghost>, community::refresh_community_on_title));
 
     add_menu_input_systems(app);
     // Texts that follow the device in use are worded after the menu has built them, so none shows the other wording.

@@ -115,7 +115,8 @@ std::string flicker_picture_name(std::size_t step, std::uint32_t picture) {
 }
 
 void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceChoice> choice, Mut<MenuScreen> page,
-                   Mut<MenuPicker> picker, Commands commands, Local<TourState> state) {
+                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community, Commands commands,
+                   Local<TourState> state) {
     const std::optional<std::string> folder = env_text("HALVORIA_MENU_TOUR");
     if (!folder) return;
     const std::optional<std::string> only = env_text("HALVORIA_MENU_TOUR_ONLY");
@@ -133,6 +134,8 @@ void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceCho
         choice.set(std::move(chosen));
         page.set(shown_page);
         picker.set(shown_picker);
+        // The tour shows the community picker without a server.
+        if (shown_picker.kind == MenuPicker::Community && !community->demo) community.edit().fill_demo_community();
     }
     if (move.shoot) request_picture(commands, target, Path(*folder) / tour_picture_name(steps[*move.shoot]));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "course/own_track.hpp"
+#include "menu/community/menu_community.hpp"
 #include "menu/menu_state.hpp"
 #include "shell/i18n.hpp"
 #include "shell/race_choice.hpp"
@@ -97,7 +98,8 @@ std::string flicker_picture_name(std::size_t step, std::uint32_t picture);
 
 /// Under `HALVORIA_MENU_TOUR` (the folder of the pictures) and `HALVORIA_MENU_TOUR_ONLY`.
 void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceChoice> choice, Mut<MenuScreen> page,
-                   Mut<MenuPicker> picker, Commands commands, Local<TourState> state);
+                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community, Commands commands,
+                   Local<TourState> state);
 
 /// Under `HALVORIA_DEV_FLICKER` (the folder of the pictures).
 void run_flicker_capture(const GameClock& clock, const ShotTarget* target, UiActions& actions, Commands commands,

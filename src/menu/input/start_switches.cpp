@@ -90,7 +90,8 @@ void menu_autostart(const State<Phase>& phase, UiActions& actions) {
 }
 
 void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice> choice,
-                    Mut<profile::ProfileView> view, UiActions& actions, Local<bool> done) {
+                    Mut<profile::ProfileView> view, UiActions& actions, Mut<community::MenuCommunity> community,
+                    Local<bool> done) {
     if (*done) return;
     *done = true;
     const MenuStart start = read_menu_start();
@@ -106,6 +107,7 @@ void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice
         choice.set(std::move(chosen));
     }
     if (start.open_community) actions.push(Action::OpenCommunity);
+    if (env_is_set("HALVORIA_MENU_TRACKS")) community.edit().fill_demo_community();
     if (!start.read) return;
     profile::ProfileView shown = *view;
     if (start.profile_tab) shown.tab = *start.profile_tab % profile::profile_tab_count;

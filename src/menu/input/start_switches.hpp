@@ -1,6 +1,7 @@
 // Developer switches that drive the title menu without a player: start at once, or open a page and a picker.
 #pragma once
 
+#include "menu/community/menu_community.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/profile_view.hpp"
 #include "shell/phase.hpp"
@@ -42,6 +43,7 @@ void menu_autostart(const State<Phase>& phase, UiActions& actions);
 
 /// In the first title frame of the process: the page, picker, mode and profile view that the switches ask for.
 void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice> choice,
-                    Mut<profile::ProfileView> view, UiActions& actions, Local<bool> done);
+                    Mut<profile::ProfileView> view, UiActions& actions, Mut<community::MenuCommunity> community,
+                    Local<bool> done);
 
 } // namespace halvoria::menu

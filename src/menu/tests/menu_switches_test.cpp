@@ -48,7 +48,8 @@ TEST(MenuSwitches, MenuWordsChoosePageModeAndPicker) {
 class MenuStartApp : public testing::Test {
 protected:
     MenuStartApp() {
-        app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions>();
+        app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions,
+                          community::MenuCommunity>();
         app.add(Update, group(menu_env_start));
     }
 
@@ -69,7 +70,8 @@ TEST_F(MenuStartApp, RunsOnceAndReadsTheProfileSwitchesOnlyWithAMenu) {
     EXPECT_EQ(world.resource<MenuScreen>(), MenuScreen::Modes) << "the switches are read once a process";
 
     App second;
-    second.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions>();
+    second
+        .init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, community::MenuCommunity>();
     second.world().edit_resource<RaceChoice>().mode = Mode::Endlos;
     second.add(Update, group(menu_env_start));
     second.update();
