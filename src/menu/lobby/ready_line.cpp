@@ -72,20 +72,10 @@ void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online
     }
 }
 
-} // namespace halvoria::menu::lobby
-
-namespace halvoria::menu::lobby {
-
-bool published_ready(const online::Online* online) {
-    if (!online || !online->group || !online->me) return false;
-    const online::Member* own = online->group->member(online->me->id);
-    return own && own->state["ready"].as_bool().value_or(false);
-}
-
 void lobby_ready_line(ReadyLineNodes nodes, const RealClock& clock, const online::Online* online,
-                      const MenuPicker& picker, const LobbyBrowse& browse, Local<float> last_request) {
-    update_ready_line(std::move(nodes), clock.elapsed(), online, published_ready(online), picker, browse,
-                      *last_request);
+                      const friends::GroupReady* ready, const MenuPicker& picker, const LobbyBrowse& browse,
+                      Local<float> last_request) {
+    update_ready_line(std::move(nodes), clock.elapsed(), online, ready && ready->ready, picker, browse, *last_request);
 }
 
 } // namespace halvoria::menu::lobby

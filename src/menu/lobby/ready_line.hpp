@@ -4,6 +4,7 @@
 
 #include "menu/lobby/lobby_browse.hpp"
 #include "menu/menu_state.hpp"
+#include "online/friends/friends_state.hpp"
 #include "online/online.hpp"
 #include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
@@ -58,11 +59,9 @@ struct ReadyLineNodes {
 void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online* online, bool ready,
                        const MenuPicker& picker, const LobbyBrowse& browse, float& last_request);
 
-/// Whether the player's own published member state says he is ready.
-bool published_ready(const online::Online* online);
-
 /// System: the start button, the search line and the browser's list requests, every title frame.
 void lobby_ready_line(ReadyLineNodes nodes, const RealClock& clock, const online::Online* online,
-                      const MenuPicker& picker, const LobbyBrowse& browse, Local<float> last_request);
+                      const friends::GroupReady* ready, const MenuPicker& picker, const LobbyBrowse& browse,
+                      Local<float> last_request);
 
 } // namespace halvoria::menu::lobby
