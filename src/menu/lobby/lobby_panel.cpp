@@ -3,6 +3,7 @@
 #include "course/site.hpp"
 #include "menu/lobby/group_rules.hpp"
 #include "menu/lobby/ready_line.hpp"
+#include "online/chat/chat.hpp"
 #include "online/lobby_marks.hpp"
 #include "profile/ranks.hpp"
 #include "shell/i18n.hpp"
@@ -119,19 +120,6 @@ void streamer_hint(UiBuilder panel) {
     block.text("", body_text(12, palette::grey_blue)).with(online::JoinHint{});
 }
 
-void chat_area(UiBuilder panel) {
-    const UiBuilder area = panel.column(
-        {.gap = 6, .padding = 8, .radius = 6, .fill = palette::ink.with_alpha(0.6f), .pick = Pick::Ignore});
-    area.text("", body_text(13, palette::key_text)).with(online::ChatLines{});
-    const UiBuilder field = area.node({.padding = {6, 10},
-                                       .border = 1,
-                                       .radius = 5,
-                                       .border_color = palette::border,
-                                       .outline = hover_outline})
-                                .with(Action(Action::ChatOpen));
-    field.text("", body_text(13, palette::grey_blue)).with(online::ChatField{});
-}
-
 void button_row(UiBuilder panel, const LobbyInputs& in, const LobbyFacts& facts) {
     const UiBuilder row = panel.row({.wrap = true, .gap = {8, 8}, .pick = Pick::Ignore});
     if (!in.online || !in.online->connected()) {
@@ -238,7 +226,7 @@ void build_lobby_panel(UiBuilder panel, const LobbyInputs& in, const LobbyFacts&
     for (const SeatLine& line : facts.seats.lines)
         seat_row(seats, line, hero_picture);
     if (facts.streamer_hint) streamer_hint(panel);
-    if (in.online && in.online->group) chat_area(panel);
+    if (in.online && in.online->group) chat::spawn_chat_box(panel);
     button_row(panel, in, facts);
     panel.text("", body_text(14, palette::cyan)).with(SearchLine{});
 }

@@ -23,10 +23,10 @@ constexpr float field_width = 240;
 constexpr float field_height = 40;
 constexpr float small_button = 40;
 /// Between a column's blocks, and between the rows of a list.
-constexpr float block_gap = 10;
+constexpr float block_gap = 8;
 constexpr float row_gap = 8;
 /// The columns scroll rather than push the window out of a small screen.
-constexpr float tallest_column = 560;
+constexpr float tallest_column = 660;
 /// Between the two columns, on each side of the line.
 constexpr float column_gap = 17;
 
@@ -260,13 +260,15 @@ void group_column(UiBuilder column, const Online& online, const Inputs& inputs) 
         no_group(column, inputs);
 }
 
-Style column_style() {
-    return {.width = column_width,
-            .max_height = tallest_column,
-            .shrink = 0,
-            .direction = FlexDirection::Column,
-            .gap = block_gap,
-            .overflow = Overflow::Scroll};
+/// A column that scrolls once it is taller than `tallest_column`. Its content sits in a node of its own, so that
+/// nothing in it is squeezed to fit.
+UiBuilder scrolling_column(UiBuilder row) {
+    const UiBuilder frame = row.node({.width = column_width,
+                                      .max_height = tallest_column,
+                                      .shrink = 0,
+                                      .direction = FlexDirection::Column,
+                                      .overflow = Overflow::Scroll});
+    return frame.column({.shrink = 0, .gap = block_gap});
 }
 
 } // namespace
@@ -314,9 +316,9 @@ void fill_friends_body(UiBuilder body, const Online& online, const Inputs& input
     if (!online.connected()) return introduction(body, online, inputs);
 
     const UiBuilder columns = body.row({.align = Align::Start, .gap = column_gap});
-    friends_column(columns.node(column_style()), online, inputs);
+    friends_column(scrolling_column(columns), online, inputs);
     columns.node({.width = 1, .align_self = Align::Stretch, .fill = line_colour, .pick = Pick::Ignore});
-    group_column(columns.node(column_style()), online, inputs);
+    group_column(scrolling_column(columns), online, inputs);
 }
 
 } // namespace halvoria::friends
