@@ -8,6 +8,7 @@
 #include "menu/menu_lists.hpp"
 #include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
+#include "online/net_version.hpp"
 #include "veldra-base/enum_names.hpp"
 
 #include <algorithm>
@@ -292,9 +293,10 @@ void join_lobby(MenuState& state, std::size_t position) {
 }
 
 void search_game(const MenuState& state) {
+    // Tagged with the build, as listings are, so that only games of the same build are matched.
     if (state.online)
-        state.online->send(
-            online::to_server::Search{.mode = std::string(enum_name(Mode::Wettkampf)), .brackets = {2, 3, 4, 5, 6}});
+        state.online->send(online::to_server::Search{.mode = online::version_tag(enum_name(Mode::Wettkampf)),
+                                                     .brackets = {2, 3, 4, 5, 6}});
 }
 
 void toggle_public(const MenuState& state) {
