@@ -70,6 +70,10 @@ void chat_panel(const ChatInput& input, const online::Online& online, const Stat
                 Query<Mut<Text>, With<ChatLines>, Without<ChatField>> lines,
                 Query<Mut<Text>, With<ChatField>, Without<ChatLines>> fields);
 
+/// System: under `HALVORIA_DEV_CHAT`, writes its text into the group's chat once the group has a second member, so
+/// that copies of the game can show a chat without hands.
+void dev_chat_line(const online::Online& online, Local<bool> written);
+
 /// The lobby chat.
 struct ChatPlugin {
     void build(App& app);

@@ -2,6 +2,7 @@
 
 #include "online/friends/guest.hpp"
 #include "shell/i18n.hpp"
+#include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
@@ -58,6 +59,14 @@ bool is_chat_character(char32_t character) {
     if (character >= 0x20 && character <= 0x7e) return true;
     if (character >= 0xa0 && character <= 0xff) return true;
     return std::ranges::find(typographic_marks, character) != typographic_marks.end();
+}
+
+void dev_chat_line(const Online& online, Local<bool> written) {
+    if (*written || !online.connected() || !online.group || online.group->members.size() < 2) return;
+    const std::optional<std::string> text = env_text("HALVORIA_DEV_CHAT");
+    if (!text || !is_utf8(*text)) return;
+    *written = true;
+    online.send(online::to_server::Chat{.text = std::string(first_chars(*text, longest_line))});
 }
 
 void chat_input(Mut<ChatInput> input, MessageReader<KeyboardInput> keys, Mut<Keyboard> keyboard, UiActions& actions,

@@ -141,3 +141,19 @@ TEST_F(LobbyChat, TellsAGuestThatTheyCanOnlyRead) {
 
 } // namespace
 } // namespace halvoria::chat
+
+namespace halvoria::chat {
+namespace {
+
+TEST_F(LobbyChat, WritesTheDevelopersLineOnceTheGroupHasASecondMember) {
+    const ScopedEnv line("HALVORIA_DEV_CHAT", "Hallo, Gipfel!");
+    world.edit_resource<Online>().group->members.resize(1);
+    app.update(3);
+    EXPECT_TRUE(lines_sent().empty());
+    world.edit_resource<Online>().group->members.push_back({.player = {.id = 8, .name = "Bo#5678"}});
+    app.update(3);
+    EXPECT_EQ(lines_sent(), std::vector<std::string>{"Hallo, Gipfel!"});
+}
+
+} // namespace
+} // namespace halvoria::chat
