@@ -17,6 +17,8 @@
 #include "online/chat/chat.hpp"
 #include "online/friends/friends_plugin.hpp"
 #include "online/net_race_plugin.hpp"
+#include "online/plugin.hpp"
+#include "online/signed_in_tag.hpp"
 #include "online/streamer_plugin.hpp"
 #include "profile/boards_plugin.hpp"
 #include "profile/profile.hpp"
@@ -48,6 +50,7 @@
 #include "veldra-engine/render/render_plugin.hpp"
 #include "veldra-engine/ui/interface_plugin.hpp"
 #include "veldra-engine/window/window_plugin.hpp"
+#include "veldra-online/login.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/plugin.hpp"
 
@@ -65,6 +68,7 @@ struct StartRecords {
     combat::AbilityList abilities;
     RaceChoice choice;
     Settings settings;
+    halvoria::online::SignedInTag signed_in;
 };
 
 StartRecords read_start_records() {
@@ -74,7 +78,9 @@ StartRecords read_start_records() {
     RaceChoice choice = start_choice(profile, abilities, course::own_track_files());
     Settings settings = load_settings();
     set_language(choose_language(settings.language));
-    return {std::move(profile), std::move(abilities), std::move(choice), std::move(settings)};
+    halvoria::online::SignedInTag signed_in;
+    if (auto account = veldra::online::load_stored_account()) signed_in.battletag = std::move(account->battletag);
+    return {std::move(profile), std::move(abilities), std::move(choice), std::move(settings), std::move(signed_in)};
 }
 
 void add_engine(App& app, const Settings& settings, bool hidden) {
@@ -95,6 +101,7 @@ void insert_start_resources(App& app, StartRecords records, bool hidden) {
     app.insert_resource(std::move(records.profile));
     app.insert_resource(start_audio(settings, hidden));
     app.insert_resource(std::move(records.settings));
+    app.insert_resource(std::move(records.signed_in));
 }
 
 } // namespace
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
     app.add_plugin<DiagPlugin>();
     app.add_plugin<render::VeldraRenderPlugin>();
     app.add_plugin<render::OpenInstallPlugin>();
+    app.add_plugin<halvoria::online::OnlinePlugin>();
 
     app.init_state(Phase::Loading);
     insert_start_resources(app, std::move(records), hidden);

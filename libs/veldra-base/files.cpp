@@ -39,8 +39,8 @@ IoResult<Buffer> read_whole(const Path& path) {
     }
 }
 
-IoResult<> write_durably(const Path& path, ByteView content) {
-    auto file = os::File::open(path, os::FileMode::CreateNew);
+IoResult<> write_durably(const Path& path, ByteView content, os::FileMode mode) {
+    auto file = os::File::open(path, mode);
     if (!file) return std::unexpected(file.error());
     if (auto written = file->write(content); !written) return written;
     return file->sync();
@@ -74,17 +74,29 @@ IoResult<std::string> read_text_file(const Path& path) {
     return text;
 }
 
-IoResult<> replace_file(const Path& path, ByteView content) {
+namespace {
+
+IoResult<> replace_with(const Path& path, ByteView content, os::FileMode mode) {
     if (auto created = create_folders(path.parent_path()); !created) return created;
     const Path temporary = temporary_sibling(path);
-    IoResult<> result = write_durably(temporary, content);
+    IoResult<> result = write_durably(temporary, content, mode);
     if (result) result = rename_path(temporary, path);
     if (!result) (void)remove_file(temporary);
     return result;
 }
 
+} // namespace
+
+IoResult<> replace_file(const Path& path, ByteView content) {
+    return replace_with(path, content, os::FileMode::CreateNew);
+}
+
 IoResult<> replace_file(const Path& path, std::string_view content) {
     return replace_file(path, bytes_of(content));
+}
+
+IoResult<> replace_private_file(const Path& path, std::string_view content) {
+    return replace_with(path, bytes_of(content), os::FileMode::CreatePrivate);
 }
 
 IoResult<> append_to_file(const Path& path, std::string_view content) {

@@ -34,6 +34,9 @@ IoResult<std::string> read_text_file(const Path& path);
 IoResult<> replace_file(const Path& path, ByteView content);
 IoResult<> replace_file(const Path& path, std::string_view content);
 
+/// As `replace_file`, for secrets: only the owner may read the new file.
+IoResult<> replace_private_file(const Path& path, std::string_view content);
+
 /// Creates the file when it is missing.
 IoResult<> append_to_file(const Path& path, std::string_view content);
 

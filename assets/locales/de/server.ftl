@@ -72,8 +72,8 @@ server-guest-no-friends = Als Gast hast du keine Freundesliste.
 server-guest-no-report = Als Gast kannst du niemanden melden.
 server-guest-no-tracks = Als Gast kannst du keine Strecken teilen.
 
-## Connection errors
-server-unreachable = Der Server ist nicht erreichbar.
-server-no-answer = Der Server antwortet nicht.
-server-closed = Der Server hat die Verbindung beendet.
-server-network = Netzwerkfehler.
+## Connection errors, shown inside the status line "Getrennt (...)"
+server-unreachable = Server nicht erreichbar
+server-no-answer = keine Antwort vom Server
+server-closed = Verbindung vom Server beendet
+server-network = Netzwerkfehler

@@ -72,8 +72,8 @@ server-guest-no-friends = As a guest you have no friends list.
 server-guest-no-report = As a guest you can't report anyone.
 server-guest-no-tracks = As a guest you can't share tracks.
 
-## Connection errors
-server-unreachable = The server can't be reached.
-server-no-answer = The server doesn't answer.
-server-closed = The server closed the connection.
-server-network = Network error.
+## Connection errors, shown inside the status line "Disconnected (...)"
+server-unreachable = server unreachable
+server-no-answer = no answer from the server
+server-closed = the server closed the connection
+server-network = network error

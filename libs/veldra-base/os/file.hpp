@@ -16,6 +16,8 @@ enum class FileMode {
     Truncate,
     /// Fails when the file exists.
     CreateNew,
+    /// As `CreateNew`, and only the owner may open the file. On Windows the folder's access rules decide.
+    CreatePrivate,
     /// Creates the file if needed; every write goes to its end, whoever else writes.
     Append,
 };

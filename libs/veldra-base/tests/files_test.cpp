@@ -35,6 +35,16 @@ TEST(Files, FailuresAreValuesAndLeaveNothingBehind) {
     EXPECT_EQ(list_folder(folder.path()), std::vector{folder / "taken"});
 }
 
+TEST(Files, APrivateFileIsTheOwnersAlone) {
+    const TempFolder folder;
+    const Path path = folder.write("keys/key.txt", "old");
+    ASSERT_TRUE(replace_private_file(path, "secret"));
+    EXPECT_EQ(read_text_file(path), "secret");
+    namespace fs = std::filesystem;
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+}
+
 TEST(Files, APositionalReadIsShortOnlyAtTheEnd) {
     const TempFolder folder;
     const auto file = os::File::open(folder.write("data", "abcdef")).value();

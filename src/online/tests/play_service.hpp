@@ -39,8 +39,13 @@ struct PlayService {
     int closed = 0;
     std::string welcome = R"({"t":"Welcome","me":{"id":7,"name":"Ann#1234"}})";
     std::function<void(const standin::PeerHandle&, const std::string&)> answer = [](auto&, auto&) {};
+    /// Plain HTTPS requests, such as the sign-in's polls.
+    std::function<standin::WebReply(const standin::WebRequest&)> web = [](auto&) {
+        return standin::WebReply{.status = 404};
+    };
 
-    standin::testing::TlsHost host{{.opened =
+    standin::testing::TlsHost host{{.request = [this](const standin::WebRequest& request) { return web(request); },
+                                    .opened =
                                         [this](const standin::PeerHandle& peer, const standin::WebRequest&) {
                                             const std::scoped_lock lock(mutex);
                                             ++connections;
@@ -103,6 +108,20 @@ struct PlayService {
         }
         ADD_FAILURE() << "the mark never arrived";
         return {};
+    }
+
+    /// Forgets what was heard so far.
+    void forget() {
+        const std::scoped_lock lock(mutex);
+        heard.clear();
+    }
+
+    /// Ends every open connection.
+    void hang_up() {
+        const std::scoped_lock lock(mutex);
+        for (const standin::PeerHandle& peer : peers)
+            peer->close();
+        peers.clear();
     }
 
     /// Sends a frame to every open connection.

@@ -13,17 +13,23 @@ int open_flags(FileMode mode) {
     switch (mode) {
     case FileMode::Read: return O_RDONLY;
     case FileMode::Truncate: return O_WRONLY | O_CREAT | O_APPEND | O_TRUNC;
-    case FileMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+    case FileMode::CreateNew:
+    case FileMode::CreatePrivate: return O_WRONLY | O_CREAT | O_EXCL;
     case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
     }
     std::unreachable();
+}
+
+/// Given at creation, so that no other user can open the file even for a moment.
+mode_t permissions(FileMode mode) {
+    return mode == FileMode::CreatePrivate ? S_IRUSR | S_IWUSR : DEFFILEMODE;
 }
 
 } // namespace
 
 IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
     const int descriptor =
-        uninterrupted([&] { return ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, DEFFILEMODE); });
+        uninterrupted([&] { return ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, permissions(mode)); });
     if (descriptor < 0) return posix_failure();
     return File(descriptor);
 }

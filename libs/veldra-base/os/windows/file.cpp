@@ -27,7 +27,8 @@ DWORD disposition(FileMode mode) {
     switch (mode) {
     case FileMode::Read: return OPEN_EXISTING;
     case FileMode::Truncate: return CREATE_ALWAYS;
-    case FileMode::CreateNew: return CREATE_NEW;
+    case FileMode::CreateNew:
+    case FileMode::CreatePrivate: return CREATE_NEW;
     case FileMode::Append: return OPEN_ALWAYS;
     }
     std::unreachable();
