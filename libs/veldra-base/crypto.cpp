@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -10,6 +11,11 @@
 
 namespace veldra {
 namespace {
+
+/// Connection threads are detached, and one may still be inside OpenSSL while the process ends: OpenSSL's clean-up at
+/// exit would free what it is reading. The first initialisation in the process decides, so it happens before `main`;
+/// the system takes the memory back anyway.
+[[maybe_unused]] const bool openssl_kept_until_exit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;

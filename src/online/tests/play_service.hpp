@@ -53,7 +53,10 @@ struct PlayService {
                                         },
                                     .received =
                                         [this](const standin::PeerHandle& peer, const std::string& text) {
-                                            if (text.starts_with(R"({"t":"Ping")")) return;
+                                            if (text.starts_with(R"({"t":"Ping")")) {
+                                                answer_ping(peer, text);
+                                                return;
+                                            }
                                             std::string greeting;
                                             {
                                                 const std::scoped_lock lock(mutex);
@@ -108,6 +111,15 @@ struct PlayService {
         }
         ADD_FAILURE() << "the mark never arrived";
         return {};
+    }
+
+    /// A silent service would be given up by the client's watchdog.
+    static void answer_ping(const standin::PeerHandle& peer, const std::string& text) {
+        const auto ping = veldra::online::decode_to_server(text);
+        if (!ping || !std::holds_alternative<veldra::online::to_server::Ping>(*ping)) return;
+        const double sent = std::get<veldra::online::to_server::Ping>(*ping).client;
+        peer->send_text(
+            veldra::online::encode_from_server(veldra::online::from_server::Pong{.client = sent, .server = sent}));
     }
 
     /// Forgets what was heard so far.

@@ -243,17 +243,19 @@ TEST(ServerEventsSystem, AReportGoesOutAfterEveryWelcomeUntilItIsRanked) {
             return done();
         });
     };
+    const auto status_is = [&](OnlineStatus::Kind kind) {
+        return [&app, kind] { return app.world().resource<Online>().status == kind; };
+    };
     ASSERT_TRUE(run_until([&] { return reports() == 1; }));
     EXPECT_EQ(app.world().resource<Online>().status, OnlineStatus::Online);
     service.hang_up();
+    ASSERT_TRUE(run_until(status_is(OnlineStatus::Lost)));
     ASSERT_TRUE(run_until([&] { return reports() == 2; }));
     service.tell(R"({"t":"Ranked","results":[]})");
     ASSERT_TRUE(run_until([&] { return !app.world().resource<Online>().report; }));
     service.hang_up();
-    ASSERT_TRUE(run_until([&] {
-        const std::scoped_lock lock(service.mutex);
-        return service.connections == 3 && app.world().resource<Online>().status == OnlineStatus::Online;
-    }));
+    ASSERT_TRUE(run_until(status_is(OnlineStatus::Lost)));
+    ASSERT_TRUE(run_until(status_is(OnlineStatus::Online)));
     (void)service.requests_until_mark(*app.world().resource<Online>().client);
     EXPECT_EQ(reports(), 2u);
 }

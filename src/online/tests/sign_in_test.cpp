@@ -136,8 +136,10 @@ TEST_F(SignIn, ABrowserSignInIsPolledBesideALiveConnectionAndThenConnects) {
             .body = R"({"access_token":"fresh","expires_in":3600,"account_id":5,"battletag":"Ann#1234"})"};
     };
     const ScopedEnv name("HALVORIA_DEV_NAME", "dev-ann");
-    app.update();
-    ASSERT_TRUE(online().client);
+    ASSERT_TRUE(eventually([&] {
+        app.update();
+        return online().status == OnlineStatus::Online;
+    }));
     online().sign_in = PendingLogin::begin("https://auth.invalid");
     online().status = OnlineStatus::LoggingIn;
     ASSERT_TRUE(eventually([&] {
