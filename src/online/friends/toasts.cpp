@@ -17,6 +17,13 @@ constexpr float area_top = 14;
 /// Above every other screen, so that a notice is seen wherever it arrives.
 constexpr int toast_layer = 60;
 
+/// A card whose ground hides what lies below, as the friends window's does.
+Style toast_card(Style style) {
+    style = card(style);
+    style.fill = palette::navy;
+    return style;
+}
+
 TextStyle toast_text() {
     TextStyle look = body_text(14);
     look.shadow = TextShadow{.offset = {1.5f, 1.5f}, .color = palette::text_shadow};
@@ -34,7 +41,7 @@ std::string toasts_key(std::span<const Invitation> invitations, std::span<const 
 }
 
 void invitation_toast(UiBuilder area, const Invitation& invitation, std::size_t index) {
-    const UiBuilder row = area.row(card({.align = Align::Center, .gap = 10, .padding = 12}));
+    const UiBuilder row = area.row(toast_card({.align = Align::Center, .gap = 10, .padding = 12}));
     row.text(translate("friends-invite-toast", {{"name", invitation.from.name}}), toast_text(), {.grow = 1});
     button(row, translate("friends-join"), SocialAction(SocialAction::AcceptInvite, index),
            {.width = 110, .height = 40, .font_size = 14});
@@ -42,7 +49,7 @@ void invitation_toast(UiBuilder area, const Invitation& invitation, std::size_t 
 }
 
 void notice_toast(UiBuilder area, const Notice& notice) {
-    area.node(card({.padding = {10, 14}})).text(notice.text, toast_text());
+    area.node(toast_card({.padding = {10, 14}})).text(notice.text, toast_text());
 }
 
 } // namespace

@@ -83,6 +83,31 @@ TEST_P(FriendsLayout, EveryTextFitsTheWindowInEverySize) {
     }
 }
 
+TEST_P(FriendsLayout, ToastsShowTheInvitationsOnlyWhileTheWindowIsClosed) {
+    const LanguageScope language(GetParam());
+    screens::ScreenStudio studio({1600, 900});
+    Online online = crowded();
+    online.notify(translate("online-friend-request", {{"name", "Wolkenzieher#8127"}}));
+    online.notify(translate("friends-muted"));
+    studio.app.init_state(Phase::Title).insert_resource(Settings{}).insert_resource(RaceChoice{});
+    studio.app.insert_resource(std::move(online)).add_plugin<FriendsPlugin>();
+    studio.app.update(2);
+    const std::string invited = translate("friends-invite-toast", {{"name", "Steinadler#3366"}});
+    const auto shows = [&](const std::string& text) {
+        return std::ranges::any_of(studio.shown_texts(), [&](const auto& shown) { return shown.first == text; });
+    };
+    (void)studio.shoot(fmt::format("friends-toasts-{}", language_tag(GetParam())));
+    EXPECT_TRUE(shows(invited));
+    EXPECT_TRUE(shows(translate("friends-muted")));
+    studio.expect_texts_fit();
+    studio.expect_no_raw_keys();
+
+    studio.world.insert_resource(FriendsOpen{.open = true});
+    studio.app.update();
+    EXPECT_FALSE(shows(invited));
+    EXPECT_TRUE(shows(translate("friends-muted")));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, FriendsLayout, ::testing::Values(Language::German, Language::English),
                          [](const auto& language) { return std::string(language_tag(language.param)); });
 
