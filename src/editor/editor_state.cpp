@@ -171,6 +171,39 @@ void Editor::recheck() {
     problem_cursor = problems.empty() ? 0 : std::min(problem_cursor, problems.size() - 1);
 }
 
+void Editor::recheck_piece(std::size_t index, const PlacedPiece& before) {
+    auto& route = course.route;
+    if (index >= course.pieces.size() || checks.size() + 1 != route.size()) {
+        recheck();
+        return;
+    }
+    const PlacedPiece& after = course.pieces[index];
+    const auto special = [&](std::size_t step) {
+        return std::ranges::any_of(course.traps, [&](const CourseTrap& trap) {
+            return (trap.kind == TrapKind::Pad && trap.node == step) ||
+                   (trap.kind == TrapKind::Ride && trap.node + 1 == step);
+        });
+    };
+    problems.clear();
+    for (std::size_t step = 0; step < checks.size(); ++step) {
+        const RouteNode& from = route[step];
+        const RouteNode& to = route[step + 1];
+        const bool touched = from.piece == index || to.piece == index || special(step) ||
+                             may_touch_move(before, from.position, to.position) ||
+                             may_touch_move(after, from.position, to.position);
+        if (touched) {
+            const MoveCheck verdict = check_route(course.pieces, route, course.traps, step + 1, step + 2).front();
+            checks[step] = {verdict.bad, verdict.text};
+            route[step].takeoff = verdict.takeoff;
+            route[step].walk = verdict.walk;
+        }
+        if (checks[step].fails) problems.push_back(step + 1);
+    }
+    route.back().takeoff = route.back().position;
+    route.back().walk = false;
+    problem_cursor = problems.empty() ? 0 : std::min(problem_cursor, problems.size() - 1);
+}
+
 RouteSections route_sections(const EditedCourse& course) {
     const std::size_t points = course.route.size();
     RouteSections sections;

@@ -326,6 +326,10 @@ struct Editor {
     /// Judges every move of the route again.
     void recheck();
 
+    /// As `recheck`, after only piece `index` (and the points on it) moved from where `before` stood: the moves that
+    /// it could not have touched keep their verdicts.
+    void recheck_piece(std::size_t index, const PlacedPiece& before);
+
     /// The course as the race and the level file see it.
     [[nodiscard]] course::Course playable() const;
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -56,10 +58,42 @@ MoveCheck problem(MoveProblem kind, std::string text, Vec3 at) {
     return {.bad = true, .text = std::move(text), .problem = kind, .takeoff = at};
 }
 
+/// The farthest that a flight goes along the ground, at the fastest run, and what it looks at ahead of it.
+constexpr float longest_flight = 7.0f * static_cast<float>(longest_flight_steps) * time_step + probe_ahead;
+/// A height lookup reaches this far beside its point, and may be rounded up to it.
+constexpr float lookup_margin = 0.3f;
+
+/// The pieces, in list order, that a move along a horizontal line could touch: those whose footprint's circle comes
+/// near the line. The others answer no height anywhere on it, so leaving them out changes no verdict.
+class PieceSet {
+public:
+    PieceSet(course::Pieces pieces, Search search, Vec3 from, Vec3 direction, float length) : pieces_(pieces) {
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            if (search == Search::Everywhere || near_line(pieces[index], from, direction, length))
+                indices_.push_back(index);
+        }
+    }
+
+    [[nodiscard]] std::span<const std::size_t> indices() const { return indices_; }
+    [[nodiscard]] const PlacedPiece& operator[](std::size_t index) const { return pieces_[index]; }
+
+private:
+    static bool near_line(const PlacedPiece& piece, Vec3 from, Vec3 direction, float length) {
+        const Vec2 a = xz(from);
+        const Vec2 b = a + xz(direction) * length;
+        const float reach = piece.scale.x * piece.shape->radius + lookup_margin;
+        return course::distance_to_segment(xz(piece.translation), a, b) <= reach;
+    }
+
+    course::Pieces pieces_;
+    std::vector<std::size_t> indices_;
+};
+
 /// The highest walkable top at the point that is at most `step` above `level`.
-std::optional<float> highest_top_within(course::Pieces pieces, Vec3 point, float level, std::size_t* landed = nullptr) {
+std::optional<float> highest_top_within(const PieceSet& pieces, Vec3 point, float level,
+                                        std::size_t* landed = nullptr) {
     std::optional<float> best;
-    for (std::size_t index = 0; index < pieces.size(); ++index) {
+    for (const std::size_t index : pieces.indices()) {
         const auto top = course::top_height_at(pieces[index], point);
         if (!top || *top > level + walk_rise_limit) continue;
         if (!best || *top >= *best) {
@@ -70,7 +104,7 @@ std::optional<float> highest_top_within(course::Pieces pieces, Vec3 point, float
     return best;
 }
 
-std::optional<MoveCheck> try_walk(course::Pieces pieces, Vec3 start, Vec3 target, const std::string& distance) {
+std::optional<MoveCheck> try_walk(const PieceSet& pieces, Vec3 start, Vec3 target, const std::string& distance) {
     const float samples = std::ceil(glm::distance(start, target) / walk_sample_spacing);
     const auto count = std::max<std::size_t>(samples >= 1.0f ? static_cast<std::size_t>(samples) : 0, 1);
     float ground = start.y;
@@ -86,7 +120,7 @@ std::optional<MoveCheck> try_walk(course::Pieces pieces, Vec3 start, Vec3 target
 
 enum class Flight : std::uint8_t { Landed, Blocked, LandsEarly, Lost };
 
-Flight fly(course::Pieces pieces, Vec3 takeoff, Vec3 direction, float speed, std::size_t to_piece) {
+Flight fly(const PieceSet& pieces, Vec3 takeoff, Vec3 direction, float speed, std::size_t to_piece) {
     Vec3 at = takeoff;
     float vertical = jump_speed;
     for (int steps = 1;; ++steps) {
@@ -96,7 +130,8 @@ Flight fly(course::Pieces pieces, Vec3 takeoff, Vec3 direction, float speed, std
         vertical = next;
 
         const Vec3 probe = at + direction * probe_ahead;
-        for (const PlacedPiece& piece : pieces) {
+        for (const std::size_t index : pieces.indices()) {
+            const PlacedPiece& piece = pieces[index];
             const auto highest = course::highest_at(piece, probe);
             if (highest && *highest > at.y + walk_rise_limit && piece.bottom < at.y + head_height)
                 return Flight::Blocked;
@@ -115,7 +150,7 @@ Flight fly(course::Pieces pieces, Vec3 takeoff, Vec3 direction, float speed, std
 
 } // namespace
 
-MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t to_piece, Vec3 to_position) {
+MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_piece, Vec3 to_position, Search search) {
     const Vec3 start = from.position;
     const float dx = to_position.x - start.x;
     const float dz = to_position.z - start.z;
@@ -123,9 +158,11 @@ MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t t
     const float rise = to_position.y - start.y;
 
     if (h < closest_move) return problem(MoveProblem::Close, translate("work-why-close"), start);
-    if (from.piece >= pieces.size() || to_piece >= pieces.size())
+    if (from.piece >= all.size() || to_piece >= all.size())
         return problem(MoveProblem::Missing, translate("work-why-missing"), start);
     const std::string distance = one_decimal(h);
+    const Vec3 direction(dx / h, 0.0f, dz / h);
+    const PieceSet pieces(all, search, start, direction, h + longest_flight);
 
     if (std::abs(rise) <= walk_rise_limit) {
         if (auto walked = try_walk(pieces, start, to_position, distance)) return *walked;
@@ -136,8 +173,7 @@ MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t t
             translate("work-why-high", {{"rise", one_decimal(rise)}, {"max", std::string(shown_jump_limit)}}), start);
     }
 
-    const Vec3 direction(dx / h, 0.0f, dz / h);
-    const Vec3 edge = course::usable_edge(pieces[from.piece], start, direction);
+    const Vec3 edge = course::usable_edge(all[from.piece], start, direction);
     const Vec3 takeoff = dot(edge - start, direction) > h - takeoff_margin ? start : edge;
 
     std::optional<MoveProblem> recorded;
@@ -170,7 +206,7 @@ MoveCheck check_move(course::Pieces pieces, const RouteNode& from, std::size_t t
                    start);
 }
 
-MoveCheck check_pad_throw(course::Pieces pieces, const RouteNode& from, const RouteNode& to) {
+MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const RouteNode& to, Search search) {
     const Vec3 p0 = from.position;
     const Vec3 p1 = to.position;
     const float dx = p1.x - p0.x;
@@ -178,19 +214,20 @@ MoveCheck check_pad_throw(course::Pieces pieces, const RouteNode& from, const Ro
     const float apex = std::max(p0.y, p1.y) + pad_apex;
     const float vy = std::sqrt((apex - p0.y) * 2.0f * gravity);
     const float duration = vy / gravity + std::sqrt(2.0f * (apex - p1.y) / gravity);
+    const float h = std::sqrt(dx * dx + dz * dz);
+    const PieceSet pieces(all, search, p0, h > 0.0f ? Vec3(dx / h, 0.0f, dz / h) : Vec3(0.0f), h);
 
     for (int i = 1; i <= pad_samples; ++i) {
         const float t = static_cast<float>(i) * duration / static_cast<float>(pad_samples + 1);
         const Vec3 point(p0.x + dx / duration * t, p0.y + vy * t - gravity * t * t / 2.0f, p0.z + dz / duration * t);
-        for (std::size_t index = 0; index < pieces.size(); ++index) {
+        for (const std::size_t index : pieces.indices()) {
             if (index == from.piece || index == to.piece) continue;
             const auto highest = course::highest_at(pieces[index], point);
             if (highest && *highest > point.y && point.y > pieces[index].bottom - pad_clearance)
                 return problem(MoveProblem::Blocked, translate("work-why-pad-hits"), p0);
         }
     }
-    return {.text = translate("work-how-pad", {{"distance", one_decimal(std::sqrt(dx * dx + dz * dz))},
-                                               {"rise", signed_decimal(p1.y - p0.y)}}),
+    return {.text = translate("work-how-pad", {{"distance", one_decimal(h)}, {"rise", signed_decimal(p1.y - p0.y)}}),
             .takeoff = p0};
 }
 
@@ -203,13 +240,13 @@ const course::CourseTrap* first_trap(std::span<const course::CourseTrap> traps, 
 }
 
 MoveCheck from_ride_end(course::Pieces pieces, const RouteNode& prev, const RouteNode& cur,
-                        const course::CourseTrap& ride) {
+                        const course::CourseTrap& ride, Search search) {
     const Vec3 offset = ride.across * ride.reach;
     std::vector<PlacedPiece> moved(pieces.begin(), pieces.end());
     if (prev.piece < moved.size()) moved[prev.piece] = moved[prev.piece].moved_by(offset);
     RouteNode end = prev;
     end.position += offset;
-    MoveCheck verdict = check_move(moved, end, cur.piece, cur.position);
+    MoveCheck verdict = check_move(moved, end, cur.piece, cur.position, search);
     if (verdict.bad) {
         verdict.text = translate("work-why-ride-end", {{"why", verdict.text}});
         verdict.takeoff = end.position;
@@ -223,21 +260,22 @@ MoveCheck from_ride_end(course::Pieces pieces, const RouteNode& prev, const Rout
 } // namespace
 
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
-                                   std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end) {
+                                   std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,
+                                   Search search) {
     std::vector<MoveCheck> checks;
     for (std::size_t i = first; i < end; ++i) {
         const RouteNode& prev = route[i - 1];
         const RouteNode& cur = route[i];
         if (first_trap(traps, course::TrapKind::Pad, [&](std::size_t node) { return node == i - 1; })) {
-            MoveCheck verdict = check_pad_throw(pieces, prev, cur);
+            MoveCheck verdict = check_pad_throw(pieces, prev, cur, search);
             verdict.takeoff = prev.position;
             verdict.walk = false;
             checks.push_back(std::move(verdict));
         } else if (const auto* ride =
                        first_trap(traps, course::TrapKind::Ride, [&](std::size_t node) { return node + 2 == i; })) {
-            checks.push_back(from_ride_end(pieces, prev, cur, *ride));
+            checks.push_back(from_ride_end(pieces, prev, cur, *ride, search));
         } else {
-            MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position);
+            MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position, search);
             if (verdict.bad) {
                 verdict.takeoff = prev.position;
                 verdict.walk = false;
@@ -246,6 +284,16 @@ std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
         }
     }
     return checks;
+}
+
+bool may_touch_move(const PlacedPiece& piece, Vec3 from, Vec3 to) {
+    const Vec3 flat(to.x - from.x, 0.0f, to.z - from.z);
+    const float h = length(flat);
+    if (h < closest_move) return false;
+    const Vec2 a = xz(from);
+    const Vec2 b = a + xz(flat / h) * (h + longest_flight);
+    const float reach = piece.scale.x * piece.shape->radius + lookup_margin;
+    return course::distance_to_segment(xz(piece.translation), a, b) <= reach;
 }
 
 std::string plain_too_high() {

@@ -34,15 +34,24 @@ struct MoveCheck {
 /// The greatest rise that a jump makes.
 inline constexpr float highest_jump = 1.25f;
 
+/// Which pieces a check looks at: those near the move, or all of them, which gives the same verdicts more slowly.
+enum class Search : std::uint8_t { Near, Everywhere };
+
 /// From `from` to `to_position` on piece `to_piece`.
-MoveCheck check_move(course::Pieces pieces, const course::RouteNode& from, std::size_t to_piece, Vec3 to_position);
+MoveCheck check_move(course::Pieces pieces, const course::RouteNode& from, std::size_t to_piece, Vec3 to_position,
+                     Search search = Search::Near);
 
 /// The throw of a jump pad on `from`.
-MoveCheck check_pad_throw(course::Pieces pieces, const course::RouteNode& from, const course::RouteNode& to);
+MoveCheck check_pad_throw(course::Pieces pieces, const course::RouteNode& from, const course::RouteNode& to,
+                          Search search = Search::Near);
 
 /// The moves into points `first` to `end` - 1, each from the point before. Needs 1 <= first and end <= points.
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
-                                   std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end);
+                                   std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,
+                                   Search search = Search::Near);
+
+/// Whether the piece may make a difference to the move from `from` to `to`, as `Search::Near` sees it.
+bool may_touch_move(const course::PlacedPiece& piece, Vec3 from, Vec3 to);
 
 /// The player's short text for a failed move.
 std::string plain_problem(const MoveCheck& verdict);

@@ -311,7 +311,7 @@ ReachZone reach_zone(const BuildBase& base, float lift) {
 }
 
 std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const TerrainHeight& terrain,
-                            const std::optional<Ray>& ray, std::optional<Vec2> offset) {
+                            const std::optional<Ray>& ray, std::optional<Vec2> offset, Search search) {
     const auto base = build_base(editor);
     if (!base) return std::nullopt;
     editor.zone = reach_zone(*base, editor.lift);
@@ -389,8 +389,8 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
     } else if (outside) {
         fails(translate("work-plain-far"));
     } else {
-        const MoveCheck verdict = base->pad ? check_pad_throw(pieces, base->point, placed.point)
-                                            : check_move(pieces, base->point, pieces.size() - 1, p);
+        const MoveCheck verdict = base->pad ? check_pad_throw(pieces, base->point, placed.point, search)
+                                            : check_move(pieces, base->point, pieces.size() - 1, p, search);
         if (verdict.bad)
             fails(plain_problem(verdict));
         else

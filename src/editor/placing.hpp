@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_state.hpp"
+#include "editor/move_check.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/render/camera.hpp"
@@ -33,7 +34,7 @@ ReachZone reach_zone(const BuildBase& base, float lift);
 
 /// Where the next piece goes for the pointer's ray, or `offset` metres from the zone's centre; keeps the zone.
 std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const TerrainHeight& terrain,
-                            const std::optional<Ray>& ray, std::optional<Vec2> offset);
+                            const std::optional<Ray>& ray, std::optional<Vec2> offset, Search search = Search::Near);
 
 /// Keeps the green and the red copy of the aimed model in line with `aim`.
 void update_preview(Editor& editor, Commands& commands);

@@ -113,10 +113,11 @@ void follow_drag(Editor& editor, const std::optional<Ray>& ray) {
         editor.world_dirty = true;
         editor.hud_dirty = true;
     }
+    const PlacedPiece before = editor.course.pieces[drag.piece];
     piece.translation.x = place.x;
     piece.translation.z = place.y;
     editor.course.set_piece(drag.piece, piece);
-    editor.recheck();
+    editor.recheck_piece(drag.piece, before);
     editor.world_dirty = true;
     drag.state = Drag::State::Moved;
 }

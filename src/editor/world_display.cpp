@@ -156,7 +156,8 @@ bool same_models(const Editor& editor) {
 
 } // namespace
 
-void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::TrapPart>> trap_parts) {
+void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::TrapPart>> trap_parts,
+                  Query<Mut<Transform>, With<EditorThing>> placed, Local<std::vector<course::CourseTrap>> shown_traps) {
     if (editor.testing) {
         if (editor.test_starting) {
             editor.test_starting = false;
@@ -169,11 +170,13 @@ void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::
     editor.world_dirty = false;
     course::Course built = editor.playable();
 
-    if (same_models(editor)) {
+    const bool reused = same_models(editor);
+    if (reused) {
+        // Only what moved is marked, so that a drag leaves the other pieces' models alone.
         for (std::size_t i = 0; i < built.pieces.size(); ++i) {
             const PlacedPiece& piece = built.pieces[i];
-            commands.entity(editor.piece_entities[i].first)
-                .insert(Transform{piece.translation, piece.rotation, piece.scale});
+            if (auto place = placed.get(editor.piece_entities[i].first))
+                place->set(Transform{piece.translation, piece.rotation, piece.scale});
         }
     } else {
         for (const auto& [entity, fdid] : editor.piece_entities)
@@ -189,9 +192,13 @@ void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::
             editor.piece_entities.emplace_back(entity, piece.fdid);
         }
     }
-    for (auto [entity] : trap_parts)
-        commands.despawn(entity);
-    course::trap_part_models(built, commands);
+    const bool traps_shown = built.traps.empty() || !trap_parts.empty();
+    if (!reused || !traps_shown || *shown_traps != built.traps) {
+        for (auto [entity] : trap_parts)
+            commands.despawn(entity);
+        course::trap_part_models(built, commands);
+        *shown_traps = built.traps;
+    }
     commands.insert_resource(std::move(built));
 }
 

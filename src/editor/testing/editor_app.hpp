@@ -24,12 +24,12 @@ struct EditorApp {
     std::unique_ptr<App> app = std::make_unique<App>(RunMode::headless(1.0 / 60.0));
     Entity camera{};
 
-    EditorApp() {
+    explicit EditorApp(EditorData data = block_data()) {
         app->init_state(Phase::Title);
         app->add_plugin<RenderCorePlugin>();
         app->add_plugin<render::OrbitCameraPlugin>();
         app->insert_resource(Window{.size = {1600u, 900u}});
-        app->insert_resource(block_data());
+        app->insert_resource(std::move(data));
         app->insert_resource(Settings{.editor_intro_seen = true});
         app->insert_resource(RaceChoice{});
         app->insert_resource(course::WantedCourse{});

@@ -131,3 +131,34 @@ TEST(EditedCourse, PointsSwapWithTheirNeighboursButNeverWithTheStart) {
 
 } // namespace
 } // namespace halvoria::editor
+
+namespace halvoria::editor {
+namespace {
+
+TEST(Recheck, JudgingOnlyTheMovesNearAMovedPieceGivesWhatJudgingAllGives) {
+    using namespace testing;
+    Editor editor;
+    for (int i = 0; i < 12; ++i) {
+        const Vec3 at(static_cast<float>(i % 3) * 2.0f, 0.2f * static_cast<float>(i), -3.5f * static_cast<float>(i));
+        editor.course.pieces.push_back(block(i == 0 ? start_piece_model : crate, at));
+        editor.course.route.push_back(point_on(static_cast<std::size_t>(i), at));
+    }
+    editor.recheck();
+    for (const Vec3 offset : {Vec3(0, 0, -3), Vec3(4, 0, 0), Vec3(-1, 0, 2)}) {
+        const course::PlacedPiece before = editor.course.pieces[5];
+        course::PlacedPiece moved = before;
+        moved.translation += offset;
+        editor.course.set_piece(5, moved);
+        editor.recheck_piece(5, before);
+        Editor full;
+        full.course = editor.course;
+        full.recheck();
+        EXPECT_EQ(editor.checks, full.checks);
+        EXPECT_EQ(editor.problems, full.problems);
+        EXPECT_EQ(editor.course.route, full.course.route);
+    }
+    EXPECT_FALSE(editor.problems.empty()) << "the moves did break something";
+}
+
+} // namespace
+} // namespace halvoria::editor

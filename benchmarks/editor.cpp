@@ -1,0 +1,154 @@
+#include "course/level_conversion.hpp"
+#include "course/testing/box_world.hpp"
+#include "editor/move_check.hpp"
+#include "editor/placing.hpp"
+#include "editor/pointer.hpp"
+#include "editor/testing/editor_app.hpp"
+#include "figure.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace {
+
+using namespace halvoria;
+using namespace halvoria::editor;
+
+constexpr int measured_frames = 240;
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// The time that 95 % of the frames stay within.
+double slowest(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() * 95 / 100];
+}
+
+double frame_seconds(testing::EditorApp& app) {
+    const auto begin = std::chrono::steady_clock::now();
+    app.frames();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+/// The editor with the laid-out Himmelsleiter course, its camera over the middle of the route.
+testing::EditorApp himmelsleiter_editor(const course::LevelFile& level) {
+    const course::ShapeLookup shapes = course::box_shapes();
+    testing::EditorApp app(EditorData{.shape_of = shapes, .has_file = [](std::uint32_t) { return true; }});
+    app.enter();
+    Editor& editor = app.editor();
+    editor.site = course::SiteId::Himmelsleiter;
+    (void)editor.load_level(app.world().resource<EditorData>(), level);
+    editor.look_at.reset();
+    auto& orbit = *app.world().edit<render::OrbitCamera>(app.camera);
+    orbit.focus = editor.course.route[editor.course.route.size() / 2].position;
+    orbit.distance = 40.0f;
+    orbit.pitch = 0.7f;
+    app.frames(2);
+    return app;
+}
+
+std::optional<Ray> ray_of(testing::EditorApp& app) {
+    const auto cursor = app.world().resource<Window>().cursor_position;
+    const Camera& camera = *app.world().get<Camera>(app.camera);
+    return camera.viewport_to_world(*app.world().get<GlobalTransform>(app.camera), *cursor);
+}
+
+void measure_hover(const course::LevelFile& level) {
+    testing::EditorApp app = himmelsleiter_editor(level);
+    Editor& editor = app.editor();
+    editor.tool = EditTool::Place;
+    editor.tile = 0;
+    // The next piece follows the point in the middle of the view.
+    editor.selected_point = editor.course.route.size() / 2;
+    std::vector<double> times;
+    int mismatches = 0;
+    int aimed = 0;
+    int hovered = 0;
+    for (int frame = 0; frame < measured_frames; ++frame) {
+        const float t = static_cast<float>(frame) / measured_frames;
+        app.world().edit_resource<Window>().cursor_position =
+            Vec2(200.0f + 1200.0f * t, 450.0f + 300.0f * std::sin(9.0f * t));
+        times.push_back(frame_seconds(app));
+
+        const auto ray = ray_of(app);
+        const auto full_hit = ray ? ray_piece_hit_everywhere(editor.course.pieces, *ray) : std::nullopt;
+        const auto quick_hit = ray ? ray_piece_hit(editor.course.pieces, *ray) : std::nullopt;
+        if (full_hit.has_value() != quick_hit.has_value() || (full_hit && full_hit->piece != quick_hit->piece))
+            ++mismatches;
+        aimed += editor.aim ? 1 : 0;
+        hovered += editor.hovered ? 1 : 0;
+        if (!editor.hovered) {
+            const auto zone = editor.zone;
+            const auto full =
+                aim(editor, app.world().resource<EditorData>(), {}, ray, std::nullopt, Search::Everywhere);
+            editor.zone = zone;
+            if (full.has_value() != editor.aim.has_value() || (full && full->text != editor.aim->text)) ++mismatches;
+        }
+    }
+    fmt::print("editor: {} pieces, {} route points; of {} frames {} over a piece, {} with an aim\n",
+               editor.course.pieces.size(), editor.course.route.size(), measured_frames, hovered, aimed);
+    bench::at_most("editor: hovering with a piece in hand on Himmelsleiter, main thread per frame", median(times) * 1e3,
+                   4.0, "ms");
+    bench::at_most("editor: hovering, 95 % of the frames within", slowest(times) * 1e3, 4.0, "ms");
+    bench::at_most("editor: hovering, answers that differ from checking every piece", mismatches, 0.0, "");
+}
+
+void measure_drag(const course::LevelFile& level) {
+    testing::EditorApp app = himmelsleiter_editor(level);
+    Editor& editor = app.editor();
+    editor.tool = EditTool::Select;
+    // Off the grid the piece moves, and the route is judged again, on every frame.
+    editor.snap = false;
+    const std::size_t point = editor.course.route.size() / 2;
+    const Vec3 grab = editor.course.route[point].position;
+    app.point_at(*app.on_screen(grab));
+    app.press(true);
+    if (editor.drag.state == Drag::State::None) {
+        fmt::print("editor: the drag did not take hold of a piece\n");
+        return;
+    }
+    std::vector<double> times;
+    int mismatches = 0;
+    for (int frame = 0; frame < measured_frames; ++frame) {
+        const float t = static_cast<float>(frame) / measured_frames;
+        const Vec3 to = grab + Vec3(4.0f * std::sin(6.0f * t), 0.0f, 4.0f * t);
+        app.world().edit_resource<Window>().cursor_position = app.on_screen(to);
+        times.push_back(frame_seconds(app));
+
+        const auto full = check_route(editor.course.pieces, editor.course.route, editor.course.traps, 1,
+                                      editor.course.route.size(), Search::Everywhere);
+        for (std::size_t step = 0; step < full.size(); ++step) {
+            if (full[step].bad != editor.checks[step].fails || full[step].text != editor.checks[step].text)
+                ++mismatches;
+        }
+    }
+    const Vec3 moved = editor.course.pieces[editor.drag.piece].translation;
+    app.press(false);
+    fmt::print("editor: the dragged piece went {:.1f} m from where it was grabbed\n", horizontal_distance(moved, grab));
+    bench::at_most("editor: dragging a piece on Himmelsleiter, main thread per frame", median(times) * 1e3, 4.0, "ms");
+    bench::at_most("editor: dragging, 95 % of the frames within", slowest(times) * 1e3, 4.0, "ms");
+    bench::at_most("editor: dragging, verdicts that differ from checking every piece", mismatches, 0.0, "");
+}
+
+void measure_editor() {
+    const auto course = course::build_course(course::BuiltFrom::level(course::SiteId::Himmelsleiter),
+                                             course::box_world(course::SiteId::Himmelsleiter));
+    if (!course) {
+        fmt::print("editor: Himmelsleiter could not be laid out\n");
+        return;
+    }
+    const course::LevelFile level = course::level_file_of_course(*course);
+    measure_hover(level);
+    measure_drag(level);
+}
+
+const bench::Subject editor_subject{"editor", measure_editor};
+
+} // namespace
