@@ -125,11 +125,12 @@ TEST(JoinHint, CountsTheViewersBeyondTheSeats) {
 
 /// Twitch's chat on loopback, which a test makes viewers write into.
 struct ChatHost {
-    standin::TwitchChatService chat;
     standin::testing::TlsHost host{
         {.opened = [](const standin::PeerHandle&, const standin::WebRequest&) {},
          .received = [this](const standin::PeerHandle& peer, const std::string& text) { chat.received(peer, text); },
          .closed = [this](const standin::PeerHandle& peer) { chat.closed(peer); }}};
+    /// After the host, so that the connections it keeps go before the server that serves them.
+    standin::TwitchChatService chat;
 
     ~ChatHost() { host.server.stop(); }
 };
