@@ -4,6 +4,7 @@
 #include "combat/traps.hpp"
 #include "course/course.hpp"
 #include "course/wanted_course.hpp"
+#include "online/friends/friends_state.hpp"
 #include "online/net_log.hpp"
 #include "online/net_race.hpp"
 #include "online/online.hpp"
@@ -12,6 +13,7 @@
 #include "race/racer.hpp"
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
+#include "shell/settings/settings.hpp"
 #include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/units/unit.hpp"
@@ -23,6 +25,9 @@
 
 namespace veldra::render {
 struct Install;
+}
+namespace halvoria::profile {
+struct Profile;
 }
 
 // The systems of a group race, in the order in which a race meets them.
@@ -41,6 +46,19 @@ void start_from_server(MessageReader<NetStart> starts, NetRace& race, const Stat
 
 /// In the menu: takes the announced start, checks the build, takes the leader's choices and lets the menu start.
 void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCourse& pending, Online* online);
+
+/// The automatic start of a public lobby: for which group code and member count it counts, and how long it has.
+struct LobbyCountdown {
+    std::optional<std::pair<std::string, std::size_t>> key{};
+    float elapsed = 0.0f;
+    bool announced = false;
+};
+
+/// In the menu of a group: Start means ready for a member and the race for everyone from the leader, once all are
+/// ready and of this build; full public lobbies start by themselves. Hands a followed start to the menu.
+void lobby_ready(Local<LobbyCountdown> countdown, UiActions& actions, Keyboard* keys, Query<Gamepad> pads,
+                 Online* online, NetRace& race, const GameClock& clock, friends::GroupReady* ready,
+                 const RaceChoice& choice, const Settings& settings, const profile::Profile& profile);
 
 /// Of a group race that has ended: the leader tells the server, so that the group can race again.
 void finish_on_title(NetRace& race, const Online* online);
