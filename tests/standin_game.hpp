@@ -28,14 +28,19 @@ protected:
 
     /// Runs the game hidden, under a fixed step, until it ends by itself.
     os::ProcessOutput play(std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
+        return play_in(home.path(), std::move(switches));
+    }
+
+    /// The same, in another player's folder: a copy of the stand-in's, as `home` is.
+    static os::ProcessOutput play_in(const Path& folder,
+                                     std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
         switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
                                          {"VELDRA_STEP", "0.05"},
                                          {"VELDRA_DRAW", "captures"},
                                          {"VELDRA_REPAIR", "0"},
                                          {"HALVORIA_SAVES", std::nullopt},
                                          {"HALVORIA_LANG", std::nullopt}});
-        return os::run_process({.program = game_program(), .environment = switches, .working_folder = home.path()})
-            .value();
+        return os::run_process({.program = game_program(), .environment = switches, .working_folder = folder}).value();
     }
 
     std::string log_text(std::string_view name = "halvoria.log") const {

@@ -3,6 +3,7 @@
 #include "online/friends/guest.hpp"
 #include "shell/i18n.hpp"
 #include "ui/kit.hpp"
+#include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-online/input_rules.hpp"
 
@@ -11,6 +12,8 @@
 
 namespace halvoria::chat {
 namespace {
+
+constexpr Logger logger{"halvoria::online"};
 
 /// The caret shows for the first half of every second.
 constexpr double caret_period = 1.0;
@@ -27,6 +30,8 @@ void relay_to_feed(const online::Online& online, const State<Phase>& phase, std:
                    std::uint64_t& seen) {
     const std::uint64_t arrived = online.chat_count > seen ? online.chat_count - seen : 0;
     seen = online.chat_count;
+    // How many, not what: the log is no record of what players write.
+    if (arrived > 0) logger.info("chat: {} new line(s)", arrived);
     if (arrived == 0 || !in_race(phase) || !feed) return;
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(arrived, online.chat.size()));
     race::Feed& lines = feed->edit();
