@@ -10,6 +10,7 @@
 #include "editor/test_run.hpp"
 #include "editor/tray.hpp"
 #include "menu/course_readiness.hpp"
+#include "online/online.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/files.hpp"
@@ -250,6 +251,20 @@ void test_start(const Editor& editor, const course::BuiltFrom* built, const cour
                 const menu::PieceAnswers& pieces, NextState<Phase>& next) {
     if (!editor.testing || !built || *built != wanted.request) return;
     if (menu::built_fraction(pieces) >= 1.0f) next.set(Phase::Countdown);
+}
+
+void community_track_time(std::optional<Ref<race::RaceResult>> result, const RaceChoice& choice,
+                          const online::Online* online) {
+    if (!result || !result->is_changed()) return;
+    const auto track = played_track.get();
+    if (!track) return;
+    if (!choice.own_course || !same_file(choice.own_course->path, track->file)) {
+        played_track.set(std::nullopt);
+        return;
+    }
+    const race::RaceResult& run = **result;
+    if (run.finished && online)
+        online->send(veldra::online::to_server::TrackTime{.id = track->id, .seconds = run.time});
 }
 
 void start_from_title(const State<Phase>& phase, UiActions& actions) {

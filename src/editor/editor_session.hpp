@@ -11,6 +11,7 @@
 #include "race/display/race_display.hpp"
 #include "race/ghost.hpp"
 #include "race/pause_menu.hpp"
+#include "race/race_result.hpp"
 #include "race/racer.hpp"
 #include "shell/phase.hpp"
 #include "shell/race_choice.hpp"
@@ -23,6 +24,10 @@
 #include "veldra-render/models/install.hpp"
 
 #include <optional>
+
+namespace halvoria::online {
+struct Online;
+}
 
 // A visit to the editor: entering it, opening its course, and leaving for the title or a test run.
 namespace halvoria::editor {
@@ -87,5 +92,10 @@ void test_start(const Editor& editor, const course::BuiltFrom* built, const cour
 
 /// In the title menu after a community track was chosen in the editor: the race starts.
 void start_from_title(const State<Phase>& phase, UiActions& actions);
+
+/// When a run on the community track that the editor started has ended, its finishing time goes to the server. A
+/// run on another course forgets the track.
+void community_track_time(std::optional<Ref<race::RaceResult>> result, const RaceChoice& choice,
+                          const online::Online* online);
 
 } // namespace halvoria::editor

@@ -4,6 +4,7 @@
 #include "editor/apply.hpp"
 #include "editor/editor_run.hpp"
 #include "editor/testing/editor_app.hpp"
+#include "race/race_result.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/model_request.hpp"
@@ -168,6 +169,28 @@ TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
     editor().course.section_names = {"kept"};
     editor_app.enter();
     EXPECT_EQ(editor().course.section_names, std::vector<std::string>{"kept"}) << "a second visit goes on";
+}
+
+} // namespace
+} // namespace halvoria::editor
+
+namespace halvoria::editor {
+namespace {
+
+TEST(CommunityTrackTime, ARunOnAnotherCourseForgetsThePlayedTrack) {
+    testing::EditorApp app;
+    played_track.set(PlayedTrack{.id = 7, .file = "/saves/shared/track-7.toml"});
+    app.world().edit_resource<RaceChoice>().own_course = course::OwnTrack{.path = "/saves/shared/track-7.toml"};
+    app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 41.5f});
+    app.frames();
+    EXPECT_TRUE(played_track.get()) << "the run was on the played track";
+
+    app.world().edit_resource<RaceChoice>().own_course.reset();
+    app.frames();
+    EXPECT_TRUE(played_track.get()) << "nothing ended since";
+    app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 50.0f});
+    app.frames();
+    EXPECT_FALSE(played_track.get());
 }
 
 } // namespace
