@@ -54,8 +54,10 @@ void print_fatal_errors() {
     });
 }
 
-[[gnu::noinline]] void write_through(int* volatile target) {
-    *target = 1;
+/// Writes through a pointer that the compiler cannot see is null.
+[[gnu::noinline]] void write_through(int* target) {
+    int* volatile hidden = target;
+    *hidden = 1;
 }
 
 TEST(FatalDeathTest, TheHookSeesFatalErrorsAndUncaughtExceptions) {

@@ -99,8 +99,10 @@ TEST(CrashReport, TheMessageBoxSpeaksEitherLanguage) {
     EXPECT_THAT(crash_dialog_text(Language::German).text, testing::StartsWith("Halvoria ist leider abgestürzt.\n\n"));
 }
 
-[[gnu::noinline]] void write_through(int* volatile target) {
-    *target = 1;
+/// Writes through a pointer that the compiler cannot see is null.
+[[gnu::noinline]] void write_through(int* target) {
+    int* volatile hidden = target;
+    *hidden = 1;
 }
 
 TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWithThePanicStatus) {
