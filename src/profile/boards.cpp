@@ -44,6 +44,19 @@ bool is_own_entry(const online::BoardRecord& board, const online::Online& online
     return board.mine ? board.mine->player.id == holder : holder == online.my_id();
 }
 
+/// The board of the race and its record, when the record has a ghost that the player wants and does not hold.
+std::optional<std::pair<BoardId, const online::BoardEntry*>>
+wanted_record(const online::Online& online, const RaceChoice& choice, const Settings& settings) {
+    if (!settings.world_ghost) return std::nullopt;
+    auto id = board_key(choice);
+    if (!id) return std::nullopt;
+    const online::BoardRecord* board = online.board(id->key, id->course);
+    if (!board || board->entries.empty()) return std::nullopt;
+    const online::BoardEntry& record = board->entries.front();
+    if (!record.ghost || is_own_entry(*board, online, record.player.id)) return std::nullopt;
+    return std::pair{std::move(*id), &record};
+}
+
 std::string short_name(std::string_view name) {
     const auto parts = split_once(name, '#');
     return std::string(parts ? parts->first : name);
@@ -111,19 +124,24 @@ std::vector<ListedBoard> board_list() {
 
 std::optional<RecordGhost> fetch_record_ghost(const online::Online& online, const RaceChoice& choice,
                                               const Settings& settings) {
-    if (!settings.world_ghost) return std::nullopt;
-    const auto id = board_key(choice);
-    if (!id) return std::nullopt;
-    const online::BoardRecord* board = online.board(id->key, id->course);
-    if (!board || board->entries.empty()) return std::nullopt;
-    const online::BoardEntry& record = board->entries.front();
-    if (!record.ghost || is_own_entry(*board, online, record.player.id)) return std::nullopt;
-    const auto cached = online.ghosts.find({id->key, record.player.id});
+    const auto record = wanted_record(online, choice, settings);
+    if (!record) return std::nullopt;
+    const auto& [id, entry] = *record;
+    const auto cached = online.ghosts.find({id.key, entry->player.id});
     if (cached == online.ghosts.end() || !cached->second) return std::nullopt;
     auto run = race::unpack_run(*cached->second);
     if (!run) return std::nullopt;
-    logger.info("world record ghost on {}: {} ({:.1f} s)", id->key, record.player.name, record.seconds);
-    return RecordGhost{std::move(*run), short_name(record.player.name)};
+    logger.info("world record ghost on {}: {} ({:.1f} s)", id.key, entry->player.name, entry->seconds);
+    return RecordGhost{std::move(*run), short_name(entry->player.name)};
+}
+
+void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings) {
+    if (!settings.world_ghost) return;
+    const auto id = board_key(choice);
+    if (!id) return;
+    online.get_board(id->key, id->course);
+    if (const auto record = wanted_record(online, choice, settings))
+        online.get_ghost(id->key, id->course, record->second->player.id);
 }
 
 } // namespace halvoria::profile

@@ -72,4 +72,8 @@ struct RecordGhost {
 std::optional<RecordGhost> fetch_record_ghost(const online::Online& online, const RaceChoice& choice,
                                               const Settings& settings);
 
+/// Asks for the board of the race and then for its record's ghost, when the player wants it and does not hold the
+/// record; the requests are throttled, so this may be called in every frame.
+void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings);
+
 } // namespace halvoria::profile

@@ -60,6 +60,10 @@ std::string ghost_time_text(float seconds);
 void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
                   const render::Install* install, const online::Online* online);
+/// During the countdown: asks for the world record's ghost if the menu had no time to, and lets it join once it is
+/// there.
+void join_record_ghost(Commands commands, Query<const Ghost> ghosts, const RaceChoice& choice, const RaceRules& rules,
+                       const Settings& settings, online::Online* online, const render::Install* install);
 void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts);
 void place_ghost_tags(const UiScale* scale,
                       Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,

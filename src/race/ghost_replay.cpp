@@ -63,6 +63,17 @@ void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const R
         spawn_ghost(commands, std::move(record->run), std::move(record->holder), install);
 }
 
+void join_record_ghost(Commands commands, Query<const Ghost> ghosts, const RaceChoice& choice, const RaceRules& rules,
+                       const Settings& settings, online::Online* online, const render::Install* install) {
+    if (!online || choice.mode == Mode::Wettkampf || rules.start_node) return;
+    for (auto [ghost] : ghosts) {
+        if (ghost.name) return;
+    }
+    profile::request_record_ghost(*online, choice, settings);
+    if (auto record = profile::fetch_record_ghost(*online, choice, settings))
+        spawn_ghost(commands, std::move(record->run), std::move(record->holder), install);
+}
+
 void move_ghosts(const RaceClock& clock, Query<const Ghost, Transform, render::Unit> ghosts) {
     for (auto [ghost, place, unit] : ghosts) {
         const auto pose = ghost_pose(ghost.run.samples, clock.elapsed);

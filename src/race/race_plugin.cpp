@@ -35,7 +35,7 @@ void RacePlugin::build(App& app) {
     app.add(OnEnter(Phase::Countdown), chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts,
                                              reset_recording, prepare_audience, spawn_group_racers)
                                            .in_set(RaceSet::Start));
-    app.add(Update, chain(follow_player_camera, countdown_to_racing, place_ghost_tags)
+    app.add(Update, chain(follow_player_camera, countdown_to_racing, join_record_ghost, place_ghost_tags)
                         .in_set(RaceSet::Countdown)
                         .run_if(in_state(Phase::Countdown)));
     app.add(Update,

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <fmt/format.h>
 
 namespace halvoria::profile {
 namespace {
@@ -166,6 +167,8 @@ TEST(RecordGhost, IsTheHoldersRunUnlessThePlayerHoldsTheRecord) {
                                                                    .ghost = true}}});
     Settings settings;
     EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "not cached yet";
+    request_record_ghost(online, solo, settings);
+    EXPECT_TRUE(online.sent_at.contains(fmt::format("g:{}:9", id.key))) << "the holder's ghost is asked for";
     online.ghosts[{id.key, 9}] = packed;
     const auto ghost = fetch_record_ghost(online, solo, settings);
     ASSERT_TRUE(ghost);
@@ -177,6 +180,9 @@ TEST(RecordGhost, IsTheHoldersRunUnlessThePlayerHoldsTheRecord) {
     settings.world_ghost = true;
     online.boards[id.key].mine = BoardEntry{.place = 1, .player = {.id = 9, .name = "Rekordhalter#4242"}};
     EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "the board says it is the player's";
+    online.sent_at.clear();
+    request_record_ghost(online, solo, settings);
+    EXPECT_EQ(online.sent_at.size(), 1u) << "only the board, no ghost of the player's own record";
     online.ghosts[{id.key, 9}] = std::string("kaputt");
     online.boards[id.key].mine.reset();
     EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "undecodable";
