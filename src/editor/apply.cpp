@@ -83,6 +83,7 @@ std::optional<std::size_t> trap_point(const Editor& editor) {
 bool asks_first(Editor& editor, const EditorAction& action) {
     if (!editor.unsaved) return false;
     editor.confirm = action;
+    editor.parked_track.reset();
     return true;
 }
 
@@ -355,10 +356,15 @@ void new_level(Editor& editor, ActionContext& context) {
     editor.say(translate("work-new-started"), true);
 }
 
-/// Finds the entry again by its path, since the list may have been read anew since the action was given.
-std::optional<course::OwnTrack> own_track(const Editor& editor, std::size_t index, const EditorAction& action) {
+/// The own track of a load or play. A parked one is found again by its path: saving first lists the tracks anew, and
+/// the index may then name another.
+std::optional<course::OwnTrack> own_track(Editor& editor, std::size_t index) {
+    if (const auto parked = std::exchange(editor.parked_track, std::nullopt)) {
+        const auto found = std::ranges::find(editor.own_tracks, *parked, &course::OwnTrack::path);
+        if (found == editor.own_tracks.end()) return std::nullopt;
+        return *found;
+    }
     if (index >= editor.own_tracks.size()) return std::nullopt;
-    (void)action;
     return editor.own_tracks[index];
 }
 
@@ -445,6 +451,7 @@ void deselect(Editor& editor, ActionContext& context) {
     Panels& panels = editor.panels;
     if (editor.confirm) {
         editor.confirm.reset();
+        editor.parked_track.reset();
     } else if (editor.community.open && editor.community.detail) {
         editor.community.detail.reset();
     } else if (panels.help || panels.levels || panels.advanced || panels.intro || editor.community.share_open ||
@@ -468,13 +475,16 @@ void confirm(Editor& editor, ActionContext& context, ConfirmChoice choice) {
     switch (choice) {
     case ConfirmChoice::Save:
         if (context.services && context.services->save) context.services->save(editor);
-        if (editor.unsaved) return;
+        if (editor.unsaved) {
+            editor.parked_track.reset();
+            return;
+        }
         break;
     case ConfirmChoice::Discard:
         editor.unsaved = false;
         if (parked.kind == Kind::Leave) editor.opened = false;
         break;
-    case ConfirmChoice::Cancel: return;
+    case ConfirmChoice::Cancel: editor.parked_track.reset(); return;
     }
     apply_action(parked, editor, context);
 }
@@ -678,8 +688,12 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::LevelLoad:
     case Kind::LevelPlay: {
         const auto index = static_cast<std::size_t>(std::max(step, 0));
-        const auto track = own_track(editor, index, action);
-        if (!track || asks_first(editor, action)) break;
+        const auto track = own_track(editor, index);
+        if (!track) break;
+        if (asks_first(editor, action)) {
+            editor.parked_track = track->path;
+            break;
+        }
         (void)load_track(editor, context, *track);
         if (action.kind == Kind::LevelPlay) start_test_run(editor, context, std::nullopt, action.second != 0);
         break;

@@ -277,6 +277,8 @@ struct Editor {
     bool intro_done = false;
     /// The action that waits for an answer to "not saved".
     std::optional<EditorAction> confirm;
+    /// The file of the own track that a waiting load or play is for.
+    std::optional<std::filesystem::path> parked_track;
     /// What the share panel made of the clipboard.
     SharePaste paste;
     /// The community tracks as the editor shows them.

@@ -3,6 +3,10 @@
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
 #include "shell/i18n.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,33 @@ TEST_F(Apply, UnsavedChangesAskBeforeLeaving) {
     run(editor, {Kind::Confirm, ConfirmChoice::Discard});
     EXPECT_TRUE(leave_requested.exchange(false));
     EXPECT_FALSE(editor.opened);
+}
+
+TEST_F(Apply, SavingFirstOpensTheTrackThatWasAskedFor) {
+    const veldra::TempFolder folder;
+    std::vector<course::OwnTrack> tracks;
+    for (const std::size_t points : {3, 5}) {
+        Editor made = crates(points);
+        made.name = fmt::format("{} points", points);
+        const Path file = folder.path() / fmt::format("{}.toml", points);
+        ASSERT_TRUE(replace_file(file, course::level_to_text(made.level_file())));
+        tracks.push_back({.name = made.name, .path = file});
+    }
+    Editor editor = crates(2);
+    editor.own_tracks = tracks;
+    editor.unsaved = true;
+    // Saving lists the tracks anew, and the newest comes first.
+    const EditorServices services{.save = [&](Editor& saved) {
+        saved.unsaved = false;
+        saved.own_tracks = {tracks[1], tracks[0]};
+    }};
+    context.services = &services;
+    run(editor, {Kind::LevelLoad, 1});
+    ASSERT_TRUE(editor.confirm);
+    EXPECT_EQ(editor.course.route.size(), 2u);
+    run(editor, {Kind::Confirm, ConfirmChoice::Save});
+    EXPECT_EQ(editor.course.route.size(), 5u) << "the track chosen, not the one now in its place";
+    EXPECT_EQ(editor.file, tracks[1].path);
 }
 
 TEST_F(Apply, TraySteppingAndEras) {
