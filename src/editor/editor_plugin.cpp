@@ -24,6 +24,9 @@ void EditorPlugin::build(App& app) {
                         .in_set(EditorSet::World)
                         .after(EditorSet::Input)
                         .run_if(in_state(Phase::Editor)));
+    app.add(
+        Update,
+        group(editor_settings_save).in_set(EditorSet::Display).after(EditorSet::World).run_if(in_state(Phase::Editor)));
     app.add(Update, group(test_start)
                         .in_set(EditorSet::TestStart)
                         .after(EditorSet::World)

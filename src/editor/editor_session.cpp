@@ -267,6 +267,12 @@ void community_track_time(std::optional<Ref<race::RaceResult>> result, const Rac
         online->send(veldra::online::to_server::TrackTime{.id = track->id, .seconds = run.time});
 }
 
+void editor_settings_save(Editor& editor, Mut<Settings> settings) {
+    if (!std::exchange(editor.intro_done, false) || settings->editor_intro_seen) return;
+    settings.edit().editor_intro_seen = true;
+    save_settings(*settings);
+}
+
 void start_from_title(const State<Phase>& phase, UiActions& actions) {
     if (phase == Phase::Title && start_requested.exchange(false)) actions.push(Action::Start);
 }

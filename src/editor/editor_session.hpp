@@ -90,6 +90,9 @@ void leave_request(NextState<Phase>& next);
 void test_start(const Editor& editor, const course::BuiltFrom* built, const course::WantedCourse& wanted,
                 const menu::PieceAnswers& pieces, NextState<Phase>& next);
 
+/// Once the first-steps intro is finished, the settings remember it.
+void editor_settings_save(Editor& editor, Mut<Settings> settings);
+
 /// In the title menu after a community track was chosen in the editor: the race starts.
 void start_from_title(const State<Phase>& phase, UiActions& actions);
 
