@@ -1,0 +1,71 @@
+#include "editor/editor_community.hpp"
+
+#include "editor/dev_switches.hpp"
+#include "online/online.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria::editor {
+namespace {
+
+using online::OnlineStatus;
+
+/// The editor's community view over an `Online` without a connection.
+struct EditorCommunity : ::testing::Test {
+    EditorCommunity() {
+        app.init_resource<Editor, UiActions>();
+        app.add_plugin<AssetPlugin<Image>>();
+        app.insert_resource(online::Online{});
+        app.add(Update, editor_community_tick);
+    }
+    ~EditorCommunity() override { publish_countdown.store(0); }
+
+    Editor& editor() { return app.world().edit_resource<Editor>(); }
+    online::Online& online() { return app.world().edit_resource<online::Online>(); }
+
+    void sign_in() {
+        online().status = OnlineStatus::Online;
+        online().me = online::Player{.id = 7, .name = "Ann#1234"};
+    }
+
+    App app;
+};
+
+TEST_F(EditorCommunity, ComingOnlineWithThePanelOpenFetchesTheList) {
+    online().status = OnlineStatus::Connecting;
+    editor().community.open = true;
+    editor().community_refresh = true;
+    app.update();
+    EXPECT_EQ(editor().community.list.state, TrackList::Message);
+    sign_in();
+    editor().hud_dirty = false;
+    app.update();
+    EXPECT_EQ(editor().community.list.state, TrackList::Loading);
+    EXPECT_TRUE(editor().community.waiting) << "the request went to the server";
+    EXPECT_TRUE(editor().hud_dirty);
+
+    // A track that the player published opens with the panel.
+    editor().community.open = false;
+    online().saved_track = online::TrackInfo{.id = 3, .title = "Grat", .author = {.id = 7}};
+    app.update();
+    EXPECT_TRUE(editor().community.open);
+    ASSERT_TRUE(editor().community.detail);
+    EXPECT_EQ(editor().community.detail->card.id, 3u);
+}
+
+TEST_F(EditorCommunity, TheDevelopersPublishingWaitsForAPlayableCourseAndTheServer) {
+    publish_countdown.store(1);
+    editor().problems = {2};
+    app.update(publish_after_frames + 5);
+    EXPECT_TRUE(app.world().resource<UiActions>().list.empty());
+    editor().problems.clear();
+    sign_in();
+    app.update();
+    ASSERT_EQ(app.world().resource<UiActions>().list.size(), 1u);
+    EXPECT_EQ(app.world().resource<UiActions>().list[0], Action(EditorAction(EditorAction::Publish)));
+    app.update(5);
+    EXPECT_EQ(app.world().resource<UiActions>().list.size(), 1u) << "once for good";
+}
+
+} // namespace
+} // namespace halvoria::editor
