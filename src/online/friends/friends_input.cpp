@@ -86,4 +86,9 @@ void friends_input(Mut<FriendsOpen> open, Mut<Inputs> inputs, Mut<GroupReady> re
     inputs.set(std::move(next_inputs));
 }
 
+void close_for_race(Mut<FriendsOpen> open, Mut<Inputs> inputs) {
+    open.set(FriendsOpen{});
+    if (inputs->focus) inputs.edit().focus.reset();
+}
+
 } // namespace halvoria::friends

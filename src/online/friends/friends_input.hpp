@@ -19,4 +19,8 @@ void friends_input(Mut<FriendsOpen> open, Mut<Inputs> inputs, Mut<GroupReady> re
                    Mut<online::Online> online, Mut<Keyboard> keyboard, MessageReader<KeyboardInput> keys,
                    UiActions& actions);
 
+/// System, on entering a race: closes the window, which would otherwise keep every key from the racer; a group's
+/// race may begin while it is open.
+void close_for_race(Mut<FriendsOpen> open, Mut<Inputs> inputs);
+
 } // namespace halvoria::friends

@@ -7,6 +7,7 @@
 #include "online/friends/member_state.hpp"
 #include "online/friends/toasts.hpp"
 #include "race/race_plugin.hpp"
+#include "shell/phase.hpp"
 #include "shell/sets.hpp"
 #include "veldra-base/environment.hpp"
 
@@ -16,6 +17,7 @@ void FriendsPlugin::build(App& app) {
     app.insert_resource(FriendsOpen{.open = env_is_set("HALVORIA_SHOW_FRIENDS")});
     app.init_resource<GroupReady, Inputs, UiActions, online::Online>();
     app.add(Startup, spawn_toasts);
+    app.add(OnEnter(Phase::Countdown), close_for_race);
     app.add(Update, group(friends_input)
                         .after(ShellSet::SettingsInput)
                         .before(menu::MenuSet::Input)

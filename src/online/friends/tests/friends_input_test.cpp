@@ -110,6 +110,17 @@ TEST_F(FriendsWindow, EnterSubmitsTheFieldInItsOwnFrame) {
     EXPECT_EQ(inputs().focus, InputField::Code);
 }
 
+TEST_F(FriendsWindow, ClosesWhenARaceBeginsSoThatTheRacerHasTheKeys) {
+    open_with({.name = "Ann", .focus = InputField::Name});
+    app.update();
+    world.edit_resource<NextState<Phase>>().set(Phase::Countdown);
+    world.send(character("x", KeyCode::KeyX));
+    app.update();
+    EXPECT_FALSE(world.resource<FriendsOpen>().open);
+    EXPECT_EQ(inputs(), (Inputs{.name = "Ann"}));
+    EXPECT_EQ(world.resource<LaterView>().keys, std::vector<KeyCode>{KeyCode::KeyX});
+}
+
 TEST(FriendsPlugin, OpensAtStartOnlyWhenAskedAndKeepsStateThatIsThere) {
     for (const bool asked : {false, true}) {
         const ScopedEnv show("HALVORIA_SHOW_FRIENDS", asked ? std::optional<std::string>("") : std::nullopt);
