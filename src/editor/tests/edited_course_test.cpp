@@ -144,7 +144,7 @@ TEST(Recheck, JudgingOnlyTheMovesNearAMovedPieceGivesWhatJudgingAllGives) {
         editor.course.route.push_back(point_on(static_cast<std::size_t>(i), at));
     }
     editor.recheck();
-    for (const Vec3 offset : {Vec3(0, 0, -3), Vec3(4, 0, 0), Vec3(-1, 0, 2)}) {
+    for (const Vec3& offset : {Vec3(0, 0, -3), Vec3(4, 0, 0), Vec3(-1, 0, 2)}) {
         const course::PlacedPiece before = editor.course.pieces[5];
         course::PlacedPiece moved = before;
         moved.translation += offset;

@@ -136,8 +136,8 @@ TEST_F(Placing, APointIsAddedAfterTheChosenOneAndTheTrapsAfterItMoveOn) {
 
 TEST_F(Placing, TheRayFindsThePieceItMeetsFirst) {
     const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, {0, 0, -5}), block(deck, {0, -2, -5}, half_pi)};
-    for (const Vec3 origin : {Vec3(0, 10, 10), Vec3(3, 4, -20), Vec3(0, 30, -5), Vec3(-40, 2, -5)}) {
-        for (const Vec3 target : {Vec3(0.0f), Vec3(0, 0, -5), Vec3(6, -2, -5), Vec3(0, 0, -2.5f)}) {
+    for (const Vec3& origin : {Vec3(0, 10, 10), Vec3(3, 4, -20), Vec3(0, 30, -5), Vec3(-40, 2, -5)}) {
+        for (const Vec3& target : {Vec3(0.0f), Vec3(0, 0, -5), Vec3(6, -2, -5), Vec3(0, 0, -2.5f)}) {
             const Ray ray{origin, normalize(target - origin)};
             const auto quick = ray_piece_hit(pieces, ray);
             const auto full = ray_piece_hit_everywhere(pieces, ray);
