@@ -88,15 +88,15 @@ void receive_race_messages(MessageReader<NetMessage> messages, NetRace& race, co
 
 /// Puts a game that came back into a running race where its climbers were: by the others' answers, else by its note.
 void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& notes, const Online* online,
-                     const course::Course* course, race::Feed* feed,
+                     const course::Course* course, std::optional<Mut<race::Feed>> feed,
                      Query<const NetIndex, Transform, render::Unit, race::Racer> own);
 
 /// Moves the other games' climbers smoothly to where they last were.
 void smooth_remote_climbers(const GameClock& clock, Query<const RemoteRacer, Mut<Transform>> remote);
 
 /// Tells the player of the own connection, and of players who fall silent, leave or come back.
-void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online, race::Feed* feed,
-                        Local<bool> was_down, Query<Entity, const LostChip> chips,
+void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online,
+                        std::optional<Mut<race::Feed>> feed, Local<bool> was_down, Query<Entity, const LostChip> chips,
                         Query<Entity, RemoteRacer, const race::Racer, Has<Left>> remote, Commands commands);
 
 /// This game's climbers, twenty times a second; the leader's bots with every twentieth.

@@ -23,8 +23,8 @@ constexpr float back_lift = 0.1f;
 /// Pixels from the top of the window to the lost connection's chip.
 constexpr float chip_top = 98.0f;
 
-void push(race::Feed* feed, std::string text, bool highlight) {
-    if (feed) race::feed_push(*feed, std::move(text), highlight);
+void push(std::optional<Mut<race::Feed>>& feed, std::string text, bool highlight) {
+    if (feed) race::feed_push(feed->edit(), std::move(text), highlight);
 }
 
 void spawn_lost_chip(Commands commands, std::uint32_t language) {
@@ -89,8 +89,8 @@ void place_back(const std::vector<ClimberNote>& answers, const course::Course* c
 
 } // namespace
 
-void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online, race::Feed* feed,
-                        Local<bool> was_down, Query<Entity, const LostChip> chips,
+void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online,
+                        std::optional<Mut<race::Feed>> feed, Local<bool> was_down, Query<Entity, const LostChip> chips,
                         Query<Entity, RemoteRacer, const race::Racer, Has<Left>> remote, Commands commands) {
     if (!race.active) return;
     const bool down = !online || !online->connected();
@@ -140,7 +140,7 @@ void watch_lost_players(const GameClock& clock, const NetRace& race, const Onlin
 }
 
 void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& notes, const Online* online,
-                     const course::Course* course, race::Feed* feed,
+                     const course::Course* course, std::optional<Mut<race::Feed>> feed,
                      Query<const NetIndex, Transform, render::Unit, race::Racer> own) {
     if (!race.active || !race.rejoined || race.placed) return;
     std::optional<std::vector<ClimberNote>> answers = std::exchange(race.answers, std::nullopt);

@@ -45,7 +45,7 @@ long rounded_seconds(float seconds) {
     return round_to<long>(std::max(seconds, 0.0f));
 }
 
-void decide_vote(Streamer& streamer, race::Feed* feed, ChatBoost& boost,
+void decide_vote(Streamer& streamer, std::optional<Mut<race::Feed>>& feed, ChatBoost& boost,
                  Query<Entity, combat::Buffs*, With<race::Racer>, Without<race::PlayerRacer>>& rivals,
                  Commands commands) {
     const Vote vote = *std::exchange(streamer.vote, std::nullopt);
@@ -53,7 +53,7 @@ void decide_vote(Streamer& streamer, race::Feed* feed, ChatBoost& boost,
     const ChatEffect effect = vote.options[won.option];
     if (feed) {
         race::feed_push(
-            *feed,
+            feed->edit(),
             translate("stream-decided", {{"effect", effect_name(effect)}, {"n", static_cast<double>(won.count)}}),
             true);
     }
@@ -71,10 +71,10 @@ void decide_vote(Streamer& streamer, race::Feed* feed, ChatBoost& boost,
     streamer.next_vote = streamer.clock + vote_pause;
 }
 
-void open_vote(Streamer& streamer, race::Feed* feed) {
+void open_vote(Streamer& streamer, std::optional<Mut<race::Feed>>& feed) {
     streamer.vote = Vote{.closes = streamer.clock + vote_length, .options = draw_vote_options(streamer.rng)};
     streamer.next_vote = std::numeric_limits<float>::infinity();
-    if (feed) race::feed_push(*feed, translate("stream-vote-open"), false);
+    if (feed) race::feed_push(feed->edit(), translate("stream-vote-open"), false);
 }
 
 void spawn_vote_panel(Commands commands, std::string text) {
@@ -129,8 +129,8 @@ void read_chat(Streamer& streamer, Local<bool> started) {
     }
 }
 
-void run_chat_vote(const GameClock& clock, Streamer& streamer, const online::NetRace* group, race::Feed* feed,
-                   ChatBoost& boost, TrapRush& rush,
+void run_chat_vote(const GameClock& clock, Streamer& streamer, const online::NetRace* group,
+                   std::optional<Mut<race::Feed>> feed, ChatBoost& boost, TrapRush& rush,
                    Query<Entity, combat::Buffs*, With<race::Racer>, Without<race::PlayerRacer>> rivals,
                    Commands commands) {
     // A group race keeps to the rules that every member agreed on.

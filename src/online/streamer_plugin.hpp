@@ -27,8 +27,8 @@ void follow_channel(const Settings& settings, Streamer& streamer);
 void read_chat(Streamer& streamer, Local<bool> started);
 
 /// Opens a vote every forty seconds of race, decides it after twenty, and lets the winning effect act for twelve.
-void run_chat_vote(const GameClock& clock, Streamer& streamer, const online::NetRace* group, race::Feed* feed,
-                   ChatBoost& boost, TrapRush& rush,
+void run_chat_vote(const GameClock& clock, Streamer& streamer, const online::NetRace* group,
+                   std::optional<Mut<race::Feed>> feed, ChatBoost& boost, TrapRush& rush,
                    Query<Entity, combat::Buffs*, With<race::Racer>, Without<race::PlayerRacer>> rivals,
                    Commands commands);
 
