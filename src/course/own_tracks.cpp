@@ -58,13 +58,17 @@ std::vector<Listed> read_entries(const Path& folder, Needs needs) {
 /// What tells a folder's state from another without reading its files.
 using FolderStamp = std::vector<std::tuple<Path, std::uint64_t, std::chrono::system_clock::time_point>>;
 
+/// Only the level files: a picture or a note put beside them changes nothing.
 FolderStamp stamp_of(const Path& folder) {
     FolderStamp stamp;
     if (auto paths = list_folder(folder)) {
-        for (const Path& path : *paths)
+        for (const Path& path : *paths) {
+            if (path.extension() != ".toml") continue;
             stamp.emplace_back(path, file_length(path).value_or(0),
                                modified_time(path).value_or(std::chrono::system_clock::time_point{}));
+        }
     }
+    std::ranges::stable_sort(stamp);
     return stamp;
 }
 
@@ -110,8 +114,10 @@ Path levels_folder() {
     return saves_folder() / "levels";
 }
 
-std::vector<OwnTrack> list_own_tracks(const Path& folder) {
-    std::vector<Listed> entries = read_entries(folder, Needs::Racing);
+namespace {
+
+std::vector<OwnTrack> newest_first(const Path& folder, Needs needs) {
+    std::vector<Listed> entries = read_entries(folder, needs);
     std::ranges::stable_sort(entries, [](const Listed& a, const Listed& b) { return a.modified > b.modified; });
     std::vector<OwnTrack> tracks;
     for (Listed& entry : entries)
@@ -119,17 +125,22 @@ std::vector<OwnTrack> list_own_tracks(const Path& folder) {
     return tracks;
 }
 
-std::span<const OwnTrack> own_track_files() {
-    // The menu asks from the main thread only; the lock keeps a stray caller from tearing the cache.
+} // namespace
+
+std::vector<OwnTrack> list_own_tracks(const Path& folder) {
+    return newest_first(folder, Needs::Racing);
+}
+
+std::vector<OwnTrack> own_track_files() {
+    // Callers on any thread get their own copy, so that a rebuild for one never changes what another reads.
     static std::mutex guard;
     static std::optional<FolderStamp> seen;
     static std::vector<OwnTrack> tracks;
-    const std::scoped_lock lock(guard);
     FolderStamp now = stamp_of(levels_folder());
+    const std::scoped_lock lock(guard);
     if (seen != now) {
-        tracks.clear();
-        for (Listed& entry : read_entries(levels_folder(), Needs::Reading))
-            tracks.push_back(std::move(entry.track));
+        // Names equal but for case keep the newest first.
+        tracks = newest_first(levels_folder(), Needs::Reading);
         std::ranges::stable_sort(tracks, {}, [](const OwnTrack& track) { return to_lower(track.name); });
         seen = std::move(now);
     }

@@ -29,9 +29,9 @@ Path levels_folder();
 /// Every level file of the folder that a race can run, as entries with ticket 0, newest first.
 std::vector<OwnTrack> list_own_tracks(const Path& folder);
 
-/// The files of the levels folder by lower-cased name. It reads the files again only when the folder's listing, or
-/// a file's time or length, has changed, so it may be asked every frame.
-std::span<const OwnTrack> own_track_files();
+/// The files of the levels folder by lower-cased name, a copy for the caller. It reads the files again only when the
+/// listing of level files, or a file's time or length, has changed, so it may be asked every frame, from any thread.
+std::vector<OwnTrack> own_track_files();
 
 /// Reads the course's file and puts its level into the pending-course slot, with a fresh ticket on `track`.
 /// False, and nothing changed, when the file cannot be read or holds no piece or fewer than two route points.

@@ -220,7 +220,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                Local<std::optional<MenuSignature>> built) {
     if (roots.count() != 1) return;
     const Entity root = roots.entities().front();
-    const std::span<const course::OwnTrack> own_tracks = course::own_track_files();
+    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
     const MenuSignature signature = menu_signature({.root = root,
                                                     .page = in.page,
                                                     .picker = in.picker,

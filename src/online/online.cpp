@@ -140,7 +140,11 @@ void Online::submit_time(to_server::SubmitTime run) {
     submitted = SubmittedTime{.board = run.board, .at = now};
     if (profile::dev_boards()) {
         time_saved = profile::fake_time_saved(run.board, run.course, run.seconds, run.reached);
-        submitted.reset();
+        BoardRecord board = profile::fake_board(run.board, run.course, me);
+        // The run just submitted stands in for the ghost of the board's first place.
+        if (run.ghost && !board.entries.empty())
+            ghosts.insert_or_assign({run.board, board.entries.front().player.id}, std::move(run.ghost));
+        boards.insert_or_assign(std::move(run.board), std::move(board));
         return;
     }
     send(std::move(run));

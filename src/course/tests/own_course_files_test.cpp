@@ -1,5 +1,6 @@
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
 #include <chrono>
@@ -44,6 +45,37 @@ TEST(OwnCourseFiles, OnlyRaceableLevelFilesAreListedNewestFirst) {
     EXPECT_THAT(names(list_own_tracks(folder.path())), ElementsAre("Gipfel", "Mitte", "Alt"));
     EXPECT_EQ(list_own_tracks(folder.path()).front().site, SiteId::Sulfuronspitze);
     EXPECT_TRUE(list_own_tracks(folder / "missing").empty());
+}
+
+TEST(OwnCourseFiles, TheCachedListFollowsTheLevelFilesAlone) {
+    const TempFolder saves;
+    const ScopedEnv moved("HALVORIA_SAVES", path_text(saves.path()));
+    EXPECT_TRUE(own_track_files().empty());
+    const Path levels = saves / "levels";
+    const auto stamp = [](const Path& path, int minutes_ago) {
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::minutes(minutes_ago));
+    };
+    stamp(saves.write("levels/b.toml", level_to_text(level("bach"))), 5);
+    stamp(saves.write("levels/a.toml", level_to_text(level("Apfel"))), 3);
+    stamp(saves.write("levels/z1.toml", level_to_text(level("Zeder"))), 2);
+    stamp(saves.write("levels/z2.toml", level_to_text(level("zeder"))), 1);
+    // Equal in lower case, the newer comes first, as the folder's list gives them.
+    EXPECT_THAT(names(own_track_files()), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
+
+    // A file of the same length and time is not read again; another extension is not looked at.
+    const Path apple = levels / "a.toml";
+    const auto written = std::filesystem::last_write_time(apple);
+    (void)saves.write("levels/a.toml", level_to_text(level("Apfex")));
+    std::filesystem::last_write_time(apple, written);
+    (void)saves.write("levels/c.TOML", level_to_text(level("Chili")));
+    (void)saves.write("levels/notes.txt", "x");
+    EXPECT_THAT(names(own_track_files()), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
+
+    stamp(apple, 0);
+    EXPECT_THAT(names(own_track_files()), ElementsAre("Apfex", "bach", "zeder", "Zeder"));
+    ASSERT_TRUE(remove_folder(levels));
+    EXPECT_TRUE(own_track_files().empty());
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
         show(text, ability ? hud::ability_title(spells, *ability) : std::string{});
     }
 
-    const std::span<const course::OwnTrack> own_tracks = course::own_track_files();
+    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
     const std::string status = start_status({.page = page,
                                              .own_track_count = own_tracks.size(),
                                              .own_course = choice.own_course.has_value(),

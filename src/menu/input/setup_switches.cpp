@@ -160,7 +160,7 @@ OwnGround knob_grounds(bool lit, bool is_switch, bool led) {
 
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
                     Commands commands) {
-    const std::span<const course::OwnTrack> own_tracks = course::own_track_files();
+    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
     std::optional<std::size_t> hovered_hero;
     for (auto [node, card, style, hover, preferred] : nodes.choices) {
         const bool is_hovered = hovered(node, hover, facts.pad);

@@ -156,6 +156,32 @@ TEST(OnlineWithoutConnection, ChangesOnlyWhatItsOperationsKeepLocally) {
     EXPECT_EQ(online.status, OnlineStatus::NoServer);
 }
 
+TEST(OnlineDevBoards, AnswerLocallyAndSendNothing) {
+    const ScopedEnv boards("HALVORIA_DEV_BOARDS", "");
+    PlayService service;
+    Online online;
+    online.client =
+        connect_client(std::string(testing::play_url), "halvoria", auth::Dev{.name = "ann"}, testing::quick_timing);
+    online.get_board("solo-kueste", "c1");
+    online.get_ranking(2);
+    EXPECT_EQ(online.board_count, 2u);
+    ASSERT_NE(online.board("solo-kueste", "c1"), nullptr);
+    EXPECT_EQ(online.board("solo-kueste", "c1")->entries.size(), 100u);
+
+    online.time_saved = TimeSaved{.board = "old"};
+    online.submit_time({.board = "endlos", .course = "c2", .seconds = 1.0, .reached = 30, .hero = 1, .ghost = "run"});
+    EXPECT_EQ(online.board_count, 2u);
+    ASSERT_TRUE(online.time_saved && online.submitted);
+    EXPECT_EQ(online.time_saved->board, "endlos");
+    const BoardRecord* endless = online.board("endlos", "c2");
+    ASSERT_NE(endless, nullptr);
+    EXPECT_EQ(online.ghosts.at({"endlos", endless->entries.front().player.id}), "run");
+
+    std::vector<ToServer> sent = service.requests_until_mark(*online.client);
+    std::erase_if(sent, [](const ToServer& r) { return std::holds_alternative<to_server::Hello>(r); });
+    EXPECT_TRUE(sent.empty());
+}
+
 /// The stored sign-in, kept in memory for the test.
 struct OnlineIdentity : ::testing::Test {
     OnlineIdentity() {
