@@ -1,26 +1,24 @@
-#include "cdn_host.hpp"
+#include "standin/serve/services.hpp"
 #include "standin_game.hpp"
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace {
 
 using namespace veldra;
-using game_runs::CdnHost;
 using testing::HasSubstr;
 using testing::Not;
 
 using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-/// A player without an installation: an empty working folder, a per-user folder of its own, and a browser that
-/// opens nothing (the stand-in's sign-in finishes without one).
+/// A player without an installation: an empty working folder, a per-user folder of its own, the stand-in's
+/// services, and a browser that opens nothing (their sign-in finishes without one).
 class NoInstallGame : public testing::Test {
 protected:
     NoInstallGame() {
-        // The table definitions are the community's download, which is not what these runs are about.
-        (void)create_folders(data / "cache" / "wowdbdefs");
-        std::filesystem::copy(standin::testing::installation_dir() / "home" / "cache" / "wowdbdefs",
-                              data / "cache" / "wowdbdefs", std::filesystem::copy_options::recursive);
+        EXPECT_TRUE(services.command("sign-in-all Kletterer"));
         (void)create_folders(base / "work");
         const Path browser = base.write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
         std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
@@ -35,8 +33,8 @@ protected:
                              {"LOCALAPPDATA", std::nullopt},   {"XDG_DATA_HOME", path_text(base / "data")},
                              {"HOME", path_text(base.path())}, {"PATH", path_text(base / "bin") + ":/usr/bin:/bin"}};
         switches.insert(switches.begin(), fixed.begin(), fixed.end());
-        const auto routed = host.environment();
-        switches.insert(switches.end(), routed.begin(), routed.end());
+        for (auto [name, value] : services.environment())
+            switches.emplace_back(std::move(name), std::move(value));
         return switches;
     }
 
@@ -58,14 +56,14 @@ protected:
             .value();
     }
 
-    /// Downloaded files in the cache.
-    std::size_t cached_files() const {
-        std::size_t count = 0;
+    /// The downloaded files in the cache, with the time each was written.
+    std::map<Path, std::filesystem::file_time_type> cached_files() const {
+        std::map<Path, std::filesystem::file_time_type> files;
         const Path cache = data / "cache" / "cdn";
-        if (!is_folder(cache)) return 0;
+        if (!is_folder(cache)) return files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
-            count += entry.is_regular_file() ? 1 : 0;
-        return count;
+            if (entry.is_regular_file()) files.emplace(entry.path(), entry.last_write_time());
+        return files;
     }
 
     Switches racing(std::string_view picture) const {
@@ -79,7 +77,7 @@ protected:
 
     TempFolder base;
     Path data = base / "data" / "HalvoriaVavo";
-    CdnHost host;
+    standin::Services services{standin::testing::installation_dir()};
 };
 
 TEST_F(NoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
@@ -92,16 +90,15 @@ TEST_F(NoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
     EXPECT_THAT(log, HasSubstr("halvoria::dev: phase: Racing"));
     EXPECT_TRUE(path_exists(base / "race.png"));
     EXPECT_TRUE(path_exists(data / "cache" / "cdn-mode"));
-    EXPECT_GT(host.data_requests(), 0);
+    EXPECT_FALSE(cached_files().empty());
 }
 
 TEST_F(NoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromThere) {
-    // In real time, so that the cancel falls into the download: the first files come at once, the rest slowly.
-    host.quick_requests = 2;
-    host.data_stall = std::chrono::milliseconds(1500);
+    // In real time, so that the cancel falls between the first answers of the content network and the next.
+    ASSERT_TRUE(services.command("http-stall /tpr/wow/data 1.5"));
     const auto cancelled = play({{"VELDRA_STEP", std::nullopt},
                                  {"HALVORIA_DEV_CDN", ""},
-                                 {"HALVORIA_DEV_CDN_CANCEL", "1"},
+                                 {"HALVORIA_DEV_CDN_CANCEL", "2.5"},
                                  {"HALVORIA_SHOT", path_text(base / "cancelled.png")},
                                  {"HALVORIA_SHOT_PHASE", "Loading"},
                                  {"HALVORIA_SHOT_AT", "5"}});
@@ -109,17 +106,19 @@ TEST_F(NoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromTh
     EXPECT_THAT(log_text(), HasSubstr("halvoria::cdn: dev: download cancelled"));
     EXPECT_THAT(log_text(), Not(HasSubstr("playing without an install")));
     EXPECT_FALSE(path_exists(data / "cache" / "cdn-mode"));
-    const std::size_t kept = cached_files();
-    EXPECT_GT(kept, 0u);
+    const auto kept = cached_files();
+    EXPECT_FALSE(kept.empty());
 
-    host.data_stall = {};
-    const int before = host.data_requests();
+    ASSERT_TRUE(services.command("behave"));
     Switches switches = racing("race.png");
     switches.emplace_back("HALVORIA_DEV_CDN", "");
     EXPECT_EQ(play(switches).exit_code, 0);
     EXPECT_THAT(log_text(), HasSubstr("halvoria::dev: phase: Racing"));
-    EXPECT_GT(cached_files(), kept);
-    EXPECT_GT(host.data_requests(), before);
+    // What the first run fetched is not fetched again.
+    const auto all = cached_files();
+    EXPECT_GT(all.size(), kept.size());
+    for (const auto& [file, written] : kept)
+        EXPECT_EQ(all.at(file), written) << path_text(file);
 }
 
 TEST_F(NoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDownloadsNothingAgain) {
@@ -129,12 +128,12 @@ TEST_F(NoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDownloadsNo
     first.emplace_back("HALVORIA_DEV_CDN", "");
     EXPECT_EQ(play_with_secret_service(first).exit_code, 0);
     ASSERT_TRUE(path_exists(data / "cache" / "cdn-mode"));
-    const int downloaded = host.data_requests();
+    const auto downloaded = cached_files();
 
     EXPECT_EQ(play_with_secret_service(racing("second.png")).exit_code, 0);
     EXPECT_THAT(log_text(), HasSubstr("halvoria::cdn: playing without an install as Kletterer#"));
     EXPECT_THAT(log_text(), HasSubstr("halvoria::dev: phase: Racing"));
-    EXPECT_EQ(host.data_requests(), downloaded);
+    EXPECT_EQ(cached_files(), downloaded);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-#include "standin/web/web_server.hpp"
+#include "standin/serve/services.hpp"
 #include "standin_game.hpp"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -13,22 +12,6 @@ using namespace veldra;
 using game_runs::StandinGame;
 using testing::HasSubstr;
 using testing::Not;
-
-/// A feedback endpoint that takes every report.
-struct FeedbackEndpoint {
-    std::vector<std::string> bodies() {
-        const std::scoped_lock lock(mutex);
-        return received;
-    }
-
-    std::mutex mutex;
-    std::vector<std::string> received;
-    standin::WebServer server{{.request = [this](const standin::WebRequest& request) {
-        const std::scoped_lock lock(mutex);
-        received.push_back(request.body);
-        return standin::WebReply{.status = 204};
-    }}};
-};
 
 TEST_F(StandinGame, ACrashLeavesAScrubbedReportThatTheNextStartSendsOnlyWhenAsked) {
     const auto crashed = play({{"HALVORIA_DEV_PANIC", "0.5"}, {"HOME", path_text(home.path())}});
@@ -40,26 +23,27 @@ TEST_F(StandinGame, ACrashLeavesAScrubbedReportThatTheNextStartSendsOnlyWhenAske
     EXPECT_THAT(report, Not(HasSubstr(path_text(home.path()))));
     EXPECT_THAT(log_text(), HasSubstr("\nABSTURZ: panicked at "));
 
-    FeedbackEndpoint feedback;
-    const std::pair<std::string, std::optional<std::string>> endpoint{"HALVORIA_FEEDBACK_API",
-                                                                      feedback.server.url("/api/feedback")};
-    const std::vector<std::pair<std::string, std::optional<std::string>>> title_shot{
+    // The game's own feedback endpoint, on the stand-in's web host.
+    standin::Services services{standin::testing::installation_dir()};
+    std::vector<std::pair<std::string, std::optional<std::string>>> title_shot{
         {"HALVORIA_SHOT", path_text(home / "shot.png")},
         {"HALVORIA_SHOT_PHASE", "Title"},
         {"HALVORIA_SHOT_AT", "2"},
         {"HALVORIA_NO_FILM", ""},
-        endpoint};
+        {"HALVORIA_FEEDBACK_API", std::nullopt}};
+    for (auto [name, value] : services.environment())
+        title_shot.emplace_back(std::move(name), std::move(value));
     EXPECT_EQ(play(title_shot).exit_code, 0);
     EXPECT_THAT(log_text(), HasSubstr("crash report: the last run crashed, asking whether to send it ("));
-    EXPECT_TRUE(feedback.bodies().empty());
+    EXPECT_TRUE(services.web().reports().empty());
     EXPECT_TRUE(path_exists(home / "logs" / "crash-report.txt"));
 
     auto agreeing = title_shot;
     agreeing.emplace_back("HALVORIA_DEV_CRASH_SEND", "");
     EXPECT_EQ(play(agreeing).exit_code, 0);
-    ASSERT_EQ(feedback.bodies().size(), 1u);
-    EXPECT_THAT(feedback.bodies()[0], HasSubstr(R"("kind":"crash")"));
-    EXPECT_THAT(feedback.bodies()[0], HasSubstr("HALVORIA_DEV_PANIC: ein Testabsturz"));
+    ASSERT_EQ(services.web().reports().size(), 1u);
+    EXPECT_THAT(services.web().reports()[0], HasSubstr(R"("kind":"crash")"));
+    EXPECT_THAT(services.web().reports()[0], HasSubstr("HALVORIA_DEV_PANIC: ein Testabsturz"));
     EXPECT_THAT(log_text(), HasSubstr("crash report: sent"));
     EXPECT_FALSE(path_exists(home / "logs" / "crash-report.txt"));
     EXPECT_TRUE(path_exists(home / "logs" / "crash-report.old.txt"));
