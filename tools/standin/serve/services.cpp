@@ -81,6 +81,14 @@ std::string rest_of(std::string_view line, std::size_t first) {
     return std::string(rest);
 }
 
+/// A readable notice of that many bytes.
+std::string oversized_frame(std::size_t size) {
+    constexpr std::string_view head = R"({"t":"Notice","text":")";
+    constexpr std::string_view tail = R"("})";
+    const std::size_t filling = size > head.size() + tail.size() ? size - head.size() - tail.size() : 0;
+    return fmt::format("{}{}{}", head, std::string(filling, 'x'), tail);
+}
+
 } // namespace
 
 const std::string_view control_help =
@@ -90,6 +98,7 @@ stall                     the play service answers nothing any more
 behave                    end the faults of the play service and of the web services
 cut [NAME]                break the play connections of one player, or of all
 raw [@NAME] TEXT          send TEXT as one frame to one player, or to all
+oversize [@NAME] BYTES    send a notice that is so many bytes long
 http PREFIX STATUS        answer web requests to PREFIX (a path, or host and path) with STATUS
 http-stall PREFIX SECONDS wait so long before answering them
 http-cut PREFIX BYTES     break their answers after so many bytes of the body
@@ -234,6 +243,12 @@ std::expected<void, std::string> Services::command(std::string_view line) {
         } else {
             state_->play.send_raw(std::nullopt, rest_of(line, 1));
         }
+    } else if (verb == "oversize" && (words.size() == 2 || words.size() == 3)) {
+        const bool named = words.size() == 3 && words[1].starts_with('@');
+        const auto size = parse_number<std::size_t>(words.back());
+        if ((words.size() == 3 && !named) || !size)
+            return std::unexpected(fmt::format("not understood: {}", trim(line)));
+        state_->play.send_raw(named ? std::optional(words[1].substr(1)) : std::nullopt, oversized_frame(*size));
     } else if (verb == "http" && fault_value()) {
         state_->add_fault({.prefix = words[1], .status = static_cast<int>(*fault_value())});
     } else if (verb == "http-stall" && fault_value()) {

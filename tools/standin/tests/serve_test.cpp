@@ -217,7 +217,7 @@ struct Together : ::testing::Test {
         bob.group_with(2);
     }
 
-    Served served{{.seat_hold = 600ms, .race_seat_hold = 3s, .start_lead_seconds = 2.0, .search_limit = 1s}};
+    Served served{{.seat_hold = 600ms, .race_seat_hold = 3s, .start_lead_seconds = 5.0}};
     Game ann{auth::Dev{.name = "Ann"}};
     Game bob{auth::Dev{.name = "Bob"}};
     Player a;
@@ -268,7 +268,7 @@ TEST_F(Together, StartsEveryoneAtOneGoTimeAndGivesItAgainToWhoReturns) {
     const auto started = ann.take<fs::Started>();
     EXPECT_EQ(bob.take<fs::Started>().at, started.at);
     EXPECT_FALSE(bob.heard<fs::Started>());
-    EXPECT_GT(started.at, unix_now() + 1.0);
+    EXPECT_GT(started.at, unix_now() + 2.0);
     EXPECT_EQ(started.setup["rated"].as_bool(), true);
     ann.take<fs::Group>([](const fs::Group& g) { return g.group && g.group->playing; });
 
@@ -316,6 +316,12 @@ TEST_F(Together, RanksARaceOnceHoweverOftenItIsReported) {
     EXPECT_EQ(encode_from_server(bob.take<fs::Ranked>()), encode_from_server(ranked));
     bob.take<fs::Rating>();
     EXPECT_EQ(bob.take<fs::Rating>().rating.rating, 1488);
+    bob.send(ts::GetRanking{.bracket = 2});
+    const auto ranking = bob.take<fs::Ranking>();
+    ASSERT_EQ(ranking.entries.size(), 2u);
+    EXPECT_EQ(ranking.entries[0].player, a);
+    EXPECT_EQ(ranking.entries[0].rating, 1512);
+    EXPECT_EQ(ranking.mine->place, 2u);
 }
 
 TEST_F(Together, KeepsThePlaceOfAGroupThatIsPrivateOutOfTheLobbies) {
@@ -338,7 +344,7 @@ TEST_F(Together, KeepsThePlaceOfAGroupThatIsPrivateOutOfTheLobbies) {
 }
 
 TEST(PlayService, MatchesSearchersIntoAPublicGameSearchGroup) {
-    Served served{{.search_limit = 1s}};
+    Served served{{.search_limit = 2s}};
     Game ann(auth::Dev{.name = "Ann"});
     Game bob(auth::Dev{.name = "Bob"});
     ann.me();
@@ -469,8 +475,8 @@ TEST(TwitchChatService, LetsAReaderJoinAndHearWhatViewersWrite) {
 
 TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
     Served served;
-    for (const std::string_view line :
-         {"nonsense", "http /x", "http /x many", "twitch kanal niemand", "stall now", "cut a b", "refuse"})
+    for (const std::string_view line : {"nonsense", "http /x", "http /x many", "twitch kanal niemand", "stall now",
+                                        "cut a b", "refuse", "oversize ann 10", "oversize @ann many"})
         EXPECT_FALSE(served.services.command(line)) << line;
     EXPECT_TRUE(served.services.command("  "));
 
@@ -487,7 +493,9 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
     ann.me();
     ASSERT_TRUE(served.services.command(R"(raw @ann {"t":"Notice","text":"roh 1"})"));
     ASSERT_TRUE(served.services.command("raw not json"));
+    ASSERT_TRUE(served.services.command("oversize @Ann 5000"));
     EXPECT_EQ(ann.take<fs::Notice>().text, "roh 1");
+    EXPECT_EQ(ann.take<fs::Notice>().text.size(), 5000u - std::string_view(R"({"t":"Notice","text":""})").size());
     ASSERT_TRUE(served.services.command("try-again server-full Der Server ist voll"));
     ASSERT_TRUE(served.services.command("cut"));
     const Reason lost = ann.take<client_event::Lost>([](const auto& l) { return l.reason.code != "closed"; }).reason;
@@ -528,6 +536,11 @@ TEST(StandinServe, ServesTheInstallationsFilesToTheContentClient) {
               archived.encoded_size);
     EXPECT_EQ(fetched(archive_url, net::ByteRange{1ull << 40, 1}), "HTTP 416");
     EXPECT_EQ(fetched("https://us.cdn.blizzard.com/tpr/wow/../../home/keys.txt"), "HTTP 404");
+    // The repair of an installation asks without TLS.
+    EXPECT_EQ(
+        fetched(fmt::format("http://level3.blizzard.com/tpr/wow/config/{}/{}/{}", manifest.build_config.substr(0, 2),
+                            manifest.build_config.substr(2, 2), manifest.build_config)),
+        cdn.fetch_config(manifest.build_config).value());
 }
 
 TEST(StandinServe, ServesTheCommunityFilesAndTheWebHost) {
