@@ -326,8 +326,9 @@ struct PlayService::State {
         send_to(who.peer, fs::Group{});
         tell_friends(who);
         if (group->group.members.empty()) {
-            logger.info("play: group {} is gone", group->group.code);
-            groups.erase(group->group.code);
+            const std::string code = group->group.code;
+            logger.info("play: group {} is gone", code);
+            groups.erase(code);
             return;
         }
         if (group->group.leader == who.player.id) group->group.leader = group->group.members.front().player.id;
@@ -938,6 +939,13 @@ void PlayService::cut(std::optional<std::string> name) {
     for (auto& [id, who] : state_->people) {
         if (who.peer && is_named(who.player, name)) who.peer->cut();
     }
+}
+
+void PlayService::let_go() {
+    const std::scoped_lock lock(state_->mutex);
+    state_->connections.clear();
+    for (auto& [id, who] : state_->people)
+        who.peer.reset();
 }
 
 void PlayService::send_raw(std::optional<std::string> name, std::string text) {

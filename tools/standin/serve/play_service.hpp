@@ -48,6 +48,9 @@ public:
     /// Sends a text frame as it stands, to the named player or else to everyone.
     void send_raw(std::optional<std::string> name, std::string text);
 
+    /// Lets go of every connection, which must not outlive its server: for after the server has stopped.
+    void let_go();
+
 private:
     struct State;
     std::unique_ptr<State> state_;

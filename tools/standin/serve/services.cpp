@@ -204,6 +204,9 @@ Services::~Services() {
     state_->ticker.join();
     state_->secure.stop();
     state_->plain.stop();
+    // The services hold connections, which must go before their server does.
+    state_->play.let_go();
+    state_->twitch.let_go();
     (void)remove_folder(state_->trust_folder);
 }
 

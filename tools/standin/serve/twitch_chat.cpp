@@ -96,6 +96,11 @@ void TwitchChatService::say(std::string_view channel, std::string_view viewer, s
     }
 }
 
+void TwitchChatService::let_go() {
+    const std::scoped_lock lock(mutex_);
+    readers_.clear();
+}
+
 void TwitchChatService::ping() {
     const std::scoped_lock lock(mutex_);
     for (auto& [key, reader] : readers_)

@@ -21,6 +21,9 @@ public:
     /// Every reader is asked for a sign of life.
     void ping();
 
+    /// Lets go of every connection, which must not outlive its server: for after the server has stopped.
+    void let_go();
+
 private:
     struct Reader {
         PeerHandle peer;

@@ -398,6 +398,8 @@ TEST(PlayService, KeepsBoardsAndSharedTracksAndRefusesGuestsTheirPlaceInThem) {
     for (int number = 0; number < 21; ++number)
         ann.send(ts::UploadTrack{.title = fmt::format("Weg {}", number), .site = "Kueste", .level = "level"});
     const auto saved_track = ann.take<fs::TrackSaved>();
+    for (int number = 1; number < 21; ++number)
+        ann.take<fs::TrackSaved>();
     guest.send(ts::ListTracks{.sort = Sort::New});
     const auto page = guest.take<fs::Tracks>();
     EXPECT_EQ(page.tracks.size(), 20u);
