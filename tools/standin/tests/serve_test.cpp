@@ -1,4 +1,5 @@
 #include "standin/install/install.hpp"
+#include "standin/serve/served_files.hpp"
 #include "standin/serve/services.hpp"
 #include "standin/testing/installation.hpp"
 #include "veldra-base/base64.hpp"
@@ -507,6 +508,17 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
 std::string fetched(const std::string& url, std::optional<net::ByteRange> range = {}) {
     const auto answer = net::http_request({.url = url, .range = range});
     return answer ? std::string(text_of(answer->body)) : fmt::format("HTTP {}", answer.error().status);
+}
+
+TEST(ServedFiles, StayInsideTheirFolder) {
+    const TempFolder root;
+    root.write("tpr/wow/a", "a");
+    root.write("b", "b");
+    EXPECT_EQ(file_below(root.path(), "/tpr/wow/a"), root / "tpr" / "wow" / "a");
+    EXPECT_EQ(file_below(root.path(), "b"), root / "b");
+    for (const std::string_view path :
+         {"/tpr/wow/../../b", "/tpr/./wow/a", "/..", "//b", "/tpr/wow", "/tpr\\wow\\a", "/c:b", "", "/"})
+        EXPECT_FALSE(file_below(root.path(), path)) << path;
 }
 
 TEST(StandinServe, ServesTheInstallationsFilesToTheContentClient) {
