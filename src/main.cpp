@@ -11,6 +11,7 @@
 #include "course/wanted_course.hpp"
 #include "crashreport/crash_card.hpp"
 #include "crashreport/crash_report_file.hpp"
+#include "editor/display/editor_display_plugin.hpp"
 #include "editor/editor_plugin.hpp"
 #include "editor/library_plugin.hpp"
 #include "menu/menu_plugin.hpp"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     // follow, and CdnPlugin comes last.
     app.add_plugin<editor::EditorPlugin>();
     app.add_plugin<editor::EditorLibraryPlugin>();
+    app.add_plugin<editor::EditorDisplayPlugin>();
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();

@@ -42,8 +42,8 @@ editor-chip-empty = Noch leer – setz das erste Teil
 editor-chip-playable = Strecke spielbar
 editor-chip-broken =
     { $n ->
-        [one] 1 roter Sprung
-       *[other] { $n } rote Sprünge
+        [one] 1 Sprung geht nicht – anzeigen
+       *[other] { $n } Sprünge gehen nicht – anzeigen
     }
 editor-mark-unsaved = · nicht gespeichert
 editor-mark-saved = · gespeichert

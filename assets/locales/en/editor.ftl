@@ -26,8 +26,8 @@ editor-test-building = Building the test ...
 ## Hint line
 editor-hint-building = Building the track for the test …
 editor-hint-trap-here = Click puts "{ $trap }" on this piece.
-editor-hint-trap-pick = Click a piece of the track: "{ $trap }" goes there.
-editor-hint-select-piece = Click picks this piece for editing.
+editor-hint-trap-pick = Click a piece of the track to put "{ $trap }" there.
+editor-hint-select-piece = Click picks this piece to edit it.
 editor-hint-lower = { $why } Lower it with Page Down or Shift+mouse wheel.
 editor-height-same = same height
 editor-hint-place = Click places the piece ({ $how }) · Height: { $height } (Shift+mouse wheel) · Turn: Q/E
@@ -38,12 +38,12 @@ editor-hint-select = Click a piece to pick it. To keep building, click "Build" a
 editor-hint-point = Click a top surface: the chosen point goes there.
 
 ## Status chip and saved mark
-editor-chip-empty = Still empty: place the first piece
+editor-chip-empty = Still empty. Place the first piece
 editor-chip-playable = Track playable
 editor-chip-broken =
     { $n ->
-        [one] 1 red jump
-       *[other] { $n } red jumps
+        [one] 1 jump doesn't work: show
+       *[other] { $n } jumps don't work: show
     }
 editor-mark-unsaved = · not saved
 editor-mark-saved = · saved

@@ -1,0 +1,106 @@
+// The course editor's screen: the overlay nodes that live while the editor is open, the panel that is built anew
+// whenever the editor's state says so, and the pieces both are made of.
+#pragma once
+
+#include "editor/editor_state.hpp"
+#include "editor/pictures.hpp"
+#include "editor/track_browser.hpp"
+#include "ui/action.hpp"
+#include "veldra-engine/ecs/commands.hpp"
+#include "veldra-engine/ecs/param.hpp"
+#include "veldra-engine/ecs/query.hpp"
+#include "veldra-engine/render/color.hpp"
+#include "veldra-engine/ui/builder.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veldra::render {
+struct Install;
+}
+
+namespace halvoria::editor {
+
+/// Component: the status chip.
+struct ChipFrame {};
+/// Component: the card of the message toast.
+struct ToastFrame {};
+/// Component: the card over a hovered tray tile, with its picture, title and description.
+struct HoverCard {};
+struct HoverImage {};
+struct HoverName {};
+struct HoverText {};
+/// Component: the tooltip box beside the cursor, and its text.
+struct TipBox {};
+struct TipText {};
+
+/// Component: a text that the hint system writes every frame.
+struct Line {
+    enum Which : std::uint8_t { CourseName, SavedMark, Chip, Hint, Toast };
+    std::uint8_t which = CourseName;
+
+    bool operator==(const Line&) const = default;
+};
+
+/// Component: a tile of the tray, with the entry it shows and its place on the page (0 to 8).
+struct TileSlot {
+    TrayEntry entry;
+    std::uint64_t slot = 0;
+
+    bool operator==(const TileSlot&) const = default;
+};
+
+namespace look {
+inline constexpr Color light = Color::srgb(0.949f, 0.965f, 1.0f);
+inline constexpr Color soft = Color::srgb(0.776f, 0.816f, 0.918f);
+inline constexpr Color grey_blue = Color::srgb(0.604f, 0.651f, 0.784f);
+inline constexpr Color cyan = Color::srgb(0.22f, 0.882f, 1.0f);
+inline constexpr Color green = Color::srgb(0.357f, 0.89f, 0.541f);
+inline constexpr Color blue = Color::srgb(0.106f, 0.42f, 0.784f);
+inline constexpr Color ice = Color::srgb(0.62f, 0.92f, 1.0f);
+inline constexpr Color night = Color::srgb(0.043f, 0.063f, 0.149f);
+
+/// Logical pixels from the window's edges to a docked panel.
+inline constexpr float margin = 16.0f;
+/// Modal windows, and the tooltip above them.
+inline constexpr int modal_z = 30;
+inline constexpr int tooltip_z = 60;
+} // namespace look
+
+/// The editor's type: 0 headings, 1 running text, 2 buttons and captions; with the shadow all its texts have.
+TextStyle editor_text(float size, int role, Color color);
+
+/// A button of the given width and 40 px high that queues `action`; `selected` fills it.
+UiBuilder editor_button(UiBuilder parent, std::string_view label, Action action, bool selected, float width);
+
+/// The text with a decimal comma, unless the interface speaks English.
+std::string decimal_comma(std::string text);
+
+/// A dimmed backdrop over the whole window, rebuilt with the panel, and the card in its middle that it returns.
+UiBuilder editor_modal(Commands commands, float width);
+
+/// Spawns the hint line, the status chip, the toast, the hover card and the tooltip box.
+void spawn_editor_ui(Commands commands);
+
+/// What the panel is built from.
+struct PanelSources {
+    Commands commands;
+    const render::Install* install;
+    const EditorData& data;
+    Editor& editor;
+    Pictures& pictures;
+    Assets<Image>& images;
+};
+
+/// Spawns the whole panel: top bar, tray, the side columns and whichever window is open.
+void build_editor_panel(PanelSources sources);
+
+/// Tears the panel down and builds it again when the editor says it is stale or the language changed, but never
+/// while a test run is being handed over.
+void editor_panel_refresh(Commands commands, const render::Install* install, const EditorData* data, Mut<Editor> editor,
+                          Pictures& pictures, Assets<Image>& images, Query<Entity, With<EditorPanel>> panels,
+                          Local<std::optional<std::uint32_t>> seen_language);
+
+} // namespace halvoria::editor

@@ -1,0 +1,305 @@
+#include "editor/display/chip_hints.hpp"
+#include "editor/display/editor_display_plugin.hpp"
+#include "editor/display/editor_hud.hpp"
+#include "editor/display/panel_parts.hpp"
+#include "editor/display/tile_card.hpp"
+#include "editor/testing/editor_app.hpp"
+#include "editor/tray.hpp"
+#include "shell/i18n.hpp"
+#include "shell/tests/language_scope.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace halvoria::editor {
+namespace {
+
+using testing::EditorApp;
+
+class EditorDisplay : public ::testing::Test {
+protected:
+    EditorDisplay() {
+        app.app->add_plugin<EditorDisplayPlugin>();
+        app.enter();
+    }
+
+    Editor& editor() { return app.editor(); }
+
+    std::vector<Entity> panels() { return app.world().query<Entity, With<EditorPanel>>().entities(); }
+
+    /// The texts of every node, in spawn order.
+    std::vector<std::string> texts() {
+        std::vector<std::string> all;
+        for (auto [text] : app.world().query<const Text>().in_spawn_order())
+            all.push_back(text.value);
+        return all;
+    }
+
+    bool shows(std::string_view wanted) {
+        const auto all = texts();
+        return std::ranges::find(all, wanted) != all.end();
+    }
+
+    std::size_t count_actions(Action action) {
+        std::size_t found = 0;
+        for (auto [carried] : app.world().query<const Action>())
+            found += carried == action ? 1 : 0;
+        return found;
+    }
+
+    std::string line(Line::Which which) {
+        for (auto [text, marked] : app.world().query<const Text, const Line>())
+            if (marked.which == which) return text.value;
+        return "no line";
+    }
+
+    /// The style of the one node with the marker.
+    template <class Marker>
+    Style style_of() {
+        const auto found = app.world().query<const Style, With<Marker>>().single();
+        return found ? *found : Style{.width = -1};
+    }
+
+    template <class Marker>
+    std::size_t count_of() {
+        return app.world().query<Entity, With<Marker>>().count();
+    }
+
+    const LanguageScope english{Language::English};
+    EditorApp app;
+};
+
+TEST_F(EditorDisplay, BuildsThePanelOnceAndAgainOnlyWhenStale) {
+    const std::vector<Entity> first = panels();
+    ASSERT_EQ(first.size(), 2u) << "the top bar and the tray";
+    EXPECT_TRUE(shows("Track editor") || shows("TRACK EDITOR"));
+    app.frames(5);
+    EXPECT_EQ(panels(), first) << "nothing is rebuilt while the editor is not stale";
+
+    for (int rebuild = 0; rebuild < 4; ++rebuild) {
+        editor().hud_dirty = true;
+        app.frames();
+    }
+    EXPECT_EQ(panels().size(), 2u);
+    EXPECT_TRUE(std::ranges::none_of(first, [&](Entity old) { return app.world().contains(old); }));
+    EXPECT_EQ(count_actions(Action::EditorTest), 1u) << "one Test button after many rebuilds";
+    EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::Tile, 0})), 1u);
+}
+
+TEST_F(EditorDisplay, KeepsTheOverlaysAcrossRebuilds) {
+    const auto overlays = [&] {
+        return std::vector{app.world().query<Entity, With<ChipFrame>>().entities(),
+                           app.world().query<Entity, With<ToastFrame>>().entities(),
+                           app.world().query<Entity, With<HoverCard>>().entities(),
+                           app.world().query<Entity, With<TipBox>>().entities()};
+    };
+    const auto before = overlays();
+    for (const auto& found : before)
+        ASSERT_EQ(found.size(), 1u);
+    editor().hud_dirty = true;
+    app.frames();
+    EXPECT_EQ(overlays(), before);
+    EXPECT_EQ(count_of<Line>(), 5u) << "three overlay lines and two in the top bar";
+}
+
+TEST_F(EditorDisplay, FollowsALanguageChangeOnceAndWaitsForATestRun) {
+    editor().testing = true;
+    set_language(Language::German);
+    app.frames(3);
+    EXPECT_TRUE(shows("Build")) << "no rebuild while a test run is handed over";
+    EXPECT_TRUE(editor().hud_dirty);
+
+    editor().testing = false;
+    app.frames();
+    EXPECT_TRUE(shows("Bauen"));
+    const std::vector<Entity> german = panels();
+    app.frames(3);
+    EXPECT_EQ(panels(), german) << "the change rebuilds once";
+}
+
+TEST_F(EditorDisplay, HighlightsOneToolAndOneTab) {
+    const auto selected_fill = [&](Action action) {
+        for (auto [style, carried] : app.world().query<const Style, const Action>())
+            if (carried == action) return style.fill == look::blue;
+        return false;
+    };
+    const Action build = EditorAction{EditorAction::Tool, EditTool::Place};
+    const Action edit = EditorAction{EditorAction::Tool, EditTool::Select};
+    for (const EditTool tool : {EditTool::Place, EditTool::Select, EditTool::Point}) {
+        editor().tool = tool;
+        editor().hud_dirty = true;
+        app.frames();
+        EXPECT_EQ(selected_fill(build), tool == EditTool::Place);
+        EXPECT_EQ(selected_fill(edit), tool == EditTool::Select);
+    }
+    app.act(EditorAction(EditorAction::Tab, Tab::Traps));
+    app.frames();
+    std::size_t highlighted = 0;
+    for (int tab = 0; tab < 6; ++tab)
+        highlighted += selected_fill(EditorAction{EditorAction::Tab, tab}) ? 1 : 0;
+    EXPECT_EQ(highlighted, 1u);
+    EXPECT_TRUE(shows("Pick a trap, then click a piece of the track."));
+    EXPECT_EQ(count_actions(Action(EditorAction::Favorite)), 0u) << "the library's controls are the All tab's";
+}
+
+TEST_F(EditorDisplay, PagesTheTrayAndPullsAPageBackIntoRange) {
+    app.act(EditorAction(EditorAction::Tab, Tab::Traps));
+    editor().page = 5;
+    editor().hud_dirty = true;
+    app.frames();
+    // Eleven traps: two pages.
+    EXPECT_EQ(editor().page, 1u);
+    EXPECT_TRUE(shows("2 / 2"));
+    EXPECT_EQ(app.world().query<const TileSlot>().count(), 2u);
+
+    editor().search = "no such thing";
+    editor().hud_dirty = true;
+    app.frames();
+    EXPECT_EQ(editor().page, 0u);
+    EXPECT_TRUE(shows("1 / 1"));
+    EXPECT_EQ(app.world().query<const TileSlot>().count(), 0u);
+    EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::BrowserPage, -1})), 1u);
+}
+
+TEST(TrayPages, CountNineToAPage) {
+    EXPECT_EQ(last_page(0), 0u);
+    EXPECT_EQ(last_page(9), 0u);
+    EXPECT_EQ(last_page(10), 1u);
+}
+
+TEST(TrayLabels, CutLongTitlesByCharacters) {
+    const std::string exact(24, 'a');
+    EXPECT_EQ(short_label(exact), exact);
+    EXPECT_EQ(short_label(std::string(25, 'a')), std::string(23, 'a') + "…");
+    const std::string umlauts = "äöüßäöüßäöüßäöüßäöüßäöüß";
+    EXPECT_EQ(short_label(umlauts), umlauts) << "24 letters of two bytes each";
+    EXPECT_EQ(short_label(umlauts + "x"), "äöüßäöüßäöüßäöüßäöüßäöü…");
+}
+
+TEST_F(EditorDisplay, WritesTheLiveLines) {
+    editor().name = "Gipfel";
+    editor().typing = Typing::Rename;
+    editor().unsaved = true;
+    app.frames();
+    EXPECT_EQ(line(Line::CourseName), "Gipfel|");
+    EXPECT_EQ(line(Line::SavedMark), "· not saved");
+    EXPECT_EQ(line(Line::Chip), chip_state(editor()).text);
+
+    editor().message = "Saved.";
+    editor().message_ok = false;
+    app.frames();
+    EXPECT_EQ(line(Line::Toast), "Saved.");
+    EXPECT_TRUE(style_of<ToastFrame>().display);
+    editor().message.reset();
+    app.frames();
+    EXPECT_EQ(line(Line::Toast), "");
+    EXPECT_FALSE(style_of<ToastFrame>().display);
+    EXPECT_TRUE(style_of<ChipFrame>().display);
+}
+
+TEST_F(EditorDisplay, ShowsTheCardOfAPretendedHoverAndItsPlace) {
+    app.act(EditorAction(EditorAction::Tab, Tab::Traps));
+    const ScopedEnv hover{"HALVORIA_EDITOR_HOVER", "+2"};
+    app.frames();
+    ASSERT_TRUE(editor().hover_entry);
+    EXPECT_EQ(*editor().hover_entry, (TrayEntry{TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Fire)}));
+    const Style card = style_of<HoverCard>();
+    EXPECT_TRUE(card.display);
+    EXPECT_EQ(card.left, Length(379.0f));
+    for (auto [text] : app.world().query<const Text, With<HoverText>>())
+        EXPECT_EQ(text.value, trap_text(TrapKind::Fire));
+
+    const ScopedEnv past{"HALVORIA_EDITOR_HOVER", "40"};
+    app.frames();
+    EXPECT_FALSE(editor().hover_entry);
+    EXPECT_FALSE(style_of<HoverCard>().display);
+}
+
+TEST(HoverSwitch, ReadsOnlyAPlainNumber) {
+    EXPECT_EQ(pretended_slot("2"), 2u);
+    EXPECT_EQ(pretended_slot("+2"), 2u);
+    for (const std::string_view bad : {"", "+", "-1", "2a", " 2"})
+        EXPECT_FALSE(pretended_slot(bad)) << bad;
+}
+
+TEST(HoverCardPlace, StaysInsideTheWindow) {
+    EXPECT_EQ(hover_card_left(0, 1600), 16.0f);
+    EXPECT_EQ(hover_card_left(2, 1600), 379.0f);
+    EXPECT_EQ(hover_card_left(8, 1000), 652.0f);
+    EXPECT_EQ(hover_card_left(3, 200), 16.0f) << "a tiny window still keeps the margin";
+}
+
+TEST(ChipAndHints, TellTheCourseState) {
+    const LanguageScope english(Language::English);
+    Editor editor;
+    editor.course.route.resize(1);
+    editor.problems = {1, 2, 3};
+    EXPECT_EQ(chip_state(editor).color, look::grey_blue) << "one point is an empty course, broken or not";
+    editor.course.route.resize(5);
+    EXPECT_EQ(chip_state(editor).text, "3 jumps don't work: show");
+    EXPECT_EQ(chip_state(editor).color, look::cyan);
+    editor.problems = {1};
+    EXPECT_EQ(chip_state(editor).text, "1 jump doesn't work: show");
+    editor.problems.clear();
+    EXPECT_EQ(chip_state(editor).color, look::green);
+
+    editor.aim = PlaceAim{.works = true, .text = "jump of 2.5 m.", .ok = true};
+    for (const float lift : {0.04f, -0.04f}) {
+        editor.lift = lift;
+        EXPECT_NE(hint_text(editor).find("Height: same height"), std::string::npos) << hint_text(editor);
+    }
+    editor.lift = 1.5f;
+    EXPECT_NE(hint_text(editor).find("Height: +1.5 m"), std::string::npos) << hint_text(editor);
+    {
+        const LanguageScope german(Language::German);
+        EXPECT_NE(hint_text(editor).find("Höhe: +1,5 m"), std::string::npos) << hint_text(editor);
+    }
+    editor.pick_kind = PickKind::Special;
+    editor.pick_item = static_cast<std::uint8_t>(Special::Mount);
+    EXPECT_NE(hint_text(editor).find("Click a piece of the track"), std::string::npos) << hint_text(editor);
+    editor.testing = true;
+    EXPECT_EQ(hint_text(editor), translate("editor-hint-building"));
+}
+
+TEST(DecimalComma, OnlyOutsideEnglish) {
+    {
+        const LanguageScope german(Language::German);
+        EXPECT_EQ(decimal_comma("1.5"), "1,5");
+        EXPECT_EQ(decimal_comma("15"), "15");
+    }
+    const LanguageScope english(Language::English);
+    EXPECT_EQ(decimal_comma("1.5"), "1.5");
+}
+
+TEST(TileCards, DescribeEveryKindOfEntry) {
+    const LanguageScope english(Language::English);
+    EXPECT_EQ(size_text(1.0f, 2.5f, 0.8f), "2.5 × 1.0 m, 0.8 m high.");
+
+    Editor editor;
+    const EditorData data = testing::block_data();
+    rebuild_tiles(editor, data);
+    ASSERT_FALSE(editor.tiles.empty());
+    const TileCard built_in = tile_card(editor, data, {TrayEntry::BuiltIn, 0});
+    EXPECT_TRUE(built_in.text.starts_with("To jump onto. ")) << built_in.text;
+    EXPECT_NE(built_in.text.find(" m high."), std::string::npos) << built_in.text;
+    EXPECT_EQ(built_in.picture, (PictureKey{PictureKind::Model, editor.tiles[0].fdid}));
+
+    const TileCard spikes = tile_card(editor, data, {TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Spikes)});
+    EXPECT_EQ(spikes.picture, (PictureKey{PictureKind::Icon, 1344645}));
+    EXPECT_EQ(spikes.text, translate("work-trap-spikes-text"));
+    const TileCard saw_pad = tile_card(editor, data, {TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::SawPad)});
+    EXPECT_EQ(saw_pad.text, translate("work-trap-sawpad-text"));
+    const TileCard mount = tile_card(editor, data, {TrayEntry::Special, static_cast<std::uint32_t>(Special::Mount)});
+    EXPECT_EQ(mount.picture, (PictureKey{PictureKind::Creature, 2736}));
+    EXPECT_EQ(mount.title, special_name(Special::Mount));
+
+    // A library model of unknown size asks to be measured.
+    const TileCard object = tile_card(editor, data, {TrayEntry::Object, 777});
+    EXPECT_NE(object.text.find("Measuring the size..."), std::string::npos) << object.text;
+    EXPECT_TRUE(editor.measure_queue.size() == 1 || editor.measuring.contains(777));
+}
+
+} // namespace
+} // namespace halvoria::editor
