@@ -1,5 +1,6 @@
 #include "online/group_start.hpp"
 #include "online/race_msg.hpp"
+#include "online/race_note.hpp"
 #include "online/streamer_chat.hpp"
 #include "target.hpp"
 #include "veldra-base/bytes.hpp"
@@ -30,6 +31,16 @@ void read_race_data(fuzz::Input bytes) {
     (void)net::read_start_setup(*value);
 }
 
+fuzz::Seeds note_seeds() {
+    return {to_bytes(R"({"at":1767225600.25,"climbers":[[[1.0,12.0,1.0,-1.0,3.5],"Bo"]]})"),
+            to_bytes(R"([5,[[[-3,1e30,2,-1,0],"x"]]])")};
+}
+
+/// The note that a restarted game reads back; a crash may have left it cut short.
+void read_note(fuzz::Input bytes) {
+    (void)net::read_race_note(text_of(bytes));
+}
+
 fuzz::Seeds viewer_seeds() {
     return {to_bytes("Anna\n!join"), to_bytes("Bo\n  !2 jetzt"), to_bytes("\xE2\x80\x83\n!JOIN\xC2\xA0x")};
 }
@@ -50,6 +61,7 @@ void read_viewer_lines(fuzz::Input bytes) {
 }
 
 const fuzz::Target race{"net-race", read_race_data, race_seeds};
+const fuzz::Target note{"net-race-note", read_note, note_seeds};
 const fuzz::Target viewers{"streamer-lines", read_viewer_lines, viewer_seeds};
 
 } // namespace

@@ -82,7 +82,7 @@ net-not-ready =
         [one] Einer ist noch nicht bereit.
        *[other] { $n } sind noch nicht bereit.
     }
-net-course-too-big = Deine Strecke ist zu groß, um sie mit der Gruppe zu teilen.
+net-course-too-big = Diese Strecke ist zu groß, um sie mit der Gruppe zu teilen. Kürze sie im Editor oder wähle eine andere.
 net-you-are-ready = Du bist bereit. Die Leitung startet das Rennen.
 net-leader-starts = Die Leitung der Gruppe startet das Rennen.
 net-leader-other-version = Die Leitung hat eine andere Version von Halvoria. Zusammen geht es, wenn alle die neueste haben.

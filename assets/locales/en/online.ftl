@@ -86,7 +86,7 @@ net-not-ready =
         [one] One player isn't ready yet.
        *[other] { $n } players aren't ready yet.
     }
-net-course-too-big = Your track is too big to share with the group.
+net-course-too-big = This track is too big to share with the group. Shorten it in the editor or pick another one.
 net-you-are-ready = You're ready. The leader starts the race.
 net-leader-starts = The group's leader starts the race.
 net-leader-other-version = The leader has another version of Halvoria. You can play together once everyone has the latest.
