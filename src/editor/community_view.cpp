@@ -27,7 +27,9 @@ constexpr std::string_view sizes_tag = "s:";
 constexpr std::size_t best_times_kept = 10;
 
 std::string site_title(std::uint8_t site) {
-    return std::string(course::site_row(static_cast<SiteId>(site)).title);
+    // A site index from elsewhere that names no site reads as the first.
+    const SiteId id = site < course::all_sites.size() ? static_cast<SiteId>(site) : SiteId::Fennhalde;
+    return std::string(course::site_row(id).title);
 }
 
 request::List list_request(const CommunityView& view) {

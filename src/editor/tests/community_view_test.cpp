@@ -306,6 +306,7 @@ TEST(CommunityView, CardsReadSizesSiteAndOwner) {
     EXPECT_EQ(card.points, 7u);
     EXPECT_EQ(card.height, 9.0f);
     EXPECT_EQ(card_from_track({.site = "Verheerte Küste"}, false, 0).site, 4);
+    EXPECT_EQ(shown_site_name(200), shown_site_name(0)) << "no site index reads past the table";
 }
 
 TEST(CommunityView, DemoTracks) {
