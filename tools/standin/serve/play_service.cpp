@@ -269,14 +269,16 @@ struct PlayService::State {
         if (!who) return send_to(peer, who.error());
         Person& me = **who;
 
-        if (me.peer && me.peer != peer) {
+        // A game that was ended without a word may come back before its old connection is known to be gone.
+        const bool replaced = me.peer && me.peer != peer;
+        if (replaced) {
             send_to(me.peer, fs::Refused{.reason = "Anderswo angemeldet", .code = "signed-in-elsewhere"});
             me.peer->close();
             connections.erase(me.peer.get());
         }
         me.peer = peer;
         connections[peer.get()] = me.player.id;
-        const bool back = me.away_since.has_value();
+        const bool back = me.away_since.has_value() || replaced;
         me.away_since.reset();
         logger.info("play: {} is {} (id {})", me.player.name, back ? "back" : "here", me.player.id);
 

@@ -285,6 +285,10 @@ TEST_F(Together, StartsEveryoneAtOneGoTimeAndGivesItAgainToWhoReturns) {
     EXPECT_EQ(bob.take<fs::Started>().at, started.at);
     EXPECT_EQ(bob.group_with(2)->code, code);
 
+    // So does a game that starts again before its old connection is known to be gone.
+    Game bob_again(auth::Dev{.name = "Bob"});
+    EXPECT_EQ(bob_again.take<fs::Started>().at, started.at);
+
     ann.send(ts::Start{.setup = Value::Object{{"v", 1}}});
     EXPECT_GT(ann.take<fs::Started>().at, started.at);
 }
