@@ -15,9 +15,9 @@ using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>
 
 /// A player without an installation: an empty working folder, a per-user folder of its own, the stand-in's
 /// services, and a browser that opens nothing (their sign-in finishes without one).
-class NoInstallGame : public testing::Test {
+class StandinNoInstallGame : public testing::Test {
 protected:
-    NoInstallGame() {
+    StandinNoInstallGame() {
         EXPECT_TRUE(services.command("sign-in-all Kletterer"));
         (void)create_folders(base / "work");
         const Path browser = base.write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
@@ -80,7 +80,7 @@ protected:
     standin::Services services{standin::testing::installation_dir()};
 };
 
-TEST_F(NoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
+TEST_F(StandinNoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
     Switches switches = racing("race.png");
     switches.emplace_back("HALVORIA_DEV_CDN", "");
     const auto run = play(switches);
@@ -93,7 +93,7 @@ TEST_F(NoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
     EXPECT_FALSE(cached_files().empty());
 }
 
-TEST_F(NoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromThere) {
+TEST_F(StandinNoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromThere) {
     // In real time, so that the cancel falls between the first answers of the content network and the next.
     ASSERT_TRUE(services.command("http-stall /tpr/wow/data 1.5"));
     const auto cancelled = play({{"VELDRA_STEP", std::nullopt},
@@ -121,7 +121,7 @@ TEST_F(NoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromTh
         EXPECT_EQ(all.at(file), written) << path_text(file);
 }
 
-TEST_F(NoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDownloadsNothingAgain) {
+TEST_F(StandinNoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDownloadsNothingAgain) {
     if (!is_file("/usr/bin/dbus-run-session") || !is_file("/usr/bin/gnome-keyring-daemon"))
         GTEST_SKIP() << "no Secret Service to keep the sign-in in";
     Switches first = racing("first.png");
