@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -17,7 +18,7 @@ using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>
 /// Two players on the stand-in's services: one asks the other to be friends and invites them, the other accepts and
 /// joins, and each writes a line into the group's chat.
 TEST_F(StandinGame, TwoPlayersBecomeFriendsFormAGroupAndChat) {
-    const standin::Services services(standin::testing::installation_dir());
+    standin::Services services(standin::testing::installation_dir());
     TempFolder second;
     std::filesystem::copy(standin::testing::installation_dir() / "home", second.path(), copy_options);
 
@@ -42,10 +43,14 @@ TEST_F(StandinGame, TwoPlayersBecomeFriendsFormAGroupAndChat) {
                                      {"HALVORIA_SHOW_FRIENDS", ""},
                                      {"HALVORIA_SHOT", path_text(second / "friends.png")}});
 
-    int first_status = -1;
-    std::thread first([&] { first_status = play(inviting).exit_code; });
-    const int second_status = play_in(second.path(), accepting).exit_code;
-    first.join();
+    // The invitation names a player whom the server must already know, so the invited game comes online first.
+    int second_status = -1;
+    std::thread invited([&] { second_status = play_in(second.path(), accepting).exit_code; });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!services.play().connected("Firnkatze") && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int first_status = play(inviting).exit_code;
+    invited.join();
     EXPECT_EQ(first_status, 0);
     EXPECT_EQ(second_status, 0);
 

@@ -943,6 +943,12 @@ void PlayService::cut(std::optional<std::string> name) {
     }
 }
 
+bool PlayService::connected(const std::string& name) const {
+    const std::scoped_lock lock(state_->mutex);
+    return std::ranges::any_of(
+        state_->people, [&](const auto& entry) { return entry.second.peer && is_named(entry.second.player, name); });
+}
+
 void PlayService::let_go() {
     const std::scoped_lock lock(state_->mutex);
     state_->connections.clear();

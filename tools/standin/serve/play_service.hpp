@@ -45,6 +45,8 @@ public:
     void behave();
     /// Breaks the connections of the player whose name, with or without its number, is given; else all of them.
     void cut(std::optional<std::string> name);
+    /// Whether the player of that name, with or without its number, has a connection now.
+    [[nodiscard]] bool connected(const std::string& name) const;
     /// Sends a text frame as it stands, to the named player or else to everyone.
     void send_raw(std::optional<std::string> name, std::string text);
 
