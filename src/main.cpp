@@ -44,6 +44,7 @@
 #include "ui/badges/badge.hpp"
 #include "ui/pad/pad_plugin.hpp"
 #include "ui/ui_plugin.hpp"
+#include "update/update.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/audio/audio.hpp"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
         std::printf("%.*s\n", static_cast<int>(build_id.size()), build_id.data());
         return 0;
     }
+    // Before anything is opened: a release that failed to get going gives way to the previous program here.
+    const std::optional<halvoria::update::UpdateHandover> handover = halvoria::update::hand_over_update();
+    if (!handover) return 0;
 
     set_log_filter(log_filter);
     // Without a log file there is nothing for a crash report to end with, so no hook either.
@@ -134,6 +138,7 @@ int main(int argc, char** argv) {
 
     app.init_state(Phase::Loading);
     insert_start_resources(app, std::move(records), hidden);
+    app.insert_resource(*handover);
 
     // The game's features, in this order: EditorPlugin, RacePlugin, UiPlugin, AbilitiesPlugin, CoursePlugin,
     // VerifyPlugin, TrapsPlugin, ShowcasePlugin, SettingsPlugin, FriendsPlugin, TutorialPlugin, TargetingPlugin,
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
     app.add_plugin<menu::MenuPlugin>();
     app.add_plugin<StreamerPlugin>();
     app.add_plugin<halvoria::online::NetRacePlugin>();
+    app.add_plugin<halvoria::update::UpdatePlugin>();
     app.add_plugin<crashreport::CrashReportPlugin>();
     app.add_plugin<chat::ChatPlugin>();
     app.add_plugin<race::StormPlugin>();

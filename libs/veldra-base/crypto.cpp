@@ -48,6 +48,29 @@ Sha256Digest sha256(ByteView bytes) {
     return digest<Sha256Digest>(EVP_sha256(), bytes);
 }
 
+struct Sha256State {
+    Context context = new_context();
+};
+
+Sha256Stream::Sha256Stream() : state_(std::make_unique<Sha256State>()) {
+    ensure(state_->context && EVP_DigestInit_ex(state_->context.get(), EVP_sha256(), nullptr) == 1,
+           "OpenSSL lacks a hash function");
+}
+
+Sha256Stream::Sha256Stream(Sha256Stream&&) noexcept = default;
+Sha256Stream& Sha256Stream::operator=(Sha256Stream&&) noexcept = default;
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::add(ByteView bytes) {
+    ensure(EVP_DigestUpdate(state_->context.get(), bytes.data(), bytes.size()) == 1, "SHA-256 refused its input");
+}
+
+Sha256Digest Sha256Stream::finish() {
+    Sha256Digest result{};
+    ensure(EVP_DigestFinal_ex(state_->context.get(), result.data(), nullptr) == 1, "SHA-256 could not finish");
+    return result;
+}
+
 bool ed25519_verify(ByteView public_key, ByteView message, ByteView signature) {
     const Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, public_key.data(), public_key.size()),
                   EVP_PKEY_free);

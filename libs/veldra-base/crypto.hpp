@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "veldra-base/bytes.hpp"
@@ -17,6 +18,22 @@ using Ed25519Signature = std::array<std::uint8_t, 64>;
 
 Md5Digest md5(ByteView bytes);
 Sha256Digest sha256(ByteView bytes);
+
+/// SHA-256 of bytes that arrive in pieces, so that a large file need never be whole in memory.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    Sha256Stream(Sha256Stream&&) noexcept;
+    Sha256Stream& operator=(Sha256Stream&&) noexcept;
+    ~Sha256Stream();
+
+    void add(ByteView bytes);
+    /// Ends the stream; add nothing afterwards.
+    Sha256Digest finish();
+
+private:
+    std::unique_ptr<struct Sha256State> state_;
+};
 
 /// False as well for a key or signature of the wrong length.
 bool ed25519_verify(ByteView public_key, ByteView message, ByteView signature);

@@ -79,6 +79,12 @@ TEST(Hashes, MatchPublishedVectors) {
     EXPECT_EQ(siphash13(bytes_of("a race to the summit")), 0x3ef0a795e1eba231U);
     EXPECT_EQ(to_hex(md5(bytes_of("abc"))), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(to_hex(sha256(bytes_of("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    // FIPS 180-2, the two-block message, fed in uneven pieces.
+    Sha256Stream stream;
+    for (const std::string_view piece : {"abcdbcdecdefdefgef", "", "ghfghighijhijkijkljklmklmnlmnomnopnopq"})
+        stream.add(bytes_of(piece));
+    EXPECT_EQ(to_hex(stream.finish()), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
 
 TEST(Ed25519, AcceptsOnlyTheSignedMessage) {

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-update/updater.hpp"
+
+namespace veldra::update {
+namespace {
+
+constexpr std::uint64_t new_build = 200;
+constexpr std::uint64_t old_build = 100;
+
+std::string content(const Path& path) {
+    return read_text_file(path).value_or("<missing>");
+}
+
+void age_file(const Path& path, std::chrono::minutes age) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+}
+
+/// A program folder in which a release has just been placed over an older program.
+struct Placed {
+    TempFolder folder;
+    Updater updater{folder / "game"};
+
+    Placed() {
+        folder.write("game", "new release");
+        folder.write("game.old", "previous program");
+        EXPECT_FALSE(write_state(
+            updater,
+            {.from = old_build, .to = new_build, .version = "1.0.1", .notes = {"Faster", "Fairer"}, .tries = 0}));
+    }
+};
+
+TEST(HandOver, UnconfirmedReleaseRunsTwiceThenThePreviousProgramComesBack) {
+    Placed placed;
+    const Updater& updater = placed.updater;
+    for (const std::uint32_t tries : {1u, 2u}) {
+        const StartCheck check = updater.start_check(new_build);
+        ASSERT_TRUE(std::holds_alternative<StartFresh>(check));
+        EXPECT_EQ(std::get<StartFresh>(check).version, "1.0.1");
+        EXPECT_EQ(std::get<StartFresh>(check).notes, (std::vector<std::string>{"Faster", "Fairer"}));
+        EXPECT_EQ(read_state(updater)->tries, tries);
+    }
+
+    const LogCapture log;
+    const StartCheck third = updater.start_check(new_build);
+    ASSERT_TRUE(std::holds_alternative<StartSwitchedBack>(third));
+    EXPECT_TRUE(log.contains("1.0.1 did not get going in 2 starts, back to the old one"));
+    EXPECT_EQ(content(updater.program), "previous program");
+    EXPECT_EQ(content(updater.bad), "new release");
+    EXPECT_EQ(content(updater.skip), "200");
+    EXPECT_EQ(content(updater.came_back), "1.0.1");
+    EXPECT_FALSE(path_exists(updater.update));
+    EXPECT_FALSE(path_exists(updater.old));
+
+    // The previous program, started again, learns what happened once.
+    const StartCheck back = updater.start_check(old_build);
+    ASSERT_TRUE(std::holds_alternative<StartCameBack>(back));
+    EXPECT_EQ(std::get<StartCameBack>(back).version, "1.0.1");
+    EXPECT_FALSE(path_exists(updater.bad));
+    EXPECT_FALSE(path_exists(updater.came_back));
+    EXPECT_TRUE(std::holds_alternative<StartNothing>(updater.start_check(old_build)));
+    EXPECT_EQ(content(updater.skip), "200");
+}
+
+TEST(HandOver, ConfirmedReleaseForgetsThePreviousProgram) {
+    Placed placed;
+    ASSERT_TRUE(std::holds_alternative<StartFresh>(placed.updater.start_check(new_build)));
+    placed.updater.confirm();
+    EXPECT_FALSE(path_exists(placed.updater.update));
+    EXPECT_FALSE(path_exists(placed.updater.old));
+    for (int start = 0; start < 3; ++start)
+        EXPECT_TRUE(std::holds_alternative<StartNothing>(placed.updater.start_check(new_build)));
+    EXPECT_EQ(content(placed.updater.program), "new release");
+}
+
+TEST(HandOver, WithoutAPreviousProgramItKeepsCounting) {
+    Placed placed;
+    ASSERT_TRUE(remove_file(placed.updater.old));
+    for (const std::uint32_t tries : {1u, 2u, 3u, 4u}) {
+        EXPECT_TRUE(std::holds_alternative<StartFresh>(placed.updater.start_check(new_build)));
+        EXPECT_EQ(read_state(placed.updater)->tries, tries);
+    }
+    EXPECT_EQ(content(placed.updater.program), "new release");
+}
+
+TEST(HandOver, StateOfAnotherBuildIsDroppedAndTheOldFileStays) {
+    Placed placed;
+    EXPECT_TRUE(std::holds_alternative<StartNothing>(placed.updater.start_check(new_build + 1)));
+    EXPECT_FALSE(path_exists(placed.updater.update));
+    EXPECT_TRUE(path_exists(placed.updater.old));
+}
+
+TEST(HandOver, UnreadableStateCountsAsNone) {
+    for (const std::string_view text :
+         {"not json", R"({"from":1,"to":200,"version":"1.0.1"})", R"({"from":1,"to":-200,"version":"1.0.1","tries":0})",
+          R"({"from":1,"to":200,"to":200,"version":"1.0.1","tries":0})"}) {
+        Placed placed;
+        placed.folder.write("game.update", text);
+        EXPECT_TRUE(std::holds_alternative<StartNothing>(placed.updater.start_check(new_build))) << text;
+        EXPECT_FALSE(path_exists(placed.updater.old)) << text;
+    }
+}
+
+TEST(HandOver, StampZeroTouchesNothing) {
+    Placed placed;
+    placed.folder.write("game.bad", "x");
+    placed.folder.write("game.came-back", "1.0.1");
+    EXPECT_TRUE(std::holds_alternative<StartNothing>(placed.updater.start_check(0)));
+    for (const Path& path : {placed.updater.bad, placed.updater.came_back, placed.updater.old, placed.updater.update})
+        EXPECT_TRUE(path_exists(path)) << path;
+}
+
+TEST(HandOver, CameBackNoteIsSanitised) {
+    const struct {
+        std::string_view note;
+        std::string_view shown;
+    } cases[] = {
+        {"1.2.0 (beta)\n", "1.2.0beta"},
+        {"abcdefghijklmnopqrstuvwxyzABCD", "abcdefghijklmnopqrstuvwx"},
+        {"2.0.0+ä;rm -rf", "2.0.0+rm-rf"},
+    };
+    for (const auto& [note, shown] : cases) {
+        const TempFolder folder;
+        const Updater updater(folder / "game");
+        folder.write("game.came-back", note);
+        const StartCheck check = updater.start_check(old_build);
+        ASSERT_TRUE(std::holds_alternative<StartCameBack>(check)) << note;
+        EXPECT_EQ(std::get<StartCameBack>(check).version, shown);
+    }
+}
+
+TEST(HandOver, DownloadIsKeptOnlyUnderAFreshLock) {
+    const struct {
+        std::optional<int> lock_age_minutes;
+        bool kept;
+    } cases[] = {{5, true}, {25, false}, {-10, false}, {std::nullopt, false}};
+    for (const auto& [age, kept] : cases) {
+        const TempFolder folder;
+        const Updater updater(folder / "game");
+        folder.write("game.download", "part");
+        if (age) age_file(folder.write("game.lock", ""), std::chrono::minutes(*age));
+        (void)updater.start_check(old_build);
+        EXPECT_EQ(path_exists(updater.download), kept) << age.value_or(-1);
+    }
+}
+
+TEST(Placement, SwapsTheProgramKeepsItsModeAndRecordsTheState) {
+    const TempFolder folder;
+    const Updater updater(folder / "game");
+    folder.write("game", "running");
+    std::filesystem::permissions(updater.program, std::filesystem::perms::owner_all);
+    folder.write("game.download", "downloaded");
+    const State state{.from = old_build, .to = new_build, .version = "1.0.1", .notes = {}, .tries = 0};
+
+    EXPECT_FALSE(place_release(updater, state));
+    EXPECT_EQ(content(updater.program), "downloaded");
+    EXPECT_EQ(content(updater.old), "running");
+    EXPECT_EQ(read_state(updater), state);
+    EXPECT_EQ(content(updater.update), R"({"from":100,"to":200,"version":"1.0.1","notes":[],"tries":0})");
+    const auto mode = std::filesystem::status(updater.program).permissions();
+    EXPECT_NE(mode & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+}
+
+TEST(Placement, FailedStateWriteLeavesTheRunningProgramInPlace) {
+    const TempFolder folder;
+    const Updater updater(folder / "game");
+    folder.write("game", "running");
+    folder.write("game.download", "downloaded");
+    ASSERT_TRUE(create_folders(updater.update)); // a folder where the state file should go
+    EXPECT_TRUE(place_release(updater, {.to = new_build, .version = "1.0.1"}));
+    EXPECT_EQ(content(updater.program), "running");
+    EXPECT_FALSE(path_exists(updater.old));
+    EXPECT_FALSE(path_exists(updater.download));
+}
+
+TEST(RenameRetrying, MissingSourceFailsAtOnce) {
+    const TempFolder folder;
+    const auto failed = rename_retrying(folder / "absent", folder / "target");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->not_found());
+}
+
+} // namespace
+} // namespace veldra::update

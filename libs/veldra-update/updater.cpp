@@ -1,0 +1,173 @@
+#include "veldra-update/updater.hpp"
+
+#include <system_error>
+
+#include "veldra-base/clock.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-base/os/process.hpp"
+#include "veldra-base/records/json.hpp"
+#include "veldra-base/text.hpp"
+
+namespace veldra::update {
+namespace {
+
+constexpr Logger logger{"veldra_update"};
+
+/// Starts a placed release may take without confirmation before the previous program comes back.
+constexpr std::uint32_t unconfirmed_starts = 2;
+
+constexpr int rename_attempts = 15;
+constexpr std::chrono::milliseconds rename_pause{200};
+
+constexpr std::size_t version_length_limit = 24;
+
+Path with_suffix(const Path& program, std::string_view suffix) {
+    Path path = program;
+    path += std::string(suffix);
+    return path;
+}
+
+void remove_quietly(const Path& path) {
+    (void)remove_file(path);
+}
+
+} // namespace
+
+static Record<State> record_of(const State*) {
+    return {"State",
+            {field<&State::from>("from"), field<&State::to>("to"), field<&State::version>("version"),
+             field<&State::notes>("notes").defaulted(), field<&State::tries>("tries")}};
+}
+
+Updater::Updater(Path program_path)
+    : program(std::move(program_path)),
+      download(with_suffix(program, ".download")),
+      old(with_suffix(program, ".old")),
+      bad(with_suffix(program, ".bad")),
+      update(with_suffix(program, ".update")),
+      lock(with_suffix(program, ".lock")),
+      skip(with_suffix(program, ".skip")),
+      came_back(with_suffix(program, ".came-back")) {}
+
+IoResult<State> read_state(const Updater& updater) {
+    const auto text = read_text_file(updater.update);
+    if (!text) return std::unexpected(text.error());
+    auto state = from_json<State>(*text);
+    if (!state) return io_failure(std::errc::invalid_argument);
+    return std::move(*state);
+}
+
+std::optional<IoError> write_state(const Updater& updater, const State& state) {
+    if (auto written = replace_file(updater.update, to_json(state)); !written) return written.error();
+    return std::nullopt;
+}
+
+bool lock_is_fresh(const Updater& updater) {
+    const auto touched = modified_time(updater.lock);
+    if (!touched) return false;
+    const auto age = std::chrono::system_clock::now() - *touched;
+    return age >= std::chrono::system_clock::duration::zero() && age < lock_lifetime;
+}
+
+std::optional<IoError> rename_retrying(const Path& from, const Path& to) {
+    IoError last{};
+    for (int attempt = 1; attempt <= rename_attempts; ++attempt) {
+        const auto renamed = rename_path(from, to);
+        if (renamed) return std::nullopt;
+        last = renamed.error();
+        if (last.not_found()) return last;
+        if (attempt < rename_attempts) sleep_for(rename_pause);
+    }
+    return last;
+}
+
+std::optional<IoError> start_program(const Path& program) {
+    const auto started = os::start_process({.program = program, .arguments = os::program_arguments()});
+    if (!started) return started.error();
+    return std::nullopt;
+}
+
+std::string sanitise_version(std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        if (kept.size() == version_length_limit) break;
+        if (is_ascii_alphanumeric(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.') kept += c;
+    }
+    return kept;
+}
+
+StartCheck Updater::start_check(std::uint64_t build) const {
+    if (build == 0) return StartNothing{};
+    remove_quietly(bad);
+    if (!lock_is_fresh(*this)) remove_quietly(download);
+
+    if (const auto note = read_text_file(came_back)) {
+        remove_quietly(came_back);
+        remove_quietly(update);
+        return StartCameBack{sanitise_version(*note)};
+    }
+
+    auto state = read_state(*this);
+    if (!state) {
+        remove_quietly(old);
+        return StartNothing{};
+    }
+    if (state->to != build) {
+        remove_quietly(update);
+        return StartNothing{};
+    }
+
+    state->tries += 1;
+    const auto fresh = [&] {
+        (void)write_state(*this, *state);
+        return StartFresh{state->version, state->notes};
+    };
+    if (state->tries <= unconfirmed_starts || !path_exists(old)) return fresh();
+
+    logger.warn("update: {} did not get going in {} starts, back to the old one", state->version, state->tries - 1);
+    if (rename_retrying(program, bad)) return fresh();
+    if (rename_retrying(old, program)) {
+        (void)rename_retrying(bad, program);
+        return fresh();
+    }
+    (void)replace_file(skip, std::to_string(state->to));
+    (void)replace_file(came_back, state->version);
+    remove_quietly(update);
+
+    if (const auto failed = start_program(program))
+        logger.warn("update: the old version did not start ({})", failed->message());
+    return StartSwitchedBack{state->version};
+}
+
+void Updater::confirm() const {
+    if (path_exists(update)) {
+        logger.info("update: the new version runs, the old one goes");
+        remove_quietly(update);
+    }
+    remove_quietly(old);
+}
+
+std::optional<IoError> place_release(const Updater& updater, const State& state) {
+    if (path_exists(updater.old)) {
+        if (auto removed = remove_file(updater.old); !removed) return removed.error();
+    }
+    // A download is written as a plain file; the program it becomes must keep the running one's execute bits.
+    std::error_code ignored;
+    const auto mode = std::filesystem::status(updater.program, ignored).permissions();
+    if (!ignored) std::filesystem::permissions(updater.download, mode, ignored);
+
+    if (auto failed = rename_retrying(updater.program, updater.old)) return failed;
+    if (auto failed = rename_retrying(updater.download, updater.program)) {
+        (void)rename_retrying(updater.old, updater.program);
+        return failed;
+    }
+    if (auto failed = write_state(updater, state)) {
+        (void)rename_retrying(updater.program, updater.download);
+        (void)rename_retrying(updater.old, updater.program);
+        remove_quietly(updater.download);
+        return failed;
+    }
+    return std::nullopt;
+}
+
+} // namespace veldra::update

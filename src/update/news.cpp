@@ -1,0 +1,33 @@
+#include "update/news.hpp"
+
+#include "menu/pickers/patch_notes.hpp"
+#include "shell/build_info.hpp"
+#include "shell/i18n.hpp"
+#include "veldra-base/environment.hpp"
+
+namespace halvoria::update {
+
+std::vector<std::string> current_news(const UpdateHandover* handover) {
+    if (handover && handover->kind == UpdateHandover::Kind::Fresh && !handover->notes.empty() &&
+        current_language() != Language::English)
+        return handover->notes;
+    return menu::whats_new(current_language());
+}
+
+bool news_step(const UpdateHandover* handover, Updates& updates, const Settings& settings, menu::MenuPicker* picker) {
+    if (current_news(handover).empty()) return false;
+    if (!updates.news_opened) {
+        updates.news_opened = true;
+        const bool forced = env_text("HALVORIA_DEV_NEWS") == "open";
+        if ((settings.news_read != build_stamp || forced) && picker) *picker = menu::MenuPicker::News;
+    }
+    return true;
+}
+
+void mark_news_read(Settings& settings) {
+    if (settings.news_read == build_stamp) return;
+    settings.news_read = build_stamp;
+    save_settings(settings);
+}
+
+} // namespace halvoria::update

@@ -1,0 +1,88 @@
+#include "menu/menu_state.hpp"
+#include "menu/pickers/patch_notes.hpp"
+#include "shell/build_info.hpp"
+#include "shell/phase.hpp"
+#include "ui/kit.hpp"
+#include "update/update.hpp"
+#include "update/update_card.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-base/text.hpp"
+#include "veldra-engine/engine.hpp"
+
+namespace halvoria::update {
+namespace {
+
+constexpr Logger logger{"halvoria::update"};
+
+/// Seconds a freshly placed release must run before it counts as working; a start that ends earlier counts a try.
+constexpr float confirm_after_seconds = 15.0f;
+
+void log_hand_over(const UpdateHandover* handover) {
+    if (!handover) return;
+    if (handover->kind == UpdateHandover::Kind::Fresh)
+        logger.info("update: first starts of {} (release {})", handover->version, build_stamp);
+    if (handover->kind == UpdateHandover::Kind::CameBack)
+        logger.warn("update: {} did not get going, the old version (release {}) is back", handover->version,
+                    build_stamp);
+}
+
+void spawn_version_tag(Commands commands) {
+    const UiBuilder tag = UiBuilder::root(
+        commands, {.display = false, .absolute = true, .right = 14, .bottom = 8, .z = 40, .pick = Pick::Ignore});
+    tag.with(VersionTag{});
+    TextStyle style = body_text(11, palette::grey_blue);
+    style.shadow = TextShadow{.offset = {1.5f, 1.5f}, .color = palette::text_shadow};
+    tag.text(menu::version_label(), style);
+}
+
+std::string channel_address() {
+    if (auto address = env_text("HALVORIA_UPDATE_URL"); address && is_utf8(*address)) return *address;
+    return default_channel();
+}
+
+void start_check(Updates& updates) {
+    const auto& program = own_program();
+    if (!program) return;
+    veldra::update::Updater(*program).confirm();
+    const std::string address = channel_address();
+    logger.info("update: release {}, looking at {}", build_stamp, address);
+    const auto key = update_key();
+    if (!key) {
+        // Without the build's release key no note could be trusted, so none is fetched.
+        logger.info("update: this build takes no updates (no release key)");
+        return;
+    }
+    updates.check = veldra::update::UpdateCheck::spawn(
+        {.app = std::string(update_app), .url = address, .program = *program, .build = build_stamp, .key = *key});
+}
+
+void update_check(const UpdateHandover* handover, const RealClock& clock, Mut<Updates> updates, Local<bool> started) {
+    const bool may_start =
+        !handover || handover->kind != UpdateHandover::Kind::Fresh || clock.elapsed() >= confirm_after_seconds;
+    if (!*started && may_start) {
+        *started = true;
+        start_check(updates.edit());
+        return;
+    }
+    if (!updates->check) return;
+    veldra::update::CheckStatus status = updates->check->status();
+    if (status != updates->status) updates.edit().status = std::move(status);
+}
+
+void show_version_tag(const State<Phase>& phase, Query<Mut<Style>, With<VersionTag>> tags) {
+    const bool shown = phase == Phase::Title;
+    for (auto [style] : tags) {
+        if (style->display != shown) style.edit().display = shown;
+    }
+}
+
+} // namespace
+
+void UpdatePlugin::build(App& app) {
+    app.insert_resource(Updates{});
+    app.add(Startup, group(spawn_version_tag, log_hand_over));
+    app.add(Update, chain(update_check, show_version_tag, update_card).before(menu::MenuSet::Input));
+}
+
+} // namespace halvoria::update

@@ -1,0 +1,197 @@
+#include "standin/serve/services.hpp"
+#include "standin/web/web_server.hpp"
+#include "standin_game.hpp"
+#include "veldra-base/bytes.hpp"
+#include "veldra-base/crypto.hpp"
+#include "veldra-update/release.hpp"
+#include "veldra-update/updater.hpp"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+// The updater across real processes: two builds of the game that differ only in their stamp, and the stand-in's
+// update channel or a channel of the test's own.
+namespace {
+
+using namespace veldra;
+using game_runs::StandinGame;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The secret half of the key that the two update builds trust.
+constexpr std::string_view test_release_secret = "d44b742cfd40de3e3bee1697d93c592c0d544ea3604577290a5daaf7755dad36";
+constexpr std::uint64_t base_stamp = UPDATE_BASE_STAMP;
+constexpr std::uint64_t next_stamp = UPDATE_NEXT_STAMP;
+constexpr auto detached_run_limit = std::chrono::seconds(180);
+
+using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+Ed25519Key release_secret() {
+    return *array_from_hex<32>(test_release_secret);
+}
+
+Bytes program_bytes(std::string_view release) {
+    return read_file(standin::testing::program_dir() / fmt::format("halvoria-update-{}", release)).value();
+}
+
+class StandinUpdate : public StandinGame {
+protected:
+    StandinUpdate() {
+        EXPECT_TRUE(create_folders(home / "game"));
+        std::filesystem::copy_file(standin::testing::program_dir() / "halvoria-update-base", updater.program);
+    }
+
+    /// Runs the game at its place beside the update files until its screenshot, taken so many seconds into a phase.
+    os::ProcessOutput start(Switches switches, std::string_view phase, std::string_view seconds) {
+        switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
+                                         {"VELDRA_STEP", "0.05"},
+                                         {"VELDRA_DRAW", "captures"},
+                                         {"VELDRA_REPAIR", "0"},
+                                         {"HALVORIA_NO_FILM", ""},
+                                         {"HALVORIA_SHOT", path_text(shot)},
+                                         {"HALVORIA_SHOT_PHASE", std::string(phase)},
+                                         {"HALVORIA_SHOT_AT", std::string(seconds)},
+                                         {"HALVORIA_SAVES", std::nullopt},
+                                         {"HALVORIA_LANG", std::nullopt}});
+        return os::run_process({.program = updater.program, .environment = switches, .working_folder = home.path()})
+            .value();
+    }
+
+    /// Waits for a run that another run started, and that this test cannot wait for directly, to take its picture.
+    bool detached_run_ends() const {
+        const auto deadline = std::chrono::steady_clock::now() + detached_run_limit;
+        while (!path_exists(shot)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        // The picture is written just before the run ends.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return true;
+    }
+
+    static Switches with(const standin::Services& services, Switches switches = {}) {
+        for (auto [name, value] : services.environment())
+            switches.emplace_back(name, value);
+        return switches;
+    }
+
+    Bytes installed() const { return read_file(updater.program).value_or(Bytes{}); }
+
+    update::Updater updater{home / "game" / "halvoria"};
+    Path shot = home / "shot.png";
+};
+
+TEST_F(StandinUpdate, ASignedNewerReleaseIsPlacedAndTakesOver) {
+    standin::Services services(standin::testing::installation_dir(), {}, release_secret());
+    const Bytes next = program_bytes("next");
+    services.web().publish(next, "1.0.1", next_stamp);
+
+    // The older build finds the release, places it and, told to, starts it at once. The new one runs long enough to
+    // count as working.
+    const auto first = start(with(services, {{"HALVORIA_DEV_UPDATE_RESTART", ""}}), "Title", "20");
+    EXPECT_EQ(first.exit_code, 0);
+    ASSERT_TRUE(detached_run_ends());
+
+    const std::string base_log = log_text("halvoria.old.log");
+    EXPECT_THAT(base_log, HasSubstr(fmt::format("update: 1.0.1 ({}) is out, loading", next_stamp)));
+    EXPECT_THAT(base_log, HasSubstr("update: 1.0.1 in place, the next start is it"));
+    EXPECT_THAT(base_log, HasSubstr("update: dev restart into the new version"));
+    const std::string next_log = log_text();
+    EXPECT_THAT(next_log, HasSubstr(fmt::format("update: first starts of 1.0.1 (release {})", next_stamp)));
+    EXPECT_THAT(next_log, HasSubstr("update: the new version runs, the old one goes"));
+
+    EXPECT_EQ(installed(), next);
+    const auto mode = std::filesystem::status(updater.program).permissions();
+    EXPECT_NE(mode & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+    for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock})
+        EXPECT_FALSE(path_exists(leftover)) << path_text(leftover);
+}
+
+TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStart) {
+    standin::Services services(standin::testing::installation_dir(), {}, release_secret());
+    const Bytes base = program_bytes("base");
+    services.web().publish(program_bytes("next"), "1.0.1", next_stamp);
+    // As a placement leaves it.
+    ASSERT_TRUE(rename_path(updater.program, updater.old));
+    ASSERT_TRUE(replace_file(updater.program, program_bytes("next")));
+    std::filesystem::permissions(updater.program, std::filesystem::perms::owner_all);
+    ASSERT_FALSE(update::write_state(updater, {.from = base_stamp, .to = next_stamp, .version = "1.0.1", .tries = 0}));
+
+    // Each run ends while loading, well before the 15 s after which a release counts as working.
+    for (const std::uint32_t tries : {1u, 2u}) {
+        EXPECT_EQ(start(with(services), "Loading", "1").exit_code, 0);
+        EXPECT_EQ(update::read_state(updater).value_or(update::State{}).tries, tries);
+        EXPECT_TRUE(path_exists(updater.old));
+    }
+    ASSERT_TRUE(remove_file(shot));
+
+    // The previous program that this start puts back runs on to the title screen.
+    const auto third = start(with(services), "Title", "2");
+    EXPECT_EQ(third.exit_code, 0);
+    ASSERT_TRUE(detached_run_ends());
+    EXPECT_EQ(installed(), base);
+    EXPECT_EQ(read_text_file(updater.skip).value_or(""), std::to_string(next_stamp));
+    for (const Path& leftover : {updater.old, updater.update, updater.came_back, updater.bad})
+        EXPECT_FALSE(path_exists(leftover)) << path_text(leftover);
+    const std::string log = log_text();
+    EXPECT_THAT(log, HasSubstr(fmt::format("update: 1.0.1 did not get going, the old version (release {}) is back",
+                                           base_stamp)));
+    EXPECT_THAT(log, HasSubstr("update: 1.0.1 did not start here before, waiting for a newer one"));
+    EXPECT_THAT(log, Not(HasSubstr("is out, loading")));
+}
+
+/// An update channel that offers one note and one program file, as the test makes them.
+struct TestChannel {
+    std::string note;
+    standin::WebReply program;
+    standin::WebServer server{{.request = [this](const standin::WebRequest& request) {
+        if (request.path == "/c/update.json") return standin::WebReply{.body = note};
+        if (request.path == "/c/halvoria-next") return program;
+        return standin::WebReply{.status = 404};
+    }}};
+};
+
+TEST_F(StandinUpdate, ABadNoteOrDownloadLeavesTheProgramUntouched) {
+    const std::string program(300'000, 'p');
+    const std::string hash = to_hex(sha256(bytes_of(program)));
+    Ed25519Key stranger = release_secret();
+    stranger[5] ^= 0x40;
+    const auto note = [&](std::uint64_t size, std::string_view sha, const Ed25519Key& secret) {
+        return update::sign_release(
+            fmt::format(R"({{"app":"halvoria-beta","release":{},"version":"1.0.1","file":"halvoria-next",)"
+                        R"("size":{},"sha256":"{}"}})",
+                        next_stamp, size, sha),
+            secret);
+    };
+    const struct {
+        std::string_view name;
+        std::string note;
+        std::optional<std::size_t> cut_after;
+        std::string_view logged;
+    } cases[] = {
+        {"foreign signature", note(program.size(), hash, stranger), {}, "Die Update-Datei ist nicht richtig signiert"},
+        {"wrong size",
+         note(program.size() + 1, hash, release_secret()),
+         {},
+         "Die geladene Datei hat nicht die angekündigte Größe - the site has it"},
+        {"wrong hash",
+         note(program.size(), std::string(64, 'a'), release_secret()),
+         {},
+         "Die geladene Datei stimmt nicht mit der signierten Prüfsumme überein - the site has it"},
+        {"cut download", note(program.size(), hash, release_secret()), 100'000, "(attempt 1)"},
+    };
+    const Bytes base = installed();
+    for (const auto& [name, served, cut_after, logged] : cases) {
+        TestChannel channel{.note = served, .program = {.body = program, .cut_after = cut_after}};
+        EXPECT_EQ(start({{"HALVORIA_UPDATE_URL", channel.server.url("/c/")}}, "Title", "4").exit_code, 0) << name;
+        EXPECT_THAT(log_text(), HasSubstr(logged)) << name;
+        EXPECT_EQ(installed(), base) << name;
+        for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock})
+            EXPECT_FALSE(path_exists(leftover)) << name << " " << path_text(leftover);
+    }
+}
+
+} // namespace
