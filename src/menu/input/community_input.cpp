@@ -3,10 +3,15 @@
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "course/shared_courses.hpp"
+#include "editor/community_view.hpp"
+#include "editor/site_pictures.hpp"
 #include "menu/input/menu_actions.hpp"
 #include "menu/menu_lists.hpp"
+#include "online/online.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
+
+#include <variant>
 
 namespace halvoria::menu {
 namespace {
@@ -87,8 +92,94 @@ std::optional<std::string> play_community_course(const CommunityCard& card, cons
     return std::nullopt;
 }
 
+namespace {
+
+void drop_notice(online::Online* online, std::string text) {
+    if (online) online->notify(std::move(text));
+}
+
+void ask_for_list(community::MenuCommunity& shown) {
+    if (!shown.demo) shown.list_wanted = true;
+}
+
+/// Carries out what one community action asks of the menu.
+void apply_community_action(const CommunityItem& item, CommunityPorts& ports) {
+    community::MenuCommunity& shown = ports.view.edit();
+    ++shown.changes;
+    if (item.kind == open_community_kind) {
+        ports.picker.set(MenuPicker::Community);
+        shown.view.report_armed.reset();
+        ask_for_list(shown);
+        return;
+    }
+    const CommunityAction action(static_cast<CommunityAction::Kind>(item.kind), item.value);
+    const editor::CommunityOutcome outcome = editor::community_action(shown.view, action);
+    if (std::holds_alternative<editor::outcome::Search>(outcome)) {
+        shown.typing = !shown.typing;
+    } else if (std::holds_alternative<editor::outcome::Reload>(outcome)) {
+        ask_for_list(shown);
+    } else if (const auto* message = std::get_if<editor::outcome::Message>(&outcome)) {
+        drop_notice(ports.online, message->text);
+    } else if (const auto* taken = std::get_if<editor::outcome::Import>(&outcome)) {
+        MenuPicker picker = *ports.picker;
+        drop_notice(ports.online, import_community_course(taken->level, ports.choice.edit(), ports.page.edit(), picker,
+                                                          course::levels_folder()));
+        if (picker != *ports.picker) ports.picker.set(picker);
+    } else if (const auto* played = std::get_if<editor::outcome::Play>(&outcome)) {
+        const CommunityCard card{.id = played->card.id, .name = played->card.title, .author = played->card.author};
+        if (auto refused =
+                play_community_course(card, played->level, ports.choice.edit(), ports.pending.edit(), ports.actions)) {
+            drop_notice(ports.online, std::move(*refused));
+        } else {
+            shown.view.requests.emplace_back(editor::request::Played{card.id});
+        }
+    }
+}
+
+/// Keeps the view in step with the connection: its status, the queued requests and the server's answers.
+void follow_connection(CommunityPorts& ports, float seconds) {
+    if (ports.view->demo) return;
+    const bool shown = ports.picker->kind == MenuPicker::Community;
+    if (!ports.online) {
+        if (!ports.view->list_wanted) return;
+        community::MenuCommunity& view = ports.view.edit();
+        view.list_wanted = false;
+        view.view.requests.clear();
+        view.view.list = {.state = editor::TrackList::Message, .message = translate("work-online-offline")};
+        ++view.changes;
+        return;
+    }
+    online::Online& online = *ports.online;
+    const editor::CommunityLink link = editor::community_link(online);
+    const auto now = static_cast<std::uint8_t>(link);
+    if (now != ports.view->view.link) {
+        community::MenuCommunity& view = ports.view.edit();
+        // Coming online with the picker open fetches the list that could not be had.
+        if (shown && link == editor::CommunityLink::Ready && view.view.link != editor::no_link_yet)
+            view.list_wanted = true;
+        view.view.link = now;
+    }
+    if (ports.view->list_wanted) {
+        community::MenuCommunity& view = ports.view.edit();
+        view.list_wanted = false;
+        editor::community_set_status(view.view, link);
+        ++view.changes;
+    }
+    if (!ports.view->view.requests.empty()) {
+        community::MenuCommunity& view = ports.view.edit();
+        editor::community_send(view.view, online);
+        ++view.changes;
+    }
+    if ((shown || ports.view->view.waiting) && editor::community_update(ports.view.edit().view, online, seconds))
+        ++ports.view.edit().changes;
+}
+
+} // namespace
+
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
-                     Mut<community::MenuCommunity> view, Mut<CommunitySearch> search) {
+                     Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
+                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
+                     const RealClock* clock, Assets<Image>* images) {
     std::vector<CommunityItem> drained;
     drain_community_actions(actions, drained);
     const auto presses = typed.read();
@@ -100,25 +191,41 @@ void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardI
             std::string text = search->text;
             bool still_typing = true;
             bool handled = false;
+            bool sent = false;
             for (const KeyboardInput& key : presses) {
                 if (!key.pressed || !still_typing) continue;
                 handled = true;
                 still_typing = type_search_key(text, key);
+                sent = !still_typing && key.key == LogicalKey::Enter;
             }
             // The search field has the keyboard: no other system acts on these keys in this frame.
             keys.reset_all();
+            if (sent) {
+                community::MenuCommunity& shown = view.edit();
+                shown.view.search = text;
+                shown.view.page = 0;
+                ask_for_list(shown);
+            }
             search.set(CommunitySearch{std::move(text)});
             if (!drained.empty() || !actions.list.empty() || (handled && !still_typing)) {
                 view.edit().typing = false;
                 raise(view);
             }
         }
-    }
-
-    for (const CommunityItem& item : drained) {
-        if (item.kind == open_community_kind) picker.set(MenuPicker::Community);
+    } else if (picker->kind == MenuPicker::Community && view->view.detail && keys.just_pressed(KeyCode::Escape)) {
+        // Escape closes the opened track first; only a second one closes the picker.
+        keys.reset(KeyCode::Escape);
+        view.edit().view.detail.reset();
         raise(view);
     }
+
+    CommunityPorts ports{actions, picker, view, page, choice, pending, online};
+    for (const CommunityItem& item : drained)
+        apply_community_action(item, ports);
+
+    if (images && editor::poll_site_shots(view.edit().view, *images) && picker->kind == MenuPicker::Community)
+        raise(view);
+    follow_connection(ports, clock ? clock->delta() : 0.0f);
 }
 
 } // namespace halvoria::menu

@@ -10,14 +10,20 @@
 #include "shell/race_choice.hpp"
 #include "ui/action.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/message.hpp"
 #include "veldra-engine/input/keyboard.hpp"
+#include "veldra-engine/time/clocks.hpp"
 
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+
+namespace halvoria::online {
+struct Online;
+}
 
 namespace halvoria::menu {
 
@@ -60,9 +66,23 @@ std::optional<std::string> play_community_course(const CommunityCard& card, cons
                                                  RaceChoice& choice, course::PendingCourse& pending,
                                                  UiActions& actions);
 
-/// The fourth of the title menu's chained systems: takes the community actions out of the queue, and every key
-/// press while the search field has the focus.
+/// What a community action may change in the menu.
+struct CommunityPorts {
+    UiActions& actions;
+    Mut<MenuPicker>& picker;
+    Mut<community::MenuCommunity>& view;
+    Mut<MenuScreen>& page;
+    Mut<RaceChoice>& choice;
+    Mut<course::PendingCourse>& pending;
+    online::Online* online;
+};
+
+/// The fourth of the title menu's chained systems: takes the community actions out of the queue and carries them
+/// out, takes every key press while the search field has the focus, and keeps the picker's view in step with the
+/// connection.
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
-                     Mut<community::MenuCommunity> view, Mut<CommunitySearch> search);
+                     Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
+                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
+                     const RealClock* clock, Assets<Image>* images);
 
 } // namespace halvoria::menu

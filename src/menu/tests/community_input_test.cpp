@@ -1,6 +1,7 @@
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
 #include "course/shared_courses.hpp"
+#include "editor/community_view.hpp"
 #include "menu/input/community_input.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
@@ -88,7 +89,8 @@ TEST(CommunitySearch, TypingKeepsFortyCharacters) {
 
 TEST(CommunitySearch, TheFieldTakesTheKeyboardOnlyInItsPicker) {
     App app;
-    app.init_resource<UiActions, MenuPicker, community::MenuCommunity, CommunitySearch>();
+    app.init_resource<UiActions, MenuPicker, community::MenuCommunity, CommunitySearch, MenuScreen, RaceChoice,
+                      course::PendingCourse>();
     app.add(Update, group(community_input));
     app.world().edit_resource<community::MenuCommunity>().typing = true;
     app.world().send(KeyboardInput{.code = KeyCode::KeyA, .key = LogicalKey::Character, .text = "a"});
@@ -104,6 +106,57 @@ TEST(CommunitySearch, TheFieldTakesTheKeyboardOnlyInItsPicker) {
     app.update();
     EXPECT_EQ(app.world().resource<CommunitySearch>().text, "a");
     EXPECT_FALSE(app.world().resource<Keyboard>().just_pressed(KeyCode::KeyA)) << "no one else sees the key";
+}
+
+void add_community_input(App& app) {
+    app.init_resource<UiActions, MenuPicker, community::MenuCommunity, CommunitySearch, MenuScreen, RaceChoice,
+                      course::PendingCourse>();
+    app.add(Update, group(community_input));
+}
+
+TEST(CommunityPicker, OpeningAsksForTheListAndOfflineSaysWhyThereIsNone) {
+    set_language(Language::English);
+    App app;
+    add_community_input(app);
+    app.world().edit_resource<UiActions>().push(Action::OpenCommunity);
+    app.update();
+    const auto& shown = app.world().resource<community::MenuCommunity>();
+    EXPECT_EQ(app.world().resource<MenuPicker>(), MenuPicker::Community);
+    EXPECT_FALSE(shown.list_wanted) << "the wish is taken at once";
+    EXPECT_EQ(shown.view.list.state, editor::TrackList::Message);
+    EXPECT_EQ(shown.view.list.message, translate("work-online-offline"));
+    EXPECT_TRUE(shown.view.requests.empty());
+}
+
+TEST(CommunityPicker, TheDemoTracksOpenAndCloseWithoutAServer) {
+    set_language(Language::English);
+    App app;
+    add_community_input(app);
+    app.world().edit_resource<community::MenuCommunity>().fill_demo_community();
+    app.world().edit_resource<community::MenuCommunity>().view.detail.reset();
+    app.world().edit_resource<UiActions>().push(Action::OpenCommunity);
+    app.world().edit_resource<UiActions>().push(Action(CommunityAction(CommunityAction::Open, 1)));
+    app.update();
+    const auto& shown = app.world().resource<community::MenuCommunity>();
+    EXPECT_EQ(shown.view.list.state, editor::TrackList::Cards) << "no connection message over the demo list";
+    ASSERT_TRUE(shown.view.detail);
+    EXPECT_EQ(shown.view.detail->card, shown.view.list.cards[1]);
+
+    app.world().edit_resource<UiActions>().push(Action(CommunityAction(CommunityAction::Search)));
+    app.update();
+    EXPECT_TRUE(app.world().resource<community::MenuCommunity>().typing);
+    for (const char* key : {"s", "e", "e"})
+        app.world().send(KeyboardInput{.code = KeyCode::KeyS, .key = LogicalKey::Character, .text = key});
+    app.world().send(KeyboardInput{.code = KeyCode::Enter, .key = LogicalKey::Enter});
+    app.update();
+    EXPECT_FALSE(shown.typing);
+    EXPECT_EQ(shown.view.search, "see") << "Enter sends the typed search";
+    EXPECT_FALSE(shown.list_wanted) << "the demo view asks nothing";
+
+    app.world().send(KeyboardInput{.code = KeyCode::Escape, .key = LogicalKey::Escape});
+    app.update();
+    EXPECT_FALSE(shown.view.detail) << "Escape closes the opened track first";
+    EXPECT_EQ(app.world().resource<MenuPicker>(), MenuPicker::Community);
 }
 
 } // namespace
