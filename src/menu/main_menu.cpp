@@ -249,6 +249,8 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .view = in.view,
                            .boards = boards,
                            .browse = in.browse,
+                           .community = in.community,
+                           .images = in.images,
                            .pad = in.pad,
                            .book = in.book,
                            .spells = in.spells,

@@ -86,16 +86,17 @@ struct MenuSources {
     const PadNav* pad;
     const profile::ProfileView* view;
     const lobby::LobbyBrowse* browse;
-    const community::MenuCommunity* community;
+    community::MenuCommunity* community;
+    const Assets<Image>* images;
     const combat::AbilityList* book;
     const combat::Spells* spells;
     const HeroStudio* studio;
 
-    using Params = SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&,
-                                const RaceChoice&, const Settings&, const online::Online*, const TitleClips*,
-                                const TitleLogo*, const Greeting*, const PadNav*, const profile::ProfileView*,
-                                const lobby::LobbyBrowse*, const community::MenuCommunity*, const combat::AbilityList*,
-                                const combat::Spells*, const HeroStudio*>;
+    using Params =
+        SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&, const RaceChoice&,
+                     const Settings&, const online::Online*, const TitleClips*, const TitleLogo*, const Greeting*,
+                     const PadNav*, const profile::ProfileView*, const lobby::LobbyBrowse*, community::MenuCommunity*,
+                     const Assets<Image>*, const combat::AbilityList*, const combat::Spells*, const HeroStudio*>;
 };
 
 /// System: builds the title menu when its signature changes.

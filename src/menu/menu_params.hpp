@@ -5,6 +5,7 @@
 #include "course/own_track.hpp"
 #include "menu/menu_state.hpp"
 #include "shell/race_choice.hpp"
+#include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/assets/handle.hpp"
 
 #include <cstdint>
@@ -45,6 +46,10 @@ namespace halvoria::menu::lobby {
 struct LobbyBrowse;
 }
 
+namespace halvoria::menu::community {
+struct MenuCommunity;
+}
+
 namespace halvoria::menu {
 
 struct MenuParams {
@@ -63,6 +68,9 @@ struct MenuParams {
     /// The world boards that the profile's best-times page offers, in their order.
     std::span<const halvoria::profile::ListedBoard> boards{};
     const lobby::LobbyBrowse* browse = nullptr;
+    /// The community picker's view; the track browser asks through it for the site pictures it lacks.
+    community::MenuCommunity* community = nullptr;
+    const Assets<Image>* images = nullptr;
     /// The device in use, for the key labels.
     const PadNav* pad = nullptr;
     /// The abilities, and the names and icons of their spells, for the pickers.

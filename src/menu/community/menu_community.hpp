@@ -8,6 +8,8 @@ namespace halvoria::menu::community {
 
 /// Resource: what the community picker of the title menu shows: the track browser's view, and two marks of the menu.
 struct MenuCommunity {
+    MenuCommunity() { view.in_menu = true; }
+
     /// Built in six made-up tracks, for the developer switches; never asks the server.
     void fill_demo_community();
 

@@ -220,8 +220,11 @@ void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardI
     }
 
     CommunityPorts ports{actions, picker, view, page, choice, pending, online};
+    const bool was_typing = view->typing;
     for (const CommunityItem& item : drained)
         apply_community_action(item, ports);
+    // Typing goes on from the search that the list was asked for with.
+    if (view->typing && !was_typing) search.set(CommunitySearch{view->view.search});
 
     if (images && editor::poll_site_shots(view.edit().view, *images) && picker->kind == MenuPicker::Community)
         raise(view);

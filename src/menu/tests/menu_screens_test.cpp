@@ -1,4 +1,6 @@
 #include "course/level_file.hpp"
+#include "editor/community_view.hpp"
+#include "menu/community/menu_community.hpp"
 #include "menu/tests/menu_app.hpp"
 #include "race/display/race_display.hpp"
 #include "shell/i18n.hpp"
@@ -174,8 +176,12 @@ TEST_F(MenuScreens, TheCommunityPickerOpensOverThePageAndOffersToSignIn) {
     show(MenuScreen::Own, Mode::Solo);
     EXPECT_THAT(texts(), Not(Contains("Community tracks")));
     world.insert_resource(MenuPicker(MenuPicker::Community));
+    // What the community input leaves in the view when there is no connection.
+    world.edit_resource<community::MenuCommunity>().view.list = {.state = editor::TrackList::Message,
+                                                                 .message = "No connection"};
     frame();
     EXPECT_THAT(texts(), Contains("Community tracks"));
+    EXPECT_THAT(texts(), Contains("No connection")) << "the track browser shows why there is no list";
     EXPECT_THAT(texts(), Contains("SIGN IN"));
     EXPECT_THAT(texts(), Contains("No tracks of your own yet")) << "the page stays beneath";
 }
