@@ -5,6 +5,7 @@
 #include "course/shared_courses.hpp"
 #include "editor/community_view.hpp"
 #include "editor/site_pictures.hpp"
+#include "editor/track_browser.hpp"
 #include "menu/input/menu_actions.hpp"
 #include "menu/menu_lists.hpp"
 #include "online/online.hpp"
@@ -179,7 +180,7 @@ void follow_connection(CommunityPorts& ports, float seconds) {
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
                      Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, Assets<Image>* images) {
+                     const RealClock* clock, Assets<Image>* images, Query<Mut<Text>, With<editor::SearchText>> fields) {
     std::vector<CommunityItem> drained;
     drain_community_actions(actions, drained);
     const auto presses = typed.read();
@@ -206,11 +207,16 @@ void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardI
                 shown.view.page = 0;
                 ask_for_list(shown);
             }
-            search.set(CommunitySearch{std::move(text)});
             if (!drained.empty() || !actions.list.empty() || (handled && !still_typing)) {
                 view.edit().typing = false;
                 raise(view);
+            } else if (handled) {
+                // Typing rewrites the field alone; the picker is not built anew for each key.
+                const std::string shown = text + "|";
+                for (auto [field] : fields)
+                    if (field->value != shown) field.edit().value = shown;
             }
+            search.set(CommunitySearch{std::move(text)});
         }
     } else if (picker->kind == MenuPicker::Community && view->view.detail && keys.just_pressed(KeyCode::Escape)) {
         // Escape closes the opened track first; only a second one closes the picker.

@@ -5,6 +5,7 @@
 #include "course/level_file.hpp"
 #include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
+#include "editor/track_browser.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/menu_state.hpp"
 #include "shell/race_choice.hpp"
@@ -83,6 +84,6 @@ struct CommunityPorts {
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
                      Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, Assets<Image>* images);
+                     const RealClock* clock, Assets<Image>* images, Query<Mut<Text>, With<editor::SearchText>> fields);
 
 } // namespace halvoria::menu

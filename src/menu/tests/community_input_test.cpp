@@ -145,8 +145,12 @@ TEST(CommunityPicker, TheDemoTracksOpenAndCloseWithoutAServer) {
     app.world().edit_resource<UiActions>().push(Action(CommunityAction(CommunityAction::Search)));
     app.update();
     EXPECT_TRUE(app.world().resource<community::MenuCommunity>().typing);
+    const Entity field = app.world().spawn(Text{.value = "|"}, editor::SearchText{});
     for (const char* key : {"s", "e", "e"})
         app.world().send(KeyboardInput{.code = KeyCode::KeyS, .key = LogicalKey::Character, .text = key});
+    app.update();
+    EXPECT_EQ(app.world().get<Text>(field)->value, "see|") << "the field shows what is typed, with the cursor";
+    EXPECT_EQ(shown.view.search, "") << "nothing is asked for while typing";
     app.world().send(KeyboardInput{.code = KeyCode::Enter, .key = LogicalKey::Enter});
     app.update();
     EXPECT_FALSE(shown.typing);
