@@ -2,6 +2,7 @@
 
 #include "menu/menu_state.hpp"
 #include "showcase/picture_systems.hpp"
+#include "showcase/scene_panel.hpp"
 #include "showcase/studio_systems.hpp"
 #include "showcase/week_cards.hpp"
 
@@ -12,8 +13,9 @@ void ShowcasePlugin::build(App& app) {
     app.add(Startup, group(setup_studio));
     app.add(Update, group(load_menu_art, toggle_hero_camera));
     app.add(PostUpdate, group(fit_cover_art, fit_week_cards).after(Stage::UiLayout));
-    app.add(Update,
-            group(show_title_cover, show_week_cards).after(menu::MenuSet::Screens).run_if(in_state(Phase::Title)));
+    app.add(Update, group(write_scene_texts, show_week_cards, chain(play_scene_picture, show_title_cover))
+                        .after(menu::MenuSet::Screens)
+                        .run_if(in_state(Phase::Title)));
     app.add(Update, chain(show_hero, frame_hero, measure_hero_picture).run_if(menu_phases()));
 }
 

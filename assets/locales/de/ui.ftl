@@ -90,7 +90,13 @@ tut-abilities-pad = { $movement } · { $attack } · { $rescue }: Bewegung, Angri
 tut-end = Wer zuerst oben ist, gewinnt. Ein Sturz kostet nur Zeit: Du landest am Anfang deines Abschnitts. Viel Glück da oben!
 
 ## Title art
-show-how-it-works = So läuft es
+show-how-it-works = SO LÄUFT ES  ·  { $mode }
+show-caption-wettkampf = Sechs am Start, Feuerbälle, Schafe, Todesgriffe. Wer zuerst oben ist, gewinnt.
+show-caption-endlos = Zwanzig Abschnitte durch vier Welten. Jeder Abschnitt gibt dir eine Zwischenzeit.
+show-caption-solo = Du gegen den Geist deiner Bestzeit.
+show-caption-wochenturm = Jede Woche ein neuer Turm, an einem anderen Ort.
+show-you-time = DU  { $time }
+show-ghost-time = GEIST  { $time }
 show-week = KW { $week }
 show-week-now = KW { $week } · JETZT
 show-week-soon = KW { $week } · BALD

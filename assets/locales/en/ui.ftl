@@ -95,7 +95,13 @@ tut-abilities-pad = { $movement } · { $attack } · { $rescue }: Movement, Attac
 tut-end = Whoever reaches the top first wins. A fall only costs time: you land at the start of your section. Good luck up there!
 
 ## Title art
-show-how-it-works = How it works
+show-how-it-works = HOW IT WORKS  ·  { $mode }
+show-caption-wettkampf = Six at the start, fireballs, sheep, Death Grips. Whoever reaches the top first wins.
+show-caption-endlos = Twenty sections through four worlds. Every section gives you a split time.
+show-caption-solo = You against the ghost of your best time.
+show-caption-wochenturm = A new tower every week, in a different place.
+show-you-time = YOU  { $time }
+show-ghost-time = GHOST  { $time }
 show-week = WEEK { $week }
 show-week-now = WEEK { $week } · NOW
 show-week-soon = WEEK { $week } · SOON
