@@ -33,7 +33,10 @@ void build_card(UiBuilder towers, std::uint64_t week, std::size_t slot) {
     const std::uint64_t shown = card_week(week, slot);
     const course::SiteId site = course::all_sites[shown % course::race_site_count];
     const UiBuilder frame = towers
-                                .node({.height = 100_pct,
+                                // A set width keeps the picture's own shape out of the layout: the cards
+                                // share the overlay's room, whatever the art.
+                                .node({.width = 0,
+                                       .height = 100_pct,
                                        .grow = 1,
                                        .basis = 0,
                                        .direction = FlexDirection::Column,
