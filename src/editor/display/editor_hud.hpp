@@ -6,6 +6,7 @@
 #include "editor/pictures.hpp"
 #include "editor/track_browser.hpp"
 #include "ui/action.hpp"
+#include "ui/palette.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/param.hpp"
 #include "veldra-engine/ecs/query.hpp"
@@ -53,14 +54,14 @@ struct TileSlot {
 };
 
 namespace look {
-inline constexpr Color light = Color::srgb(0.949f, 0.965f, 1.0f);
-inline constexpr Color soft = Color::srgb(0.776f, 0.816f, 0.918f);
-inline constexpr Color grey_blue = Color::srgb(0.604f, 0.651f, 0.784f);
-inline constexpr Color cyan = Color::srgb(0.22f, 0.882f, 1.0f);
+inline constexpr Color light = palette::off_white;
+inline constexpr Color soft = palette::key_text;
+inline constexpr Color grey_blue = palette::grey_blue;
+inline constexpr Color cyan = palette::cyan;
 inline constexpr Color green = Color::srgb(0.357f, 0.89f, 0.541f);
-inline constexpr Color blue = Color::srgb(0.106f, 0.42f, 0.784f);
-inline constexpr Color ice = Color::srgb(0.62f, 0.92f, 1.0f);
-inline constexpr Color night = Color::srgb(0.043f, 0.063f, 0.149f);
+inline constexpr Color blue = palette::selected;
+inline constexpr Color ice = palette::pale_cyan;
+inline constexpr Color night = palette::ink;
 
 /// Logical pixels from the window's edges to a docked panel.
 inline constexpr float margin = 16.0f;

@@ -304,6 +304,8 @@ std::string short_label(std::string_view title) {
 void build_editor_panel(PanelSources sources) {
     top_bar(sources);
     tray(sources);
+    side_panels(sources);
+    windows(sources);
 }
 
 } // namespace halvoria::editor

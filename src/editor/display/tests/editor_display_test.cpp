@@ -73,7 +73,7 @@ protected:
 
 TEST_F(EditorDisplay, BuildsThePanelOnceAndAgainOnlyWhenStale) {
     const std::vector<Entity> first = panels();
-    ASSERT_EQ(first.size(), 2u) << "the top bar and the tray";
+    ASSERT_EQ(first.size(), 3u) << "the top bar, the tray and the right column";
     EXPECT_TRUE(shows("Track editor") || shows("TRACK EDITOR"));
     app.frames(5);
     EXPECT_EQ(panels(), first) << "nothing is rebuilt while the editor is not stale";
@@ -82,7 +82,7 @@ TEST_F(EditorDisplay, BuildsThePanelOnceAndAgainOnlyWhenStale) {
         editor().hud_dirty = true;
         app.frames();
     }
-    EXPECT_EQ(panels().size(), 2u);
+    EXPECT_EQ(panels().size(), 3u);
     EXPECT_TRUE(std::ranges::none_of(first, [&](Entity old) { return app.world().contains(old); }));
     EXPECT_EQ(count_actions(Action::EditorTest), 1u) << "one Test button after many rebuilds";
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::Tile, 0})), 1u);
