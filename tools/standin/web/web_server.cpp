@@ -1,6 +1,8 @@
 #include "standin/web/web_server.hpp"
 
 #include <deque>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -52,14 +54,16 @@ std::string serialise(const WebReply& reply) {
 
 class SocketSession final : public WebPeer, public std::enable_shared_from_this<SocketSession> {
 public:
-    SocketSession(TlsSocket socket, const WebHandlers& handlers) : stream_(std::move(socket)), handlers_(handlers) {}
+    SocketSession(TlsSocket socket, const WebHandlers& handlers)
+        : stream_(std::in_place, std::move(socket)), executor_(stream_->get_executor()), handlers_(handlers) {}
 
     void accept(const Message& upgrade) {
-        stream_.async_accept(upgrade, [this, self = shared_from_this(), request = describe(upgrade)](error_code error) {
-            if (error) return;
-            handlers_.opened(self, request);
-            read();
-        });
+        stream_->async_accept(upgrade,
+                              [this, self = shared_from_this(), request = describe(upgrade)](error_code error) {
+                                  if (error) return;
+                                  handlers_.opened(self, request);
+                                  read();
+                              });
     }
 
     void send_text(std::string text) override { enqueue({Frame::Text, std::move(text)}); }
@@ -67,10 +71,18 @@ public:
     void close() override { enqueue({Frame::Close}); }
 
     void cut() override {
-        asio::post(stream_.get_executor(), [this, self = shared_from_this()] {
+        post([this] {
             error_code ignored;
-            stream_.next_layer().next_layer().close(ignored);
+            stream_->next_layer().next_layer().close(ignored);
         });
+    }
+
+    /// Lets the connection go while the server's context still exists, since a handle may outlive the server.
+    /// Only once the server's thread has ended.
+    void end() {
+        const std::scoped_lock lock(mutex_);
+        ended_ = true;
+        stream_.reset();
     }
 
 private:
@@ -79,8 +91,16 @@ private:
         std::string payload;
     };
 
+    /// Runs `work` on the server's thread, unless the server has ended the session.
+    template <class Work>
+    void post(Work work) {
+        const std::scoped_lock lock(mutex_);
+        if (ended_) return;
+        asio::post(executor_, [self = shared_from_this(), work = std::move(work)]() mutable { work(); });
+    }
+
     void read() {
-        stream_.async_read(incoming_, [this, self = shared_from_this()](error_code error, std::size_t) {
+        stream_->async_read(incoming_, [this, self = shared_from_this()](error_code error, std::size_t) {
             if (error) {
                 if (handlers_.closed) handlers_.closed(self);
                 return;
@@ -92,7 +112,7 @@ private:
     }
 
     void enqueue(Frame frame) {
-        asio::post(stream_.get_executor(), [this, self = shared_from_this(), frame = std::move(frame)]() mutable {
+        post([this, frame = std::move(frame)]() mutable {
             outgoing_.push_back(std::move(frame));
             if (outgoing_.size() == 1) write();
         });
@@ -102,20 +122,45 @@ private:
         const Frame& frame = outgoing_.front();
         if (frame.kind == Frame::Close) {
             // It stays in the queue, so nothing is written after it.
-            stream_.async_close(websocket::close_reason(), [self = shared_from_this()](error_code) {});
+            stream_->async_close(websocket::close_reason(), [self = shared_from_this()](error_code) {});
             return;
         }
-        stream_.text(frame.kind == Frame::Text);
-        stream_.async_write(asio::buffer(frame.payload), [this, self = shared_from_this()](error_code, std::size_t) {
+        stream_->text(frame.kind == Frame::Text);
+        stream_->async_write(asio::buffer(frame.payload), [this, self = shared_from_this()](error_code, std::size_t) {
             outgoing_.pop_front();
             if (!outgoing_.empty()) write();
         });
     }
 
-    websocket::stream<TlsSocket, false> stream_;
+    /// Touched on the server's thread alone, and by `end` once that thread is gone.
+    std::optional<websocket::stream<TlsSocket, false>> stream_;
+    asio::any_io_executor executor_;
     const WebHandlers& handlers_;
     boost::beast::flat_buffer incoming_;
     std::deque<Frame> outgoing_;
+    std::mutex mutex_;
+    bool ended_ = false;
+};
+
+/// The server's websocket sessions, kept so that it can end those whose handles are still held when it stops.
+class Sessions {
+public:
+    /// On the server's thread.
+    void add(const std::shared_ptr<SocketSession>& session) {
+        std::erase_if(live_, [](const std::weak_ptr<SocketSession>& one) { return one.expired(); });
+        live_.push_back(session);
+    }
+
+    /// Once the server's thread has ended.
+    void end_all() {
+        for (const std::weak_ptr<SocketSession>& one : live_) {
+            if (const auto session = one.lock()) session->end();
+        }
+        live_.clear();
+    }
+
+private:
+    std::vector<std::weak_ptr<SocketSession>> live_;
 };
 
 /// Answers one request, or hands a TLS connection over to a websocket session.
@@ -124,8 +169,8 @@ class Exchange : public std::enable_shared_from_this<Exchange<Stream>> {
 public:
     static constexpr bool secure = std::same_as<Stream, TlsSocket>;
 
-    Exchange(Stream stream, const WebHandlers& handlers)
-        : stream_(std::move(stream)), handlers_(handlers), stall_(stream_.get_executor()) {
+    Exchange(Stream stream, const WebHandlers& handlers, Sessions& sessions)
+        : stream_(std::move(stream)), handlers_(handlers), sessions_(sessions), stall_(stream_.get_executor()) {
         parser_.body_limit(request_limit);
     }
 
@@ -149,7 +194,9 @@ private:
     void answer() {
         if constexpr (secure) {
             if (handlers_.opened && websocket::is_upgrade(parser_.get())) {
-                return std::make_shared<SocketSession>(std::move(stream_), handlers_)->accept(parser_.get());
+                const auto session = std::make_shared<SocketSession>(std::move(stream_), handlers_);
+                sessions_.add(session);
+                return session->accept(parser_.get());
             }
         }
         const WebReply reply = handlers_.request ? handlers_.request(describe(parser_.get())) : WebReply{.status = 404};
@@ -167,6 +214,7 @@ private:
 
     Stream stream_;
     const WebHandlers& handlers_;
+    Sessions& sessions_;
     asio::steady_timer stall_;
     boost::beast::flat_buffer incoming_;
     http::request_parser<http::string_body> parser_;
@@ -215,6 +263,7 @@ struct WebServer::State {
     std::uint16_t port = acceptor.local_endpoint().port();
     /// Destroyed before `io`, since handlers may hold peers.
     WebHandlers handlers;
+    Sessions sessions;
     bool secure = false;
     std::jthread thread;
 
@@ -222,9 +271,9 @@ struct WebServer::State {
         acceptor.async_accept([this](error_code error, tcp::socket socket) {
             if (!error) socket.set_option(tcp::no_delay(true), error);
             if (!error && secure) {
-                std::make_shared<Exchange<TlsSocket>>(TlsSocket(std::move(socket), tls), handlers)->start();
+                std::make_shared<Exchange<TlsSocket>>(TlsSocket(std::move(socket), tls), handlers, sessions)->start();
             } else if (!error) {
-                std::make_shared<Exchange<tcp::socket>>(std::move(socket), handlers)->start();
+                std::make_shared<Exchange<tcp::socket>>(std::move(socket), handlers, sessions)->start();
             }
             accept();
         });
@@ -246,6 +295,7 @@ WebServer::~WebServer() {
 void WebServer::stop() {
     state_->io.stop();
     if (state_->thread.joinable()) state_->thread.join();
+    state_->sessions.end_all();
 }
 
 std::uint16_t WebServer::port() const {
