@@ -45,8 +45,8 @@ struct WebReply {
     static WebReply file(const WebRequest& request, veldra::ByteView content);
 };
 
-/// The server's end of a websocket (TLS only). Safe from any thread; what is sent after its end is dropped.
-/// No handle may outlive the server: stop it with `WebServer::stop`, then let the handles go.
+/// The server's end of a websocket (TLS only). Safe from any thread; what is sent after its end, or once the server
+/// has stopped, is dropped. A handle may outlive the server.
 class WebPeer {
 public:
     virtual ~WebPeer() = default;
