@@ -1,4 +1,5 @@
 #include "menu/main_menu.hpp"
+#include "update/update.hpp"
 
 #include "course/own_tracks.hpp"
 #include "menu/community/community_panel.hpp"
@@ -164,8 +165,8 @@ void picker(UiBuilder root, const MenuParams& menu) {
     case MenuPicker::Community: community_picker(root, menu); break;
     case MenuPicker::Profile: profile::profile_screen(root, menu); break;
     case MenuPicker::Badges: spawn_badge_sheet(root); break;
-    case MenuPicker::PatchNotes: spawn_patch_notes_picker(root, {}); break;
-    case MenuPicker::News: spawn_news_picker(root, {}); break;
+    case MenuPicker::PatchNotes: spawn_patch_notes_picker(root, menu.release_notes); break;
+    case MenuPicker::News: spawn_news_picker(root, menu.release_notes); break;
     case MenuPicker::Lobbies:
         if (menu.browse) lobby::lobby_browser(root, menu.online, *menu.browse);
         break;
@@ -257,6 +258,9 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                            .hero_studio = in.studio,
                            .studio = in.studio ? in.studio->target : Handle<Image>{},
                            .logo = in.logo ? in.logo->image : Handle<Image>{},
+                           .release_notes = in.handover && in.handover->kind == update::UpdateHandover::Kind::Fresh
+                                                ? std::span<const std::string>(in.handover->notes)
+                                                : std::span<const std::string>{},
                            .greeting = in.greeting ? in.greeting->name : std::nullopt});
 }
 

@@ -26,6 +26,10 @@ namespace halvoria::menu::community {
 struct MenuCommunity;
 }
 
+namespace halvoria::update {
+struct UpdateHandover;
+}
+
 namespace halvoria::menu {
 
 /// Resource: the name to welcome the player by: that of the stored sign-in, if there is a valid one.
@@ -91,12 +95,14 @@ struct MenuSources {
     const combat::AbilityList* book;
     const combat::Spells* spells;
     const HeroStudio* studio;
+    const update::UpdateHandover* handover;
 
     using Params =
         SystemParams<const MenuScreen&, const MenuPicker&, const halvoria::profile::Profile&, const RaceChoice&,
                      const Settings&, const online::Online*, const TitleClips*, const TitleLogo*, const Greeting*,
                      const PadNav*, const profile::ProfileView*, const lobby::LobbyBrowse*, community::MenuCommunity*,
-                     const Assets<Image>*, const combat::AbilityList*, const combat::Spells*, const HeroStudio*>;
+                     const Assets<Image>*, const combat::AbilityList*, const combat::Spells*, const HeroStudio*,
+                     const update::UpdateHandover*>;
 };
 
 /// System: builds the title menu when its signature changes.

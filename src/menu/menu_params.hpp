@@ -81,6 +81,8 @@ struct MenuParams {
     /// The shown hero's studio picture.
     Handle<Image> studio{};
     Handle<Image> logo{};
+    /// A freshly placed release's own notes, which the news and patch notes show in its first starts.
+    std::span<const std::string> release_notes{};
     /// The name of the stored sign-in, to welcome the player by.
     std::optional<std::string> greeting{};
 };

@@ -43,8 +43,10 @@ std::string version_label() {
 std::vector<NotesSection> patch_notes(std::span<const std::string> release_notes) {
     std::vector<NotesSection> sections;
     sections.push_back({translate("update-news-title"),
-                        release_notes.empty() ? whats_new(current_language())
-                                              : std::vector<std::string>(release_notes.begin(), release_notes.end())});
+                        // Release notes are written in German only, as in the news picker.
+                        release_notes.empty() || current_language() == Language::English
+                            ? whats_new(current_language())
+                            : std::vector<std::string>(release_notes.begin(), release_notes.end())});
     const std::string_view history = language_file(current_language(), "news/history-en.txt", "news/history-de.txt");
     for (const std::string_view line : split_lines(history)) {
         const std::string_view text = trim(line);
