@@ -13,13 +13,14 @@ constexpr Logger logger{"halvoria::saves"};
 
 Path data_folder() {
     // Looked for once: the game's files must not split between two folders when the working folder changes.
-    static const Path folder = casc::data_root(product_folder);
-    return folder;
+    // Never destroyed, as a task that outlives its starter may still ask for it while the process ends.
+    static const Path* const folder = new Path(casc::data_root(product_folder));
+    return *folder;
 }
 
 Path default_saves_folder() {
-    static const Path folder = data_folder() / "saves";
-    return folder;
+    static const Path* const folder = new Path(data_folder() / "saves");
+    return *folder;
 }
 
 Path saves_folder() {
