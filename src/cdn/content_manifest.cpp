@@ -26,8 +26,9 @@ SharedManifest shared(std::optional<veldra::cdn::Manifest> manifest) {
 }
 
 const SharedManifest& embedded_usable() {
-    static const SharedManifest manifest = shared(usable_manifest(embedded_manifest()));
-    return manifest;
+    // Never destroyed, like the fetched one.
+    static const SharedManifest* const manifest = new SharedManifest(shared(usable_manifest(embedded_manifest())));
+    return *manifest;
 }
 
 SharedManifest fetch_manifest() {
@@ -54,8 +55,9 @@ std::optional<veldra::cdn::Manifest> usable_manifest(std::string_view text) {
 }
 
 SharedManifest load_manifest() {
-    static const SharedManifest fetched = fetch_manifest();
-    return fetched ? fetched : embedded_usable();
+    // Never destroyed: a check that nobody waits for any more may still read it while the process ends.
+    static const SharedManifest* const fetched = new SharedManifest(fetch_manifest());
+    return *fetched ? *fetched : embedded_usable();
 }
 
 std::optional<double> manifest_size_mib() {
