@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace halvoria::cdn {
 namespace {
 
@@ -75,6 +77,7 @@ void hand_over(CdnFlow& flow, const Prepared& prepared, Mut<Status> status, Comm
 
 void drive_cdn(CdnFlow& flow, const RealClock& clock, Commands commands, Mut<Status> status) {
     if (auto* checking = std::get_if<CdnState::Checking>(&flow.state.now)) {
+        if (std::exchange(checking->begun_this_frame, false)) return;
         if (auto config = checking->task.poll()) after_check(flow, *config);
     } else if (auto* signing = std::get_if<CdnState::SigningIn>(&flow.state.now)) {
         sign_in(flow, *signing, clock.delta());

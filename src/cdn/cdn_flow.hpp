@@ -33,6 +33,8 @@ struct CdnState {
     struct Idle {};
     struct Checking {
         Task<veldra::cdn::RemoteConfig> task;
+        /// Set in the frame that began the check: a quick answer may not skip the frame that shows the wait.
+        bool begun_this_frame = true;
     };
     struct SigningIn {
         veldra::online::PendingLogin login;
