@@ -9,6 +9,7 @@
 #include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
 #include "online/net_version.hpp"
+#include "shell/build_info.hpp"
 #include "veldra-base/enum_names.hpp"
 
 #include <algorithm>
@@ -68,8 +69,9 @@ void start(MenuState& state) {
 }
 
 void close_picker(MenuState& state, MenuEffects& effects) {
-    if (state.picker.kind == MenuPicker::News && state.settings.news_read != news_stamp) {
-        state.settings.news_read = news_stamp;
+    // The news are this build's, so they are marked read with its stamp, as the update card marks them.
+    if (state.picker.kind == MenuPicker::News && state.settings.news_read != build_stamp) {
+        state.settings.news_read = build_stamp;
         effects.save_settings = true;
     }
     if (state.picker.kind == MenuPicker::Community) {

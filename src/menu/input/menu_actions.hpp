@@ -21,9 +21,6 @@
 
 namespace halvoria::menu {
 
-/// The news stamp of this build. The update card compares the settings' `news_read` with the same value.
-inline constexpr std::uint64_t news_stamp = 1795375412;
-
 /// Everything that the menu's actions may change. The references must outlive it.
 struct MenuState {
     RaceChoice& choice;

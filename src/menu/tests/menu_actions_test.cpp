@@ -4,6 +4,7 @@
 #include "menu/input/menu_actions.hpp"
 #include "menu/input/menu_keys.hpp"
 #include "menu/input/start_gate.hpp"
+#include "shell/build_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
@@ -204,7 +205,7 @@ TEST(MenuActions, ClosingTheNewsMarksThemRead) {
     Menu menu;
     menu.picker = MenuPicker::News;
     menu.apply({Action::ClosePicker});
-    EXPECT_EQ(menu.settings.news_read, news_stamp);
+    EXPECT_EQ(menu.settings.news_read, build_stamp);
     EXPECT_TRUE(menu.effects.save_settings);
 }
 
