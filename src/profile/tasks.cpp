@@ -17,8 +17,17 @@ constexpr std::uint64_t period_spread = 0x9E3779B97F4A7C15;
 
 /// The file is the player's to edit, so nothing about a stored set is certain.
 bool is_sound(const Tasks& tasks) {
-    return tasks.chosen.size() == tasks_per_set && tasks.progress.size() >= tasks_per_set &&
-           std::ranges::max(tasks.chosen) < table_size;
+    if (tasks.chosen.size() != tasks_per_set || tasks.progress.size() < tasks_per_set) return false;
+    for (auto index = tasks.chosen.begin(); index != tasks.chosen.end(); ++index) {
+        if (*index >= table_size || std::find(tasks.chosen.begin(), index, *index) != index) return false;
+    }
+    return true;
+}
+
+/// A task that a damaged file names twice is one task: only its first entry counts.
+bool is_first_entry(const Tasks& tasks, std::size_t position) {
+    const auto entry = tasks.chosen.begin() + static_cast<std::ptrdiff_t>(position);
+    return std::find(tasks.chosen.begin(), entry, *entry) == entry;
 }
 
 std::uint32_t progress_after(TaskKind kind, std::uint32_t before, const TaskFacts& race) {
@@ -56,7 +65,8 @@ void pick_tasks(Tasks& tasks, std::uint64_t period) {
 std::vector<TaskRow> task_rows(const Tasks& tasks, const TaskTable& table) {
     std::vector<TaskRow> rows;
     for (std::size_t i = 0; i < std::min(tasks.chosen.size(), tasks.progress.size()); ++i) {
-        if (tasks.chosen[i] < table.size()) rows.push_back({table[tasks.chosen[i]], tasks.progress[i]});
+        if (tasks.chosen[i] < table.size() && is_first_entry(tasks, i))
+            rows.push_back({table[tasks.chosen[i]], tasks.progress[i]});
     }
     return rows;
 }
@@ -64,7 +74,7 @@ std::vector<TaskRow> task_rows(const Tasks& tasks, const TaskTable& table) {
 std::vector<TaskDef> advance_tasks(Tasks& tasks, const TaskTable& table, const TaskFacts& race) {
     std::vector<TaskDef> completed;
     for (std::size_t i = 0; i < std::min(tasks.chosen.size(), tasks.progress.size()); ++i) {
-        if (tasks.chosen[i] >= table.size()) continue;
+        if (tasks.chosen[i] >= table.size() || !is_first_entry(tasks, i)) continue;
         const TaskDef& task = table[tasks.chosen[i]];
         std::uint32_t& progress = tasks.progress[i];
         if (progress >= task.target) continue;

@@ -8,6 +8,16 @@
 #include <algorithm>
 
 namespace halvoria {
+namespace {
+
+/// A switch that names something by its text: a value that is not UTF-8 names nothing, so it counts as unset.
+std::optional<std::string> text_switch(std::string_view name) {
+    std::optional<std::string> value = env_text(name);
+    if (value && !is_utf8(*value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 bool asks_for_build_id(std::span<const std::string_view> arguments) {
     return std::ranges::find(arguments, std::string_view("--build-id")) != arguments.end();
@@ -53,14 +63,14 @@ RaceChoice start_choice(const profile::Profile& profile, const combat::AbilityLi
                       .mode = profile.mode,
                       .site = profile.site};
 
-    const auto mode_word = env_text("HALVORIA_MODE");
+    const auto mode_word = text_switch("HALVORIA_MODE");
     // A check run is a solo run unless it names its mode.
     if (env_is_set("HALVORIA_VERIFY") && !mode_word) choice.mode = Mode::Solo;
     if (const auto mode = mode_of_word(mode_word.value_or(""))) choice.mode = *mode;
 
-    if (const auto site = race_site_named(env_text("HALVORIA_SITE").value_or(""))) choice.site = *site;
+    if (const auto site = race_site_named(text_switch("HALVORIA_SITE").value_or(""))) choice.site = *site;
 
-    if (const auto name = env_text("HALVORIA_TITLE_CUSTOM")) {
+    if (const auto name = text_switch("HALVORIA_TITLE_CUSTOM")) {
         const auto named = std::ranges::find(own_tracks, *name, &course::OwnTrack::name);
         if (named != own_tracks.end()) {
             choice.own_course = *named;

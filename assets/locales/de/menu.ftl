@@ -10,6 +10,7 @@ menu-claim = Wer ist zuerst oben?
 menu-back = Zurück
 menu-play = Spielen
 menu-welcome = Willkommen zurück, { $name }
+menu-feedback = Feedback
 menu-feedback-beta = Feedback geben
 menu-friends = Freunde
 menu-settings = Einstellungen
@@ -130,3 +131,127 @@ community-online-connecting = Verbinde mit dem Server … einen Moment.
 community-detail = Strecke
 community-pick-one = Wähl links eine Strecke: Bestzeiten, spielen, als eigene übernehmen.
 community-be-first = Mach den Anfang: bau eine Strecke im Editor und veröffentliche sie dort unter „Community“.
+
+## Lobby
+lobby-title = Lobby
+lobby-bracket-chip = { $bracket } · { $n } Läufer
+lobby-online-fame = Online-Ruhm
+lobby-fame = Ruhm
+lobby-standing = { $rank } · { $fame } { $what }
+lobby-rated-own = Eigene Strecke - keine Wertung, nur Bestzeiten
+lobby-rated-online-new = Online im { $bracket }: noch kein Rennen, Startwert
+lobby-rated-online = Online zusammen: gewertet im { $bracket } (online)
+lobby-rated = Wertung im { $bracket }{ $next }
+lobby-to-next = { " " }· noch { $n } bis { $rank }
+lobby-rated-pure = Reines Rennen ohne Angriffe - nicht gewertet
+lobby-track = STRECKE
+lobby-group-code = GRUPPEN-CODE
+lobby-public = ÖFFENTLICH
+lobby-private = PRIVAT
+lobby-own-course = Eigene Strecke · nicht gewertet, Bestzeit zählt
+lobby-own-course-by = Eigene Strecke von { $author } · nicht gewertet, Bestzeit zählt
+lobby-search = Gegner suchen
+lobby-cancel-search = Suche abbrechen
+lobby-browse = Lobbys ansehen
+lobby-create-group = Gruppe gründen
+lobby-sign-in = Online: Anmelden und mitspielen
+
+## Plätze
+lobby-you = Du
+lobby-line-fame = { $rank } · { $fame } Ruhm
+lobby-tag-away = GETRENNT
+lobby-tag-other-version = ANDERE VERSION
+lobby-tag-leader = LEITUNG
+lobby-tag-ready = BEREIT
+lobby-tag-waiting = WARTET
+lobby-tag-guest = GAST
+lobby-mute = Stumm
+lobby-unmute = Laut
+lobby-report = Melden
+lobby-report-sure = Sicher?
+lobby-line-guest = { $hero } · ohne Wertung
+lobby-line-unrated = { $hero } · noch keine Wertung
+lobby-line-online = { $rank } · { $fame }
+lobby-line-viewer = Zuschauer aus dem Chat
+lobby-block = Sperren
+lobby-bot = Bot { $n }
+lobby-ai-letter = KI
+lobby-line-bot = Computer · Stärke { $strength }
+lobby-free-seat = Freier Platz
+lobby-line-free = Bot oder Freund dazu
+lobby-line-free-group = Code teilen oder einladen
+lobby-add-bot = + Bot
+lobby-invite = Einladen
+
+## Startknopf und Spielersuche
+lobby-ready = BEREIT
+lobby-ready-waiting = BEREIT - WARTE AUF START
+lobby-searching = Suche läuft · { $time }{ $others }
+lobby-search-others = { " " }· { $n } suchen gerade
+
+## Offene Lobbys
+lobby-open-lobbies = Offene Lobbys
+lobby-browse-about = Offene Lobbys anderer Spieler. Tritt bei und kletter mit.
+lobby-all-sizes = Alle
+lobby-refresh = Aktualisieren
+lobby-offline-title = Nicht angemeldet
+lobby-offline-words = Offene Lobbys siehst du, sobald du online bist. Anmelden kannst du dich unter „Freunde“, auch als Gast.
+lobby-browse-sign-in = Anmelden
+lobby-none-title = Gerade ist keine Lobby offen
+lobby-none-words = Mach deine Gruppe öffentlich, dann taucht sie hier auf. Oder such ein Spiel, dann bringt dich der Server mit anderen zusammen.
+lobby-find-game = Spiel suchen
+lobby-of = Lobby von { $name }
+lobby-seats = { $taken } von { $all } Plätzen
+lobby-average-fame = Ø { $fame } Ruhm
+lobby-racing = IM RENNEN
+lobby-full = VOLL
+lobby-detail = Lobby
+lobby-pick-one = Wähl links eine Lobby. Hier siehst du, wer sie leitet, welche Strecke läuft und mit welchen Regeln.
+lobby-led-by = Leitung: { $leader }
+lobby-fact-mode = MODUS
+lobby-fact-seats = PLÄTZE
+lobby-fact-fame = STÄRKE
+lobby-fact-limit = ZEITLIMIT
+lobby-fact-attacks = ANGRIFFE
+lobby-fact-weather = WETTER
+lobby-join = Beitreten
+lobby-racing-words = Die Lobby ist gerade im Rennen. Danach kannst du beitreten.
+lobby-full-words = Alle Plätze sind belegt.
+
+## Held
+menu-pick-hero = Held wählen
+menu-kind-race = Volk
+menu-kind-creature = Kreatur
+menu-hero-picker-keys = Klick wählt · ‹ › blättert · Esc schließt
+
+## Fähigkeitsplatz
+menu-pick-slot = { $slot } wählen
+
+## Wertungskarte
+menu-ratings = Wertungen
+menu-profile = Profil
+menu-your-profile = Dein Profil
+menu-ratings-hint = Dein Ruhm in jeder Klasse, offline und online
+menu-ratings-season = Diese Saison
+menu-online-line = Online: { $fame } Ruhm
+
+## Übersicht
+menu-the-ranks = Die Ränge
+menu-rank-start = Start
+menu-rank-from = ab { $fame }
+menu-fame = { $fame } Ruhm
+menu-top-rank = Höchster Rang
+menu-to-next = Noch { $n } bis { $rank }
+
+## Setup status line
+setup-status-building = Strecke wird gebaut ...
+setup-status-ready = { $set } von { $all } bereit
+setup-status-ready-member = { $set } von { $all } bereit · die Leitung startet
+setup-status-pick-first = Wähle zuerst eine Strecke.
+own-status-none = Bau zuerst eine Strecke oder hol dir eine aus der Community.
+own-none-picked = Keine Strecke gewählt
+setup-none-yet = noch keine
+setup-place-tower = Woche { $week } · { $site }
+setup-place-own = { $name } (eigene, ohne Wertung)
+setup-best-line = { $mode } · { $place }
+rule-start-bottom = Ganz unten

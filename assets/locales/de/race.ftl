@@ -46,7 +46,6 @@ race-one-minute = Noch eine Minute!
 race-time-up = Die Zeit ist um!
 race-shortcut = Abkürzung zählt nicht. Zurück auf die Strecke!
 race-ghost-tag = GEIST { $time }
-race-world-ghost-tag = WELTREKORD · { $name } { $time }
 
 ## Storms
 
@@ -76,3 +75,57 @@ trap-theme-frost = Frost
 trap-theme-wasser = Wasser
 trap-theme-arkan = Arkan
 trap-theme-schatten = Schatten
+
+## Abilities
+ability-tritt = Tritt den nächsten Gegner vor dir von der Strecke.
+ability-blinzeln = Springe in einem Augenblick bis zu 14 m nach vorn auf die Strecke.
+ability-heldenhafter-sprung = Ziele mit der Maus und lande mit einem gewaltigen Satz bis zu 25 m weit auf einem Teil der Strecke.
+ability-luftsprung = Ein zweiter Sprung mitten in der Luft.
+ability-spurt = Renne 4 Sekunden lang deutlich schneller.
+ability-gewitter = Eine Donnerwelle schleudert alle Gegner im Umkreis von 10 m fort.
+ability-taifun = Ein Wirbelsturm wirft alle Gegner in einem Kegel vor dir bis zu 15 m weit zurück.
+ability-todesgriff = Zieht den nächsten Gegner vor dir zu dir heran.
+ability-sprung-des-glaubens = Reißt einen Gegner aus bis zu 22 m Entfernung zu dir.
+ability-frostnova = Friert alle Gegner im Umkreis von 9 m für 2,5 Sekunden fest.
+ability-feuerball = Ein Feuerball fliegt auf deinen Gegner und schleudert ihn fort.
+ability-frostblitz = Ein Frostblitz stößt deinen Gegner zurück und verlangsamt ihn 4 Sekunden lang auf halbe Geschwindigkeit.
+ability-verwandlung = Verwandelt einen Gegner 3 Sekunden lang in ein hilfloses Schaf. Ein Treffer bricht den Zauber.
+ability-fussfeger = Betäubt alle Gegner im Umkreis von 6 m für 3 Sekunden.
+ability-raketensprung = Schießt dich mit Raketenkraft nach vorn und in die Höhe.
+ability-rueckzug = Ein Satz nach hinten, weg von der Gefahr.
+ability-greifhaken = Ziele mit der Maus auf einen Teil der Strecke bis zu 25 m weit und lass dich hinziehen.
+ability-levitieren = Schwebe 6 Sekunden lang ganz langsam zu Boden.
+ability-gleiten = Gleite 4 Sekunden lang auf Dämonenschwingen.
+ability-rueckruf = Beschwört einen Dämonenzirkel. Nochmal benutzt, kehrst du zu ihm zurück; mit Umschalt setzt du einen neuen.
+
+## Aiming a spot
+race-aim-go = Linksklick: los  ·  { $key }: abbrechen
+race-aim-spot = Ziel: ein Teil der Strecke in Reichweite  ·  { $key }: abbrechen
+
+## Traps
+trap-saegependel = Sägependel
+trap-saegeplattform = Sägeplattform
+trap-stacheln = Stacheln
+trap-feuertotem = Feuertotem
+trap-broeckelplattform = Bröckelplattform
+trap-schwebeplattform = Schwebeplattform
+trap-gleitplattform = Gleitplattform
+trap-eisflaeche = Eisfläche
+trap-windstoss = Windstoß
+trap-rollfass = Rollfass
+trap-sprungpolster = Sprungpolster
+trap-fahrplattform = Fahrplattform
+trap-reitstrecke = Reitstrecke
+trap-drehplattform = Drehplattform
+trap-eiskristall = Eiskristall
+trap-eisscholle = Eisscholle
+trap-wassertotem = Wassertotem
+trap-treibende-plattform = Treibende Plattform
+trap-arkankristall = Arkankristall
+trap-schattenkristall = Schattenkristall
+
+## Ability slots
+slot-basic = Grundangriff
+slot-movement = Bewegung
+slot-attack = Angriff
+slot-rescue = Rettung

@@ -88,3 +88,24 @@ cdn-no-build-config = Build-Konfiguration nicht verfügbar (WoW-Patch?): { $erro
 ## Restart after a graphics error
 recover-memory = Der Grafikspeicher war voll. Halvoria hat neu gestartet und die Grafik gesenkt.
 recover-driver = Der Grafiktreiber wurde zurückgesetzt. Halvoria hat neu gestartet.
+
+## Loading
+load-tip = Tipp
+load-tagline = Ein Wettlauf in den Himmel über Azeroth
+load-fan-game = Ein Fanspiel in der Welt von World of Warcraft
+load-opening = Die WoW-Installation wird geladen ...
+load-fetching = Erster Start: { $what } wird geladen ... { $percent }%
+load-what-listfile = die Dateiliste (wowdev listfile)
+load-what-dbd = die Tabellen-Definitionen (WoWDBDefs)
+load-world = Die Welt wird geladen ...
+load-building = Die Strecke wird gebaut ... { $percent }%
+load-filming = Die Vorschau wird gefilmt (nur beim ersten Start) ...
+load-building-plain = Die Strecke wird gebaut ...
+load-tip-edge = Lauf bis an die Kante und spring erst dann: So landest du mitten auf dem nächsten Stück.
+load-tip-beams = Auf schmalen Balken lieber gehen als rennen (Umschalt).
+load-tip-kick = Dein Tritt (F) stößt Rivalen von ihrem Platz.
+load-tip-fall = Fällst du, fängt dich der Anfang des Abschnitts wieder auf.
+load-tip-hook = Der Enterhaken zieht dich zu der Stelle, auf die die Kamera zielt.
+load-tip-hurdles = Spring über die Hürden auf breiten Wagen, ohne langsamer zu werden.
+load-tip-summit = Wer zuerst auf dem Gipfelsteg steht, gewinnt.
+load-tip-emotes = Emotes: T tanzen, L lachen, B verbeugen, J jubeln.

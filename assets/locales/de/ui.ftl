@@ -1,26 +1,5 @@
 # Race display, pause, results, profile panel, tutorial, title art
 
-## Loading
-load-tip = Tipp
-load-tagline = Ein Wettlauf in den Himmel über Azeroth
-load-fan-game = Ein Fanspiel in der Welt von World of Warcraft
-load-opening = Die WoW-Installation wird geladen ...
-load-fetching = Erster Start: { $what } wird geladen ... { $percent }%
-load-what-listfile = die Dateiliste (wowdev listfile)
-load-what-dbd = die Tabellen-Definitionen (WoWDBDefs)
-load-world = Die Welt wird geladen ...
-load-building = Die Strecke wird gebaut ... { $percent }%
-load-filming = Die Vorschau wird gefilmt (nur beim ersten Start) ...
-load-building-plain = Die Strecke wird gebaut ...
-load-tip-edge = Lauf bis an die Kante und spring erst dann: So landest du mitten auf dem nächsten Stück.
-load-tip-beams = Auf schmalen Balken lieber gehen als rennen (Umschalt).
-load-tip-kick = Dein Tritt (F) stößt Rivalen von ihrem Platz.
-load-tip-fall = Fällst du, fängt dich der Anfang des Abschnitts wieder auf.
-load-tip-hook = Der Enterhaken zieht dich zu der Stelle, auf die die Kamera zielt.
-load-tip-hurdles = Spring über die Hürden auf breiten Wagen, ohne langsamer zu werden.
-load-tip-summit = Wer zuerst auf dem Gipfelsteg steht, gewinnt.
-load-tip-emotes = Emotes: T tanzen, L lachen, B verbeugen, J jubeln.
-
 ## Race display
 hud-place = PLATZ
 hud-summit = GIPFEL
@@ -39,12 +18,6 @@ hud-section = ABSCHNITT { $n } · { $name }
 hud-start = Start
 hud-height = { $now } von { $total } m  (beste { $best } m)
 hud-go = LOS!
-
-## Ability slots
-slot-basic = Grundangriff
-slot-movement = Bewegung
-slot-attack = Angriff
-slot-rescue = Rettung
 
 ## Results
 results-summit = GIPFEL!
@@ -100,3 +73,25 @@ show-ghost-time = GEIST  { $time }
 show-week = KW { $week }
 show-week-now = KW { $week } · JETZT
 show-week-soon = KW { $week } · BALD
+
+## Aufgabenkarte
+profile-quests = Aufgaben
+profile-honor = { $n } Ehre
+profile-daily = Täglich
+profile-weekly = Wöchentlich
+profile-left-days = noch { $d } T { $h } h
+profile-left-hours = noch { $h } h { $m } min
+profile-progress = { $progress }/{ $target }  ·  +{ $honor } Ehre
+profile-done = erledigt
+
+## Übersicht
+profile-records = Rekorde
+profile-races = Rennen
+profile-wins = Siege
+profile-podiums = Podest
+profile-summits = Gipfel
+profile-best-height = Größte Höhe
+profile-kicks = Gestoßen
+profile-titles = Titel
+profile-no-titles = Noch keiner - Titel gibt es nur durchs Spielen.
+profile-next = Als Nächstes

@@ -88,3 +88,24 @@ cdn-no-build-config = Build configuration not available (WoW patch?): { $error }
 ## Restart after a graphics error
 recover-memory = The graphics memory was full. Halvoria has restarted with lower graphics settings.
 recover-driver = The graphics driver was reset. Halvoria has restarted.
+
+## Loading
+load-tip = Tip
+load-tagline = A race into the sky above Azeroth
+load-fan-game = A fan game set in the world of World of Warcraft
+load-opening = Loading the WoW installation ...
+load-fetching = First start: downloading { $what } ... { $percent }%
+load-what-listfile = the file list (wowdev listfile)
+load-what-dbd = the table definitions (WoWDBDefs)
+load-world = Loading the world ...
+load-building = Building the track ... { $percent }%
+load-filming = Filming the preview (first start only) ...
+load-building-plain = Building the track ...
+load-tip-edge = Run up to the edge, then jump: that way you land in the middle of the next piece.
+load-tip-beams = On narrow beams, walk rather than run (Shift).
+load-tip-kick = Your Kick (F) shoves rivals off their spot.
+load-tip-fall = If you fall, the start of the section catches you again.
+load-tip-hook = The grappling hook pulls you to the spot the camera aims at.
+load-tip-hurdles = Jump the hurdles on wide wagons without slowing down.
+load-tip-summit = Whoever stands on the summit pier first wins.
+load-tip-emotes = Emotes: T dance, L laugh, B bow, J cheer.

@@ -1,26 +1,5 @@
 # Race display, pause, results, profile panel, tutorial, title art
 
-## Loading
-load-tip = Tip
-load-tagline = A race into the sky above Azeroth
-load-fan-game = A fan game set in the world of World of Warcraft
-load-opening = Loading the WoW installation ...
-load-fetching = First start: downloading { $what } ... { $percent }%
-load-what-listfile = the file list (wowdev listfile)
-load-what-dbd = the table definitions (WoWDBDefs)
-load-world = Loading the world ...
-load-building = Building the track ... { $percent }%
-load-filming = Filming the preview (first start only) ...
-load-building-plain = Building the track ...
-load-tip-edge = Run up to the edge, then jump: that way you land in the middle of the next piece.
-load-tip-beams = On narrow beams, walk rather than run (Shift).
-load-tip-kick = Your Kick (F) shoves rivals off their spot.
-load-tip-fall = If you fall, the start of the section catches you again.
-load-tip-hook = The grappling hook pulls you to the spot the camera aims at.
-load-tip-hurdles = Jump the hurdles on wide wagons without slowing down.
-load-tip-summit = Whoever stands on the summit pier first wins.
-load-tip-emotes = Emotes: T dance, L laugh, B bow, J cheer.
-
 ## Race display
 hud-place = PLACE
 hud-summit = SUMMIT
@@ -39,12 +18,6 @@ hud-section = SECTION { $n } · { $name }
 hud-start = Start
 hud-height = { $now } of { $total } m  (best { $best } m)
 hud-go = GO!
-
-## Ability slots
-slot-basic = Basic attack
-slot-movement = Movement
-slot-attack = Attack
-slot-rescue = Recovery
 
 ## Results
 results-summit = SUMMIT!
@@ -105,3 +78,25 @@ show-ghost-time = GHOST  { $time }
 show-week = WEEK { $week }
 show-week-now = WEEK { $week } · NOW
 show-week-soon = WEEK { $week } · SOON
+
+## Quests card
+profile-quests = Quests
+profile-honor = { $n } Honor
+profile-daily = Daily
+profile-weekly = Weekly
+profile-left-days = { $d } d { $h } h left
+profile-left-hours = { $h } h { $m } min left
+profile-progress = { $progress }/{ $target }  ·  +{ $honor } Honor
+profile-done = done
+
+## Overview
+profile-records = Records
+profile-races = Races
+profile-wins = Wins
+profile-podiums = Podiums
+profile-summits = Summits
+profile-best-height = Highest climb
+profile-kicks = Knocked off
+profile-titles = Titles
+profile-no-titles = None yet. Titles are earned only by playing.
+profile-next = Up next

@@ -38,7 +38,8 @@ TEST(Tasks, ASetIsKeptThroughItsPeriodAndPickedAnewAfter) {
 TEST(Tasks, ADamagedSetFromTheFileIsPickedAnew) {
     for (const Tasks& damaged : {Tasks{.period = 7, .chosen = {0, 9, 2}, .progress = {1, 1, 1}},
                                  Tasks{.period = 7, .chosen = {0, 1, 2}, .progress = {1}},
-                                 Tasks{.period = 7, .chosen = {0, 1}, .progress = {1, 1}}}) {
+                                 Tasks{.period = 7, .chosen = {0, 1}, .progress = {1, 1}},
+                                 Tasks{.period = 7, .chosen = {5, 5, 5}, .progress = {0, 0, 0}}}) {
         // Counting never reads past the set or the table, even before the set is picked anew.
         Tasks untouched = damaged;
         EXPECT_THAT(advance_tasks(untouched, daily_tasks, {.summit = true}), testing::SizeIs(testing::Le(1)));
@@ -49,6 +50,14 @@ TEST(Tasks, ADamagedSetFromTheFileIsPickedAnew) {
         pick_tasks(fresh, 7);
         EXPECT_EQ(tasks, fresh);
     }
+}
+
+TEST(Tasks, ATaskNamedTwiceByTheFileIsCountedAndShownOnce) {
+    // Clean 1 three times, as an edited file may hold it.
+    Tasks tasks{.period = 7, .chosen = {5, 5, 5}, .progress = {0, 0, 0}};
+    const auto done = advance_tasks(tasks, daily_tasks, {.summit = true, .no_fall = true});
+    EXPECT_EQ(done.size(), 1u);
+    EXPECT_THAT(task_rows(tasks, daily_tasks), testing::SizeIs(1));
 }
 
 TEST(Tasks, ProgressStopsAtTheTargetAndPaysOnce) {

@@ -5,6 +5,7 @@
 #include "veldra-base/embedded.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/text.hpp"
 #include "veldra-engine/l10n/message_bundle.hpp"
 
 namespace halvoria {
@@ -30,6 +31,20 @@ TEST(I18n, BothLanguagesHaveTheSameKeysAndArguments) {
     for (const std::string& key : german.keys()) {
         EXPECT_TRUE(english.contains(key)) << key;
         EXPECT_EQ(german.variables(key), english.variables(key)) << key;
+    }
+}
+
+TEST(I18n, EachLanguageKeepsItsTextsInTheSameTwelveFiles) {
+    const std::vector<std::string> expected{"boards.ftl",  "common.ftl",   "editor-work.ftl", "editor.ftl",
+                                            "library.ftl", "menu.ftl",     "online.ftl",      "race.ftl",
+                                            "server.ftl",  "settings.ftl", "system.ftl",      "ui.ftl"};
+    for (const std::string_view tag : {"de", "en"}) {
+        std::vector<std::string> files;
+        for (const EmbeddedFile& file : embedded::game_files()) {
+            if (const auto name = strip_prefix(file.name, fmt::format("locales/{}/", tag))) files.emplace_back(*name);
+        }
+        std::ranges::sort(files);
+        EXPECT_EQ(files, expected) << tag;
     }
 }
 

@@ -29,6 +29,9 @@ TEST(StartChoice, TheModeComesFromTheProfileUnlessAWholeModeWordOrACheckRunSaysO
         {"1", " solo", Mode::Wochenturm},
         {std::nullopt, "wettkampf", Mode::Wettkampf},
         {std::nullopt, "hardcore", Mode::Wochenturm},
+        // Not UTF-8: as if unset, so a check run is still a solo run.
+        {"1", "solo\xff", Mode::Solo},
+        {std::nullopt, "\xc3", Mode::Wochenturm},
     };
     profile::Profile profile;
     profile.mode = Mode::Wochenturm;
