@@ -1,9 +1,11 @@
 #include "veldra-engine/audio/mixer.hpp"
 
+#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <variant>
 
@@ -12,6 +14,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "veldra-base/clock.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/audio/decoder.hpp"
 
@@ -27,6 +30,9 @@ constexpr auto refill_interval = std::chrono::milliseconds(25);
 
 /// Metres within which a positioned sound has its full volume: about the camera's distance from the player.
 constexpr float full_volume_distance = 8.0f;
+
+/// How often a lost device is looked for again. Each attempt may print a few lines of the sound system's own.
+constexpr auto reopen_interval = std::chrono::seconds(2);
 
 struct Play {
     AudioClip clip;
@@ -48,6 +54,15 @@ public:
 
     [[nodiscard]] bool is_open() const { return context_ != nullptr; }
 
+    /// False once the device has gone, for instance unplugged; it then never comes back by itself.
+    [[nodiscard]] bool is_connected() const {
+        ALCint connected = ALC_TRUE;
+        if (alcIsExtensionPresent(device_.get(), "ALC_EXT_disconnect")) {
+            alcGetIntegerv(device_.get(), ALC_CONNECTED, 1, &connected);
+        }
+        return connected != ALC_FALSE;
+    }
+
 private:
     std::unique_ptr<ALCdevice, decltype(&alcCloseDevice)> device_{alcOpenDevice(nullptr), alcCloseDevice};
     std::unique_ptr<ALCcontext, decltype(&alcDestroyContext)> context_{
@@ -62,6 +77,24 @@ void mix_down(std::vector<float>& samples, std::size_t channels) {
     }
     samples.resize(frames);
 }
+
+/// A sound that is to be heard, and when it began, so that another device can take it up where it is.
+struct Heard {
+    Play play;
+    Instant began = steady_now();
+
+    /// The play that goes on from the present moment, or nothing when the sound is over.
+    [[nodiscard]] std::optional<Play> resumed() const {
+        const std::optional<double> length = play.clip.seconds();
+        if (!length || *length <= 0.0) return std::nullopt;
+        double at = play.start_seconds + std::chrono::duration<double>(steady_now() - began).count();
+        if (play.looping) at = std::fmod(at, *length);
+        if (at >= *length) return std::nullopt;
+        Play rest = play;
+        rest.start_seconds = at;
+        return rest;
+    }
+};
 
 /// One playing sound, streamed through a ring of buffers.
 class Voice {
@@ -146,6 +179,18 @@ void carry_out(const Order& order, std::map<Mixer::VoiceId, Voice>& voices) {
     }
 }
 
+/// Keeps the record of what is to be heard in step with the orders.
+void note(const Order& order, std::map<Mixer::VoiceId, Heard>& heard) {
+    const auto& [id, what] = order;
+    if (const auto* play = std::get_if<Play>(&what)) {
+        heard.try_emplace(id, Heard{*play});
+    } else if (std::holds_alternative<Stop>(what)) {
+        heard.erase(id);
+    } else if (const auto sound = heard.find(id); sound != heard.end()) {
+        sound->second.play.levels = std::get<VoiceLevels>(what);
+    }
+}
+
 } // namespace
 
 struct Mixer::State {
@@ -171,15 +216,54 @@ struct Mixer::State {
     }
 
     void serve(const std::stop_token& stop) {
-        const Device device;
-        if (!device.is_open()) logger.warn("No audio device found; sounds stay silent");
+        std::optional<Device> device(std::in_place);
+        // Without a device at the start there is none to lose, and nothing is looked for later.
+        const bool had_device = device->is_open();
+        if (!had_device) logger.warn("No audio device found; sounds stay silent");
+        std::optional<Instant> lost_at;
+        std::map<VoiceId, Heard> heard;
         std::map<VoiceId, Voice> voices;
         while (!stop.stop_requested()) {
             for (const Order& order : next_orders(stop)) {
-                if (device.is_open()) carry_out(order, voices);
+                if (had_device) note(order, heard);
+                if (device && device->is_open()) carry_out(order, voices);
             }
-            for (auto voice = voices.begin(); voice != voices.end();)
-                voice = voice->second.refill() ? std::next(voice) : voices.erase(voice);
+            if (device && device->is_open() && !device->is_connected()) {
+                logger.warn("The audio device was lost; looking for another every {} s", reopen_interval.count());
+                voices.clear();
+                device.reset();
+                lost_at = steady_now();
+            }
+            for (auto voice = voices.begin(); voice != voices.end();) {
+                if (voice->second.refill()) {
+                    ++voice;
+                } else {
+                    heard.erase(voice->first);
+                    voice = voices.erase(voice);
+                }
+            }
+            if (!device && steady_now() - *lost_at >= reopen_interval) {
+                device.emplace();
+                forget_ended(heard);
+                if (device->is_open() && device->is_connected()) {
+                    logger.info("Sound plays again on an audio device");
+                    take_up(heard, voices);
+                } else {
+                    device.reset();
+                    lost_at = steady_now();
+                }
+            }
+        }
+    }
+
+    static void forget_ended(std::map<VoiceId, Heard>& heard) {
+        std::erase_if(heard, [](const auto& sound) { return !sound.second.resumed(); });
+    }
+
+    /// Starts on a new device what is still to be heard, where it has got to by now.
+    static void take_up(const std::map<VoiceId, Heard>& heard, std::map<VoiceId, Voice>& voices) {
+        for (const auto& [id, sound] : heard) {
+            if (const std::optional<Play> rest = sound.resumed()) voices.try_emplace(id, *rest);
         }
     }
 };

@@ -22,7 +22,8 @@ struct VoiceLevels {
 enum class AudioOutput : std::uint8_t { Device, None };
 
 /// The sound device. Opening it and all decoding happen on a thread of its own, begun with the first sound, so no
-/// call blocks. Without a device it does nothing.
+/// call blocks. Without a device it does nothing. A device that goes while the program runs is looked for again, and
+/// the sounds that should still be heard go on from where they have got to.
 class Mixer {
 public:
     using VoiceId = std::uint64_t;

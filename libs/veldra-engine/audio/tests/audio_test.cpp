@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include "veldra-base/clock.hpp"
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/testing/audio_capture.hpp"
 
@@ -70,6 +76,28 @@ TEST(Audio, WithoutAnOutputNoDeviceOpensAndSoundsStillEnd) {
     EXPECT_EQ(capture.loudness(), (std::array<float, 2>{}));
     app.update(3);
     EXPECT_FALSE(app.world().get<AudioPlayer>(sound));
+}
+
+/// The wave writer gives up, as an unplugged device does, once its file may grow no further; opened again, it begins
+/// the file anew. So a limit on the size of files loses the device again and again.
+TEST(Audio, ALostDeviceIsLookedForAgainAndTakesUpWhatStillPlays) {
+    const auto lose_twice = [] {
+        const AudioCapture capture;
+        constexpr rlim_t file_limit = 200'000;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{file_limit, file_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const LogCapture log;
+        Mixer mixer;
+        mixer.play(AudioClip(tone_wav(0.2f)), {}, 0.0, true);
+        for (const Stopwatch waited; log.count("audio device was lost") < 2 && waited.seconds() < 30;)
+            sleep_for(std::chrono::milliseconds(20));
+        // The file now holds what the second device played: the loop, taken up where it had got to.
+        const auto [left, right] = capture.loudness();
+        std::_Exit(log.count("audio device was lost") == 2 && log.contains("plays again") && left > 0.05f ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(lose_twice(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
