@@ -83,6 +83,11 @@ struct NativeWindow::State {
         if (update(shown.minimized, wanted.minimized)) {
             (wanted.minimized ? SDL_MinimizeWindow : SDL_RestoreWindow)(window.get());
         }
+        // Nothing takes the focus away on request; asking for it raises the window, out of the task bar too.
+        if (update(shown.focused, wanted.focused) && wanted.focused) {
+            if (shown.minimized) SDL_RestoreWindow(window.get());
+            SDL_RaiseWindow(window.get());
+        }
     }
 
     void apply_cursor(const CursorOptions& wanted) {

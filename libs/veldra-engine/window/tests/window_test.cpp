@@ -95,6 +95,11 @@ TEST_F(DesktopWindow, SurvivesResizingMinimisingAndFullScreenAndEndsWhenClosed) 
     EXPECT_EQ(window().size, resized);
     xdotool({"windowactivate", id});
     ASSERT_TRUE(eventually([&] { return !window().minimized && window().focused; }));
+    xdotool({"windowminimize", id});
+    ASSERT_TRUE(eventually([&] { return window().minimized; }));
+    world.edit_resource<Window>().focused = true;
+    ASSERT_TRUE(eventually([&] { return !window().minimized && window().focused; }))
+        << "the program asks for the focus";
 
     world.edit_resource<Window>().full_screen = true;
     ASSERT_TRUE(eventually([&] { return window().size == UVec2(VirtualDesktop::width, VirtualDesktop::height); }));
