@@ -15,10 +15,23 @@ std::string_view language_file(Language language, std::string_view english, std:
     return embedded_text(language == Language::English ? english : german);
 }
 
-/// A heading line of the history: "## Version 1.0.0".
-constexpr std::string_view heading_mark = "## ";
+/// A heading line of the history: "== 28 December 2026, evening".
+constexpr std::string_view heading_mark = "==";
 
 } // namespace
+
+void append_history(std::vector<NotesSection>& sections, std::string_view history) {
+    // Items before the first heading belong to no section and are dropped.
+    const std::size_t first_own = sections.size();
+    for (const std::string_view line : split_lines(history)) {
+        const std::string_view text = trim(line);
+        if (const auto heading = strip_prefix(text, heading_mark)) {
+            sections.push_back({std::string(trim(*heading)), {}});
+        } else if (!text.empty() && !text.starts_with('#') && sections.size() > first_own) {
+            sections.back().items.emplace_back(text);
+        }
+    }
+}
 
 std::vector<std::string> news_lines(std::string_view text, std::size_t limit) {
     std::vector<std::string> lines;
@@ -32,7 +45,7 @@ std::vector<std::string> news_lines(std::string_view text, std::size_t limit) {
 }
 
 std::vector<std::string> whats_new(Language language) {
-    return news_lines(language_file(language, "news/en.txt", "news/de.txt"), news_item_limit);
+    return news_lines(language_file(language, "news/NEUES.en.txt", "news/NEUES.txt"), news_item_limit);
 }
 
 std::string version_label() {
@@ -47,15 +60,10 @@ std::vector<NotesSection> patch_notes(std::span<const std::string> release_notes
                         release_notes.empty() || current_language() == Language::English
                             ? whats_new(current_language())
                             : std::vector<std::string>(release_notes.begin(), release_notes.end())});
-    const std::string_view history = language_file(current_language(), "news/history-en.txt", "news/history-de.txt");
-    for (const std::string_view line : split_lines(history)) {
-        const std::string_view text = trim(line);
-        if (const auto heading = strip_prefix(text, heading_mark)) {
-            sections.push_back({std::string(trim(*heading)), {}});
-        } else if (!text.empty() && !text.starts_with('#') && sections.size() > 1) {
-            sections.back().items.emplace_back(text);
-        }
-    }
+    const std::string_view history = language_file(current_language(), "news/PATCHNOTES.en.txt", "news/PATCHNOTES.txt");
+    append_history(sections, history);
+    // A heading without items, or news that are empty, would show as a title over nothing.
+    std::erase_if(sections, [](const NotesSection& section) { return section.items.empty(); });
     return sections;
 }
 

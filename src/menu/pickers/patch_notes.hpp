@@ -30,8 +30,12 @@ struct NotesSection {
     std::vector<std::string> items;
 };
 
+/// Appends the sections of a history text: a line that begins with "==" opens one, headed by the rest of the line;
+/// every other line that is neither empty nor a "#" comment is an item of the section opened last.
+void append_history(std::vector<NotesSection>& sections, std::string_view history);
+
 /// The patch notes: first this update (a newer release's notes, or this build's changes), then the embedded
-/// history, one section per heading.
+/// history, one section per heading. Sections without items are left out.
 std::vector<NotesSection> patch_notes(std::span<const std::string> release_notes);
 
 } // namespace halvoria::menu

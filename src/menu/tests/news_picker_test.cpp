@@ -20,6 +20,39 @@ TEST(NewsLines, SkipCommentsAndBlanksAndStopAtTheLimit) {
 TEST(NewsLines, BothLanguagesListTheSameItems) {
     EXPECT_EQ(whats_new(Language::German).size(), 6u);
     EXPECT_EQ(whats_new(Language::English).size(), whats_new(Language::German).size());
+    // A heading mark means nothing in the news.
+    EXPECT_EQ(news_lines("== Neu\r\nmehr", 3), (std::vector<std::string>{"== Neu", "mehr"}));
+}
+
+TEST(PatchNotes, HeadingsOpenSectionsAndEmptyOnesAreDropped) {
+    std::vector<NotesSection> sections{{"This update", {"news"}}};
+    append_history(sections, "# about\nstray item\n==  1 May, evening \r\n  first \n\n## not a heading\n==empty\n"
+                             "== 2 May\nsecond\n== last\n");
+    ASSERT_EQ(sections.size(), 5u);
+    EXPECT_EQ(sections[0].items, std::vector<std::string>{"news"});
+    EXPECT_EQ(sections[1].heading, "1 May, evening");
+    EXPECT_EQ(sections[1].items, std::vector<std::string>{"first"});
+    EXPECT_EQ(sections[3].heading, "2 May");
+    EXPECT_TRUE(sections[4].items.empty());
+}
+
+TEST(PatchNotes, BothLanguagesHaveTheSameSectionsAfterThisUpdate) {
+    std::vector<std::size_t> sizes[2];
+    for (const Language language : {Language::German, Language::English}) {
+        set_language(language);
+        const auto sections = patch_notes({});
+        EXPECT_EQ(sections.size(), 6u);
+        for (const NotesSection& section : sections) {
+            EXPECT_FALSE(section.items.empty()) << section.heading;
+            sizes[language == Language::English].push_back(section.items.size());
+        }
+    }
+    EXPECT_EQ(sizes[0], sizes[1]);
+    // Release notes in a German interface stand for this update; with none, the built-in news do.
+    set_language(Language::German);
+    const std::vector<std::string> notes{"Schnellere Stürme"};
+    EXPECT_EQ(patch_notes(notes).front().items, notes);
+    EXPECT_EQ(patch_notes({}).front().heading, "Dieses Update");
 }
 
 std::vector<std::string> shown(World& world) {
