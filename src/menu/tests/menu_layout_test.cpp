@@ -59,8 +59,9 @@ constexpr Screen screens[] = {
     {{1600, 900}, Language::German},
 };
 
+/// A scrolling list hides what lies below its fold only until it is scrolled to, so it cuts nothing off.
 bool is_clipping(const Style& style) {
-    return style.overflow != Overflow::Visible;
+    return style.overflow != Overflow::Visible && style.overflow != Overflow::Scroll;
 }
 
 /// Every fault of the screen that a player would see in its texts: a key instead of words, a text cut off by its
