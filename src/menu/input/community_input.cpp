@@ -9,6 +9,7 @@
 #include "menu/input/menu_actions.hpp"
 #include "menu/menu_lists.hpp"
 #include "online/online.hpp"
+#include "profile/board_run.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
@@ -139,7 +140,16 @@ void apply_community_action(const CommunityItem& item, CommunityPorts& ports) {
 
 /// Keeps the view in step with the connection: its status, the queued requests and the server's answers.
 void follow_connection(CommunityPorts& ports, float seconds) {
-    if (ports.view->demo) return;
+    if (ports.view->demo) {
+        // The demo tracks ask the server nothing, but a guest is not offered what he may not do on them either.
+        const bool guest = ports.online && halvoria::profile::plays_as_guest(*ports.online);
+        if (guest != ports.view->view.guest) {
+            community::MenuCommunity& view = ports.view.edit();
+            view.view.guest = guest;
+            ++view.changes;
+        }
+        return;
+    }
     const bool shown = ports.picker->kind == MenuPicker::Community;
     if (!ports.online) {
         if (!ports.view->list_wanted) return;

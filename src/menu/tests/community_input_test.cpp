@@ -3,6 +3,7 @@
 #include "course/shared_courses.hpp"
 #include "editor/community_view.hpp"
 #include "menu/input/community_input.hpp"
+#include "online/online.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
@@ -161,6 +162,23 @@ TEST(CommunityPicker, TheDemoTracksOpenAndCloseWithoutAServer) {
     app.update();
     EXPECT_FALSE(shown.view.detail) << "Escape closes the opened track first";
     EXPECT_EQ(app.world().resource<MenuPicker>(), MenuPicker::Community);
+}
+
+TEST(CommunityPicker, AGuestIsOfferedNeitherLikeNorReportAlsoOnTheDemoTracks) {
+    set_language(Language::English);
+    for (const bool demo : {false, true}) {
+        App app;
+        add_community_input(app);
+        online::Online online;
+        online.status = online::OnlineStatus::Online;
+        online.me = online::Player{.id = 7, .name = "Gast#7", .guest = true};
+        app.insert_resource(std::move(online));
+        auto& shown = app.world().edit_resource<community::MenuCommunity>();
+        if (demo) shown.fill_demo_community();
+        app.world().edit_resource<UiActions>().push(Action::OpenCommunity);
+        app.update();
+        EXPECT_TRUE(app.world().resource<community::MenuCommunity>().view.guest) << demo;
+    }
 }
 
 } // namespace
