@@ -53,9 +53,6 @@ void save_ghost(Recording& recording, const RaceResult* result, const editor::Ed
 
 // Replaying runs
 
-/// "01:05.3", as a ghost's tag shows its run time.
-std::string ghost_time_text(float seconds);
-
 /// The player's own best run, and the world record's when the player wants it and the menu has fetched it.
 void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,

@@ -5,10 +5,10 @@
 #include "race/race_key.hpp"
 #include "race/racer_bundles.hpp"
 #include "shell/i18n.hpp"
+#include "veldra-base/time_text.hpp"
 #include "veldra-render/effects/spirit_look.hpp"
 
 #include <cmath>
-#include <fmt/format.h>
 
 namespace halvoria::race {
 namespace {
@@ -43,11 +43,6 @@ void spawn_ghost(Commands commands, GhostRun run, std::optional<std::string> nam
 }
 
 } // namespace
-
-std::string ghost_time_text(float seconds) {
-    const int minutes = seconds > 0.0f ? static_cast<int>(seconds / 60.0f) : 0;
-    return fmt::format("{:02}:{:04.1f}", minutes, seconds - 60.0f * static_cast<float>(minutes));
-}
 
 void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const RaceChoice& choice,
                   const RaceRules& rules, const Settings& settings, const editor::EditorRun& run,
@@ -120,7 +115,7 @@ void place_ghost_tags(const UiScale* scale,
         placed.left = seen->x / factor - (tag.world ? record_tag_shift : own_tag_shift);
         placed.top = seen->y / factor - tag_rise;
         style.set(placed);
-        const std::string time = ghost_time_text(shown->run.time);
+        const std::string time = race_time_text(shown->run.time);
         std::string wanted = tag.world ? translate("race-world-ghost-tag", {{"name", *shown->name}, {"time", time}})
                                        : translate("race-ghost-tag", {{"time", time}});
         if (text->value != wanted) text.edit().value = std::move(wanted);

@@ -1,3 +1,4 @@
+#include "online/online.hpp"
 #include "race/race_systems.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,57 @@ TEST(Audience, ViewersNameTheBotsJoinersFirstAndNoNameTwice) {
     EXPECT_EQ(app.world().resource<Streamer>().next_vote, 20.0f);
     EXPECT_EQ(app.world().resource<TrapRush>().seconds, 0.0f);
     EXPECT_EQ(app.world().resource<ChatBoost>(), ChatBoost{});
+}
+
+/// A group race in which the player finished in 93.5 s, seen beside three other players' racers.
+struct GroupEnd {
+    App app;
+
+    GroupEnd() {
+        app.world().insert_resource(online::NetRace{.attacks = true, .active = true});
+        app.world().insert_resource(online::Online{});
+        app.world().edit_resource<online::Online>().results.emplace();
+        app.world().insert_resource(
+            RaceResult{.rows = {{.name = "Bo", .finished = true, .time = 40.0f},
+                                {.name = "Du", .finished = true, .time = 93.5f, .is_player = true}},
+                       .finished = true,
+                       .time = 93.5f});
+        const online::RemoteRacer::Pose seen{};
+        app.world().spawn(online::RemoteRacer{.from = 11, .target = seen}, Racer{.height = 41.2f});
+        app.world().spawn(online::RemoteRacer{.from = 12, .target = seen}, Racer{.summit = 80.0f});
+        app.world().spawn(online::RemoteRacer{.from = 13, .target = seen}, Racer{.height = 9.0f}, online::Left{});
+        app.world().spawn(online::RemoteRacer{.from = 14, .target = seen, .bot = 2}, Racer{.height = 9.0f});
+        app.world().spawn(online::RemoteRacer{.from = 15}, Racer{.height = 9.0f});
+    }
+
+    const std::optional<online::RaceReport>& report() { return app.world().resource<online::Online>().report; }
+};
+
+TEST(GroupReport, ScoresTheFinishersAboveTheClimbersAndLeavesOutWhoLeftOrWasNeverSeen) {
+    GroupEnd end;
+    end.app.world().run(report_group_result);
+    ASSERT_TRUE(end.report());
+    EXPECT_DOUBLE_EQ(end.report()->score, 1'000'000.0 - 93.5);
+    std::vector<std::pair<std::uint64_t, double>> seen;
+    for (const auto& entry : end.report()->seen)
+        seen.emplace_back(entry.id, entry.score);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint64_t, double>>{{11, static_cast<double>(41.2f)},
+                                                                   {12, 1'000'000.0 - 80.0}}));
+    EXPECT_FALSE(end.app.world().resource<online::Online>().results) << "the last outcome is forgotten";
+}
+
+TEST(GroupReport, AGiveUpScoresLowestAndARaceWithoutAttacksReportsNothing) {
+    GroupEnd gave_up;
+    gave_up.app.world().edit_resource<RaceResult>().gave_up = true;
+    gave_up.app.world().run(report_group_result);
+    ASSERT_TRUE(gave_up.report());
+    EXPECT_DOUBLE_EQ(gave_up.report()->score, -1'000'000'000.0);
+
+    GroupEnd peaceful;
+    peaceful.app.world().edit_resource<online::NetRace>().attacks = false;
+    peaceful.app.world().run(report_group_result);
+    EXPECT_FALSE(peaceful.report());
+    EXPECT_FALSE(peaceful.app.world().resource<online::Online>().results);
 }
 
 } // namespace

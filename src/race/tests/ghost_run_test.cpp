@@ -4,6 +4,7 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/time_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -228,11 +229,11 @@ TEST(GhostPose, FollowsTheRunBetweenItsSamples) {
     EXPECT_EQ(end.air_time, 0.0f);
 }
 
-TEST(GhostTagText, ShowsMinutesAndTenths) {
+TEST(GhostTagText, ShowsMinutesAndTenthsRoundedBeforeTheSplit) {
     const std::pair<float, std::string_view> cases[] = {
-        {0.0f, "00:00.0"}, {65.3f, "01:05.3"}, {125.4f, "02:05.4"}, {600.0f, "10:00.0"}};
+        {0.0f, "00:00.0"}, {65.3f, "01:05.3"}, {125.4f, "02:05.4"}, {600.0f, "10:00.0"}, {59.96f, "01:00.0"}};
     for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(ghost_time_text(seconds), text) << seconds;
+        EXPECT_EQ(race_time_text(seconds), text) << seconds;
 }
 
 } // namespace
