@@ -7,6 +7,7 @@
 #include "combat/traps.hpp"
 #include "course/build_job.hpp"
 #include "course/course_entities.hpp"
+#include "course/course_placement.hpp"
 #include "course/testing/box_world.hpp"
 #include "editor/editor_run.hpp"
 #include "online/net_log.hpp"
@@ -30,8 +31,8 @@
 #include <memory>
 #include <vector>
 
-// A whole race without game data, models or drawing: a laid-out course of blocks that the racers stand on and the
-// traps move, and a sea floor below the water, where a fall ends.
+// A whole race without game data or drawing: the laid-out course, placed as the game places it, with a block for each
+// piece's model that the racers stand on and the traps move, and a sea floor below the water, where a fall ends.
 namespace halvoria::race::testing {
 
 /// The triangles of a piece's block, in the space of its entity.
@@ -46,27 +47,28 @@ inline std::vector<render::Triangle> piece_triangles(const course::PlacedPiece& 
 inline constexpr float sea_depth = 1.5f;
 inline constexpr float sea_reach = 160.0f;
 
-/// The pieces that the traps move, which carry whoever stands on them.
-inline bool moves(const course::Course& course, std::size_t piece) {
-    return std::ranges::any_of(course.traps, [&](const course::CourseTrap& trap) {
-        using enum course::TrapKind;
-        const bool moving = trap.kind == Float || trap.kind == Slide || trap.kind == Ride || trap.kind == Spin;
-        return moving && trap.node + 1 < course.route.size() && course.route[trap.node + 1].piece == piece;
-    });
-}
-
+/// The course as the game places it, pieces, trap parts and markers, above a sea floor where a fall ends.
 inline void spawn_course(World& world, const course::Course& course) {
-    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
-        const course::PlacedPiece& piece = course.pieces[index];
-        auto entity = world.commands().spawn(
-            Transform{piece.translation, piece.rotation, piece.scale}, course::PieceIndex{index},
-            render::Collider{std::make_shared<const std::vector<render::Triangle>>(piece_triangles(piece))});
-        if (moves(course, index)) entity.insert(render::MovingCollider{});
-    }
+    Commands commands = world.commands();
+    course::place_course(course, commands);
     const Vec3 centre = with_y(course.axis, course.water_level - sea_depth);
     world.spawn(Transform{}, render::testing::box_collider(centre - Vec3(sea_reach, 1.0f, sea_reach),
                                                            centre + Vec3(sea_reach, 0.0f, sea_reach)));
     world.flush();
+}
+
+/// System: answers each piece's model request as the model service does, with its block as the model's collision, so
+/// that crumbling platforms lose and regain it as they would in the game. Trap parts and markers get no model.
+inline void build_piece_blocks(
+    Commands commands, const course::Course& course,
+    Query<Entity, const course::PieceIndex, With<render::ModelRequest>, Without<render::ModelSpawned>> pieces) {
+    for (auto [entity, index] : pieces) {
+        if (index.index >= course.pieces.size()) continue;
+        const auto triangles =
+            std::make_shared<const std::vector<render::Triangle>>(piece_triangles(course.pieces[index.index]));
+        const Entity model = commands.entity(entity).spawn_child(Transform{}, render::Collider{triangles});
+        commands.entity(entity).insert(render::ModelSpawned{model});
+    }
 }
 
 /// System: no models are built here, which the countdown takes as an answer.
@@ -98,7 +100,7 @@ inline std::unique_ptr<App> headless_race(course::SiteId site, Mode mode = Mode:
     app->add_plugin<combat::CombatPlugin>();
     app->add_plugin<RacePlugin>();
     app->add_plugin<StormPlugin>();
-    app->add(Update, group(models_fail).before(RaceSet::Countdown));
+    app->add(Update, group(models_fail, build_piece_blocks).before(RaceSet::Countdown));
     app->init_state(Phase::Countdown);
     return app;
 }

@@ -165,5 +165,20 @@ TEST(BotSteering, StandsAtTheLastNodeAndJumpsWhenStalled) {
     EXPECT_EQ(stuck.bot.stall_time, 0.0f);
 }
 
+TEST(BotSteering, SteersAtFullSpeedHoweverNearItsPoint) {
+    // The unit keeps a direction shorter than 1 as it is, which would walk a bot slowly onto every carrot.
+    for (const Vec3 way : {Vec3(0.1f, 0.3f, 0.0f), Vec3(0.0f, 0.0f, 40.0f)}) {
+        Fixture bot;
+        bot.body().steer(way, render::run_gait);
+        EXPECT_EQ(bot.unit.state, render::UnitState::Walking);
+        EXPECT_NEAR(length(bot.unit.direction), 1.0f, 1e-6f) << way.x << " " << way.z;
+        EXPECT_EQ(bot.unit.direction.y, 0.0f);
+    }
+    Fixture still;
+    still.unit.state = render::UnitState::Walking;
+    still.body().steer(Vec3(0.0f, 1.0f, 0.0f), render::run_gait);
+    EXPECT_EQ(still.unit.state, render::UnitState::Standing) << "straight up is no way to go";
+}
+
 } // namespace
 } // namespace halvoria::race

@@ -68,6 +68,15 @@ TEST(RouteProgress, TheWaterIsAFallButTheAirIsNot) {
     Progress progress;
     const Entity above = progress.racer({.node = 3, .best = 3}, {0.0f, water - 0.59f, 0.0f}, true);
     const Entity below = progress.racer({.node = 3, .best = 3}, {0.0f, water - 0.61f, 0.0f}, true);
+    {
+        // A put-back leaves nothing of the fall: a remembered step or ground speed would fling it off the point.
+        render::Unit& falling = *progress.world.edit<render::Unit>(below);
+        falling.vertical_speed = -12.0f;
+        falling.air_velocity = Vec3(3.0f, 0.0f, 1.0f);
+        falling.ground_velocity = Vec3(2.0f, 0.0f, 0.0f);
+        falling.last_position = Vec3(0.0f, water, 0.0f);
+        falling.air_lock = 0.4f;
+    }
     progress.app.update();
     EXPECT_EQ(progress.of(above).falls, 0u);
     EXPECT_EQ(progress.of(below).falls, 1u);
@@ -76,6 +85,14 @@ TEST(RouteProgress, TheWaterIsAFallButTheAirIsNot) {
     EXPECT_LE(back, 3u);
     EXPECT_EQ(progress.world.get<Transform>(below)->translation,
               kristallsee().route[back].position + Vec3(0.0f, 0.1f, 0.0f));
+    const render::Unit& put_back = *progress.world.get<render::Unit>(below);
+    EXPECT_FALSE(put_back.airborne);
+    EXPECT_EQ(put_back.vertical_speed, 0.0f);
+    EXPECT_EQ(put_back.air_velocity, Vec3(0.0f));
+    EXPECT_EQ(put_back.ground_velocity, Vec3(0.0f));
+    EXPECT_FALSE(put_back.last_position);
+    EXPECT_FALSE(put_back.ground_cache);
+    EXPECT_EQ(put_back.air_lock, 0.0f);
 }
 
 TEST(RouteProgress, AFallReturnsToTheStartOfTheBestSection) {
