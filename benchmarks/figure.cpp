@@ -22,6 +22,15 @@ void print(std::string_view what, double figure, std::string_view relation, doub
     std::fflush(stdout);
 }
 
+/// A name chooses its subject, or every subject of its group: "storage" chooses "storage-open" and "storage-read".
+bool chooses(std::string_view chosen, std::string_view subject) {
+    return subject == chosen || (subject.starts_with(chosen) && subject.substr(chosen.size()).starts_with('-'));
+}
+
+bool is_chosen(const std::vector<std::string_view>& chosen, std::string_view subject) {
+    return chosen.empty() || std::ranges::any_of(chosen, [&](std::string_view name) { return chooses(name, subject); });
+}
+
 } // namespace
 
 Subject::Subject(std::string_view name, void (*measure)()) {
@@ -54,14 +63,16 @@ double median_seconds(int runs, const std::function<void()>& work) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> chosen(argv + 1, argv + argc);
     for (const auto name : chosen) {
-        if (bench::subjects().contains(name)) continue;
+        if (std::ranges::any_of(bench::subjects(),
+                                [&](const auto& subject) { return bench::chooses(name, subject.first); }))
+            continue;
         fmt::print(stderr, "No subject \"{}\". There are:\n", name);
         for (const auto& subject : bench::subjects())
             fmt::print(stderr, "  {}\n", subject.first);
         return 2;
     }
     for (const auto& [name, measure] : bench::subjects()) {
-        if (!chosen.empty() && std::ranges::find(chosen, name) == chosen.end()) continue;
+        if (!bench::is_chosen(chosen, name)) continue;
         fmt::print("{}\n", name);
         measure();
     }
