@@ -2,6 +2,12 @@
 
 #include "veldra-base/fatal.hpp"
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/material.hpp"
+#include "veldra-engine/render/mesh.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/render_plugin.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
 
 #include <vector>
 
@@ -56,6 +62,11 @@ void await_messages(MessageReader<Rare> messages, Removed<Transform> removed, Lo
     *count += messages.read().size() + removed.read().size();
 }
 
+void add_idle_features(App& app) {
+    for (int feature = 0; feature < 100; ++feature)
+        app.add(Update, chain(watch_transforms, move_rare, await_messages));
+}
+
 void measure_idle_frame() {
     App app;
     for (int model = 0; model < 5'000; ++model) {
@@ -63,16 +74,37 @@ void measure_idle_frame() {
         for (int part = 0; part < 3; ++part)
             app.world().spawn(Transform{}, Visibility::Inherited, ChildOf{root});
     }
-    for (int feature = 0; feature < 100; ++feature)
-        app.add(Update, chain(watch_transforms, move_rare, await_messages));
+    add_idle_features(app);
     app.update(3);
     const double frame = bench::median_seconds(runs, [&] { app.update(); });
     bench::at_most("frame with 20,000 still entities and 300 idle systems", frame * 1e3, 0.1, "ms");
 }
 
+/// As the game has them: models of meshes, a camera, the renderer and the interface, with drawing off.
+void measure_idle_scene() {
+    App app(RunMode{.fixed_step = step_seconds, .draw = DrawMode::Off});
+    app.add_plugin(RenderPlugin{}).add_plugin<InterfacePlugin>();
+    World& world = app.world();
+    world.spawn(Camera{}, Transform::from_xyz(0, 5, 20));
+    const Handle<Mesh> mesh = world.edit_resource<Assets<Mesh>>().add(Mesh::cuboid(Vec3(1)));
+    const Handle<StandardMaterial> material = world.edit_resource<Assets<StandardMaterial>>().add({});
+    for (int model = 0; model < 5'000; ++model) {
+        const Vec3 place(static_cast<float>(model % 100), 0, static_cast<float>(-model / 100));
+        const Entity root = world.spawn(Transform::from_translation(place), Visibility::Inherited);
+        for (int part = 0; part < 3; ++part)
+            world.spawn(MeshInstance{mesh}, MeshMaterial{material}, Transform::from_xyz(0, static_cast<float>(part), 0),
+                        ChildOf{root});
+    }
+    add_idle_features(app);
+    app.update(3);
+    const double frame = bench::median_seconds(runs, [&] { app.update(); });
+    bench::at_most("the same with meshes, a camera, the renderer and the interface", frame * 1e3, 0.1, "ms");
+}
+
 const bench::Subject entities{"entities", [] {
                                   measure_query();
                                   measure_idle_frame();
+                                  measure_idle_scene();
                               }};
 
 } // namespace
