@@ -129,11 +129,18 @@ void DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFo
         material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines);
 }
 
-std::size_t DrawQueue::first_scene_reader() const {
+std::vector<std::size_t> DrawQueue::scene_copy_points(std::uint32_t copies) const {
+    std::vector<std::size_t> readers;
     const auto transparent = std::ranges::lower_bound(order_, transparent_bit, {}, &Rank::major);
-    const auto reader = std::find_if(transparent, order_.end(),
-                                     [&](const Rank& rank) { return draws_[rank.draw].material->reads_scene(); });
-    return static_cast<std::size_t>(reader - order_.begin());
+    for (auto rank = transparent; rank != order_.end(); ++rank) {
+        if (draws_[rank->draw].material->reads_scene())
+            readers.push_back(static_cast<std::size_t>(rank - order_.begin()));
+    }
+    const std::size_t runs = std::min<std::size_t>(copies, readers.size());
+    std::vector<std::size_t> points;
+    for (std::size_t run = 0; run < runs; ++run)
+        points.push_back(readers[run * readers.size() / runs]);
+    return points;
 }
 
 void DrawQueue::record(std::size_t begin, std::size_t end) {

@@ -25,8 +25,9 @@ public:
 
     std::size_t size() const { return draws_.size(); }
 
-    /// The position of the first draw that reads the picture behind it, or `size()`.
-    std::size_t first_scene_reader() const;
+    /// The positions of the draws before which the picture is copied, rising: the first of each of at most `copies`
+    /// runs of draws that read the picture behind them, of as equal a count of readers as can be.
+    std::vector<std::size_t> scene_copy_points(std::uint32_t copies) const;
 
     /// Records the draws from `begin` up to `end` into a pass that has the view's set bound.
     void record(std::size_t begin, std::size_t end);

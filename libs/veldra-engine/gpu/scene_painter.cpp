@@ -141,20 +141,20 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     // Samples cannot be copied into, so what earlier cameras left in the picture has to be drawn into them.
     const Texture* backdrop = is_multisampled && !clear_color ? &copy_of(picture) : nullptr;
 
-    const std::size_t first_reader = queue_.first_scene_reader();
+    const std::vector<std::size_t> copy_points = queue_.scene_copy_points(view.scene_copies);
     std::optional<Pass> pass(std::in_place, context_.commands(), targets);
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
-    queue_.record(0, first_reader);
+    queue_.record(0, copy_points.empty() ? queue_.size() : copy_points.front());
 
-    if (first_reader < queue_.size()) {
+    for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();
         const Texture& scene_copy = copy_of(picture);
         targets.clear_color = std::nullopt;
         targets.clears_depth = false;
         pass.emplace(context_.commands(), targets);
         bind_view(view.uniforms, shadow_maps, scene_copy);
-        queue_.record(first_reader, queue_.size());
+        queue_.record(copy_points[point], point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size());
     }
     record_gizmos(view, format);
 }

@@ -74,6 +74,9 @@ struct ViewUniforms {
     std::array<Cascade, max_shadow_cascades> cascades;
     std::array<Directional, max_directional_lights> directional_lights;
     std::array<Point, max_point_lights> point_lights;
+    /// Of a blurred reading of the copy of the scene; 0 when the view has no copy.
+    std::uint32_t scene_taps = 0;
+    std::array<std::uint32_t, 3> padding{};
 };
 
 struct StandardUniforms {

@@ -4,6 +4,8 @@
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/time/clocks.hpp"
 
+#include <utility>
+
 namespace veldra::gpu {
 namespace {
 
@@ -141,6 +143,10 @@ View::View(World& world, Entity camera_entity) {
     uniforms.size = camera.target_size;
 
     if (const DistanceFog* fog = world.get<DistanceFog>(camera_entity)) add_fog(*this, *fog);
+    if (const ScreenTransmission* transmission = world.get<ScreenTransmission>(camera_entity)) {
+        scene_copies = transmission->steps;
+        if (scene_copies > 0) uniforms.scene_taps = 4u << std::to_underlying(transmission->quality);
+    }
     add_directional_lights(*this, world, camera, place);
     add_point_lights(*this, world);
 }

@@ -37,6 +37,8 @@ struct View {
     /// The `ShaderFeature` bits that the camera and its lights decide.
     std::uint32_t features = 0;
     std::uint32_t point_light_count = 0;
+    /// Copies of the picture for the draws that read it (`ScreenTransmission::steps`).
+    std::uint32_t scene_copies = 0;
     std::vector<ShadowView> shadow_views;
 };
 

@@ -7,6 +7,7 @@
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-engine/scene/visibility.hpp"
 
+#include <cstdint>
 #include <optional>
 
 namespace veldra {
@@ -82,6 +83,21 @@ struct Camera {
 
     /// The ray through a point in logical pixels, starting on the near plane. Nothing while the size is unknown.
     std::optional<Ray> viewport_to_world(const GlobalTransform& place, Vec2 point) const;
+};
+
+/// How many taps a blurred reading of the picture behind a material takes: 4, 8, 16 or 32.
+enum class TransmissionQuality : std::uint8_t { Low, Medium, High, Ultra };
+
+/// Component of a camera: materials that `reads_scene` see the picture drawn before them. Without it they see black,
+/// and `scene_is_copied` tells them so.
+struct ScreenTransmission {
+    /// Copies of the picture, spread evenly over the readers, back to front. A reader shows the readers behind it only
+    /// from a later copy than theirs, so one copy hides them all and as many copies as readers show every one. Each
+    /// copy costs a pass over the whole target; 0 copies nothing.
+    std::uint32_t steps = 1;
+    TransmissionQuality quality = TransmissionQuality::Medium;
+
+    bool operator==(const ScreenTransmission&) const = default;
 };
 
 /// Component of a camera: colours fade into `color` between two distances. Its alpha is the fog's greatest density.

@@ -184,6 +184,7 @@ TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
 }
 
 TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {
+    world.insert(camera, ScreenTransmission{});
     card(flat(red, AlphaMode::Blend), {0, 0, -1}, 6);
     card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
     card(flat(green), {0, 0, 1}, 1);
@@ -194,6 +195,61 @@ TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {
         EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), blue));
         EXPECT_TRUE(looks_like(seen(picture), green)) << "depth outlasts the copy";
     }
+}
+
+TEST_F(Shading, EachCopyOfThePictureLetsTheReadersBeforeItShowThoseBehind) {
+    card(flat(red, AlphaMode::Blend), {0, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    card(PuppetMaterial{.is_glass = true}, {0, 0, 1}, 2);
+    const struct {
+        std::optional<std::uint32_t> steps;
+        Color back_glass;
+        Color front_glass;
+    } cases[] = {
+        {std::nullopt, Color::black, Color::black},
+        {0, Color::black, Color::black},
+        {1, blue, blue},
+        {2, blue, red},
+        {5, blue, red},
+    };
+    for (const auto& [steps, back_glass, front_glass] : cases) {
+        SCOPED_TRACE(steps ? fmt::format("{} steps", *steps) : "no transmission");
+        if (steps) {
+            world.insert(camera, ScreenTransmission{.steps = *steps});
+        } else {
+            world.remove<ScreenTransmission>(camera);
+        }
+        const Image picture = shoot();
+        EXPECT_TRUE(looks_like(seen(picture, {1.6f, 0, 0}), back_glass));
+        EXPECT_TRUE(looks_like(seen(picture), front_glass));
+        EXPECT_TRUE(looks_like(seen(picture, {2.6f, 0, 0}), red));
+    }
+}
+
+TEST_F(Shading, FrostedGlassBlursThePictureBehindItMoreEvenlyAtHigherQuality) {
+    card(flat(red), {-3, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true, .is_frosted = true}, Vec3(0), 20);
+    // The largest step in linear light between neighbouring pixels across the edge of the red card, and the blue there.
+    const auto across_the_edge = [&](TransmissionQuality quality) {
+        world.insert(camera, ScreenTransmission{.quality = quality});
+        const Image picture = shoot();
+        const UVec2 edge(
+            world.get<Camera>(camera)->world_to_viewport(*world.get<GlobalTransform>(camera), Vec3(0)).value());
+        const auto blue_at = [&](std::uint32_t x) { return picture.pixel(x, edge.y).to_linear().b; };
+        float largest_step = 0;
+        for (std::uint32_t x = edge.x - 10; x < edge.x + 10; ++x)
+            largest_step = std::max(largest_step, std::abs(blue_at(x + 1) - blue_at(x)));
+        return std::pair(largest_step, blue_at(edge.x));
+    };
+    const auto [coarse_step, coarse_edge] = across_the_edge(TransmissionQuality::Low);
+    const auto [fine_step, fine_edge] = across_the_edge(TransmissionQuality::Ultra);
+    for (const float blurred : {coarse_edge, fine_edge}) {
+        EXPECT_GT(blurred, 0.15f);
+        EXPECT_LT(blurred, 0.85f);
+    }
+    // A disc of six pixels blurs an edge over twelve, in steps of at most 2 / (pi x 6) where it is sampled finely.
+    EXPECT_LT(fine_step, 0.15f);
+    EXPECT_GT(coarse_step, fine_step + 0.06f);
 }
 
 TEST_F(Shading, ToneMappingKeepsTheHueOfHighlightsAndLeavesMidtonesAlone) {

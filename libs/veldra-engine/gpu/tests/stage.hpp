@@ -21,6 +21,8 @@ struct PuppetMaterial {
     Handle<StorageBuffer> bones;
     /// Shows what lies behind it, with red and blue swapped.
     bool is_glass = false;
+    /// Blurs what the glass shows over a disc of six pixels.
+    bool is_frosted = false;
 
     MaterialDescription describe() const {
         return {.base = base,
@@ -29,7 +31,7 @@ struct PuppetMaterial {
                 .uniforms = uniform_bytes(tint),
                 .textures = {{}, skin},
                 .buffers = {bones},
-                .constants = {is_glass},
+                .constants = {is_glass, is_frosted},
                 .reads_scene = is_glass};
     }
 };

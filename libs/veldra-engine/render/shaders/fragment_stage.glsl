@@ -25,9 +25,28 @@ layout(push_constant) uniform Draw {
     uvec2 point_lights; // one bit for each entry of `view.point_lights` that reaches the mesh
 } draw;
 
-/// The picture drawn so far at `uv` ((0, 0) is top left). Needs `MaterialDescription::reads_scene`.
+/// Whether the camera copies the picture for `scene_color` (`ScreenTransmission`).
+bool scene_is_copied() {
+    return view.scene_taps != 0u;
+}
+
+/// The picture drawn so far at `uv` ((0, 0) is top left), or black while `scene_is_copied` is false. Needs
+/// `MaterialDescription::reads_scene`.
 vec3 scene_color(vec2 uv) {
-    return textureLod(scene_copy, uv, 0.0).rgb;
+    return scene_is_copied() ? textureLod(scene_copy, uv, 0.0).rgb : vec3(0.0);
+}
+
+/// The mean of the picture drawn so far over a disc of `radius` pixels around `uv`, as frosted glass shows it. The
+/// camera's `TransmissionQuality` sets how many points of the disc are read.
+vec3 blurred_scene_color(vec2 uv, float radius) {
+    const float golden_angle = 2.39996323;
+    vec3 sum = vec3(0.0);
+    for (uint tap = 0u; tap < view.scene_taps; ++tap) {
+        float turn = float(tap) * golden_angle;
+        float reach = radius * sqrt((float(tap) + 0.5) / float(view.scene_taps));
+        sum += textureLod(scene_copy, uv + vec2(cos(turn), sin(turn)) * reach / view.size, 0.0).rgb;
+    }
+    return sum / float(max(view.scene_taps, 1u));
 }
 
 /// The input of lighting. A material may change any of it between `standard_surface` and `light`.

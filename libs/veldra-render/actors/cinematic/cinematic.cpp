@@ -99,9 +99,10 @@ void begin_films(Query<Entity, Cinematic, const Camera, const OrbitCamera*> came
 }
 
 /// Gives a film its second camera for as long as `cross_shot` has work for it.
-void plan_dissolves(Query<Entity, Cinematic, const Camera, const WorldLighting*, const DistanceFog*> cameras,
-                    Mut<Assets<Image>> images, std::optional<Mut<SeeThrough>> see_through, Commands commands) {
-    for (auto [entity, film, camera, lighting, fog] : cameras) {
+void plan_dissolves(
+    Query<Entity, Cinematic, const Camera, const WorldLighting*, const DistanceFog*, const ScreenTransmission*> cameras,
+    Mut<Assets<Image>> images, std::optional<Mut<SeeThrough>> see_through, Commands commands) {
+    for (auto [entity, film, camera, lighting, fog, transmission] : cameras) {
         const auto active = active_shot(film.shots, film.elapsed);
         const bool wanted = active && cross_shot(film.shots, *active, film.elapsed);
         if (wanted == film.playback->cross.has_value()) continue;
@@ -112,6 +113,7 @@ void plan_dissolves(Query<Entity, Cinematic, const Camera, const WorldLighting*,
         const CrossFade cross = film.playback->cross.emplace(spawn_cross_fade(entity, camera, images.edit(), commands));
         if (lighting) commands.entity(cross.camera).insert(*lighting);
         if (fog) commands.entity(cross.camera).insert(*fog);
+        if (transmission) commands.entity(cross.camera).insert(*transmission);
         // Having the lower order, the second camera would be taken for the one that the player looks through.
         if (see_through) see_through->edit().camera = entity;
     }

@@ -2,6 +2,7 @@
 #include "veldra-render/actors/testing/playground.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
 
+#include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/ui/pointer.hpp"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,19 @@ TEST(PlayerControl, TheJumpKeyCanBeReboundAndClimbsInFlight) {
         game.app.update(24);
         EXPECT_NEAR(game.position(game.hero).y, flying ? 21 * 0.4f : 1.64f, 0.01f);
     }
+}
+
+TEST(PlayerControl, OrbitCamerasKeepACopyOfThePictureForWaterUnlessTheyHaveTheirOwnSetting) {
+    Game game;
+    const Entity finer = spawn_orbit_camera(game.world.commands(), Vec3(0), 10, 0);
+    const Entity plain = game.world.spawn(Camera{}, Transform{});
+    game.world.flush();
+    game.world.insert(finer, ScreenTransmission{.steps = 3, .quality = TransmissionQuality::High});
+    game.app.update();
+    EXPECT_EQ(*game.world.get<ScreenTransmission>(game.camera),
+              (ScreenTransmission{.steps = 1, .quality = TransmissionQuality::Medium}));
+    EXPECT_EQ(game.world.get<ScreenTransmission>(finer)->steps, 3u);
+    EXPECT_FALSE(game.world.has<ScreenTransmission>(plain));
 }
 
 TEST(OrbitCamera, JumpsInFrontOfAWallAndSlidesBackOut) {

@@ -3,6 +3,7 @@
 #include "veldra-base/easing.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/input/axes.hpp"
+#include "veldra-engine/render/camera.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/steps.hpp"
@@ -115,11 +116,20 @@ void player_controller(Query<Entity, Unit, Transform, With<PlayerControl>> playe
     }
 }
 
+/// Water mirrors the world around it from the picture drawn before it, which only a camera with transmission keeps.
+void ensure_camera_transmission(Query<Entity, With<OrbitCamera>, Without<ScreenTransmission>> cameras,
+                                Commands commands) {
+    for (auto [camera] : cameras) {
+        commands.entity(camera).insert(ScreenTransmission{.steps = 1, .quality = TransmissionQuality::Medium});
+    }
+}
+
 } // namespace
 
 void PlayerControlPlugin::build(App& app) {
     app.add_plugin<RenderStepsPlugin>();
     app.add(Update, group(player_controller).in_set(RenderStep::PlayerControl));
+    app.add(Update, ensure_camera_transmission);
 }
 
 } // namespace veldra::render

@@ -298,11 +298,14 @@ TEST_F(Shading, WaterDeepensMirrorsAndGlints) {
     EXPECT_TRUE(looks_like(wall_with(water, level), over_backdrop(Vec2(0.735f, 0.245f) + t2 * 0.2f, 0.608f)));
     EXPECT_TRUE(looks_like(wall_with(LiquidMaterial{{.molten = true}, plain(s2)}, level), probed(t2, 1)));
 
-    // At a grazing angle it mirrors the red wall that stands behind it.
+    // At a grazing angle it mirrors the red wall that stands behind it, where the camera keeps a copy of the picture,
+    // and otherwise only the black sky.
     water = {{.look = {black, black, black, black, black, Color::hex(0x00ff00), 1}}};
     world.spawn(MeshInstance{add(Mesh::rectangle(Vec2(200)))}, Transform::from_xyz(0, 0, -300),
                 MeshMaterial{add(StandardMaterial{.base_color = Color::hex(0xff0000), .unlit = true})});
     look_from({0, 40, 400});
+    EXPECT_TRUE(looks_like(wall_with(water, level), probed({0, 0}, 1)));
+    world.insert(camera, ScreenTransmission{});
     const float fresnel = 0.02f + 0.98f * std::pow(1 - normalize(Vec2(400, 40)).y, 5.0f);
     EXPECT_TRUE(looks_like(wall_with(water, level), probed({0.85f * fresnel, 0}, 1)));
 
