@@ -328,11 +328,15 @@ Families deck_families(Stuff stuff) {
     return stuff == Stuff::Wood ? Families(wooden_decks) : stone_decks;
 }
 
+/// A crate with a shelf around it, on which a racer who comes up a stair short of its top still finds a step.
 Prop stair_crate(std::uint32_t seed) {
     constexpr float half = 1.65f;
+    // Stairs rise 0.35 to 0.5 from the piece before them: the shelf lies about level with that one, and a step below
+    // the top that the racers' step height (0.62) takes at any scale of the stair lists.
+    constexpr float shelf = 0.4f;
     Prop prop = framed_crate(half - ledge_width + 0.02f, 1.05f, seed % 2 == 0);
-    prop.solid(Boards, planked(Vec2(half), -1.14f, -1.02f));
-    return prop.ornament(Frame, row_of(planked({0.16f, half - 0.04f}, -1.3f, -1.12f), 3, half - 0.25f));
+    prop.solid(Boards, planked(Vec2(half), -shelf - 0.12f, -shelf));
+    return prop.ornament(Frame, row_of(planked({0.16f, half - 0.04f}, -shelf - 0.28f, -shelf - 0.1f), 3, half - 0.25f));
 }
 
 Prop dock(std::uint32_t /*seed*/) {
