@@ -1,5 +1,6 @@
 #include "standin/web/web_server.hpp"
 #include "standin/writers/casc_build.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -8,6 +9,9 @@
 #include "veldra-casc/tests/outcome.hpp"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
 
 namespace veldra::casc {
 namespace {
@@ -28,8 +32,22 @@ class Storage : public testing::Test {
 protected:
     /// Every file gets an archive of its own, so that file N of `files` can be damaged through `data.00N`.
     void install(const std::vector<StoredFile>& files) {
-        build = write_casc_build(files, {.cdn_hosts = "first.example", .archive_size = 1});
+        build = write_casc_build(files, build_options);
         ASSERT_TRUE(save_tree(build.installation, folder / "wow"));
+    }
+
+    /// As the launcher updates: the archives are rewritten in place, under the handles that readers hold open.
+    void update(const std::vector<StoredFile>& files) {
+        build = write_casc_build(files, build_options);
+        for (const auto& [path, bytes] : build.installation) {
+            const Path target = folder / "wow" / path;
+            if (!path.contains("/data.")) {
+                ASSERT_TRUE(replace_file(target, bytes));
+                continue;
+            }
+            auto archive = os::File::open(target, os::FileMode::Truncate);
+            ASSERT_TRUE(archive && archive->write(bytes));
+        }
     }
 
     void overwrite(const std::string& path, std::string_view text) { folder.write("wow/" + path, text); }
@@ -37,6 +55,7 @@ protected:
     TempFolder folder;
     LogCapture log;
     FakeClock clock;
+    const BuildOptions build_options{.cdn_hosts = "first.example", .archive_size = 1};
     CascBuild build;
     StorageOptions options{.wow_dir = folder / "wow" / "_retail_" / ""};
 };
@@ -133,6 +152,48 @@ TEST_F(Storage, FollowsAnUpdateButRereadsTheIndexOnlyEveryTwentySeconds) {
     EXPECT_EQ(log.count("index read anew"), 1);
     clock.advance(1s);
     EXPECT_EQ(outcome(storage.read_file(1)), "one");
+}
+
+TEST_F(Storage, ReadersOnManyThreadsNeverSeeAHalfUpdatedIndex) {
+    const std::vector<std::string> texts{"one", "two", "three", "four"};
+    std::vector<StoredFile> files;
+    for (std::uint32_t id = 1; id <= texts.size(); ++id)
+        files.push_back(file(id, texts[id - 1]));
+    install(files);
+    const auto storage = CascStorage::open(options).value();
+
+    std::atomic<bool> updating = true;
+    std::atomic<int> wrong = 0;
+    std::vector<std::jthread> readers;
+    for (int reader = 0; reader < 4; ++reader) {
+        readers.emplace_back([&] {
+            while (updating) {
+                for (std::uint32_t id = 1; id <= texts.size(); ++id) {
+                    const auto read = storage.read_file(id);
+                    const bool expected = read ? text_of(*read) == texts[id - 1]
+                                               : read.error().kind() == CascError::Kind::InstallChanging;
+                    if (!expected) ++wrong;
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+    // Each update moves every file into another archive.
+    for (int round = 0; round < 4; ++round) {
+        std::ranges::rotate(files, files.begin() + 1);
+        update(files);
+        clock.advance(20s);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (log.count("index read anew") <= round && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+    updating = false;
+    readers.clear();
+
+    EXPECT_EQ(wrong, 0);
+    clock.advance(20s);
+    for (std::uint32_t id = 1; id <= texts.size(); ++id)
+        EXPECT_EQ(outcome(storage.read_file(id)), texts[id - 1]);
 }
 
 class Repairs : public Storage {
