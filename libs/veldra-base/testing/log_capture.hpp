@@ -28,12 +28,20 @@ public:
 
     [[nodiscard]] bool contains(std::string_view text) const { return count(text) > 0; }
 
+    /// The warnings and errors among the messages.
+    [[nodiscard]] std::vector<std::string> complaints() const {
+        const std::scoped_lock lock(mutex_);
+        return complaints_;
+    }
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> messages_;
+    std::vector<std::string> complaints_;
     LogSinkId sink_ = add_log_sink([this](const LogEvent& event) {
         const std::scoped_lock lock(mutex_);
         messages_.emplace_back(event.message);
+        if (event.level >= LogLevel::Warn) complaints_.emplace_back(event.message);
     });
 };
 

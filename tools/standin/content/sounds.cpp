@@ -49,6 +49,13 @@ Sound crumble() {
     return sound;
 }
 
+/// A hook that bites: a clack and a short metallic ring.
+Sound hook_caught() {
+    return Sound(0.4f)
+        .gust(2400, 900, {0, 0.05f, 0.001f, 0.6f}, 0.8f)
+        .note(Timbre::Bell, pitch_of(88), {0.01f, 0.25f, 0.002f, 0.2f});
+}
+
 Sound hooves() {
     Sound sound(0.7f);
     for (const float time : {0.0f, 0.11f, 0.3f, 0.41f})
@@ -109,6 +116,7 @@ void add_race_kits(Content& content) {
         259026);
     add_sound_kit(
         content, "race/hook.ogg", [] { return Sound(0.5f).gust(600, 2800, {0, 0.45f, 0.12f, 0.4f}, 0.7f); }, 351110);
+    add_sound_kit(content, "race/hook_caught.wav", hook_caught, 351113);
 }
 
 } // namespace

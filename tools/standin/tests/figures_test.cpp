@@ -2,7 +2,7 @@
 #include "race/heroes.hpp"
 #include "race/racer_bundles.hpp"
 #include "standin/content/figures/figures.hpp"
-#include "veldra-base/log.hpp"
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-render/actors/units/mount.hpp"
@@ -12,8 +12,6 @@
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 #include "veldra-render/plugin.hpp"
-
-#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -32,29 +30,6 @@ const render::Install& figures_install() {
     }();
     return install;
 }
-
-/// Collects the warnings and errors that are logged while it lives.
-class Complaints {
-public:
-    Complaints() = default;
-    Complaints(const Complaints&) = delete;
-    Complaints& operator=(const Complaints&) = delete;
-    ~Complaints() { remove_log_sink(sink_); }
-
-    [[nodiscard]] std::vector<std::string> lines() const {
-        const std::scoped_lock lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    LogSinkId sink_ = add_log_sink([this](const LogEvent& event) {
-        if (event.level < LogLevel::Warn) return;
-        const std::scoped_lock lock(mutex_);
-        lines_.emplace_back(event.message);
-    });
-};
 
 std::optional<std::size_t> entry_of(const render::M2Data& model, std::uint16_t animation) {
     for (std::size_t entry = 0; entry < model.entries.size(); ++entry) {
@@ -76,10 +51,10 @@ TEST(Figures, EveryHeroMountAndThePolymorphCreatureLoadsWithoutAWarning) {
     }
 
     for (const auto& [name, request] : requests) {
-        const Complaints complaints;
+        const LogCapture complaints;
         const render::ModelResult model = render::load_model(install, request);
         ASSERT_TRUE(model) << name << ": " << model.error();
-        EXPECT_EQ(complaints.lines(), std::vector<std::string>{}) << name;
+        EXPECT_EQ(complaints.complaints(), std::vector<std::string>{}) << name;
         for (const std::uint16_t animation : {0, 4, 5, 37, 38, 39, 40, 51, 60, 91})
             EXPECT_TRUE(entry_of(**model, animation)) << name << " lacks animation " << animation;
         EXPECT_FALSE((*model)->bones.empty()) << name;
