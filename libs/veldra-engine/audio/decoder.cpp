@@ -6,6 +6,12 @@
 #include "veldra-base/numbers.hpp"
 
 namespace veldra {
+namespace {
+
+/// How much earlier than asked a seek into an MP3 lands. Each tenth of a second more costs decoding it.
+constexpr double mpeg_seek_lead_seconds = 0.5;
+
+} // namespace
 
 AudioDecoder::AudioDecoder(ByteView file) : file_(file) {
     SF_VIRTUAL_IO memory{
@@ -38,7 +44,21 @@ AudioDecoder::~AudioDecoder() {
 }
 
 bool AudioDecoder::seek(double seconds) {
-    return sf_seek(handle_, saturate_cast<sf_count_t>(seconds * info_.samplerate), SEEK_SET) >= 0;
+    const auto target = saturate_cast<sf_count_t>(seconds * info_.samplerate);
+    if ((info_.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG || target <= 0) {
+        return sf_seek(handle_, target, SEEK_SET) >= 0;
+    }
+    // After a seek into an MP3, libsndfile gives about a tenth of a second of silence before the sound, which is then
+    // in its right place. So land earlier, and decode the rest of the way.
+    const auto lead = static_cast<sf_count_t>(mpeg_seek_lead_seconds * info_.samplerate);
+    sf_count_t at = sf_seek(handle_, std::max<sf_count_t>(target - lead, 0), SEEK_SET);
+    std::vector<float> passed;
+    while (at >= 0 && at < target) {
+        passed.resize(static_cast<std::size_t>(std::min<sf_count_t>(target - at, 4096) * info_.channels));
+        const sf_count_t got = sf_readf_float(handle_, passed.data(), std::ssize(passed) / info_.channels);
+        at = got > 0 ? at + got : -1;
+    }
+    return at == target;
 }
 
 std::vector<float> AudioDecoder::read(std::size_t frames) {

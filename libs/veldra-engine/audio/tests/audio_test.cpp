@@ -1,13 +1,18 @@
 #include "veldra-engine/audio/audio.hpp"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
 #include <csignal>
+#include <ranges>
 
 #include <sys/resource.h>
 
 #include "veldra-base/clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/audio/decoder.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/testing/audio_capture.hpp"
 
@@ -23,6 +28,51 @@ Bytes tone_wav(float seconds) {
     for (std::uint32_t frame = 0; frame < frames; ++frame)
         wav.i16(static_cast<std::int16_t>(16'000 * std::sin(0.125f * static_cast<float>(frame))));
     return wav.take();
+}
+
+/// A tone in a compressed format, written by the same library that reads it, but through a file of its own.
+Bytes encoded_tone(int format, float seconds) {
+    // A rate that Opus takes too.
+    constexpr int rate = 48'000;
+    const TempFolder folder;
+    const Path file = folder / "tone";
+    SF_INFO info{.samplerate = rate, .channels = 2, .format = format};
+    SNDFILE* writer = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!writer) return {};
+    std::vector<float> samples(static_cast<std::size_t>(seconds * rate) * 2);
+    for (std::size_t at = 0; at < samples.size(); ++at)
+        samples[at] = 0.5f * std::sin(0.05f * static_cast<float>(at / 2));
+    sf_writef_float(writer, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
+    sf_close(writer);
+    return read_file(file).value_or(Bytes{});
+}
+
+TEST(Audio, ReadsOggAndMp3AsWellAsWave) {
+    for (const auto& [name, format] : {std::pair{"Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                       std::pair{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+                                       std::pair{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}}) {
+        const Bytes file = encoded_tone(format, 0.5f);
+        ASSERT_FALSE(file.empty()) << name;
+        const AudioClip clip(file);
+        ASSERT_TRUE(clip.seconds()) << name;
+        EXPECT_NEAR(*clip.seconds(), 0.5, 0.06) << name;
+
+        AudioDecoder decoder(clip.bytes());
+        ASSERT_TRUE(decoder.seek(0.25)) << name;
+        // An MP3 once gave a tenth of a second of silence here.
+        const std::vector<float> first = decoder.read(480);
+        EXPECT_GT(std::ranges::max(first | std::views::transform([](float sample) { return std::abs(sample); })), 0.4f)
+            << name;
+        ASSERT_TRUE(decoder.seek(0.25)) << name;
+        double energy = 0;
+        std::size_t count = 0;
+        for (std::vector<float> samples; !(samples = decoder.read(4096)).empty(); count += samples.size()) {
+            for (const float sample : samples)
+                energy += sample * sample;
+        }
+        EXPECT_NEAR(static_cast<double>(count) / decoder.channels() / decoder.sample_rate(), 0.25, 0.06) << name;
+        EXPECT_NEAR(std::sqrt(energy / static_cast<double>(count)), 0.5 / std::sqrt(2.0), 0.05) << name;
+    }
 }
 
 Handle<AudioClip> add_clip(App& app, Bytes file) {
