@@ -6,6 +6,7 @@
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-casc/casc.hpp"
+#include "veldra-casc/tests/arrivals.hpp"
 #include "veldra-casc/tests/outcome.hpp"
 
 #include <gmock/gmock.h>
@@ -215,6 +216,14 @@ protected:
         return std::exchange(requests, {});
     }
 
+    /// The requests that have arrived a moment after the first `count` of them did.
+    std::size_t arrived_soon_after(std::size_t count) {
+        return casc::arrived_soon_after(count, [this] {
+            const std::scoped_lock lock(mutex);
+            return requests.size();
+        });
+    }
+
     std::mutex mutex;
     std::vector<std::string> requests;
     std::function<void(WebReply&)> spoil;
@@ -272,6 +281,23 @@ TEST_F(Repairs, DiscardsWrongBytesAndWaitsBeforeAskingAgain) {
     clock.advance(1s);
     EXPECT_EQ(outcome(storage.read_file(1)), "absent");
     EXPECT_EQ(take_requests().size(), 2u);
+}
+
+TEST_F(Repairs, DownloadsTwoFilesAtATime) {
+    const std::vector<std::string> texts{"one", "two", "three", "four"};
+    std::vector<StoredFile> files;
+    for (std::uint32_t id = 1; id <= texts.size(); ++id)
+        files.push_back(file(id, texts[id - 1], LocalCopy::Absent));
+    install(files);
+    const auto storage = CascStorage::open(options).value();
+    spoil = [](WebReply& reply) { reply.stall = 2s; };
+
+    std::vector<std::jthread> readers;
+    for (std::uint32_t id = 1; id <= texts.size(); ++id)
+        readers.emplace_back([&, id] { EXPECT_EQ(outcome(storage.read_file(id)), texts[id - 1]); });
+    EXPECT_EQ(arrived_soon_after(2), 2u);
+    readers.clear();
+    EXPECT_EQ(take_requests().size(), 4u);
 }
 
 TEST_F(Repairs, LeavesAnUnreachableCdnAloneForAMinute) {

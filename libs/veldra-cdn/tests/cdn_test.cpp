@@ -3,12 +3,15 @@
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-casc/casc.hpp"
+#include "veldra-casc/tests/arrivals.hpp"
 #include "veldra-casc/tests/outcome.hpp"
 #include "veldra-cdn/http.hpp"
 #include "veldra-cdn/remote_config.hpp"
 #include "veldra-cdn/source.hpp"
 
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace veldra::cdn {
 namespace {
@@ -27,6 +30,14 @@ protected:
     std::vector<std::string> take_requests() {
         const std::scoped_lock lock(mutex);
         return std::exchange(requests, {});
+    }
+
+    /// The requests that have arrived a moment after the first `count` of them did.
+    std::size_t arrived_soon_after(std::size_t count) {
+        return casc::arrived_soon_after(count, [this] {
+            const std::scoped_lock lock(mutex);
+            return requests.size();
+        });
     }
 
     FakeClock clock;
@@ -68,6 +79,16 @@ TEST_F(CdnClient, RetriesOnlyFaultsThatMayPass) {
     }
     EXPECT_EQ(log.count("; again in 500ms"), 2);
     EXPECT_EQ(log.count("; again in 4s"), 1);
+}
+
+TEST_F(CdnClient, LetsFourRequestsRunAtOnce) {
+    reply = [](const WebRequest&) { return WebReply{.body = "x", .stall = 2s}; };
+    std::vector<std::jthread> callers;
+    for (int caller = 0; caller < 6; ++caller)
+        callers.emplace_back([] { EXPECT_TRUE(http_get("https://a.invalid/x")); });
+    EXPECT_EQ(arrived_soon_after(4), 4u);
+    callers.clear();
+    EXPECT_EQ(take_requests().size(), 6u);
 }
 
 TEST_F(CdnClient, FindsTheRegionsHostsAndAsksThemInOrder) {
