@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -15,14 +16,21 @@ class AudioCapture {
 public:
     AudioCapture() { (void)remove_file(folder() / "out.wav"); }
 
-    /// The root mean square of the left and the right channel so far.
-    [[nodiscard]] std::array<float, 2> loudness() const {
+    /// The stereo frames written so far.
+    [[nodiscard]] std::size_t frames() const {
         const Bytes file = read_file(folder() / "out.wav").value_or(Bytes{});
         const std::size_t chunk = text_of(file).find("data");
-        if (chunk == std::string_view::npos) return {};
+        return chunk == std::string_view::npos ? 0 : (file.size() - std::min(file.size(), chunk + 8)) / frame_bytes;
+    }
+
+    /// The root mean square of the left and the right channel from the frame `from` on.
+    [[nodiscard]] std::array<float, 2> loudness(std::size_t from = 0) const {
+        const Bytes file = read_file(folder() / "out.wav").value_or(Bytes{});
+        const std::size_t chunk = text_of(file).find("data");
+        if (chunk == std::string_view::npos || chunk + 8 + from * frame_bytes > file.size()) return {};
         std::array<double, 2> energy{};
         double frames = 1.0;
-        for (ByteReader samples(file, chunk + 8); samples.has(2, sizeof(float)); ++frames) {
+        for (ByteReader samples(file, chunk + 8 + from * frame_bytes); samples.has(2, sizeof(float)); ++frames) {
             for (double& channel : energy)
                 channel += std::pow(samples.f32(), 2);
         }
@@ -39,6 +47,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t frame_bytes = 2 * sizeof(float);
+
     static const TempFolder& folder() {
         static const TempFolder made;
         static const Path settings =

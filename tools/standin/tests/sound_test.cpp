@@ -2,9 +2,14 @@
 
 #include "standin/content/areas.hpp"
 #include "standin/content/sounds.hpp"
+#include "veldra-base/clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/audio/audio.hpp"
 #include "veldra-engine/testing/audio_capture.hpp"
+#include "veldra-render/actors/testing/shapes.hpp"
+#include "veldra-render/actors/units/animation_plugin.hpp"
+#include "veldra-render/actors/units/movement_plugin.hpp"
+#include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/audio/audio_settings.hpp"
 #include "veldra-render/audio/sound_loading.hpp"
 #include "veldra-render/audio/sound_plugin.hpp"
@@ -21,7 +26,7 @@ Sound beep() {
     return Sound(1).note(standin::art::Timbre::Pure, 440, {0, 1, 0.5f, 0.8f});
 }
 
-struct Sounds : testing::Test {
+struct Sounds : ::testing::Test {
     void start() { app.insert_resource(data.open()).add_plugin<ZoneAudioPlugin>(); }
 
     std::map<SoundCategory, float> volumes() {
@@ -91,6 +96,51 @@ TEST_F(Sounds, AZoneHasAmbienceAndMusicAtThePlayersVolumesUntilTheListenerGoes) 
     world.despawn(listener);
     app.update();
     EXPECT_TRUE(volumes().empty());
+}
+
+TEST_F(Sounds, TheCaptureHoldsFootstepsAndZoneMusicAndFollowsTheVolumes) {
+    standin::add_sounds(data.content());
+    standin::add_music(data.content());
+    start();
+    app.add_plugin<UnitMovementPlugin>().add_plugin<UnitAnimationPlugin>();
+    std::vector<formats::McnkChunk> chunks = testing::flat_chunks(0.0f);
+    for (formats::McnkChunk& chunk : chunks)
+        chunk.area_id = standin::area_of(halvoria::course::SiteId::Kristallsee);
+    world.edit_resource<TerrainHeights>().insert(world.spawn(Transform{}), std::move(chunks));
+    const Entity hero = world.spawn(Unit{}, FollowGround{}, Transform::from_xyz(1, 0, 1), AudioListener{},
+                                    Footsteps{.sound_files = {540121, 540145}});
+    world.edit<Unit>(hero)->steer(axis_x, run_gait);
+
+    // Frames of the game pass as fast as the capture fills, so that a stretch of the one can be heard in the other.
+    const auto heard_over = [&](float seconds) {
+        app.update();
+        sleep_for(std::chrono::milliseconds(300));
+        const std::size_t from = capture.frames();
+        for (int frame = 0; frame < static_cast<int>(seconds / 0.25f); ++frame) {
+            app.update();
+            sleep_for(std::chrono::milliseconds(250));
+        }
+        const auto [left, right] = capture.loudness(from);
+        return left + right;
+    };
+    world.edit_resource<AudioSettings>() = {.master = 1, .music = 0.5f, .ambience = 0, .effects = 0};
+    const float muted_steps = heard_over(1.5f);
+    world.edit_resource<AudioSettings>().effects = 1;
+    const float steps = heard_over(1.5f);
+    EXPECT_LT(muted_steps, 0.002f);
+    EXPECT_GT(steps, 0.01f);
+
+    world.edit<Unit>(hero)->steer(Vec3(0), run_gait);
+    world.insert(hero, ZoneAudio{});
+    app.update(10);
+    const float music = heard_over(2);
+    world.edit_resource<AudioSettings>().music = 0.125f;
+    const float soft_music = heard_over(2);
+    world.edit_resource<AudioSettings>().master = 0;
+    const float silence = heard_over(1);
+    EXPECT_GT(music, 0.01f);
+    EXPECT_NEAR(soft_music / music, 0.25f, 0.1f) << "a quarter of the music volume";
+    EXPECT_LT(silence, 0.002f);
 }
 
 } // namespace
