@@ -63,6 +63,28 @@ TEST(CoursePieces, EachHasATopWithNothingAboveIt) {
     }
 }
 
+// A walk onto a stair can come down on the ledge around its top; from there the racer must still step up (racers
+// step 0.62 at most), at the largest scale that the stair lists draw.
+TEST(CoursePieces, AStairsLedgeLiesOneStepBelowItsTop) {
+    constexpr float racer_step = 0.62f;
+    int stairs = 0;
+    for (const ModelUse& use : layout_model_uses()) {
+        if (use.role != ModelRole::Stair) continue;
+        ++stairs;
+        const Shape& shape = *piece_shapes().at(use.model.fdid);
+        const veldra::Vec3 centre = shape.centre();
+        const veldra::Vec3 inset = 0.02f * shape.extent();
+        for (const veldra::Vec2 rim :
+             {veldra::Vec2(shape.min.x + inset.x, centre.y), veldra::Vec2(shape.max.x - inset.x, centre.y),
+              veldra::Vec2(centre.x, shape.min.y + inset.y), veldra::Vec2(centre.x, shape.max.y - inset.y)}) {
+            const auto cell = cell_of(shape, rim.x, rim.y);
+            ASSERT_TRUE(cell) << use.model.fdid;
+            EXPECT_LT((shape.max.z - shape.walk_top[*cell]) * use.model.scale_max, racer_step) << use.model.fdid;
+        }
+    }
+    EXPECT_GT(stairs, 0);
+}
+
 TEST(CoursePieces, EverySiteMeetsItsPlan) {
     for (const SiteId site : all_sites)
         EXPECT_TRUE(meets_plan(BuiltFrom::level(site))) << site_row(site).title << ": see detail_seed";
