@@ -2,6 +2,7 @@
 #include "standin/writers/casc_tables.hpp"
 #include "standin/writers/tarball.hpp"
 #include "target.hpp"
+#include "veldra-base/records/json.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-casc/blte/decoder.hpp"
 #include "veldra-casc/config/build_config.hpp"
@@ -11,8 +12,10 @@
 #include "veldra-casc/locale.hpp"
 #include "veldra-casc/repair/archive_group.hpp"
 #include "veldra-casc/root/parser.hpp"
+#include "veldra-casc/settings.hpp"
 #include "veldra-casc/storage/archives.hpp"
 #include "veldra-casc/storage/index.hpp"
+#include "veldra-cdn/remote_config.hpp"
 #include "veldra-cdn/source.hpp"
 #include "veldra-community/definitions.hpp"
 
@@ -78,15 +81,22 @@ void read_texts(Input bytes) {
     (void)parse_keyfile(text);
     (void)Listfile::parse(std::string(text)).id_of(text);
     (void)cdn::Cdn::from_table(text, "eu");
+    (void)from_json<cdn::RemoteConfig>(text);
 }
 
 Seeds text_seeds() {
     Seeds seeds{to_bytes("1;World/A.m2\r\n2;b"), to_bytes("# keys\nAB01 " + to_hex(sample_key)), to_bytes("1.2.3.4"),
-                to_bytes("Name!STRING:0|Path|Hosts|Servers\neu|tpr/wow|a|https://b/?c")};
+                to_bytes("Name!STRING:0|Path|Hosts|Servers\neu|tpr/wow|a|https://b/?c"),
+                to_bytes(R"({"cdn_enabled":true,"message":"hi"})")};
     for (auto& [path, bytes] : write_casc_build({}).installation) {
         if (path == ".build.info" || path.starts_with("Data/config")) seeds.push_back(std::move(bytes));
     }
     return seeds;
+}
+
+void read_settings(Input bytes) {
+    static const TempFolder home;
+    (void)StorageSettings::load_file(home.write("veldra.toml", bytes));
 }
 
 void read_manifest(Input bytes) {
@@ -113,6 +123,8 @@ const fuzz::Target targets[] = {
     {"index", read_index, [] { return Seeds{write_local_index(0, {{sample_key, 1, 2, 3}, {{}, 4, 5, 6}})}; }},
     {"archive-group", read_archive_group, [] { return Seeds{write_archive_group({{sample_key, 0, 2, 3}})}; }},
     {"storage-texts", read_texts, text_seeds},
+    {"storage-settings", read_settings,
+     [] { return Seeds{to_bytes("wow_dir = 'C:\\WoW\\_retail_'\nproduct = 'wow'\ncache_dir = \"cache\"\n")}; }},
     {"manifest", read_manifest, manifest_seeds},
     {"definitions-archive", [](Input bytes) { (void)community::extract_definitions(bytes); },
      [] { return Seeds{write_tarball({{"a/definitions/Map.dbd", to_bytes("COLUMNS\n")}})}; }},
