@@ -34,9 +34,9 @@ struct Obstacle {
     /// The height of the piece at `point` when it is a wall to someone whose feet are at `feet`.
     [[nodiscard]] std::optional<float> wall_at(Vec3 point, float feet) const {
         const PlacedPiece& piece = surface.piece();
-        if (!(piece.top > feet + step_height && feet + body_height > piece.bottom)) return std::nullopt;
+        if (!(piece.top > feet + probe_height && feet + body_height > piece.bottom)) return std::nullopt;
         const auto height = surface.highest_at(point);
-        return height && *height > feet + step_height ? height : std::nullopt;
+        return height && *height > feet + probe_height ? height : std::nullopt;
     }
 
     [[nodiscard]] std::optional<float> top_at(Vec3 point) const {
@@ -63,7 +63,7 @@ std::optional<JumpOutcome> touch_down(std::span<const Obstacle> obstacles, Vec3 
     for (const Obstacle& obstacle : obstacles) {
         if (obstacle.surface.piece().top < feet.y) continue;
         const auto top = obstacle.top_at(feet);
-        if (top && *top >= height && *top <= feet.y + step_height) {
+        if (top && *top >= height && *top <= feet.y + probe_height) {
             carrier = &obstacle;
             height = *top;
         }
@@ -84,7 +84,7 @@ std::expected<std::optional<float>, std::string> stride_ground(std::span<const O
                                                obstacle.surface.piece().fdid, *wall, ground));
         }
         const auto top = obstacle.top_at(point);
-        if (top && *top <= ground + step_height && (!found || *top > *found)) {
+        if (top && *top <= ground + probe_height && (!found || *top > *found)) {
             carrier = &obstacle;
             found = top;
         }

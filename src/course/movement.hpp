@@ -19,7 +19,7 @@ inline constexpr float jump_speed = 7.96f;
 /// Yards per second squared.
 inline constexpr float gravity = 19.29f;
 /// The highest ledge that a racer walks up.
-inline constexpr float step_height = 0.55f;
+inline constexpr float probe_height = 0.55f;
 inline constexpr float body_height = 1.6f;
 
 /// How far a jump carries that lands `rise` above its take-off; nothing when no jump gets that high.

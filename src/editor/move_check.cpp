@@ -22,7 +22,7 @@ using course::RouteNode;
 /// Closer than this, horizontally, two points are one.
 constexpr float closest_move = 0.3f;
 /// The largest rise tried on foot, and the step that walking, jumping and landing take up.
-constexpr float walk_rise_limit = course::step_height;
+constexpr float walk_rise_limit = course::probe_height;
 constexpr float walk_sample_spacing = 0.2f;
 /// Ground this much below the ground so far ends a walk.
 constexpr float walk_drop_limit = 0.35f;
