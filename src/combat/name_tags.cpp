@@ -21,7 +21,10 @@ constexpr Color target_tag_color = Color::srgb(1.0f, 0.3f, 0.25f);
 constexpr TextShadow tag_shadow{.offset = Vec2(1.5f), .color = Color::srgb(0.043f, 0.063f, 0.149f, 0.85f)};
 
 void spawn_tag(Commands commands, Entity racer, const std::string& name) {
-    commands.spawn(RacerTag{racer}, Style{.absolute = true, .width = tag_width})
+    // Centred in its box, so that the name stands over the head however long it is; clicks go through to the racers.
+    commands
+        .spawn(RacerTag{racer},
+               Style{.absolute = true, .width = tag_width, .justify = Justify::Center, .pick = Pick::Ignore})
         .with_child(TagName{}, Text{.value = name,
                                     .style = {.size = tag_text_size,
                                               .color = tag_color,
@@ -30,7 +33,7 @@ void spawn_tag(Commands commands, Entity racer, const std::string& name) {
                                               .shadow = tag_shadow}});
 }
 
-const Camera* active_camera(const Query<const Camera, const GlobalTransform>& cameras, const GlobalTransform** place) {
+const Camera* active_camera(const RaceCameras& cameras, const GlobalTransform** place) {
     for (auto [camera, transform] : cameras.in_spawn_order()) {
         if (!camera.is_active) continue;
         *place = &transform;
@@ -55,7 +58,7 @@ void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Ent
     }
 }
 
-void place_tags(const PlayerTarget& target, const UiScale* scale, Query<const Camera, const GlobalTransform> cameras,
+void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras cameras,
                 Query<const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
                 Query<Mut<Text>, With<TagName>> names) {

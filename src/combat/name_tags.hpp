@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/combat.hpp"
+#include "combat/race_cameras.hpp"
 #include "race/racer.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/engine.hpp"
@@ -24,7 +25,7 @@ struct TagName {};
 void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Entity, const race::Racer> racers);
 
 /// Keeps every tag above its racer's head, hidden when it is far, off screen or finished; the target's in red.
-void place_tags(const PlayerTarget& target, const UiScale* scale, Query<const Camera, const GlobalTransform> cameras,
+void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras cameras,
                 Query<const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
                 Query<Mut<Text>, With<TagName>> names);

@@ -32,7 +32,7 @@ struct ActiveCamera {
     const GlobalTransform* place = nullptr;
 };
 
-ActiveCamera active_camera(const Query<const Camera, const GlobalTransform>& cameras) {
+ActiveCamera active_camera(const RaceCameras& cameras) {
     for (auto [camera, place] : cameras.in_spawn_order())
         if (camera.is_active) return {&camera, &place};
     return {};
@@ -47,7 +47,7 @@ std::optional<Vec2> cursor_in(const Window& window) {
     return at / window.scale_factor;
 }
 
-std::optional<Ray> cursor_ray(const Window* window, const Query<const Camera, const GlobalTransform>& cameras) {
+std::optional<Ray> cursor_ray(const Window* window, const RaceCameras& cameras) {
     if (!window) return std::nullopt;
     const auto at = cursor_in(*window);
     const ActiveCamera eye = active_camera(cameras);
@@ -75,8 +75,7 @@ std::optional<std::uint8_t> due_dev_cast(CastMemory& memory, float now) {
 }
 
 /// The first thing in the world straight ahead of the camera, for a gamepad's aim.
-std::optional<Vec3> ahead_of_camera(const Query<const Camera, const GlobalTransform>& cameras,
-                                    const render::WorldCollision* collision, float range) {
+std::optional<Vec3> ahead_of_camera(const RaceCameras& cameras, const render::WorldCollision* collision, float range) {
     const ActiveCamera eye = active_camera(cameras);
     if (!eye.camera || !collision) return std::nullopt;
     const Vec3 from = eye.place->translation();
@@ -114,7 +113,7 @@ bool is_aimed(const AbilityDef& ability) {
     return aimed_effect(ability).has_value();
 }
 
-std::optional<Vec3> cursor_world_point(const Window& window, const Query<const Camera, const GlobalTransform>& cameras,
+std::optional<Vec3> cursor_world_point(const Window& window, const RaceCameras& cameras,
                                        const render::WorldCollision& collision) {
     const auto ray = cursor_ray(&window, cameras);
     if (!ray) return std::nullopt;
@@ -125,7 +124,7 @@ std::optional<Vec3> cursor_world_point(const Window& window, const Query<const C
 }
 
 void pick_target(PlayerTarget& target, const Window* window, const MouseButtons& mouse, const MouseMotion* motion,
-                 const UiPointer* pointer, Aiming& aiming, Query<const Camera, const GlobalTransform> cameras,
+                 const UiPointer* pointer, Aiming& aiming, RaceCameras cameras,
                  Query<Entity, const Transform, const race::Racer, Without<race::PlayerRacer>> rivals,
                  Query<const Transform, Intent, With<race::PlayerRacer>> players, Local<std::pair<bool, float>> press) {
     if (target.entity) {
@@ -177,7 +176,7 @@ void pick_target(PlayerTarget& target, const Window* window, const MouseButtons&
 
 void player_casts(PlayerInput input, const AbilityList& abilities, const course::Course* course,
                   const render::WorldCollision* collision, const race::PauseMenu* pause, const race::RaceRules& rules,
-                  Aiming& aiming, Query<const Camera, const GlobalTransform> cameras,
+                  Aiming& aiming, RaceCameras cameras,
                   Query<const Transform, const Loadout, const race::Racer, const render::Unit, const Cooldowns, Intent,
                         With<race::PlayerRacer>>
                       players,

@@ -4,6 +4,7 @@
 #include "combat/aiming.hpp"
 #include "combat/combat.hpp"
 #include "combat/loadout.hpp"
+#include "combat/race_cameras.hpp"
 #include "course/course.hpp"
 #include "race/display/race_display.hpp"
 #include "race/pause_menu.hpp"
@@ -37,7 +38,7 @@ std::optional<Vec3> aim_spot(const course::Course& course, const render::WorldCo
                              std::uint64_t ahead);
 
 /// The point of the world under the mouse cursor.
-std::optional<Vec3> cursor_world_point(const Window& window, const Query<const Camera, const GlobalTransform>& cameras,
+std::optional<Vec3> cursor_world_point(const Window& window, const RaceCameras& cameras,
                                        const render::WorldCollision& collision);
 
 /// Whether the ability lands on a spot that the player chooses.
@@ -50,7 +51,7 @@ void pull_hooks(const GameClock& clock, Commands commands, render::AttachmentPoi
 
 /// Makes a clicked rival the player's target, and hands it to the player's racer.
 void pick_target(PlayerTarget& target, const Window* window, const MouseButtons& mouse, const MouseMotion* motion,
-                 const UiPointer* pointer, Aiming& aiming, Query<const Camera, const GlobalTransform> cameras,
+                 const UiPointer* pointer, Aiming& aiming, RaceCameras cameras,
                  Query<Entity, const Transform, const race::Racer, Without<race::PlayerRacer>> rivals,
                  Query<const Transform, Intent, With<race::PlayerRacer>> players, Local<std::pair<bool, float>> press);
 
@@ -76,7 +77,7 @@ struct CastMemory {
 
 void player_casts(PlayerInput input, const AbilityList& abilities, const course::Course* course,
                   const render::WorldCollision* collision, const race::PauseMenu* pause, const race::RaceRules& rules,
-                  Aiming& aiming, Query<const Camera, const GlobalTransform> cameras,
+                  Aiming& aiming, RaceCameras cameras,
                   Query<const Transform, const Loadout, const race::Racer, const render::Unit, const Cooldowns, Intent,
                         With<race::PlayerRacer>>
                       players,

@@ -103,7 +103,10 @@ TEST(NameTags, NameRivalsAndFollowThem) {
     arena.app.add(Update, chain(spawn_tags, place_tags));
     Camera camera;
     camera.target_size = UVec2(800, 600);
-    arena.world.spawn(camera, Transform::from_xyz(0, 2, 10), GlobalTransform(Transform::from_xyz(0, 2, 10)));
+    // The menus' hero picture may still be taken while a race runs; its camera looks at no racer.
+    arena.world.spawn(camera, Transform::from_xyz(0, -599, 4), GlobalTransform(Transform::from_xyz(0, -599, 4)));
+    arena.world.spawn(camera, Transform::from_xyz(0, 2, 10), GlobalTransform(Transform::from_xyz(0, 2, 10)),
+                      render::OrbitCamera{});
     arena.racer(Vec3(0.0f), true);
     const Entity rival = arena.racer(Vec3(0, 0, -5));
     arena.world.edit<race::Racer>(rival)->name = "Brakka";

@@ -26,8 +26,11 @@ struct Controls : Arena {
         world.insert(player, race::PlayerRacer{});
         Camera lens;
         lens.target_size = UVec2(800, 600);
+        // The menus' hero picture may still be taken while a race runs; its camera looks at no racer.
+        const Transform studio = Transform::from_xyz(0, -599, 4);
+        world.spawn(lens, studio, GlobalTransform(studio));
         const Transform eye = Transform::from_xyz(0, 1, 10);
-        camera = world.spawn(lens, eye, GlobalTransform(eye));
+        camera = world.spawn(lens, eye, GlobalTransform(eye), render::OrbitCamera{});
     }
 
     void equip(std::string_view id) {
