@@ -2,6 +2,8 @@
 #include "online/streamer.hpp"
 #include "race/race_clock.hpp"
 #include "race/race_systems.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
 #include "veldra-render/actors/testing/shapes.hpp"
 #include "veldra-render/audio/play_sound.hpp"
 
@@ -105,20 +107,24 @@ std::vector<TrapCase> trap_cases() {
          [](Arena& arena, Entity racer) { expect_struck(arena, racer, TrapKind::Fire, -9.0f * across, 4.5f); }},
         {trap_of(TrapKind::Crumble), 0.0f, Vec3(0, 0, -9),
          [](Arena& arena, Entity) {
+             arena.app.add_plugin<render::CollisionPlugin>();
              const Entity shown = piece_entity(arena, 3);
              const Entity model = arena.world.spawn(
                  Transform{}, render::testing::box_collider(Vec3(-1.3f, -1, -1.3f), Vec3(1.3f, 0, 1.3f)));
              arena.world.insert(shown, render::ModelSpawned{model});
              arena.app.update();
+             ASSERT_TRUE(arena.world.resource<render::WorldCollision>().contains(model));
              EXPECT_TRUE(arena.world.resource<Crumbles>().platforms.contains(0));
              EXPECT_EQ(arena.world.resource<NetLog>().crumbles, (std::vector<std::size_t>{0}));
              for (int frame = 0; frame < 60; ++frame)
                  arena.app.update();
              EXPECT_EQ(*arena.world.get<Visibility>(shown), Visibility::Hidden);
              EXPECT_FALSE(arena.world.get<render::Collider>(model)) << "nobody can stand on it";
+             EXPECT_FALSE(arena.world.resource<render::WorldCollision>().contains(model));
              for (int frame = 0; frame < 210; ++frame)
                  arena.app.update();
              EXPECT_TRUE(arena.world.get<render::Collider>(model)) << "back after 4.4 s";
+             EXPECT_TRUE(arena.world.resource<render::WorldCollision>().contains(model));
          }},
         {floating, 0.0f, trap_point, moved_piece(Vec3(0, -3, 0))},
         {sliding, 0.0f, trap_point, moved_piece(2.0f * across)},

@@ -51,6 +51,26 @@ TEST(HeadlessRace, BotsClimbTheWholeCourseThroughAStormAndTheRaceEndsWithAResult
     EXPECT_EQ(waves.stages[0], StormStage::Here);
 }
 
+TEST(HeadlessRace, EveryBotReachesTheSummitOnItsOwn) {
+    // The player's racer stands at the start, so the race goes on until the time limit.
+    const ScopedEnv no_autopilot("HALVORIA_AUTOPILOT", std::nullopt);
+    const ScopedEnv no_verify("HALVORIA_VERIFY", std::nullopt);
+    auto app = testing::headless_race(course::SiteId::Sulfuronspitze);
+    World& world = app->world();
+    const auto bots_up = [&] {
+        std::size_t up = 0;
+        for (auto [racer] : world.query<const Racer, With<Bot>>())
+            up += racer.summit ? 1 : 0;
+        return up;
+    };
+    for (int frame = 0; frame < most_frames && bots_up() < 5 && world.resource<State<Phase>>() != Phase::Results;
+         ++frame)
+        app->update();
+    EXPECT_EQ((world.query<const Racer, With<Bot>>().count()), 5u);
+    EXPECT_EQ(bots_up(), 5u) << "after " << world.resource<RaceClock>().elapsed << " s";
+    EXPECT_LT(world.resource<RaceClock>().elapsed, 300.0f);
+}
+
 std::vector<ResultRow> race_to_the_end() {
     auto app = testing::headless_race(course::SiteId::Dirazud);
     World& world = app->world();
