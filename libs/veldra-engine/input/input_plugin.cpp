@@ -36,10 +36,15 @@ void read_keyboard(Keyboard& keyboard, MessageReader<KeyboardInput> inputs, Mess
     if (!changes.empty() && !changes.back().focused) keyboard.release_all();
 }
 
-void read_mouse_buttons(MouseButtons& buttons, MessageReader<MouseButtonInput> inputs) {
+void read_mouse_buttons(MouseButtons& buttons, MessageReader<MouseButtonInput> inputs,
+                        MessageReader<WindowFocused> focus) {
     buttons.clear();
     for (const MouseButtonInput& input : inputs.read())
         set_button(buttons, input.button, input.pressed);
+    // The release of a button held while the focus goes never arrives. It is forgotten rather than released, since
+    // the user let go of nothing that a click could be made of.
+    const auto changes = focus.read();
+    if (!changes.empty() && !changes.back().focused) buttons.reset_all();
 }
 
 void read_mouse_motion(MouseMotion& motion, MouseScroll& scroll, MessageReader<MouseMoved> moves,

@@ -53,7 +53,8 @@ struct Window {
     }
 };
 
-/// Message: the window gained or lost the keyboard focus. Losing it releases all keys.
+/// Message: the window gained or lost the keyboard focus. Losing it releases all keys, and forgets the mouse buttons
+/// held, without a release.
 struct WindowFocused {
     bool focused = true;
 };

@@ -47,7 +47,7 @@ Bytes encoded_tone(int format, float seconds) {
     return read_file(file).value_or(Bytes{});
 }
 
-TEST(Audio, ReadsOggAndMp3AsWellAsWave) {
+TEST(Audio, ReadsOggAndMp3AndSeeksInThem) {
     for (const auto& [name, format] : {std::pair{"Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
                                        std::pair{"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
                                        std::pair{"MP3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}}) {

@@ -5,7 +5,7 @@
 namespace veldra {
 namespace {
 
-TEST(Input, ATapWithinOneFrameCountsAndALostFocusReleases) {
+TEST(Input, ATapWithinOneFrameCountsAndALostFocusLetsGo) {
     App app;
     World& world = app.world();
     const auto& keys = world.resource<Keyboard>();
@@ -19,9 +19,15 @@ TEST(Input, ATapWithinOneFrameCountsAndALostFocusReleases) {
     world.send(KeyboardInput{.code = KeyCode::KeyW, .repeat = true});
     app.update();
     EXPECT_FALSE(keys.any_just_pressed());
+    const auto& buttons = world.resource<MouseButtons>();
+    world.send(MouseButtonInput{MouseButton::Right});
+    app.update();
+    EXPECT_TRUE(buttons.pressed(MouseButton::Right));
     world.send(WindowFocused{false});
     app.update();
     EXPECT_TRUE(keys.just_released(KeyCode::KeyW));
+    EXPECT_FALSE(buttons.pressed(MouseButton::Right) || buttons.just_released(MouseButton::Right))
+        << "a button held while the focus went is not held, and makes no click";
 }
 
 TEST(Input, AnInjectedGamepadWorksFromItsFirstFrame) {
