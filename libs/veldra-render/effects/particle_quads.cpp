@@ -67,45 +67,51 @@ public:
         if (!flicker) return;
 
         const float life = clamp01(particle.age / particle.lifespan);
+        const LifeSpot spot = color_.keys().spot(life);
+        const auto spot_on = [&](const auto& curve, bool shares_keys) {
+            return shares_keys ? spot : curve.keys().spot(life);
+        };
         const float variation = 1.0f + (2.0f * particle.pick - 1.0f) * emitter_.scale_vary.x;
-        const Vec2 size = scale_.at(life) * (variation * *flicker * size_factor_);
+        const Vec2 size = scale_.at(spot_on(scale_, scale_shares_keys_)) * (variation * *flicker * size_factor_);
         const Vec3 place = transform_point(model_from_particle_, particle.position);
-        const Vec4 color = color_at(life);
+        const Vec4 color = color_at(spot, spot_on(alpha_, alpha_shares_keys_));
 
-        const auto add = [&](Vec3 center, const Axes& half, const LifeCurve<std::int16_t>& cells) {
+        const auto add = [&](Vec3 center, const Axes& half, const LifeCurve<std::int16_t>& cells, LifeSpot cell_spot) {
             quads.push_back({.center = Vec4(center, std::max(emitter_.multi_texture[0].param_x, least_layer_scale)),
                              .right = Vec4(half.right, std::max(emitter_.multi_texture[1].param_x, least_layer_scale)),
                              .up = Vec4(half.up, 0.0f),
                              .color = color,
-                             .uv = cell_at(cells, life, particle.pick),
+                             .uv = cell_at(cells, cell_spot, particle.pick),
                              .layers = particle.phase});
         };
 
         const bool has_tail = has_flag(emitter_, ParticleFlag::Tail);
         if (!has_tail || has_flag(emitter_, ParticleFlag::Head)) {
-            add(place, head_.spun(particle.spin, size), head_cell_);
+            add(place, head_.spun(particle.spin, size), head_cell_, spot_on(head_cell_, head_shares_keys_));
         }
         if (has_tail) {
-            const auto& cells = tail_cell_.empty() ? head_cell_ : tail_cell_;
+            const bool by_head = tail_cell_.empty();
+            const auto& cells = by_head ? head_cell_ : tail_cell_;
             const std::optional<Axes> streak = tail_axes(particle, size.x);
-            add(streak ? place + streak->right : place, streak ? *streak : view_.spun(particle.spin, size), cells);
+            add(streak ? place + streak->right : place, streak ? *streak : view_.spun(particle.spin, size), cells,
+                spot_on(cells, by_head ? head_shares_keys_ : tail_shares_keys_));
         }
     }
 
 private:
-    Vec4 color_at(float life) const {
-        const Vec3 stored = color_.at(life);
-        const float alpha = alpha_.at(life);
+    Vec4 color_at(LifeSpot color_spot, LifeSpot alpha_spot) const {
+        const Vec3 stored = color_.at(color_spot);
+        const float alpha = alpha_.at(alpha_spot);
         return {srgb_.to_linear(stored * (emitter_.color_multiplier / 255.0f)),
                 clamp01(alpha * emitter_.alpha_multiplier)};
     }
 
-    Vec4 cell_at(const LifeCurve<std::int16_t>& cells, float life, float pick) const {
+    Vec4 cell_at(const LifeCurve<std::int16_t>& cells, LifeSpot spot, float pick) const {
         if (atlas_.count() == 1) return {0.0f, 0.0f, 1.0f, 1.0f};
         const auto random_cell = static_cast<std::uint32_t>(pick * static_cast<float>(atlas_.count()));
         if (cells.empty() || has_flag(emitter_, ParticleFlag::RandomCell)) return atlas_.cell(random_cell);
         const std::uint32_t first = has_flag(emitter_, ParticleFlag::RandomFirstCell) ? random_cell : 0;
-        return atlas_.cell(first + cells.at(life));
+        return atlas_.cell(first + cells.at(spot));
     }
 
     /// Half the streak behind the particle, and half its width, which faces the camera.
@@ -126,6 +132,11 @@ private:
     LifeCurve<Vec2> scale_{emitter_.scale, Vec2(1.0f)};
     LifeCurve<std::int16_t> head_cell_{emitter_.head_cell};
     LifeCurve<std::int16_t> tail_cell_{emitter_.tail_cell};
+    /// Whether a track has the colour's keys, whose search then serves it too.
+    bool alpha_shares_keys_ = alpha_.keys() == color_.keys();
+    bool scale_shares_keys_ = scale_.keys() == color_.keys();
+    bool head_shares_keys_ = head_cell_.keys() == color_.keys();
+    bool tail_shares_keys_ = tail_cell_.keys() == color_.keys();
     Atlas atlas_;
     float size_factor_;
     Mat4 model_from_particle_;
