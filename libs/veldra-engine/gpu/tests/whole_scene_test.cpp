@@ -1,3 +1,4 @@
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
 #include "veldra-engine/render/gizmos.hpp"
 #include "veldra-engine/ui/builder.hpp"
@@ -64,6 +65,9 @@ protected:
         world.insert(place(Mesh::sphere(1), StandardMaterial{.base_color = green}), layer);
         return portrait;
     }
+
+    /// Its warnings too, which are no render errors.
+    LogCapture validation_log;
 };
 
 TEST_F(WholeScene, DrawsWithoutAComplaintFromTheValidationLayer) {
@@ -89,6 +93,7 @@ TEST_F(WholeScene, DrawsWithoutAComplaintFromTheValidationLayer) {
     UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
     app.update();
     EXPECT_EQ(stats().cameras, 2u) << "an interface that hides the world spares its camera";
+    EXPECT_EQ(validation_log.count("validation:"), 0);
 }
 
 } // namespace
