@@ -8,6 +8,8 @@
 #include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "veldra-base/calendar.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-engine/app/app.hpp"
 
 #include <gmock/gmock.h>
 
@@ -133,6 +135,53 @@ TEST(BoardSubmission, SaysWhyARunCannotGoOut) {
     connected.status = Status::Online;
     connected.me = online::Player{.id = 4, .name = "Ann#1234"};
     EXPECT_EQ(unsent_reason(connected, false), std::nullopt);
+}
+
+TEST(BoardSubmission, GoesOutForAFinishedRunOfItsOwnAndForATestRunOnlyWhenBothSwitchesAskForIt) {
+    using Switch = std::optional<std::string>;
+    const struct Case {
+        std::string_view what;
+        Switch autopilot, submit, online;
+        bool from_editor = false, from_section = false, in_group = false, gave_up = false;
+        BoardRun::Kind expected;
+    } cases[] = {
+        {"a player's run", {}, {}, {}, false, false, false, false, BoardRun::Sent},
+        {"an autopilot run", "1", {}, {}, false, false, false, false, BoardRun::Nothing},
+        {"asked to submit, offline", "1", "1", {}, false, false, false, false, BoardRun::Nothing},
+        {"asked to submit, online", "1", "1", "wss://play.test/ws", false, false, false, false, BoardRun::Sent},
+        {"the editor's test run", "1", "1", "wss://play.test/ws", true, false, false, false, BoardRun::Nothing},
+        {"from a reached section", {}, {}, {}, false, true, false, false, BoardRun::Nothing},
+        {"a group race", {}, {}, {}, false, false, true, false, BoardRun::Nothing},
+        {"given up", {}, {}, {}, false, false, false, true, BoardRun::Nothing},
+    };
+    const ScopedEnv dev_boards("HALVORIA_DEV_BOARDS", std::nullopt);
+    const ScopedEnv verify("HALVORIA_VERIFY", std::nullopt);
+    const ScopedEnv start_node("HALVORIA_START_NODE", std::nullopt);
+    for (const Case& one : cases) {
+        const ScopedEnv autopilot("HALVORIA_AUTOPILOT", one.autopilot);
+        const ScopedEnv submit("HALVORIA_DEV_SUBMIT", one.submit);
+        const ScopedEnv online_switch("HALVORIA_ONLINE", one.online);
+        App app;
+        online::Online online;
+        online.status = online::OnlineStatus::Online;
+        online.me = online::Player{.id = 4, .name = "Ann#1234"};
+        online::NetRace net_race;
+        net_race.active = one.in_group;
+        race::RaceRules rules;
+        if (one.from_section) rules.start_node = 12;
+        app.insert_resource(choice(Mode::Solo))
+            .insert_resource(race::RaceResult{.finished = !one.gave_up, .time = 95.5f, .gave_up = one.gave_up})
+            .insert_resource(std::move(rules))
+            .insert_resource(std::move(net_race))
+            .insert_resource(editor::EditorRun{.run_from_editor = one.from_editor})
+            .insert_resource(std::move(online))
+            .init_resource<race::RaceStats, race::Recording, BoardRun>();
+        app.add(Update, group(submit_run));
+        app.update();
+        EXPECT_EQ(app.world().resource<BoardRun>().kind, one.expected) << one.what;
+        EXPECT_EQ(app.world().resource<online::Online>().submitted.has_value(), one.expected == BoardRun::Sent)
+            << one.what;
+    }
 }
 
 TEST(RankingsSwitch, IsSentOncePerConnectionAndOnChangeButNeverByAGuest) {
