@@ -1,4 +1,5 @@
 #include "combat/cast_context.hpp"
+#include "combat/hook_models.hpp"
 #include "combat/race_systems.hpp"
 #include "course/course_entities.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
@@ -17,7 +18,6 @@ namespace {
 
 /// Sound kits: a rival is struck; a grapple hook is thrown.
 constexpr std::uint32_t hit_sound = 8332;
-constexpr std::uint32_t grapple_throw_sound = 351110;
 /// The Demonic Circle's model.
 constexpr std::uint32_t circle_model = 244271;
 
@@ -127,7 +127,7 @@ bool cast_move(const effect::Grapple& grapple, Cast& cast, Mover& mover, CastEff
                        .pull_limit = reach / hook_pull_speed + hook_pull_extra,
                        .last = cast.position});
     mover.commands.entity(cast.caster)
-        .spawn_child(render::PlaySound{.kit = grapple_throw_sound, .despawn_when_done = true});
+        .spawn_child(render::PlaySound{.kit = hook_throw_sound, .despawn_when_done = true});
     return true;
 }
 

@@ -8,4 +8,8 @@ namespace halvoria::combat {
 inline constexpr std::uint32_t hook_model = 1319082;
 inline constexpr std::uint32_t anchor_model = 1302921;
 
+/// The sound kits of the throw and of the hook that bites.
+inline constexpr std::uint32_t hook_throw_sound = 351110;
+inline constexpr std::uint32_t hook_caught_sound = 351113;
+
 } // namespace halvoria::combat

@@ -26,7 +26,6 @@ constexpr float pull_lift = 1.5f;
 constexpr float hop_across = 3.0f;
 constexpr float hop_lift = 4.0f;
 constexpr float rope_radius = 0.025f;
-constexpr std::uint32_t hook_caught_sound = 351113;
 
 Vec3 hand_of(const render::AttachmentPoints& attachments, Entity racer, Vec3 position) {
     if (auto hand = attachments.attachment_point(racer, hand_attachment)) return *hand;

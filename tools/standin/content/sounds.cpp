@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/hook_models.hpp"
 #include "standin/art/noise.hpp"
 #include "standin/content/tables.hpp"
 
@@ -115,8 +116,9 @@ void add_race_kits(Content& content) {
         content, "race/jump_pad.ogg", [] { return Sound(0.6f).note(Timbre::Pluck, 170, {0, 0.5f, 0.01f, 0.4f}, 4); },
         259026);
     add_sound_kit(
-        content, "race/hook.ogg", [] { return Sound(0.5f).gust(600, 2800, {0, 0.45f, 0.12f, 0.4f}, 0.7f); }, 351110);
-    add_sound_kit(content, "race/hook_caught.wav", hook_caught, 351113);
+        content, "race/hook.ogg", [] { return Sound(0.5f).gust(600, 2800, {0, 0.45f, 0.12f, 0.4f}, 0.7f); },
+        halvoria::combat::hook_throw_sound);
+    add_sound_kit(content, "race/hook_caught.wav", hook_caught, halvoria::combat::hook_caught_sound);
 }
 
 } // namespace
