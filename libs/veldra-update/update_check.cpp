@@ -54,11 +54,6 @@ std::uint64_t skipped_release(const Updater& updater) {
     return parse_number<std::uint64_t>(digits).value_or(0);
 }
 
-void touch(const Path& path) {
-    std::error_code ignored;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ignored);
-}
-
 /// Takes the lock unless another copy holds a fresh one.
 bool take_lock(const Updater& updater) {
     if (lock_is_fresh(updater)) return false;
@@ -99,7 +94,6 @@ private:
         const auto request =
             channel_request(address + "/" + release_.file, file_timeout, std::numeric_limits<std::uint64_t>::max());
         const auto streamed = net::http_stream(request, [&](ByteView piece) {
-            refresh_lock();
             received_ += piece.size();
             if (received_ > release_.size) {
                 failure_ = UpdateError{UpdateError::Kind::Size, {}};
@@ -138,12 +132,6 @@ private:
         return true;
     }
 
-    void refresh_lock() {
-        if (since_touch_.elapsed() < lock_refresh) return;
-        touch(updater_.lock);
-        since_touch_.restart();
-    }
-
     const Updater& updater_;
     const Release& release_;
     StatusSlot& slot_;
@@ -153,7 +141,6 @@ private:
     std::uint64_t count_ = 0;
     std::uint64_t received_ = 0;
     std::optional<UpdateError> failure_;
-    Stopwatch since_touch_;
 };
 
 std::expected<Release, UpdateError> fetch_note(const std::string& address, const Ed25519Key& key) {
@@ -219,14 +206,19 @@ void update_task(const UpdateConfig& config, const Updater& updater, StatusSlot&
         }
         logger.info("update: {} ({}) is out, loading {} MB", release->version, release->release,
                     release->size / 1048576);
-        auto failure = Download(updater, *release, slot).run(*address);
-        if (!failure) {
-            const State placed{.from = config.build,
-                               .to = release->release,
-                               .version = release->version,
-                               .notes = release->notes,
-                               .tries = 0};
-            if (auto io = place_release(updater, placed)) failure = UpdateError::io(*io);
+        std::optional<UpdateError> failure;
+        {
+            // Also while no byte arrives: the lock is what keeps another copy off the download file.
+            const LockRefresh refresh(updater.lock, lock_refresh);
+            failure = Download(updater, *release, slot).run(*address);
+            if (!failure) {
+                const State placed{.from = config.build,
+                                   .to = release->release,
+                                   .version = release->version,
+                                   .notes = release->notes,
+                                   .tries = 0};
+                if (auto io = place_release(updater, placed)) failure = UpdateError::io(*io);
+            }
         }
         if (!failure) {
             logger.info("update: {} in place, the next start is it", release->version);

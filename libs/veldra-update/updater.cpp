@@ -1,5 +1,7 @@
 #include "veldra-update/updater.hpp"
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 #include "veldra-base/clock.hpp"
@@ -68,6 +70,20 @@ bool lock_is_fresh(const Updater& updater) {
     const auto age = std::chrono::system_clock::now() - *touched;
     return age >= std::chrono::system_clock::duration::zero() && age < lock_lifetime;
 }
+
+LockRefresh::LockRefresh(Path lock, std::chrono::milliseconds interval)
+    : refresher_([lock = std::move(lock), interval](const std::stop_token& stop) {
+          std::mutex mutex;
+          std::condition_variable_any wake;
+          std::unique_lock held(mutex);
+          while (true) {
+              // Returns early only when asked to stop.
+              (void)wake.wait_for(held, stop, interval, [] { return false; });
+              if (stop.stop_requested()) return;
+              std::error_code ignored;
+              std::filesystem::last_write_time(lock, std::filesystem::file_time_type::clock::now(), ignored);
+          }
+      }) {}
 
 std::optional<IoError> rename_retrying(const Path& from, const Path& to) {
     IoError last{};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -73,6 +74,16 @@ std::optional<IoError> write_state(const Updater& updater, const State& state);
 
 /// Whether the lock file marks a download of another copy, or of this one, as under way.
 bool lock_is_fresh(const Updater& updater);
+
+/// Touches the lock file every `interval` on a thread of its own for as long as it lives, so that a download that
+/// lasts longer than `lock_lifetime`, or stalls, is never taken for an abandoned one by another copy.
+class LockRefresh {
+public:
+    LockRefresh(Path lock, std::chrono::milliseconds interval);
+
+private:
+    std::jthread refresher_;
+};
 
 /// A rename that replaces the target, retried for about three seconds while the target is held; a missing source
 /// fails at once.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -147,6 +148,22 @@ TEST(HandOver, DownloadIsKeptOnlyUnderAFreshLock) {
         (void)updater.start_check(old_build);
         EXPECT_EQ(path_exists(updater.download), kept) << age.value_or(-1);
     }
+}
+
+TEST(HandOver, ALongDownloadKeepsItsLockFreshUntilTheAttemptEnds) {
+    const TempFolder folder;
+    const Updater updater(folder / "game");
+    folder.write("game.lock", "");
+    {
+        const LockRefresh refresh(updater.lock, std::chrono::milliseconds(20));
+        // As the lock would look half an hour into a download that nobody touched.
+        age_file(updater.lock, std::chrono::minutes(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(lock_is_fresh(updater));
+    }
+    age_file(updater.lock, std::chrono::minutes(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(lock_is_fresh(updater));
 }
 
 TEST(Placement, SwapsTheProgramKeepsItsModeAndRecordsTheState) {

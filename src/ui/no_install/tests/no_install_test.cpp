@@ -152,5 +152,13 @@ TEST(InstallScreen, SearchingAgainOpensTheDataAnewAndTheScreenComesBackWithTheNe
     EXPECT_THAT(screen.texts(), testing::Contains("Invalid format: broken index"));
 }
 
+TEST(InstallScreen, SearchingAgainLooksForAnInstallationAnew) {
+    // The player may have installed the game since the screen first looked.
+    ScreenState state{.found = std::optional<Path>()};
+    EXPECT_FALSE(install_actions(Action::RetryInstall, state));
+    EXPECT_TRUE(state.reopen);
+    EXPECT_FALSE(state.found.has_value());
+}
+
 } // namespace
 } // namespace halvoria::ui::no_install
