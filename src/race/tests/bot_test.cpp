@@ -167,7 +167,7 @@ TEST(BotSteering, StandsAtTheLastNodeAndJumpsWhenStalled) {
 
 TEST(BotSteering, SteersAtFullSpeedHoweverNearItsPoint) {
     // The unit keeps a direction shorter than 1 as it is, which would walk a bot slowly onto every carrot.
-    for (const Vec3 way : {Vec3(0.1f, 0.3f, 0.0f), Vec3(0.0f, 0.0f, 40.0f)}) {
+    for (const Vec3& way : {Vec3(0.1f, 0.3f, 0.0f), Vec3(0.0f, 0.0f, 40.0f)}) {
         Fixture bot;
         bot.body().steer(way, render::run_gait);
         EXPECT_EQ(bot.unit.state, render::UnitState::Walking);
