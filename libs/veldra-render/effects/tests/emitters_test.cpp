@@ -134,6 +134,12 @@ TEST(ParticleQuads, HeadsAndTailsAreShapedInTheModelsSpace) {
     EXPECT_TRUE(is_near(quads[1].up, {1, 0, 0}));
     EXPECT_EQ(quads[1].uv.x, 0.5f);
 
+    // A track with keys of its own is read at them, and one with the colour's keys at the colour's.
+    emitter.alpha = {{0, 0.75f, 1}, {1, 0.25f, 0}};
+    EXPECT_FLOAT_EQ(shape().at(0).color.a, 0.25f);
+    emitter.alpha = {{0, 1}, {1, 0}};
+    EXPECT_FLOAT_EQ(shape().at(0).color.a, 0.25f);
+
     emitter.flags = 0x1010; // flat, and kept in the emitter's frame
     EXPECT_TRUE(is_near(shape().at(0).center, {12, 0, 0}));
     EXPECT_TRUE(is_near(shape().at(0).right, {0, 0, 1}));
