@@ -227,6 +227,12 @@ TEST(Casting, EveryAbilityHasItsEffect) {
         EXPECT_EQ(arena.world.resource<AbilityLog>().uses.at(ability.id).uses, 1u);
         EXPECT_GT(arena.world.get<Cooldowns>(caster)->seconds[slot], 0.0f);
         EXPECT_FALSE(arena.world.get<Intent>(caster)->slot);
+        // The player's pushes are kicks and pulls; a blast or a bolt that throws rivals is none.
+        const bool pushes = std::holds_alternative<effect::Shove>(ability.effect) ||
+                            std::holds_alternative<effect::Pull>(ability.effect);
+        if (!pushes) {
+            EXPECT_EQ(arena.world.resource<race::RaceStats>().pushes, 0u);
+        }
         test.check(arena, caster, rivals);
     }
 }
