@@ -18,10 +18,15 @@ CellRect CollisionPatch::cells_under(const Aabb& box) const {
 
 template <class Visit>
 void CollisionPatch::visit_near(const Aabb& box, Visit visit) const {
-    cells_under(box).any_of([&](IVec2 cell) {
-        return std::ranges::any_of(cells_[index_of(cell)],
-                                   [&](std::uint32_t index) { return visit(triangles_[index]); });
-    });
+    // Row by row, as the cells are kept: which wall a probe meets first depends on it.
+    const CellRect cells = cells_under(box);
+    for (std::int64_t z = cells.min.y; z <= cells.max.y; ++z) {
+        for (std::int64_t x = cells.min.x; x <= cells.max.x; ++x) {
+            for (const std::uint32_t index : cells_[index_of(IVec2(x, z))]) {
+                if (visit(triangles_[index])) return;
+            }
+        }
+    }
 }
 
 std::optional<Vec3> CollisionPatch::wall_probe(Vec3 from, Vec3 to, float margin, float knee_height) const {

@@ -86,6 +86,14 @@ TEST(Collision, WallsAreFeltAtKneeAndHeadAndFaceTheBody) {
     }
 }
 
+TEST(Collision, APatchMeetsWallsRowByRow) {
+    // Both walls stand across the probe's way; the one across x is filed in the first row, the other is not.
+    const Triangle across_x{{1.2f, -1, 0.1f}, {1.2f, -1, 1.9f}, {1.2f, 3, 1}};
+    const Triangle across_z{{0.1f, -1, 1.2f}, {1.9f, -1, 1.2f}, {1, 3, 1.2f}};
+    const CollisionPatch patch({Vec2(0), Vec2(4)}, {across_z, across_x});
+    EXPECT_EQ(patch.wall_probe({0.5f, 0, 0.5f}, {1.5f, 0, 1.5f}, 0.4f, 0.5f), Vec3(-1, 0, 0));
+}
+
 TEST(Collision, ASnapshotKeepsItsWorldAndStampsTellWhereItChanged) {
     const Rect near{Vec2(-1), Vec2(1)};
     WorldCollision collision;
