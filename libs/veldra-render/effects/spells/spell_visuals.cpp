@@ -126,7 +126,9 @@ struct Cast {
     }
 
     void play_event(const data::SpellVisualEventInfo& event) {
-        const data::SpellVisualKitInfo& kit = state.visual->kits.at(event.kit_id);
+        const auto found = state.visual->kits.find(event.kit_id);
+        if (found == state.visual->kits.end()) return;
+        const data::SpellVisualKitInfo& kit = found->second;
         const Entity anchor = event.target_type == on_caster ? effect.caster : effect.target;
         if (!spawner.exists(anchor)) return;
         logger.debug("spell visual {}: stage {} kit {} on {}: {} models, {} sounds, anims {}", effect.visual,
