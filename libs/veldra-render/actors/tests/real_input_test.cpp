@@ -20,7 +20,7 @@ using namespace anim_id;
 using Ids = std::vector<std::uint16_t>;
 
 /// Past this line the hero rides, as in a race's mount zone.
-constexpr float mount_line = -16.0f;
+constexpr float mount_line = -19.0f;
 
 void ride_past_the_line(Query<Entity, const Transform, With<PlayerControl>, Without<Mount>> riders, Commands commands) {
     for (auto [rider, place] : riders) {
@@ -56,7 +56,7 @@ TEST(DesktopPlayer, RealKeysAndMouseRunJumpAndMountWhileTheCameraFollowsAndKeeps
         play.world, hero, testing::figure_with({stand, run, jump_start, jump, jump_end, land_running, fall, ride}));
     const Entity camera = play.world.spawn(OrbitCamera{.distance = 9, .target = hero}, Camera{});
     play.add_box({-20, 0, 3}, {20, 20, 4});
-    play.add_box({-20, 0, -26}, {20, 20, -25});
+    play.add_box({-20, 0, -29}, {20, 20, -28});
 
     Watched rider;
     Watched steed;
@@ -89,7 +89,7 @@ TEST(DesktopPlayer, RealKeysAndMouseRunJumpAndMountWhileTheCameraFollowsAndKeeps
     VirtualDesktop::xdotool({"key", "space"});
     ASSERT_TRUE(eventually([&] { return play.position(hero).y > 1.6f; }));
     EXPECT_NEAR(distance(play.position(camera), play.position(hero) + axis_y * 1.8f), 9, 0.01f);
-    ASSERT_TRUE(eventually([&] { return play.position(hero).z < -20 && !steed.ids.empty(); }));
+    ASSERT_TRUE(eventually([&] { return play.position(hero).z < -23 && !steed.ids.empty(); }));
     VirtualDesktop::xdotool({"keyup", "w"});
     ASSERT_TRUE(eventually([&] { return play.unit(hero).state == UnitState::Standing; }));
     play.app.update(10);
@@ -105,7 +105,7 @@ TEST(DesktopPlayer, RealKeysAndMouseRunJumpAndMountWhileTheCameraFollowsAndKeeps
     ASSERT_TRUE(eventually([&] { return std::abs(play.world.get<Transform>(hero)->yaw()) > 3.0f; }));
     VirtualDesktop::xdotool({"keyup", "a"});
     EXPECT_TRUE(eventually([&] { return orbit.eye_distance && *orbit.eye_distance < 6.0f; }));
-    EXPECT_GT(play.position(camera).z, -25);
+    EXPECT_GT(play.position(camera).z, -28);
     EXPECT_NEAR(distance(play.position(camera), orbit.focus), *orbit.eye_distance, 0.01f);
 
     // The right button turns the hero with the camera.
