@@ -74,7 +74,7 @@ TEST(CoursePieces, AStairsLedgeLiesOneStepBelowItsTop) {
         const Shape& shape = *piece_shapes().at(use.model.fdid);
         const veldra::Vec3 centre = shape.centre();
         const veldra::Vec3 inset = 0.02f * shape.extent();
-        for (const veldra::Vec2 rim :
+        for (const veldra::Vec2& rim :
              {veldra::Vec2(shape.min.x + inset.x, centre.y), veldra::Vec2(shape.max.x - inset.x, centre.y),
               veldra::Vec2(centre.x, shape.min.y + inset.y), veldra::Vec2(centre.x, shape.max.y - inset.y)}) {
             const auto cell = cell_of(shape, rim.x, rim.y);
