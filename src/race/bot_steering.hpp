@@ -44,7 +44,8 @@ struct BotView {
 /// Remembers a fall on a trapped step, which makes the bot warier there.
 void note_falls(const BotBody& body, const course::Course& course);
 
-/// Steers towards the goal and returns its position; nothing when the bot has no goal.
+/// Steers towards the goal and returns its position, for a rescue; nothing when the bot has no goal or rides a
+/// jump pad's throw.
 std::optional<Vec3> steer_in_air(const BotBody& body, const course::Course& course);
 
 /// Walks, waits and jumps along the route.

@@ -92,5 +92,44 @@ TEST(HeadlessRace, RepeatsExactly) {
     }
 }
 
+TEST(HeadlessRace, APadThrowsTheAutopilotOntoItsTargetThoughARescueIsReady) {
+    // At the throw the target lies above and ahead, which is just where a falling racer would call its rescue.
+    const course::Course course = build_course(course::BuiltFrom::level(course::SiteId::Kristallsee),
+                                               course::box_world(course::SiteId::Kristallsee))
+                                      .value();
+    const auto pad = std::ranges::find(course.traps, course::TrapKind::Pad, &course::CourseTrap::kind);
+    ASSERT_NE(pad, course.traps.end());
+    const Vec3 target = course.route.at(pad->node + 1).position;
+
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    const ScopedEnv start_node("HALVORIA_START_NODE", std::to_string(pad->node));
+    auto app = testing::headless_race(course::SiteId::Kristallsee, Mode::Solo);
+    World& world = app->world();
+    const combat::AbilityList& abilities = world.resource<combat::AbilityList>();
+    const auto rocket = std::ranges::find_if(abilities.list, [](const combat::AbilityDef& ability) {
+        return std::holds_alternative<combat::effect::Launch>(ability.effect) &&
+               std::get<combat::effect::Launch>(ability.effect).forward > 0.0f;
+    });
+    ASSERT_NE(rocket, abilities.list.end());
+    world.edit_resource<RaceChoice>().loadout[std::to_underlying(combat::Slot::Rescue)] =
+        static_cast<std::size_t>(rocket - abilities.list.begin());
+
+    bool thrown = false;
+    std::optional<Vec3> landing;
+    for (int frame = 0; frame < 60 * 30 && !landing; ++frame) {
+        app->update();
+        if (world.resource<State<Phase>>() != Phase::Racing) continue;
+        auto [racer, place, unit] =
+            *world.query<const Racer, const Transform, const render::Unit, With<PlayerRacer>>().first();
+        ASSERT_EQ(racer.falls, 0u);
+        if (unit.airborne) thrown = true;
+        if (thrown && !unit.airborne) landing = place.translation;
+    }
+    ASSERT_TRUE(landing) << "the pad never threw, or the racer never came down";
+    EXPECT_LT(distance(*landing, target), 0.5f)
+        << "came down at " << landing->x << " " << landing->y << " " << landing->z << ", not on the node after the pad";
+    EXPECT_EQ(world.resource<combat::AbilityLog>().uses.count(rocket->id), 0u);
+}
+
 } // namespace
 } // namespace halvoria::race
