@@ -143,6 +143,38 @@ TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStar
     EXPECT_THAT(log, Not(HasSubstr("is out, loading")));
 }
 
+TEST_F(StandinUpdate, ARestartAfterARenderErrorStartsTheReleaseThatWasPlacedMeanwhile) {
+    standin::Services services(standin::testing::installation_dir(), {}, release_secret());
+    services.web().publish(program_bytes("next"), "1.0.1", next_stamp);
+
+    // In real time, so that the release is in place well before the graphics memory runs out. The restart must start
+    // the program's path as it was at start, which now holds the release, not the moved file that is running.
+    const auto failed = os::run_process({.program = updater.program,
+                                         .environment = with(services, {{"HALVORIA_HIDDEN", "1"},
+                                                                        {"VELDRA_STEP", std::nullopt},
+                                                                        {"VELDRA_DRAW", "captures"},
+                                                                        {"VELDRA_REPAIR", "0"},
+                                                                        {"HALVORIA_NO_FILM", ""},
+                                                                        {"HALVORIA_SAVES", std::nullopt},
+                                                                        {"HALVORIA_LANG", std::nullopt},
+                                                                        {"HALVORIA_GPU_RESTARTS", std::nullopt},
+                                                                        {"HALVORIA_DEV_GPU_OOM", "8"},
+                                                                        {"HALVORIA_DEV_SHOT_AFTER", "2"},
+                                                                        {"HALVORIA_SHOT", path_text(shot)},
+                                                                        {"HALVORIA_SHOT_PHASE", "Title"},
+                                                                        {"HALVORIA_SHOT_AT", "1000"}}),
+                                         .working_folder = home.path()})
+                            .value();
+    EXPECT_EQ(failed.exit_code, 1);
+    ASSERT_TRUE(detached_run_ends());
+
+    const std::string base_log = log_text("halvoria.old.log");
+    ASSERT_THAT(base_log, HasSubstr("update: 1.0.1 in place, the next start is it"));
+    EXPECT_THAT(base_log, HasSubstr("render error OutOfMemory: dev"));
+    EXPECT_THAT(log_text(), HasSubstr(fmt::format("update: first starts of 1.0.1 (release {})", next_stamp)));
+    EXPECT_EQ(installed(), program_bytes("next"));
+}
+
 /// An update channel that offers one note and one program file, as the test makes them.
 struct TestChannel {
     std::string note;
