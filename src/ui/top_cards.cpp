@@ -8,8 +8,9 @@ namespace halvoria {
 namespace {
 
 /// Below the title menu's top bar.
-constexpr float cards_top = 86.0f;
-constexpr float cards_width = 520.0f;
+constexpr float cards_top = 100.0f;
+/// Above the version tag in the corner.
+constexpr int cards_layer = 45;
 
 } // namespace
 
@@ -17,11 +18,11 @@ void spawn_top_cards(Commands commands) {
     const UiBuilder column = UiBuilder::root(commands, {.absolute = true,
                                                         .left = percent(50),
                                                         .top = cards_top,
-                                                        .width = cards_width,
+                                                        .width = top_cards_width,
                                                         .direction = FlexDirection::Column,
                                                         .gap = 10,
-                                                        .margin = edge::left(-cards_width / 2),
-                                                        .z = 40,
+                                                        .margin = edge::left(-top_cards_width / 2),
+                                                        .z = cards_layer,
                                                         .pick = Pick::Ignore});
     column.with(TopCards{}, DespawnOnExit{Phase::Title});
 }

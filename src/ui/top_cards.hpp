@@ -12,6 +12,9 @@ namespace halvoria {
 /// a race, such as whether to send the last crash's report. Cards are its children; without cards it is empty.
 struct TopCards {};
 
+/// Width of the column, in pixels; centred, its left margin is minus half of it.
+inline constexpr float top_cards_width = 540.0f;
+
 /// Spawns the column, scoped to the title screen.
 void spawn_top_cards(Commands commands);
 

@@ -21,7 +21,6 @@ constexpr Logger logger{"halvoria::update"};
 
 /// Where the container sits beside the mode cards, and centred on the other pages.
 constexpr float cards_left_beside_modes = 40.0f;
-constexpr float cards_half_width = 270.0f;
 
 constexpr Color bright_text = palette::off_white;
 constexpr Color body_colour = palette::key_text;
@@ -113,7 +112,7 @@ void build_card(UiBuilder container, const std::string& key, const Updates& upda
 void place_container(const menu::MenuScreen* screen, Query<Entity, Mut<Style>, With<TopCards>>& containers) {
     const bool beside_modes = screen && *screen == menu::MenuScreen::Modes;
     const Length left = beside_modes ? Length(cards_left_beside_modes) : percent(50);
-    const Edges margin = beside_modes ? Edges{} : edge::left(-cards_half_width);
+    const Edges margin = beside_modes ? Edges{} : edge::left(-top_cards_width / 2);
     for (auto [entity, style] : containers) {
         if (style->left == left && style->margin == margin) continue;
         Style& edited = style.edit();
