@@ -45,19 +45,20 @@ protected:
     }
 
     /// Runs the game at its place beside the update files until its screenshot, taken so many seconds into a phase.
+    /// The switches given go over the fixed ones.
     os::ProcessOutput start(Switches switches, std::string_view phase, std::string_view seconds) {
-        switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
-                                         {"VELDRA_STEP", "0.05"},
-                                         {"VELDRA_DRAW", "captures"},
-                                         {"VELDRA_REPAIR", "0"},
-                                         {"HALVORIA_NO_FILM", ""},
-                                         {"HALVORIA_SHOT", path_text(shot)},
-                                         {"HALVORIA_SHOT_PHASE", std::string(phase)},
-                                         {"HALVORIA_SHOT_AT", std::string(seconds)},
-                                         {"HALVORIA_SAVES", std::nullopt},
-                                         {"HALVORIA_LANG", std::nullopt}});
-        return os::run_process({.program = updater.program, .environment = switches, .working_folder = home.path()})
-            .value();
+        Switches all{{"HALVORIA_HIDDEN", "1"},
+                     {"VELDRA_STEP", "0.05"},
+                     {"VELDRA_DRAW", "captures"},
+                     {"VELDRA_REPAIR", "0"},
+                     {"HALVORIA_NO_FILM", ""},
+                     {"HALVORIA_SHOT", path_text(shot)},
+                     {"HALVORIA_SHOT_PHASE", std::string(phase)},
+                     {"HALVORIA_SHOT_AT", std::string(seconds)},
+                     {"HALVORIA_SAVES", std::nullopt},
+                     {"HALVORIA_LANG", std::nullopt}};
+        all.insert(all.end(), switches.begin(), switches.end());
+        return os::run_process({.program = updater.program, .environment = all, .working_folder = home.path()}).value();
     }
 
     /// Waits for a run that another run started, and that this test cannot wait for directly, to take its picture.
@@ -149,22 +150,11 @@ TEST_F(StandinUpdate, ARestartAfterARenderErrorStartsTheReleaseThatWasPlacedMean
 
     // In real time, so that the release is in place well before the graphics memory runs out. The restart must start
     // the program's path as it was at start, which now holds the release, not the moved file that is running.
-    const auto failed = os::run_process({.program = updater.program,
-                                         .environment = with(services, {{"HALVORIA_HIDDEN", "1"},
-                                                                        {"VELDRA_STEP", std::nullopt},
-                                                                        {"VELDRA_DRAW", "captures"},
-                                                                        {"VELDRA_REPAIR", "0"},
-                                                                        {"HALVORIA_NO_FILM", ""},
-                                                                        {"HALVORIA_SAVES", std::nullopt},
-                                                                        {"HALVORIA_LANG", std::nullopt},
-                                                                        {"HALVORIA_GPU_RESTARTS", std::nullopt},
-                                                                        {"HALVORIA_DEV_GPU_OOM", "8"},
-                                                                        {"HALVORIA_DEV_SHOT_AFTER", "2"},
-                                                                        {"HALVORIA_SHOT", path_text(shot)},
-                                                                        {"HALVORIA_SHOT_PHASE", "Title"},
-                                                                        {"HALVORIA_SHOT_AT", "1000"}}),
-                                         .working_folder = home.path()})
-                            .value();
+    const auto failed = start(with(services, {{"VELDRA_STEP", std::nullopt},
+                                              {"HALVORIA_GPU_RESTARTS", std::nullopt},
+                                              {"HALVORIA_DEV_GPU_OOM", "8"},
+                                              {"HALVORIA_DEV_SHOT_AFTER", "2"}}),
+                              "Title", "1000");
     EXPECT_EQ(failed.exit_code, 1);
     ASSERT_TRUE(detached_run_ends());
 
