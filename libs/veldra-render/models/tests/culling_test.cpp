@@ -1,0 +1,76 @@
+#include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/materials/terrain_material.hpp"
+#include "veldra-render/models/culling.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace veldra::render {
+namespace {
+
+/// A frame lasts a tenth of a second, so the scenery pass runs every other frame.
+class Culling : public testing::Test {
+protected:
+    Culling() { app.add_plugin<CullingPlugin>(); }
+
+    Entity place(Vec3 at, auto... components) {
+        return world.spawn(Transform::from_translation(at), GlobalTransform(Transform::from_translation(at)),
+                           Visibility::Visible, components...);
+    }
+
+    Visibility visibility(Entity entity) { return *world.get<Visibility>(entity); }
+
+    App app{RunMode::headless(0.1)};
+    World& world = app.world();
+};
+
+TEST_F(Culling, AThingIsHiddenOnlyBeyondItsDistanceFromTheOrbitCamera) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::tuple<float, float, Visibility> cases[] = {
+        {10, 10, Visibility::Inherited},          {10, 10.01f, Visibility::Hidden}, {nan, 1000, Visibility::Inherited},
+        {infinity, 1e30f, Visibility::Inherited}, {0, 0.001f, Visibility::Hidden},
+    };
+    world.spawn(Camera{}, Transform{}, GlobalTransform{});
+    const Entity lonely = place({50, 0, 0}, Cullable{1});
+    app.update();
+    EXPECT_EQ(visibility(lonely), Visibility::Visible) << "a camera that does not orbit does not count";
+
+    world.spawn(Camera{}, OrbitCamera{}, Transform{}, GlobalTransform{});
+    std::vector<Entity> things;
+    for (const auto& [reach, away, expected] : cases)
+        things.push_back(place({0, 0, away}, Cullable{reach}));
+    app.update();
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        EXPECT_EQ(visibility(things[i]), std::get<2>(cases[i])) << "case " << i;
+    }
+}
+
+TEST_F(Culling, SceneryCountsItsBoxAndFollowsANewDistanceAtOnce) {
+    world.spawn(Camera{}, OrbitCamera{}, Transform{}, GlobalTransform{});
+    const MeshBounds box{Aabb::from_center(Vec3(0), {3, 4, 0}), true};
+    const Entity reaching = place({105, 0, 0}, box, MeshMaterial<TerrainMaterial>{});
+    const Entity beyond = place({105.1f, 0, 0}, box, MeshMaterial<TerrainMaterial>{});
+    const Entity no_scenery = place({1000, 0, 0}, box);
+    app.update(2);
+    EXPECT_EQ(visibility(beyond), Visibility::Inherited) << "drawn at any distance by default";
+
+    app.insert_resource(DrawDistance{.scenery = 100});
+    app.update();
+    EXPECT_EQ(visibility(reaching), Visibility::Inherited) << "its box reaches to within the distance";
+    EXPECT_EQ(visibility(beyond), Visibility::Hidden);
+    EXPECT_EQ(visibility(no_scenery), Visibility::Visible);
+
+    world.insert(beyond, Transform{}, GlobalTransform{});
+    app.update();
+    EXPECT_EQ(visibility(beyond), Visibility::Hidden) << "looked at again only five times a second";
+    app.update();
+    EXPECT_EQ(visibility(beyond), Visibility::Inherited);
+}
+
+} // namespace
+} // namespace veldra::render
