@@ -10,6 +10,7 @@
 #include "menu/main_menu.hpp"
 #include "menu/profile_view.hpp"
 #include "menu/world_record_line.hpp"
+#include "online/signed_in_tag.hpp"
 #include "race/ghost.hpp"
 #include "race/racer.hpp"
 #include "shell/phase.hpp"
@@ -48,9 +49,15 @@ void scroll_rank_list(const MouseScroll& wheel, Query<const Gamepad> pads, const
         scroll.y = std::min(node.max_scroll(), std::max(0.0f, scroll.y - amount));
 }
 
+void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> greeting) {
+    if (signed_in && signed_in->battletag && greeting->name != signed_in->battletag)
+        greeting.edit().name = signed_in->battletag;
+}
+
 void MenuPlugin::build(App& app) {
     app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
                       Greeting>();
+    app.add(Startup, greet_stored_sign_in);
 
     app.add(OnEnter(Phase::Title),
             chain(clear_race_leftovers, despawn_all<race::Ghost>, community::refresh_community_on_title));

@@ -13,7 +13,13 @@ namespace halvoria::race {
 struct Racers;
 }
 
+namespace halvoria::online {
+struct SignedInTag;
+}
+
 namespace halvoria::menu {
+
+struct Greeting;
 
 struct MenuPlugin {
     void build(App& app);
@@ -22,6 +28,9 @@ struct MenuPlugin {
 /// System, on entering the menu: despawns what is left of the last race's racers and lets the camera go free.
 void clear_race_leftovers(race::Racers& racers, Query<Entity> alive, Query<render::OrbitCamera> cameras,
                           Commands commands);
+
+/// System, at start: the menu welcomes the player by the name of the stored sign-in, if one was still valid.
+void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> greeting);
 
 /// Pixels of list per wheel line.
 inline constexpr float rank_scroll_per_line = 68.0f;

@@ -83,7 +83,7 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
     const std::int32_t before = profile.rating_in(bracket);
     std::int32_t after = before;
     const bool group_race = group && group->active;
-    if (rules.rated && !group_race && standings.size() >= 2 && player) {
+    if (rules.rated && !test_run && !group_race && standings.size() >= 2 && player) {
         std::vector<std::int32_t> ratings{player->rating};
         std::vector<std::size_t> places;
         for (std::size_t index = 0; index < standings.size(); ++index) {
@@ -132,11 +132,12 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
         if (!rules.start_node && (best == profile.best_times.end() || result.time < best->second)) {
             profile.best_times[result.key] = result.time;
             profile.splits[result.key] = stats.splits;
-            result.new_best = true;
+            // The best time of a test run is not kept, so it is not announced either.
+            result.new_best = !test_run;
         }
     }
 
-    if (!choice.own_course || choice.mode == Mode::Endlos || choice.mode == Mode::Wochenturm) {
+    if (!test_run && (!choice.own_course || choice.mode == Mode::Endlos || choice.mode == Mode::Wochenturm)) {
         const std::array titles{
             TitleCheck{"Felsenfalke", result.finished},
             TitleCheck{"Unbeirrbar", result.finished && result.falls == 0},

@@ -78,8 +78,7 @@ void spawn_hero_stage(Commands commands, Entity parent, const TitleClips* clips)
                                        .fill = palette::ink,
                                        .pick = Pick::Ignore});
     for (const Color colour : {palette::off_white, palette::pale_cyan})
-        times.text("", shadowed(label_text(15, colour)), {.margin = edge::bottom(10), .pick = Pick::Ignore})
-            .with(SceneTimes{});
+        times.text("", shadowed(label_text(15, colour)), {.pick = Pick::Ignore}).with(SceneTimes{});
 }
 
 } // namespace halvoria

@@ -32,6 +32,8 @@ inline constexpr float clip_frames_per_second = 15.0f;
 inline constexpr float scene_player_start_time = 96.0f;
 /// Seconds on the ghost's clock for a player who has no best time yet.
 inline constexpr float scene_ghost_default_time = 287.4f;
+/// Pixels under a clock line that shows a time. Empty lines take none, so the other modes' panels end at the caption.
+inline constexpr float scene_time_room = 10.0f;
 
 /// Spawns the panel's nodes under `parent`, all texts empty; the systems below fill them.
 void spawn_hero_stage(Commands commands, Entity parent, const TitleClips* clips);
@@ -49,6 +51,6 @@ void play_scene_picture(const GameClock& clock, const RaceChoice& choice, Mut<Ti
 /// System: writes the panel's title, caption and Solo's two clock lines for the chosen mode.
 void write_scene_texts(const RaceChoice& choice, const TitleClips& clips, const profile::Profile& profile,
                        Query<Mut<Text>, With<SceneTitle>> titles, Query<Mut<Text>, With<SceneCaption>> captions,
-                       Query<Mut<Text>, With<SceneTimes>> times);
+                       Query<Mut<Text>, Mut<Style>, With<SceneTimes>> times);
 
 } // namespace halvoria

@@ -50,7 +50,7 @@ std::array<std::string, 2> clock_lines(const RaceChoice& choice, const TitleClip
 
 void write_scene_texts(const RaceChoice& choice, const TitleClips& clips, const profile::Profile& profile,
                        Query<Mut<Text>, With<SceneTitle>> titles, Query<Mut<Text>, With<SceneCaption>> captions,
-                       Query<Mut<Text>, With<SceneTimes>> times) {
+                       Query<Mut<Text>, Mut<Style>, With<SceneTimes>> times) {
     const std::string title = translate("show-how-it-works", {{"mode", translate(mode_key(choice.mode))}});
     for (auto [text] : titles)
         write(text, title);
@@ -60,9 +60,12 @@ void write_scene_texts(const RaceChoice& choice, const TitleClips& clips, const 
 
     const std::array<std::string, 2> lines = clock_lines(choice, clips, profile);
     std::size_t met = 0;
-    for (auto [text] : times.in_spawn_order()) {
+    for (auto [text, style] : times.in_spawn_order()) {
         if (met == lines.size()) break;
-        write(text, lines[met++]);
+        const std::string& line = lines[met++];
+        write(text, line);
+        const Edges room = line.empty() ? Edges{} : edge::bottom(scene_time_room);
+        if (style->margin != room) style.edit().margin = room;
     }
 }
 

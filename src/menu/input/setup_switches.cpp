@@ -86,14 +86,31 @@ void mark_preferred(Commands commands, Entity node, bool has, bool wants) {
     if (!wants && has) commands.entity(node).remove<Preferred>();
 }
 
-bool is_chosen(const Choice& card, const RaceChoice& choice, std::span<const course::OwnTrack> own_tracks) {
+/// What the race will be run on. A follower races the leader's course, which the group's settings name: a shared
+/// course matches none of the worlds nor the player's own tracks, a site the world of that name.
+struct RacedCourse {
+    std::optional<course::SiteId> site;
+    bool own_tracks = false;
+};
+
+RacedCourse raced_course(const RaceChoice& choice, const online::Online* online) {
+    const RacedCourse own{choice.own_course ? std::nullopt : std::optional(choice.site), choice.own_course.has_value()};
+    if (!follows_group(online)) return own;
+    const Value& settings = online->group->settings;
+    if (settings["course"].as_object()) return {};
+    const auto site = settings["site"].as_text();
+    if (!site) return own;
+    return {course::parse_site_name(*site), false};
+}
+
+bool is_chosen(const Choice& card, const RaceChoice& choice, const RacedCourse& raced,
+               std::span<const course::OwnTrack> own_tracks) {
     switch (card.kind) {
     case Choice::Hero: return card.index == choice.hero;
     case Choice::Site:
-        return !choice.own_course && card.index < course::race_site_count &&
-               course::all_sites[card.index] == choice.site;
+        return raced.site && card.index < course::race_site_count && course::all_sites[card.index] == *raced.site;
     case Choice::Own:
-        return choice.own_course && card.index < own_tracks.size() &&
+        return raced.own_tracks && choice.own_course && card.index < own_tracks.size() &&
                course::position_of(*choice.own_course, own_tracks.subspan(card.index, 1)).has_value();
     case Choice::Ability: return card.index < slot_count && choice.loadout[card.index] == card.ability;
     }
@@ -161,10 +178,11 @@ OwnGround knob_grounds(bool lit, bool is_switch, bool led) {
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
                     Commands commands) {
     const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
+    const RacedCourse raced = raced_course(*choice, facts.online);
     std::optional<std::size_t> hovered_hero;
     for (auto [node, card, style, hover, preferred] : nodes.choices) {
         const bool is_hovered = hovered(node, hover, facts.pad);
-        const bool chosen = is_chosen(card, *choice, own_tracks);
+        const bool chosen = is_chosen(card, *choice, raced, own_tracks);
         mark_preferred(commands, node, preferred, chosen);
         set_border(style, chosen ? chosen_border : is_hovered ? hovered_choice_border : idle_border);
         if (card.kind == Choice::Hero && is_hovered) hovered_hero = card.index;

@@ -2,6 +2,7 @@
 #include "editor/community_view.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/tests/menu_app.hpp"
+#include "online/signed_in_tag.hpp"
 #include "race/display/race_display.hpp"
 #include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
@@ -91,6 +92,20 @@ TEST_F(MenuScreens, ModePageShowsSixCardsAndRebuildsOnlyWhenItsInputsChange) {
     world.insert_resource(MenuPicker::of_slot(3));
     frame();
     EXPECT_FALSE(world.contains(with_slot_two)) << "another slot is another picker";
+}
+
+TEST_F(MenuScreens, TheTopBarWelcomesTheStoredSignInAndNobodyWithoutOne) {
+    show(MenuScreen::Modes, Mode::Solo);
+    EXPECT_THAT(texts(), Not(Contains(testing::StartsWith("Welcome back"))));
+
+    App signed_in;
+    add_menu(signed_in, {1920, 1040});
+    signed_in.insert_resource(online::SignedInTag{.battletag = "Bergfink#2741"});
+    signed_in.update();
+    std::vector<std::string> shown;
+    for (auto [text] : signed_in.world().query<const Text>())
+        shown.push_back(text.value);
+    EXPECT_THAT(shown, Contains("Welcome back, Bergfink#2741"));
 }
 
 TEST_F(MenuScreens, SwitchingTheLanguageRebuildsInIt) {

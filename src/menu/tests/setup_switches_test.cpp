@@ -1,4 +1,5 @@
 #include "menu/input/setup_switches.hpp"
+#include "menu/tests/menu_app.hpp"
 #include "shell/i18n.hpp"
 #include "ui/palette.hpp"
 #include "veldra-engine/engine.hpp"
@@ -84,6 +85,31 @@ TEST_F(SwitchApp, ChosenCardsAreFramedAndPreferred) {
     world.edit_resource<PadNav>() = {.active = true, .focused_node = chosen};
     app.update();
     EXPECT_EQ(world.resource<HeroPreview>().hero, 4u) << "with the pad only the focus counts";
+}
+
+TEST_F(SwitchApp, AFollowerSeesTheGroupsCourseChosen) {
+    world.init_resource<lobby::LobbyBrowse>();
+    world.edit_resource<RaceChoice>().site = course::SiteId::Fennhalde;
+    const Entity fennhalde = card({.kind = Choice::Site, .index = 0});
+    const Entity kristallsee = card({.kind = Choice::Site, .index = 1});
+    const auto chosen = [&] {
+        app.update();
+        return std::pair{world.get<Style>(fennhalde)->border_color == palette::cyan,
+                         world.get<Style>(kristallsee)->border_color == palette::cyan};
+    };
+    EXPECT_EQ(chosen(), std::pair(true, false)) << "alone the own choice counts";
+
+    for (const bool follows : {true, false}) {
+        world.remove_resource<online::Online>();
+        go_online(world, follows ? Lobby::Member : Lobby::Leader);
+        world.edit_resource<online::Online>().group->settings = Value::Object{{"site", "Kristallsee"}};
+        EXPECT_EQ(chosen(), std::pair(!follows, follows)) << follows;
+    }
+    world.remove_resource<online::Online>();
+    go_online(world, Lobby::Member);
+    world.edit_resource<online::Online>().group->settings =
+        Value::Object{{"site", "Kristallsee"}, {"course", Value::Object{{"name", "Turm"}}}};
+    EXPECT_EQ(chosen(), std::pair(false, false)) << "a shared course is none of the worlds";
 }
 
 TEST_F(SwitchApp, TheModeFollowsThePointerOnTheModePageOnly) {

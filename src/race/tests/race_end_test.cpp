@@ -91,13 +91,26 @@ TEST(RaceEnd, AQuickAscentMeansUnderThreeMinutes) {
     EXPECT_EQ(race.end().new_titles, std::vector<std::string>{"Felsenfalke"});
 }
 
-TEST(RaceEnd, ATestRunLeavesTheProfileAlone) {
-    Ending race;
-    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
-    race.racer({.name = "you", .summit = 100.0f, .is_player = true});
-    const RaceResult& result = race.end();
-    EXPECT_TRUE(result.new_best);
-    EXPECT_EQ(race.world.resource<profile::Profile>(), profile::Profile{});
+TEST(RaceEnd, ATestRunLeavesTheProfileAloneAndClaimsNothingItDoesNotKeep) {
+    for (const bool from_editor : {false, true}) {
+        Ending race;
+        std::optional<ScopedEnv> autopilot;
+        if (from_editor)
+            race.world.edit_resource<editor::EditorRun>().run_from_editor = true;
+        else
+            autopilot.emplace("HALVORIA_AUTOPILOT", "1");
+        race.world.insert_resource(RaceChoice{.mode = Mode::Wettkampf, .site = course::SiteId::Kristallsee});
+        race.world.insert_resource(RaceRules{.racers = 2, .attacks = true, .rated = true});
+        race.racer({.name = "you", .summit = 100.0f, .rating = 1500, .is_player = true});
+        race.racer({.name = "bot", .node = 3, .rating = 1500});
+        const RaceResult& result = race.end();
+        EXPECT_TRUE(result.finished);
+        EXPECT_FALSE(result.new_best) << from_editor;
+        EXPECT_TRUE(result.new_titles.empty()) << from_editor;
+        EXPECT_TRUE(result.tasks_done.empty()) << from_editor;
+        EXPECT_EQ(result.rating_after, result.rating_before) << from_editor;
+        EXPECT_EQ(race.world.resource<profile::Profile>(), profile::Profile{});
+    }
 }
 
 TEST(RaceEnd, ARatedRaceChangesTheRatingOfItsBracket) {

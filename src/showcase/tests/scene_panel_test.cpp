@@ -74,6 +74,14 @@ protected:
         return lines;
     }
 
+    /// The room under each clock line, in pixels.
+    std::vector<Length> clock_room() {
+        std::vector<Length> room;
+        for (auto [style] : world.query<const Style, With<SceneTimes>>().in_spawn_order())
+            room.push_back(style.margin.bottom);
+        return room;
+    }
+
     App app;
     World& world = app.world();
     Entity panel;
@@ -155,6 +163,7 @@ TEST_F(ScenePanel, SoloStagesARaceAgainstTheBestTime) {
     EXPECT_EQ(text_of(SceneTitle{}), "HOW IT WORKS  \u00b7  Solo");
     EXPECT_EQ(text_of(SceneCaption{}), "You against the ghost of your best time.");
     EXPECT_EQ(clock_lines(), (std::vector<std::string>{"YOU  01:36.0", "GHOST  04:47.4"})) << "no best time yet";
+    EXPECT_EQ(clock_room(), (std::vector<Length>{scene_time_room, scene_time_room}));
 
     world.edit_resource<profile::Profile>().best_times["Solo-Fennhalde"] = 59.96f;
     play(1);
@@ -171,6 +180,7 @@ TEST_F(ScenePanel, OtherModesHaveTheirCaptionAndNoClock) {
         play(1);
         EXPECT_EQ(text_of(SceneCaption{}), "A new tower every week, in a different place.");
         EXPECT_EQ(clock_lines(), (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(clock_room(), (std::vector<Length>{0.0f, 0.0f})) << "no empty strip under the caption";
     }
     const LanguageScope speaking(Language::German);
     play(1);
