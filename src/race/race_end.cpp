@@ -104,7 +104,8 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
                       .rated = rules.rated,
                       .pure = rules.racers > 1 && !rules.attacks,
                       .mode = choice.mode,
-                      .bracket = bracket};
+                      .bracket = bracket,
+                      .test_run = test_run};
     if (profile::rank_of(after).min > profile::rank_of(before).min) {
         result.new_rank = std::string(profile::rank_of(after).name);
         play_kit(commands, rank_up_sound);
@@ -132,8 +133,7 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
         if (!rules.start_node && (best == profile.best_times.end() || result.time < best->second)) {
             profile.best_times[result.key] = result.time;
             profile.splits[result.key] = stats.splits;
-            // The best time of a test run is not kept, so it is not announced either.
-            result.new_best = !test_run;
+            result.new_best = true;
         }
     }
 

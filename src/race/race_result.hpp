@@ -58,6 +58,8 @@ struct RaceResult {
     Mode mode = Mode::Wettkampf;
     /// The field size that the rating belongs to, 2 to 6.
     std::uint8_t bracket = 6;
+    /// A test run keeps nothing, so its results announce no best time, title, task or rating change.
+    bool test_run = false;
 };
 
 /// Resource: present from the moment the player gives up until the race's end has read it.

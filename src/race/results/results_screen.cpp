@@ -242,7 +242,7 @@ std::vector<NewsItem> news_of(const RaceResult& result) {
     if (result.new_rank)
         news.push_back({translate("results-news-rank", {{"rank", std::string_view(named("rank", *result.new_rank))}}),
                         profile::rank_of(result.rating_after).color});
-    if (result.new_best) news.push_back({translate("results-news-best"), colour::accent});
+    if (result.new_best && !result.test_run) news.push_back({translate("results-news-best"), colour::accent});
     for (const std::string& title : result.new_titles)
         news.push_back(
             {translate("results-news-title", {{"title", std::string_view(named("title", title))}}), colour::accent});

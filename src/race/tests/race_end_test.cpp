@@ -105,7 +105,7 @@ TEST(RaceEnd, ATestRunLeavesTheProfileAloneAndClaimsNothingItDoesNotKeep) {
         race.racer({.name = "bot", .node = 3, .rating = 1500});
         const RaceResult& result = race.end();
         EXPECT_TRUE(result.finished);
-        EXPECT_FALSE(result.new_best) << from_editor;
+        EXPECT_TRUE(result.test_run) << from_editor;
         EXPECT_TRUE(result.new_titles.empty()) << from_editor;
         EXPECT_TRUE(result.tasks_done.empty()) << from_editor;
         EXPECT_EQ(result.rating_after, result.rating_before) << from_editor;

@@ -91,6 +91,10 @@ TEST(ResultsNews, ListsRankBestTitlesThenTasks) {
     EXPECT_THAT(news[2].text, testing::StartsWith("New title: "));
     EXPECT_EQ(news[4].text, "Quest done: Finish three races  ·  +40 Honor");
     EXPECT_TRUE(news_of(field_of(3, 0)).empty());
+
+    // A test run's best time is not kept, so it is no news.
+    RaceResult test_run{.new_best = true, .test_run = true};
+    EXPECT_TRUE(news_of(test_run).empty());
 }
 
 TEST(ResultsAnimation, CountsFromBeforeToAfterWithAnEaseOut) {
