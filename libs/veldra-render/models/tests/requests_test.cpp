@@ -7,12 +7,14 @@
 #include "veldra-render/models/assembly.hpp"
 #include "veldra-render/models/attachments.hpp"
 #include "veldra-render/models/culling.hpp"
+#include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_cache.hpp"
 #include "veldra-render/models/models_plugin.hpp"
 #include "veldra-render/models/static_batching.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 #include "veldra-render/scenery/terrain.hpp"
+#include "veldra-render/scenery/wmo.hpp"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,21 @@ TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
     app.update(10);
     EXPECT_EQ(all<StaticGroup>(), std::vector{groups[0]});
     EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {11, 2, 2}));
+}
+
+TEST_F(Models, SceneryReachesByItsSizeAndAMirrorCannotEnlargeIt) {
+    const auto request = ModelRequest::m2(files.model("world/rock.m2", {.parts = {{test_box()}}}));
+    app.insert_resource(DrawDistance{.model_max = 1e6f});
+    const Entity tile = world.spawn(TerrainSpawned{});
+    const Entity building = world.spawn(WmoSpawned{}, ChildOf{tile});
+    const std::tuple<Vec3, float> cases[] = {{Vec3(1), 1}, {Vec3(3, 1, 1), 3}, {Vec3(-3, 1, 1), 1}};
+    for (const auto& [scale, largest] : cases) {
+        const Entity rock = spawn(request, Transform::from_scale(scale), ChildOf{building});
+        const Entity root = root_of(world, rock);
+        const float radius = world.get<M2Model>(root)->data->m2.bounds_radius;
+        ASSERT_GT(radius, 0.0f);
+        EXPECT_FLOAT_EQ(world.get<Cullable>(root)->distance, 60 + 40 * largest * radius) << "scale " << scale.x;
+    }
 }
 
 } // namespace
