@@ -1,5 +1,8 @@
 #include "veldra-base/testing/log_capture.hpp"
+#include "veldra-engine/engine.hpp"
 #include "veldra-render/models/compositing.hpp"
+#include "veldra-render/models/models_plugin.hpp"
+#include "veldra-render/models/shared_image.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +63,22 @@ TEST(Textures, ImagesKeepWithinTheLimitsByDroppingLevels) {
         }
     }
     max_texture_size = limit;
+}
+
+TEST(Textures, AFileIsOneImageForEachWrappingButAPaintedTextureIsItsOwn) {
+    App app(RunMode::headless());
+    app.add_plugin<ModelsPlugin>();
+    DecodedTexture file = blank(TexelFormat::Rgba8, {4, 4}, 1);
+    file.file = 7;
+    DecodedTexture wrapping = file;
+    wrapping.wrap_u = true;
+    const DecodedTexture painted = blank(TexelFormat::Rgba8, {4, 4}, 1);
+    app.world().run([&](SharedModelAssets& shared, Mut<Assets<Image>> images) {
+        EXPECT_EQ(shared_image(shared, images, file), shared_image(shared, images, file));
+        EXPECT_NE(shared_image(shared, images, file), shared_image(shared, images, wrapping));
+        EXPECT_NE(shared_image(shared, images, painted), shared_image(shared, images, painted))
+            << "two characters' skins are two images";
+    });
 }
 
 TEST(Compositing, BlendsByEachMode) {
