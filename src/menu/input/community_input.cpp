@@ -13,6 +13,7 @@
 #include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
+#include <algorithm>
 #include <variant>
 
 namespace halvoria::menu {
@@ -190,7 +191,8 @@ void follow_connection(CommunityPorts& ports, float seconds) {
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
                      Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, Assets<Image>* images, Query<Mut<Text>, With<editor::SearchText>> fields) {
+                     const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
+                     Query<Mut<Text>, With<editor::SearchText>> fields) {
     std::vector<CommunityItem> drained;
     drain_community_actions(actions, drained);
     const auto presses = typed.read();
@@ -242,7 +244,11 @@ void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardI
     // Typing goes on from the search that the list was asked for with.
     if (view->typing && !was_typing) search.set(CommunitySearch{view->view.search});
 
-    if (images && editor::poll_site_shots(view.edit().view, *images) && picker->kind == MenuPicker::Community)
+    // The picture store and the view are touched only when a picture has arrived, so that an idle menu changes neither.
+    const bool arrived =
+        std::ranges::any_of(view->view.picture_loads, [](const auto& load) { return load.second.is_finished(); });
+    if (images && arrived && editor::poll_site_shots(view.edit().view, images->edit()) &&
+        picker->kind == MenuPicker::Community)
         raise(view);
     follow_connection(ports, clock ? clock->delta() : 0.0f);
 }

@@ -84,6 +84,7 @@ struct CommunityPorts {
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
                      Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, Assets<Image>* images, Query<Mut<Text>, With<editor::SearchText>> fields);
+                     const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
+                     Query<Mut<Text>, With<editor::SearchText>> fields);
 
 } // namespace halvoria::menu

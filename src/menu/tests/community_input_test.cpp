@@ -115,6 +115,18 @@ void add_community_input(App& app) {
     app.add(Update, group(community_input));
 }
 
+TEST(CommunityPicker, AnIdleFrameChangesNeitherThePicturesNorTheView) {
+    App app;
+    add_community_input(app);
+    app.init_resource<Assets<Image>>();
+    std::vector<bool> changed;
+    app.add(Update, group([&](Ref<Assets<Image>> images, Ref<community::MenuCommunity> view) {
+                        changed.push_back(images.is_changed() || view.is_changed());
+                    }).after(community_input));
+    app.update(3);
+    EXPECT_EQ(changed.back(), false);
+}
+
 TEST(CommunityPicker, OpeningAsksForTheListAndOfflineSaysWhyThereIsNone) {
     set_language(Language::English);
     App app;

@@ -219,7 +219,7 @@ void results_screen(Commands commands, const RaceResult& result, const RealClock
     news_chips(card, result);
     if (result.rows.size() != 1) standings(card, result);
 
-    const UiBuilder buttons = card.row({.gap = 12, .margin = edge::top(8)});
+    const UiBuilder buttons = card.row({.align = Align::Center, .gap = 12, .margin = edge::top(8)});
     button(buttons, translate("results-again"), Action::Again,
            {.primary = true, .width = 260, .height = 52, .font_size = 18})
         .with(Primary{});
