@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,15 +32,17 @@ protected:
         return play_in(home.path(), std::move(switches));
     }
 
-    /// The same, in another player's folder: a copy of the stand-in's, as `home` is.
+    /// The same, in another player's folder: a copy of the stand-in's, as `home` is. A switch that the caller names
+    /// itself, also as removed, stays as the caller has it.
     static os::ProcessOutput play_in(const Path& folder,
                                      std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
-        switches.insert(switches.end(), {{"HALVORIA_HIDDEN", "1"},
-                                         {"VELDRA_STEP", "0.05"},
-                                         {"VELDRA_DRAW", "captures"},
-                                         {"VELDRA_REPAIR", "0"},
-                                         {"HALVORIA_SAVES", std::nullopt},
-                                         {"HALVORIA_LANG", std::nullopt}});
+        const std::pair<std::string, std::optional<std::string>> defaults[] = {
+            {"HALVORIA_HIDDEN", "1"}, {"VELDRA_STEP", "0.05"},          {"VELDRA_DRAW", "captures"},
+            {"VELDRA_REPAIR", "0"},   {"HALVORIA_SAVES", std::nullopt}, {"HALVORIA_LANG", std::nullopt}};
+        for (const auto& fallback : defaults) {
+            if (std::ranges::none_of(switches, [&](const auto& given) { return given.first == fallback.first; }))
+                switches.push_back(fallback);
+        }
         return os::run_process({.program = game_program(), .environment = switches, .working_folder = folder}).value();
     }
 

@@ -184,6 +184,21 @@ struct Receive {
         if (cast.v == 0 || !caster) return;
         const std::optional<Entity> target = cast.t ? find_climber(*cast.t) : std::nullopt;
         commands.spawn(render::SpellEffect{.caster = *caster, .target = target.value_or(*caster), .visual = cast.v});
+        // The effects of a cast arrive as hits and holds; this line is what tells that the cast itself came.
+        logger.info("together: {} casts spell visual {} at {} (in another game)", racer_name(*caster), cast.v,
+                    racer_name(target.value_or(*caster)));
+    }
+
+    std::string racer_name(Entity climber) const {
+        if (auto own = climbers.own.get(climber)) {
+            auto [entity, net, transform, unit, racer, hero, buffs] = *own;
+            return racer.name;
+        }
+        if (auto remote = climbers.remote.get(climber)) {
+            auto [entity, from_racer, racer, unit, buffs] = *remote;
+            return racer.name;
+        }
+        return "?";
     }
 
     void operator()(const race_msg::Hold& hold) const {

@@ -9,6 +9,7 @@
 #include "shell/folders.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-render/effects/spell_effect.hpp"
 
@@ -206,8 +207,12 @@ TEST(GroupRaceReceive, CrumblesCastsAndHoldsActAsTheirOwnWould) {
     race.receive(R"({"k":"cr","i":1})");
     EXPECT_EQ(race.world.resource<combat::Crumbles>().platforms.at(1).start, started) << "not started again";
 
+    const LogCapture log;
     race.receive(R"({"k":"c","i":0,"v":0,"t":null})");
     race.receive(R"({"k":"c","i":0,"v":48021,"t":[7,0]})");
+    EXPECT_EQ(log.count("casts spell visual"), 1) << "only the cast that shows is told of";
+    EXPECT_TRUE(log.contains("together: Lea casts spell visual 48021 at Ann"))
+        << testing::PrintToString(log.messages());
     std::vector<render::SpellEffect> effects;
     for (auto [effect] : race.world.query<const render::SpellEffect>())
         effects.push_back(effect);

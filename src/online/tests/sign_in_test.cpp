@@ -26,15 +26,18 @@ TEST(GuestKey, KeepsAGoodKeyAndReplacesAnythingElsePrivately) {
     const TempFolder folder;
     const std::string key = "0123456789abcdef0123456789abcdef";
     const Path file = folder.write("guest-key.txt", key + "\n");
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    std::filesystem::permissions(file, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
     EXPECT_EQ(guest_key(file), key);
     EXPECT_EQ(read_text_file(file), key + "\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & others, std::filesystem::perms::none)
+        << "a key that an earlier build left open to all is closed";
 
     (void)folder.write("guest-key.txt", key.substr(1));
     const std::string made = guest_key(file);
     EXPECT_TRUE(is_guest_key(made)) << made;
     EXPECT_NE(made, key);
     EXPECT_EQ(read_text_file(file), made);
-    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
     EXPECT_EQ(std::filesystem::status(file).permissions() & others, std::filesystem::perms::none);
 }
 

@@ -288,7 +288,10 @@ struct PlayService::State {
         GroupState* group = group_of(me);
         send_to(peer, fs::Group{group ? std::optional(group->group) : std::nullopt});
         if (group && back) {
+            const bool away_changed = away_members(*group) != group->told_away;
             send_group(*group);
+            // What went to the old connection may never have arrived, so the list is said again when it stayed.
+            if (!away_changed) send_away(me.player.id, group->told_away);
             if (group->group.playing && group->race) send_to(peer, group->race->started);
         }
         tell_friends(me);

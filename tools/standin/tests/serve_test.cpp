@@ -293,6 +293,28 @@ TEST_F(Together, StartsEveryoneAtOneGoTimeAndGivesItAgainToWhoReturns) {
     EXPECT_GT(ann.take<fs::Started>().at, started.at);
 }
 
+TEST_F(Together, TellsAGameThatStartsAgainWhoIsStillAway) {
+    PlayerId cid_id = 0;
+    {
+        Game cid(auth::Dev{.name = "Cid"});
+        cid_id = cid.me().id;
+        cid.send(ts::JoinGroup{.code = code});
+        ann.group_with(3);
+        ann.send(ts::Start{.setup = Value::Object{{"v", 1}}});
+        cid.take<fs::Started>();
+    }
+    const auto only_cid = [&](const fs::Game& g) {
+        const auto* away = g.data["players"].as_array();
+        return away && away->size() == 1 && (*away)[0].as_u64() == cid_id;
+    };
+    ann.take<fs::Game>(only_cid);
+
+    // Ann's game starts again before its old connection is known to be gone: nobody's absence changed meanwhile,
+    // yet the new game has never heard of it.
+    Game ann_again(auth::Dev{.name = "Ann"});
+    ann_again.take<fs::Game>(only_cid);
+}
+
 TEST_F(Together, GivesUpTheSeatOfWhoDoesNotComeBack) {
     Game cid(auth::Dev{.name = "Cid"});
     cid.me();

@@ -1,0 +1,101 @@
+#include "standin/serve/services.hpp"
+#include "standin/testing/installation.hpp"
+#include "standin_game.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace veldra;
+using game_runs::StandinGame;
+using testing::HasSubstr;
+
+using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+/// The shortest race there is, so that the group reaches its results soon.
+void race_for_a_minute(const Path& folder) {
+    ASSERT_TRUE(create_folders(folder / "saves"));
+    ASSERT_TRUE(replace_file(folder / "saves" / "halvoria.toml", std::string_view("time_limit_minutes = 1.0\n")));
+}
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+/// Two games race together with the leader's bot on the stand-in's services: each sees the other's climbers, both
+/// get the server's ranking, and the member, whose game ends in mid-race, comes back into the running race.
+TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
+    standin::Services services(standin::testing::installation_dir());
+    TempFolder second;
+    std::filesystem::copy(standin::testing::installation_dir() / "home", second.path(), copy_options);
+    race_for_a_minute(home.path());
+
+    // In real time, since a game that starts again comes back only into a race that is still running.
+    Switches common{{"VELDRA_STEP", std::nullopt},
+                    {"HALVORIA_MENU", "wettkampf"},
+                    {"HALVORIA_NO_FILM", "1"},
+                    {"HALVORIA_AUTOPILOT", "1"}};
+    for (const auto& [name, value] : services.environment())
+        common.emplace_back(name, value);
+    const auto with = [&](Switches own) {
+        own.insert(own.end(), common.begin(), common.end());
+        return own;
+    };
+    const Switches leading = with({{"HALVORIA_DEV_NAME", "Bergfink"},
+                                   {"HALVORIA_DEV_INVITE", "Firnkatze"},
+                                   {"HALVORIA_DEV_PLAYERS", "2"},
+                                   {"HALVORIA_DEV_BOTS", "1"},
+                                   {"HALVORIA_SHOT_PHASE", "Results"},
+                                   {"HALVORIA_SHOT_AT", "4"},
+                                   {"HALVORIA_SHOT", path_text(home / "results.png")}});
+    // The member's game ends after some seconds of the race, as if it had been killed, and is started again.
+    const Switches dropping = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
+                                    {"HALVORIA_DEV_ACCEPT", "1"},
+                                    {"HALVORIA_SHOT_PHASE", "Racing"},
+                                    {"HALVORIA_SHOT_AT", "12"},
+                                    {"HALVORIA_SHOT", path_text(second / "racing.png")}});
+    const Switches returning = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
+                                     {"HALVORIA_SHOT_PHASE", "Results"},
+                                     {"HALVORIA_SHOT_AT", "4"},
+                                     {"HALVORIA_SHOT", path_text(second / "results.png")}});
+
+    const LogCapture served;
+    int member_status = -1;
+    int returned_status = -1;
+    std::string first_member_log;
+    std::thread member([&] {
+        member_status = play_in(second.path(), dropping).exit_code;
+        first_member_log = read_text_file(second / "logs" / "halvoria.log").value_or("");
+        returned_status = play_in(second.path(), returning).exit_code;
+    });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!services.play().connected("Firnkatze") && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int leader_status = play(leading).exit_code;
+    member.join();
+    EXPECT_EQ(leader_status, 0);
+    EXPECT_EQ(member_status, 0);
+    EXPECT_EQ(returned_status, 0);
+
+    const std::string leader_log = log_text();
+    const std::string member_log = read_text_file(second / "logs" / "halvoria.log").value_or("");
+    EXPECT_THAT(leader_log, HasSubstr("race together: 2 players, 1 bots"));
+    EXPECT_THAT(first_member_log, HasSubstr("race together: 2 players, 1 bots"));
+    // The member sees the leader and the leader's bot; the leader sees the member, twice over.
+    EXPECT_EQ(count_of(first_member_log, " is in the race"), 2u) << first_member_log;
+    EXPECT_GE(count_of(leader_log, " is in the race"), 1u);
+    EXPECT_THAT(member_log, HasSubstr("together: the race starts"));
+    EXPECT_THAT(member_log, HasSubstr(" back at route point ")) << "put back where the others saw it";
+    EXPECT_TRUE(path_exists(home / "results.png") && path_exists(second / "results.png"));
+    // Each game reports its race, and the server answers both with the one ranking it makes of the first report.
+    EXPECT_EQ(served.count(R"(sends {"t":"Report")"), 2) << testing::PrintToString(served.messages());
+}
+
+} // namespace
