@@ -7,6 +7,7 @@
 
 #include "standin/testing/tls_host.hpp"
 #include "veldra-base/testing/log_capture.hpp"
+#include "veldra-net/websocket.hpp"
 #include "veldra-online/codec.hpp"
 
 namespace veldra::online {
@@ -195,6 +196,23 @@ TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
     EXPECT_EQ(std::get<client_event::Lost>(events.at(0)).reason.code, "no-answer");
     for (const std::string& text : service.requests())
         EXPECT_TRUE(is_hello(text)) << text;
+}
+
+TEST(Client, AFrameBeyondTheLimitEndsTheSessionAndTheNextOneGoesOn) {
+    Service service;
+    std::atomic<int> hellos = 0;
+    service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
+        if (!is_hello(text)) return;
+        peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+        if (++hellos > 1) return;
+        const std::string flood(net::WebSocket::message_limit + 1, 'x');
+        peer->send_text(R"({"t":"Chat","from":1,"name":"A","text":")" + flood + R"("})");
+    };
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    const auto events = await(client, at_least<client_event::Welcome>(2));
+    EXPECT_EQ(count_of<client_event::Welcome>(events), 2u);
+    EXPECT_EQ(count_of<client_event::Lost>(events), 1u);
+    EXPECT_EQ(count_of<FromServer>(events), 0u) << "nothing of the flood reaches the game";
 }
 
 TEST(Client, LettingGoEndsTheConnection) {
