@@ -1,5 +1,6 @@
 #include "standin/serve/services.hpp"
 #include "standin_game.hpp"
+#include "veldra-base/bytes.hpp"
 
 #include <gmock/gmock.h>
 
@@ -134,6 +135,17 @@ TEST_F(StandinNoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDown
     EXPECT_THAT(log_text(), HasSubstr("halvoria::cdn: playing without an install as Kletterer#"));
     EXPECT_THAT(log_text(), HasSubstr("halvoria::dev: phase: Racing"));
     EXPECT_EQ(cached_files(), downloaded);
+
+    // The token lives in the Secret Service alone: no log or file of the game holds it.
+    const std::vector<std::string> tokens = services.sign_in().handed_out();
+    ASSERT_FALSE(tokens.empty());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base.path())) {
+        if (!entry.is_regular_file()) continue;
+        const Bytes bytes = read_file(entry.path()).value_or(Bytes{});
+        const std::string_view content = text_of(bytes);
+        for (const std::string& token : tokens)
+            EXPECT_FALSE(content.contains(token)) << path_text(entry.path());
+    }
 }
 
 } // namespace

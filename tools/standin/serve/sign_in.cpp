@@ -100,4 +100,12 @@ void SignIn::expire_tokens() {
         held.expires_at = 0;
 }
 
+std::vector<std::string> SignIn::handed_out() const {
+    const std::scoped_lock lock(mutex_);
+    std::vector<std::string> tokens;
+    for (const auto& [token, held] : tokens_)
+        tokens.push_back(token);
+    return tokens;
+}
+
 } // namespace standin

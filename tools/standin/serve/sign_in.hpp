@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/web/web_server.hpp"
 
@@ -38,6 +39,9 @@ public:
 
     /// Every token handed out so far has run out.
     void expire_tokens();
+
+    /// The tokens handed out so far, for a test to look for them where they must not be.
+    [[nodiscard]] std::vector<std::string> handed_out() const;
 
 private:
     struct Token {
