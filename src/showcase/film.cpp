@@ -48,12 +48,8 @@ constexpr std::uint32_t take_seed_stride = 7919;
 constexpr std::uint32_t take_seed_base = 24301;
 constexpr Color ghost_tint = Color::srgb(0.45f, 0.72f, 1.0f, 1.0f);
 
-bool filming_off() {
-    return env_is_set("HALVORIA_NO_FILM");
-}
-
 /// Reads every clip that the cache holds.
-void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images) {
+void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images, bool no_film) {
     clips.cache_consulted = true;
     const auto folder = clip_cache_dir(&install);
     if (!folder) return;
@@ -62,8 +58,8 @@ void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets
         if (!file) continue;
         if (auto frames = read_clip(*file)) load_clip_slot(clips, slot, std::move(*frames), images.edit());
     }
-    clips.done = clips.all_filled() || filming_off();
-    if (clips.done) logger.info("title clips from {}", path_text(*folder));
+    clips.done = clips.all_filled() || no_film;
+    if (clips.all_filled()) logger.info("title clips from {}", path_text(*folder));
 }
 
 /// Writes the filmed clips into the cache; a failure costs only the next start's time.
@@ -237,14 +233,18 @@ void advance_take(FilmWorld& world, FilmScene& scene, Commands commands) {
 
 } // namespace
 
+bool filming_off(const RunMode& run) {
+    return run.draw == DrawMode::Off || env_is_set("HALVORIA_NO_FILM");
+}
+
 void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Commands commands) {
     if (!world.install) return;
     Mut<TitleClips>& clips = world.clips;
     if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS"))
-        consult_cache(*world.install, clips.edit(), world.images);
+        consult_cache(*world.install, clips.edit(), world.images, filming_off(world.run));
 
     if (clips->take) encode_captures(clips.edit(), film_capture_size(world.longest_side()));
-    if (clips->all_filled() || filming_off()) {
+    if (clips->all_filled() || filming_off(world.run)) {
         give_cameras_back(clips->capture_target, world.shot, scene.cameras);
         if (!clips->done && clips->all_filled()) {
             clips.edit().done = true;

@@ -44,7 +44,7 @@ struct FilmWorld {
     using Params = SystemParams<const GameClock&, const render::Install*, const combat::AbilityList&, const RaceChoice&,
                                 Mut<TitleClips>, Mut<Assets<Image>>, const course::Course*, const course::BuiltFrom*,
                                 Mut<course::WantedCourse>, Mut<race::RaceClock>, Mut<race::Aggression>,
-                                const ShotTarget*, const render::WorldCollision*, const AdapterInfo*>;
+                                const ShotTarget*, const render::WorldCollision*, const AdapterInfo*, const RunMode&>;
     const GameClock& clock;
     const render::Install* install;
     const combat::AbilityList& abilities;
@@ -59,6 +59,7 @@ struct FilmWorld {
     const ShotTarget* shot;
     const render::WorldCollision* collision;
     const AdapterInfo* adapter;
+    const RunMode& run;
 
     std::uint32_t longest_side() const { return adapter ? adapter->max_image_side : max_image_side; }
 };

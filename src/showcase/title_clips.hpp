@@ -3,6 +3,7 @@
 #include "shell/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/math.hpp"
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/assets/handle.hpp"
 
 #include <array>
@@ -106,5 +107,9 @@ struct TitleClips {
         return true;
     }
 };
+
+/// Filming needs drawn frames, so a run that draws none films no clip and waits for none, as does one that
+/// `HALVORIA_NO_FILM` asks not to film.
+bool filming_off(const RunMode& run);
 
 } // namespace halvoria

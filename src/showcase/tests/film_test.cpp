@@ -24,12 +24,14 @@ course::Course course_on(course::SiteId site) {
     return course;
 }
 
-/// The film without drawing, on game data that keep a cache, with the cache in a folder of its own. Captures are
-/// handed in by the test, as the screenshots would.
+/// The film of a run that draws only captures, on game data that keep a cache, with the cache in a folder of its
+/// own. No device draws them: captures are handed in by the test, as the screenshots would.
 struct FilmApp {
-    explicit FilmApp(bool with_cache = true) {
+    explicit FilmApp(bool with_cache = true, DrawMode draw = DrawMode::Captures) : app(RunMode{1.0 / 60, draw}) {
         app.init_state(Phase::Loading).add_plugin<AssetPlugin<Image>>();
         app.insert_resource(render::Install{.texture_cache = with_cache ? std::optional(home.path()) : std::nullopt});
+        // The per-user folder is worked out once a process, so every test's clips would meet in the first one's.
+        if (with_cache) (void)remove_folder(cache());
         app.insert_resource(combat::AbilityList{});
         app.insert_resource(RaceChoice{});
         app.insert_resource(course::WantedCourse{});
@@ -85,6 +87,7 @@ struct FilmApp {
     const ScopedEnv no_size{"HALVORIA_FILM_SIZE", std::nullopt};
     const ScopedEnv no_stills{"HALVORIA_FILM_STILLS", std::nullopt};
     const ScopedEnv no_dump{"HALVORIA_FILM_DUMP", std::nullopt};
+    const ScopedEnv filming{"HALVORIA_NO_FILM", std::nullopt};
     App app;
     World& world = app.world();
     Entity camera;
@@ -106,15 +109,24 @@ TEST(Film, ThreeClipsInTheCacheNeedNoTake) {
     EXPECT_TRUE(log.contains("title clips from"));
 }
 
-TEST(Film, SwitchedOffItFilmsNothingAndHandsTheCamerasBack) {
-    const ScopedEnv no_film("HALVORIA_NO_FILM", "1");
-    FilmApp film;
-    film.world.edit<Camera>(film.camera)->target = film.start().capture_target;
-    film.build(course::SiteId::Kristallsee);
-    EXPECT_FALSE(film.take_within(4.0f));
-    EXPECT_TRUE(film.clips().done);
-    EXPECT_FALSE(film.clips().slots[0].size());
-    EXPECT_FALSE(film.world.get<Camera>(film.camera)->target) << "the window again";
+TEST(Film, SwitchedOffOrUndrawnItFilmsNothingAndHandsTheCamerasBack) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> no_film;
+        DrawMode draw;
+    };
+    for (const auto& [name, no_film, draw] :
+         {Case{"HALVORIA_NO_FILM", "1", DrawMode::Captures}, Case{"VELDRA_DRAW=off", std::nullopt, DrawMode::Off}}) {
+        SCOPED_TRACE(name);
+        FilmApp film(true, draw);
+        const ScopedEnv switch_off("HALVORIA_NO_FILM", no_film);
+        film.world.edit<Camera>(film.camera)->target = film.start().capture_target;
+        film.build(course::SiteId::Kristallsee);
+        EXPECT_FALSE(film.take_within(4.0f));
+        EXPECT_TRUE(film.clips().done);
+        EXPECT_FALSE(film.clips().slots[0].size());
+        EXPECT_FALSE(film.world.get<Camera>(film.camera)->target) << "the window again";
+    }
 }
 
 TEST(Film, ATakeWaitsForItsCourseToStandStill) {

@@ -3,7 +3,6 @@
 #include "ui/kit.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
-#include "veldra-base/environment.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
@@ -149,7 +148,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
                     Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
                     Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
                     const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
-                    Mut<Assets<Image>> images, const RealClock& clock, NextState<Phase>& next) {
+                    Mut<Assets<Image>> images, const RealClock& clock, const RunMode& run, NextState<Phase>& next) {
     const float dt = clock.delta();
     const float now = clock.elapsed();
 
@@ -183,7 +182,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
     }
 
     const float built = menu::built_fraction(pieces);
-    const bool no_film = env_is_set("HALVORIA_NO_FILM");
+    const bool no_film = filming_off(run);
     // Without the menu scenery there is nothing to film, and nothing to wait for.
     const auto filmed =
         clips ? static_cast<float>(std::ranges::count_if(clips->slots, [](const auto& slot) { return !slot.empty(); }))

@@ -51,7 +51,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
                     Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
                     Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
                     const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
-                    Mut<Assets<Image>> images, const RealClock& clock, NextState<Phase>& next);
+                    Mut<Assets<Image>> images, const RealClock& clock, const RunMode& run, NextState<Phase>& next);
 
 void key_art_fade(Query<KeyArt, ImageNode> layers, Mut<Assets<Image>> images, const RealClock& clock);
 
