@@ -55,11 +55,11 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
                                    {"HALVORIA_SHOT_PHASE", "Results"},
                                    {"HALVORIA_SHOT_AT", "4"},
                                    {"HALVORIA_SHOT", path_text(home / "results.png")}});
-    // The member's game ends after some seconds of the race, as if it had been killed, and is started again.
+    // The member's game ends early in the race, as if it had been killed, and is started again while the race runs.
     const Switches dropping = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
                                     {"HALVORIA_DEV_ACCEPT", "1"},
                                     {"HALVORIA_SHOT_PHASE", "Racing"},
-                                    {"HALVORIA_SHOT_AT", "12"},
+                                    {"HALVORIA_SHOT_AT", "5"},
                                     {"HALVORIA_SHOT", path_text(second / "racing.png")}});
     const Switches returning = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
                                      {"HALVORIA_SHOT_PHASE", "Results"},
