@@ -1,5 +1,6 @@
 #include "editor/dev_switches.hpp"
 
+#include "course/level_conversion.hpp"
 #include "course/share_code.hpp"
 #include "course/site.hpp"
 #include "editor/test_run.hpp"
@@ -93,7 +94,20 @@ void demo_traps(Editor& editor) {
     editor.recheck();
 }
 
-void open_panel(Editor& editor, ActionContext& context, std::string_view panel) {
+/// Opens the site's own laid-out course under the name of a test track, to be published a few frames later.
+void open_site_course(Editor& editor, ActionContext& context, const SiteCourse& site_course) {
+    const auto course = site_course ? site_course(editor.site) : std::nullopt;
+    if (!course) return;
+    const EditedCourse before = editor.course;
+    if (!editor.load_level(context.data, course::level_file_of_course(*course))) return;
+    editor.history.push(before);
+    rebuild_tiles(editor, context.data);
+    editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
+    editor.world_dirty = true;
+    publish_countdown.store(1);
+}
+
+void open_panel(Editor& editor, ActionContext& context, std::string_view panel, const SiteCourse& site_course) {
     if (panel == "help")
         editor.panels.help = true;
     else if (panel == "intro")
@@ -129,15 +143,7 @@ void open_panel(Editor& editor, ActionContext& context, std::string_view panel) 
         const auto era = era_text ? parse_number<std::uint64_t>(*era_text) : std::nullopt;
         editor.era = era && *era <= 11 ? static_cast<std::uint8_t>(*era) : 255;
     } else if (panel == "publish") {
-        const auto level = course::level_from_text(course::builtin_level_text(editor.site));
-        if (!level) return;
-        const EditedCourse before = editor.course;
-        if (!editor.load_level(context.data, *level)) return;
-        editor.history.push(before);
-        rebuild_tiles(editor, context.data);
-        editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
-        editor.world_dirty = true;
-        publish_countdown.store(1);
+        open_site_course(editor, context, site_course);
     } else if (panel == "community") {
         editor.community.open = true;
         if (switch_text("HALVORIA_EDITOR_TRACKS")) {
@@ -151,23 +157,23 @@ void open_panel(Editor& editor, ActionContext& context, std::string_view panel) 
     }
 }
 
-void end_demo(Editor& editor, ActionContext& context) {
+void end_demo(Editor& editor, ActionContext& context, const SiteCourse& site_course) {
     editor.demo_build = false;
     editor.look_at = editor.course.route.empty() ? std::nullopt : std::optional(editor.course.route.back().position);
     editor.frame_all = true;
     if (switch_text("HALVORIA_EDITOR_DEMO") == "traps") demo_traps(editor);
-    if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL")) open_panel(editor, context, *panel);
+    if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL")) open_panel(editor, context, *panel, site_course);
     editor.hud_dirty = true;
 }
 
 } // namespace
 
-void dev_switches(Editor& editor, ActionContext& context, const PointerFrame&) {
+void dev_switches(Editor& editor, ActionContext& context, const PointerFrame&, const SiteCourse& site_course) {
     if (editor.demo_build) {
         if (editor.course.route.size() < demo_points && !editor.tiles.empty()) {
             if (!demo_step_once(editor, context.data)) editor.demo_build = false;
         } else {
-            end_demo(editor, context);
+            end_demo(editor, context, site_course);
         }
         return;
     }

@@ -1,5 +1,7 @@
 #include "editor/editor_input.hpp"
 
+#include "course/build_job.hpp"
+#include "course/ground.hpp"
 #include "course/level_conversion.hpp"
 #include "course/share_code.hpp"
 #include "course/site.hpp"
@@ -245,6 +247,28 @@ std::optional<Vec2> parse_aim(std::string_view text) {
     return std::nullopt;
 }
 
+/// The course the game shows on a site without a level of its own: the one built in this run, or else laid out now
+/// from the site's seed, on the world as it stands without the editor's pieces.
+std::optional<course::Course> site_course(const EditorInput& input, const Editor& editor, const EditorData& data,
+                                          SiteId site) {
+    const course::BuiltFrom request = course::BuiltFrom::level(site);
+    if (input.built) {
+        if (const course::Course* found = input.built->find(request)) return *found;
+    }
+    render::WorldCollision world = input.collision ? *input.collision : render::WorldCollision();
+    for (const auto& [entity, fdid] : editor.piece_entities) {
+        if (world.contains(entity)) world.remove(entity);
+    }
+    course::WorldGround ground{
+        .terrain_height = [heights = input.terrain ? *input.terrain : render::TerrainHeights{}](
+                              float x, float z) { return render::terrain_ground_height(heights, x, z); },
+        .raycast = [world = std::move(world)](Vec3 from,
+                                              Vec3 to) { return render::collision_raycast(world, from, to); },
+    };
+    return course::build_course(request, {.load_shape = data.shape_of,
+                                          .ground = course::ground_query(course::site_row(site), std::move(ground))});
+}
+
 void editor_input(EditorInput input) {
     Editor& editor = input.editor;
     if (editor.message) {
@@ -331,7 +355,8 @@ void editor_input(EditorInput input) {
 
     PointerFrame pointer = pointer_frame(input, editor);
     hover_and_aim(editor, data, terrain, pointer);
-    dev_switches(editor, context, pointer);
+    dev_switches(editor, context, pointer,
+                 [&input, &editor, &data](SiteId site) { return site_course(input, editor, data, site); });
     if (editor.testing) return;
     mouse_buttons(editor, data, input, pointer);
     update_preview(editor, input.commands);

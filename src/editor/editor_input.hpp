@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/course_plugin.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/apply.hpp"
 #include "editor/camera_control.hpp"
@@ -37,7 +38,7 @@ struct EditorInput {
                      const MouseButtons&, const MouseMotion&, const MouseScroll&, const RealClock&, const Window*,
                      const UiPointer*, RaceChoice&, course::WantedCourse&, course::PendingCourse&, EditorRun&,
                      Clipboard*, const EditorServices*, const render::WorldCollision*, const render::TerrainHeights*,
-                     EditorCameraQuery>;
+                     const course::BuiltCourses*, EditorCameraQuery>;
 
     Commands commands;
     Editor& editor;
@@ -59,6 +60,7 @@ struct EditorInput {
     const EditorServices* services;
     const render::WorldCollision* collision;
     const render::TerrainHeights* terrain;
+    const course::BuiltCourses* built;
     EditorCameraQuery cameras;
 };
 
