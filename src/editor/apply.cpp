@@ -534,7 +534,7 @@ void import_pasted(Editor& editor, ActionContext& context) {
         return;
     }
     if (context.services && context.services->import_level)
-        (void)context.services->import_level(editor, context.data, *editor.paste.level);
+        (void)context.services->import_level(editor, context, *editor.paste.level);
     editor.community.share_open = false;
     editor.paste = {};
 }
@@ -549,7 +549,7 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
         editor.say(message->text, message->ok);
     } else if (const auto* imported = std::get_if<outcome::Import>(&outcome)) {
         if (context.services && context.services->import_level)
-            (void)context.services->import_level(editor, context.data, imported->level);
+            (void)context.services->import_level(editor, context, imported->level);
         editor.community.open = false;
     } else if (const auto* play = std::get_if<outcome::Play>(&outcome)) {
         const course::SharedCourse shared{play->card.title, std::string(without_tag(play->card.author)),

@@ -50,12 +50,14 @@ private:
 
 inline PlayedTrackSlot played_track;
 
+struct ActionContext;
+
 /// Resource, optional: what the own-track files and the community view do for the editor.
 struct EditorServices {
     /// Saves the course under its name; clears `unsaved` when it worked.
     std::function<void(Editor&)> save;
     /// Keeps a level as an own track and opens it; false when it could not be saved.
-    std::function<bool(Editor&, const EditorData&, const course::LevelFile&)> import_level;
+    std::function<bool(Editor&, ActionContext&, const course::LevelFile&)> import_level;
 };
 
 /// An orbit camera and whether it renders.

@@ -1,6 +1,7 @@
 #include "editor/course_files.hpp"
 
 #include "course/own_tracks.hpp"
+#include "editor/tray.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 
@@ -52,23 +53,32 @@ bool save_course(Editor& editor, const Path& folder) {
     return true;
 }
 
-bool import_level(Editor& editor, const EditorData& data, const course::LevelFile& level, const Path& folder) {
+bool import_level(Editor& editor, ActionContext& context, const course::LevelFile& level, const Path& folder) {
     std::vector<std::string> names;
     for (const course::OwnTrack& track : course::list_own_tracks(folder))
         names.push_back(track.name);
     const std::string name = course::unique_track_name(level.name, names);
     const EditedCourse before = editor.course;
-    if (!editor.load_level(data, level)) {
+    if (!editor.load_level(context.data, level)) {
         editor.say(translate("editor-cannot-open"), false);
         return false;
     }
     // Loading forgot the history; one Undo goes back to the course that was open.
     editor.history.push(before);
+    rebuild_tiles(editor, context.data);
     editor.name = name;
     editor.file.reset();
     editor.unsaved = true;
     editor.hud_dirty = true;
-    if (!save_course(editor, folder)) return false;
+    request_build(editor, context.wanted, context.pending);
+    if (context.choice.site != editor.site) context.choice.site = editor.site;
+    const bool saved = save_course(editor, folder);
+    // Only the focus moves: how far the camera stands off stays the player's.
+    if (!editor.course.route.empty()) {
+        for (const CameraHandle& camera : context.cameras)
+            camera.orbit->focus = editor.course.route.back().position;
+    }
+    if (!saved) return false;
     editor.say(translate("editor-imported", {{"name", name}}), true);
     return true;
 }

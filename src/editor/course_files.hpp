@@ -3,6 +3,7 @@
 #pragma once
 
 #include "course/level_file.hpp"
+#include "editor/apply.hpp"
 #include "editor/editor_state.hpp"
 #include "veldra-base/files.hpp"
 
@@ -12,8 +13,9 @@ namespace halvoria::editor {
 /// already bears is refused; after a rename the old file of the folder goes.
 bool save_course(Editor& editor, const Path& folder);
 
-/// Opens `level` under a name that no own track bears, as one undo step, and saves it in `folder`. False, with the
-/// open course untouched, when it cannot be opened; false too when it could not be saved.
-bool import_level(Editor& editor, const EditorData& data, const course::LevelFile& level, const Path& folder);
+/// Opens `level` under a name that no own track bears, as one undo step, asks for its course in the world, and saves
+/// it in `folder`. False, with the open course untouched, when it cannot be opened; false too when it could not be
+/// saved, though it is then open.
+bool import_level(Editor& editor, ActionContext& context, const course::LevelFile& level, const Path& folder);
 
 } // namespace halvoria::editor

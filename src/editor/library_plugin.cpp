@@ -16,8 +16,8 @@ void EditorLibraryPlugin::build(App& app) {
     app.init_resource<Editor, Library, Pictures, UiActions>();
     app.insert_resource(EditorServices{.save = [](Editor& editor) { save_course(editor, course::levels_folder()); },
                                        .import_level =
-                                           [](Editor& editor, const EditorData& data, const course::LevelFile& level) {
-                                               return import_level(editor, data, level, course::levels_folder());
+                                           [](Editor& editor, ActionContext& context, const course::LevelFile& level) {
+                                               return import_level(editor, context, level, course::levels_folder());
                                            }});
     app.add(Update, chain(build_library, measure_models, editor_community_tick));
     app.add(Update,

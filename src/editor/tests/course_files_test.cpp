@@ -28,6 +28,17 @@ Editor opened(std::string_view name) {
     return editor;
 }
 
+/// What an import touches besides the editor.
+struct ImportWorld {
+    EditorData data = blocks();
+    RaceChoice choice{.site = course::SiteId::Himmelsleiter};
+    course::WantedCourse wanted;
+    course::PendingCourse pending;
+    render::OrbitCamera orbit{.focus = Vec3(50.0f), .distance = 40.0f};
+    std::array<CameraHandle, 1> cameras{CameraHandle{&orbit, true}};
+    ActionContext context{.data = data, .choice = choice, .wanted = wanted, .pending = pending, .cameras = cameras};
+};
+
 std::vector<std::string> listed(const TempFolder& folder) {
     std::vector<std::string> names;
     for (const course::OwnTrack& track : course::list_own_tracks(folder.path()))
@@ -104,9 +115,18 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     Editor editor = opened("Offen");
     editor.course.route.pop_back();
     const EditedCourse edited = editor.course;
+    editor.tiles.clear();
+    ImportWorld world;
     const auto level = course::level_from_text(testing::small_level("Gipfel"));
-    ASSERT_TRUE(import_level(editor, blocks(), *level, folder.path()));
+    ASSERT_TRUE(import_level(editor, world.context, *level, folder.path()));
     EXPECT_EQ(editor.name, "Gipfel (3)");
+    // The world follows: its course, the tray of the level's site, the race's site and the camera's focus.
+    EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(editor.site, editor.build_ticket));
+    EXPECT_NE(editor.build_ticket, 0u);
+    EXPECT_FALSE(editor.tiles.empty());
+    EXPECT_EQ(world.choice.site, editor.site);
+    EXPECT_EQ(world.orbit.focus, editor.course.route.back().position);
+    EXPECT_EQ(world.orbit.distance, 40.0f);
     EXPECT_EQ(editor.file, folder / "gipfel-3.toml");
     EXPECT_FALSE(editor.unsaved);
     EXPECT_EQ(editor.message, "\"Gipfel (3)\" is now one of your tracks.");
@@ -114,7 +134,7 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     EXPECT_EQ(editor.course.route.size(), edited.route.size());
 
     const auto blank = course::level_from_text(testing::small_level("  "));
-    ASSERT_TRUE(import_level(editor, blocks(), *blank, folder.path()));
+    ASSERT_TRUE(import_level(editor, world.context, *blank, folder.path()));
     EXPECT_EQ(editor.name, translate("work-imported-track"));
 }
 
@@ -122,11 +142,14 @@ TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
     set_language(Language::English);
     const TempFolder folder;
     Editor editor = opened("Offen");
-    const EditorData unreadable{.shape_of = [](std::uint32_t) { return course::SharedShape{}; }};
+    ImportWorld world;
+    world.data = {.shape_of = [](std::uint32_t) { return course::SharedShape{}; }};
     editor.shapes.clear();
     const auto level = course::level_from_text(testing::small_level("Fremd"));
-    EXPECT_FALSE(import_level(editor, unreadable, *level, folder.path()));
+    EXPECT_FALSE(import_level(editor, world.context, *level, folder.path()));
     EXPECT_EQ(editor.name, "Offen");
+    EXPECT_EQ(world.wanted.request, course::WantedCourse().request);
+    EXPECT_EQ(world.choice.site, course::SiteId::Himmelsleiter);
     EXPECT_EQ(editor.message, translate("editor-cannot-open"));
     EXPECT_TRUE(listed(folder).empty());
 }
