@@ -192,18 +192,30 @@ bool handle_update_action(const Action& action, UpdateActionTargets& targets) {
 }
 
 void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const State<Phase>& phase,
-                 const menu::MenuScreen* screen, menu::MenuPicker* picker, Settings& settings, Updates& updates,
-                 Query<Entity, Mut<Style>, With<TopCards>> containers, Query<Entity, UpdateCard> cards,
-                 Query<Mut<Style>, With<LoadBar>> bars, Query<Mut<Text>, With<LoadLabel>> labels, Commands commands) {
-    UpdateActionTargets targets{updates, settings, picker};
+                 const menu::MenuScreen* screen, std::optional<Mut<menu::MenuPicker>> picker_slot,
+                 Mut<Settings> settings, Updates& updates, Query<Entity, Mut<Style>, With<TopCards>> containers,
+                 Query<Entity, UpdateCard> cards, Query<Mut<Style>, With<LoadBar>> bars,
+                 Query<Mut<Text>, With<LoadLabel>> labels, Commands commands) {
+    // Both are watched by the menu: they are written back only when they really changed.
+    std::optional<menu::MenuPicker> picked = picker_slot ? std::optional(**picker_slot) : std::nullopt;
+    menu::MenuPicker* picker = picked ? &*picked : nullptr;
+    const auto write_back = [&] {
+        if (picker_slot && picked) picker_slot->set(*picked);
+    };
+    bool exit = false;
     if (!actions->list.empty()) {
+        Settings changed = *settings;
+        UpdateActionTargets targets{updates, changed, picker};
         std::vector<Action> kept;
         for (const Action& action : actions->list) {
             if (handle_update_action(action, targets)) kept.push_back(action);
         }
         if (kept.size() != actions->list.size()) actions.edit().list = std::move(kept);
+        settings.set(std::move(changed));
+        exit = targets.exit;
     }
-    if (targets.exit) {
+    write_back();
+    if (exit) {
         commands.send(AppExit{0});
         return;
     }
@@ -218,7 +230,8 @@ void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const S
     const bool on_title = phase == Phase::Title;
     const bool news_page =
         on_title && screen && *screen == menu::MenuScreen::Modes && (!picker || *picker == menu::MenuPicker::None);
-    const bool news_exist = news_page && news_step(handover, updates, settings, picker);
+    const bool news_exist = news_page && news_step(handover, updates, *settings, picker);
+    write_back();
     const std::string key = card_key(on_title, handover, updates, news_exist);
     const std::uint32_t language = language_changes();
 

@@ -10,6 +10,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 
+#include <optional>
 #include <string>
 
 namespace halvoria::update {
@@ -37,8 +38,9 @@ bool handle_update_action(const Action& action, UpdateActionTargets& targets);
 std::string feedback_page();
 
 void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const State<Phase>& phase,
-                 const menu::MenuScreen* screen, menu::MenuPicker* picker, Settings& settings, Updates& updates,
-                 Query<Entity, Mut<Style>, With<TopCards>> containers, Query<Entity, UpdateCard> cards,
-                 Query<Mut<Style>, With<LoadBar>> bars, Query<Mut<Text>, With<LoadLabel>> labels, Commands commands);
+                 const menu::MenuScreen* screen, std::optional<Mut<menu::MenuPicker>> picker_slot,
+                 Mut<Settings> settings, Updates& updates, Query<Entity, Mut<Style>, With<TopCards>> containers,
+                 Query<Entity, UpdateCard> cards, Query<Mut<Style>, With<LoadBar>> bars,
+                 Query<Mut<Text>, With<LoadLabel>> labels, Commands commands);
 
 } // namespace halvoria::update

@@ -135,5 +135,41 @@ TEST(UpdateCard, DownloadMovesItsBarInPlace) {
     EXPECT_TRUE(card.app.world().resource<UiActions>().list.empty());
 }
 
+/// How often the menu would have seen its picker and the settings change.
+struct Seen {
+    int picker = 0;
+    int settings = 0;
+};
+
+void watch(Ref<menu::MenuPicker> picker, Ref<Settings> settings, Seen& seen) {
+    seen.picker += picker.is_changed() ? 1 : 0;
+    seen.settings += settings.is_changed() ? 1 : 0;
+}
+
+TEST(UpdateCard, ThePickerAndTheSettingsAreMarkedOnlyWhenTheyChange) {
+    App app;
+    app.init_state(Phase::Title).init_resource<UiActions, Settings, Seen>();
+    app.insert_resource(menu::MenuScreen::Modes);
+    app.insert_resource(menu::MenuPicker{});
+    app.insert_resource(Updates{});
+    app.add(Update, chain(update_card, watch));
+    app.world().spawn(TopCards{}, Style{.left = percent(50)});
+    for (int frame = 0; frame < 3; ++frame)
+        app.update();
+
+    app.world().edit_resource<Seen>() = {};
+    for (int frame = 0; frame < 3; ++frame)
+        app.update();
+    EXPECT_EQ(app.world().resource<Seen>().picker, 0);
+    EXPECT_EQ(app.world().resource<Seen>().settings, 0);
+
+    app.world().edit_resource<UiActions>().push(Action::PatchNotes);
+    app.update();
+    app.update();
+    EXPECT_EQ(app.world().resource<Seen>().picker, 1);
+    EXPECT_EQ(app.world().resource<Seen>().settings, 0);
+    EXPECT_EQ(app.world().resource<menu::MenuPicker>(), menu::MenuPicker::PatchNotes);
+}
+
 } // namespace
 } // namespace halvoria::update
