@@ -8,6 +8,7 @@
 #include "editor/edited_course.hpp"
 #include "editor/editor_action.hpp"
 #include "editor/history.hpp"
+#include "editor/library_list.hpp"
 #include "editor/model_library.hpp"
 #include "shell/prelude.hpp"
 #include "veldra-engine/ecs/entity.hpp"
@@ -157,14 +158,12 @@ struct SharePaste {
     std::optional<std::string> message;
 };
 
-/// What is shown over the course.
+/// What is shown over the course. The share and community windows are the community view's to open.
 struct Panels {
     bool help = false;
     bool advanced = false;
     bool levels = false;
     bool intro = false;
-    bool share = false;
-    bool community = false;
 };
 
 /// What the editor reads of the game data. Tests fill it with blocks.
@@ -234,8 +233,8 @@ struct Editor {
     std::size_t page = 0;
     std::vector<Tile> tiles;
     std::optional<TrayEntry> hover_entry;
-    /// The All tab's models for its view, era and search, in order; filled by the model library.
-    std::shared_ptr<const std::vector<std::uint32_t>> library_list;
+    /// The All tab's models with the filter they were made for; `tray_tiles` makes it again when that changes.
+    std::optional<LibraryList> library_list;
     std::vector<std::uint32_t> favourites;
     /// Newest first.
     std::vector<std::uint32_t> recent;

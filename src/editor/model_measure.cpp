@@ -20,6 +20,7 @@ void take_library(Editor& editor, const Library& library) {
     if (library.catalog->empty()) return;
     if (editor.library && editor.library->size() == library.catalog->size()) return;
     editor.library = library.catalog;
+    editor.library_list.reset();
     if (editor.tab == Tab::All) editor.hud_dirty = true;
 }
 

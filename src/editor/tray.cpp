@@ -118,15 +118,19 @@ std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
                 entries.push_back({TrayEntry::Special, static_cast<std::uint32_t>(special)});
         }
         break;
-    case Tab::All:
-        if (editor.view == 1 || editor.view == 2) {
-            for (const std::uint32_t fdid : editor.view == 1 ? editor.favourites : editor.recent)
-                entries.push_back({TrayEntry::Object, fdid});
-        } else if (editor.library_list) {
-            for (const std::uint32_t fdid : *editor.library_list)
-                entries.push_back({TrayEntry::Object, fdid});
-        }
+    case Tab::All: {
+        if (!editor.library || editor.library->empty()) break;
+        const auto models = library_models(*editor.library,
+                                           {.view = editor.view,
+                                            .era = editor.era,
+                                            .search = editor.search,
+                                            .favourites = editor.favourites,
+                                            .recent = editor.recent},
+                                           editor.library_list);
+        for (const std::uint32_t fdid : *models)
+            entries.push_back({TrayEntry::Object, fdid});
         break;
+    }
     }
     return entries;
 }
