@@ -43,7 +43,9 @@ TileCard object_card(Editor& editor, const EditorData& data, std::uint32_t fdid)
     TileCard card{.picture = model_picture(fdid)};
     if (const LibraryObject* object = catalog_entry(editor, fdid)) {
         card.title = object->names[current_language() == Language::English ? 1 : 0];
-        card.text = object_kind_key(object->kind) + " · " + std::string(expansion_name(object->era)) + ". ";
+        card.text = object_kind_key(object->kind) + " · " + std::string(expansion_name(object->era));
+        if (object->place) card.text += " · " + *object->place;
+        card.text += ". ";
     } else {
         card.title = model_info(editor, data, fdid);
     }

@@ -1,6 +1,7 @@
 #include "editor/display/chip_hints.hpp"
 #include "editor/display/editor_display_plugin.hpp"
 #include "editor/display/editor_hud.hpp"
+#include "editor/display/expansions.hpp"
 #include "editor/display/panel_parts.hpp"
 #include "editor/display/tile_card.hpp"
 #include "editor/testing/editor_app.hpp"
@@ -299,6 +300,19 @@ TEST(TileCards, DescribeEveryKindOfEntry) {
     const TileCard object = tile_card(editor, data, {TrayEntry::Object, 777});
     EXPECT_NE(object.text.find("Measuring the size..."), std::string::npos) << object.text;
     EXPECT_TRUE(editor.measure_queue.size() == 1 || editor.measuring.contains(777));
+
+    // A library object names its kind, its expansion and, when it has one, its place.
+    editor.library = std::make_shared<const Catalog>(Catalog{
+        classify(888, "world/expansion07/doodads/kultiras/8kt_crate01.m2"),
+        classify(889, "world/generic/human/passive doodads/crates/x.m2"),
+    });
+    const TileCard placed = tile_card(editor, data, {TrayEntry::Object, 888});
+    EXPECT_TRUE(placed.text.starts_with(object_kind_key(ObjectKind::Crates) + " · " + std::string(expansion_name(7)) +
+                                        " · kultiras. "))
+        << placed.text;
+    const TileCard unplaced = tile_card(editor, data, {TrayEntry::Object, 889});
+    EXPECT_EQ(unplaced.text.find("kultiras"), std::string::npos) << unplaced.text;
+    EXPECT_NE(unplaced.text.find(std::string(expansion_name(0)) + ". "), std::string::npos) << unplaced.text;
 }
 
 } // namespace
