@@ -120,10 +120,13 @@ void write_hover_card(ChipHints& hints, Editor& editor, std::optional<std::pair<
     if (card && card->picture) {
         icon = card->picture->kind == PictureKind::Icon;
         if (icon) {
-            picture = hints.pictures.picture_for(*card->picture, hints.images, hints.install);
+            const auto cached = hints.pictures.cache.find(*card->picture);
+            picture = cached != hints.pictures.cache.end()
+                          ? cached->second
+                          : hints.pictures.picture_for(*card->picture, hints.images.edit(), hints.install);
         } else {
             if (!hints.pictures.preview_image)
-                hints.pictures.preview_image = blank_picture(preview_picture_size, hints.images);
+                hints.pictures.preview_image = blank_picture(preview_picture_size, hints.images.edit());
             picture = *hints.pictures.preview_image;
         }
     }

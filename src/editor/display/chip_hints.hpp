@@ -32,7 +32,7 @@ std::optional<std::uint64_t> pretended_slot(std::string_view text);
 float hover_card_left(std::uint64_t slot, float window_width);
 
 struct ChipHints {
-    using Params = SystemParams<const render::Install*, const EditorData*, Mut<Editor>, Pictures&, Assets<Image>&,
+    using Params = SystemParams<const render::Install*, const EditorData*, Mut<Editor>, Pictures&, Mut<Assets<Image>>,
                                 const UiScale*, const Window*, Query<Mut<Text>, const Line>,
                                 Query<Mut<Style>, With<ChipFrame>>, Query<Mut<Style>, With<ToastFrame>>,
                                 Query<const TileSlot, const Hover>, Query<const Tip, const Hover>,
@@ -44,7 +44,8 @@ struct ChipHints {
     const EditorData* data;
     Mut<Editor> editor;
     Pictures& pictures;
-    Assets<Image>& images;
+    /// Written only when a picture is added, so that the renderer is not told of changes every frame.
+    Mut<Assets<Image>> images;
     const UiScale* scale;
     const Window* window;
     Query<Mut<Text>, const Line> lines;

@@ -137,7 +137,7 @@ void spawn_editor_ui(Commands commands) {
 }
 
 void editor_panel_refresh(Commands commands, const render::Install* install, const EditorData* data, Mut<Editor> editor,
-                          Pictures& pictures, Assets<Image>& images, Query<Entity, With<EditorPanel>> panels,
+                          Pictures& pictures, Mut<Assets<Image>> images, Query<Entity, With<EditorPanel>> panels,
                           Local<std::optional<std::uint32_t>> seen_language) {
     if (!data) return;
     const std::uint32_t language = language_changes();
@@ -150,7 +150,8 @@ void editor_panel_refresh(Commands commands, const render::Install* install, con
     state.hud_dirty = false;
     for (auto [entity] : panels)
         commands.despawn(entity);
-    build_editor_panel({commands, install, *data, state, pictures, images});
+    // Only a rebuild may add pictures.
+    build_editor_panel({commands, install, *data, state, pictures, images.edit()});
 }
 
 } // namespace halvoria::editor

@@ -101,7 +101,7 @@ void build_editor_panel(PanelSources sources);
 /// Tears the panel down and builds it again when the editor says it is stale or the language changed, but never
 /// while a test run is being handed over.
 void editor_panel_refresh(Commands commands, const render::Install* install, const EditorData* data, Mut<Editor> editor,
-                          Pictures& pictures, Assets<Image>& images, Query<Entity, With<EditorPanel>> panels,
+                          Pictures& pictures, Mut<Assets<Image>> images, Query<Entity, With<EditorPanel>> panels,
                           Local<std::optional<std::uint32_t>> seen_language);
 
 } // namespace halvoria::editor
