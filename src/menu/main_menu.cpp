@@ -32,6 +32,7 @@
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace halvoria::menu {
@@ -180,6 +181,16 @@ std::string mode_name(Mode mode) {
     return translate(fmt::format("mode-{}", ascii_lower(enum_name(mode))));
 }
 
+namespace {
+
+std::size_t portrait_count(const HeroStudio* studio) {
+    if (!studio) return 0;
+    return static_cast<std::size_t>(
+        std::ranges::count_if(studio->pictures, [](const Handle<Image>& picture) { return bool(picture); }));
+}
+
+} // namespace
+
 MenuSignature menu_signature(const SignatureInputs& in) {
     MenuSignature signature{.root = in.root,
                             .flags = flags_word(in),
@@ -202,6 +213,7 @@ MenuSignature menu_signature(const SignatureInputs& in) {
     case MenuPicker::Lobbies: lobby_values(in, signature); break;
     case MenuPicker::Profile: profile_values(in, signature); break;
     case MenuPicker::Community: signature.picker_first = in.community_changes; break;
+    case MenuPicker::Hero: signature.picker_first = in.portraits; break;
     default: break;
     }
     return signature;
@@ -232,7 +244,8 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands com
                                                     .view = in.view,
                                                     .browse = in.browse,
                                                     .community_changes = in.community ? in.community->changes : 0,
-                                                    .language = language_changes()});
+                                                    .language = language_changes(),
+                                                    .portraits = portrait_count(in.studio)});
     if (*built == signature) return;
     *built = signature;
 

@@ -66,6 +66,8 @@ struct SignatureInputs {
     /// Of the community panel's content.
     std::uint32_t community_changes = 0;
     std::uint32_t language = 0;
+    /// Heroes whose portrait the studio has taken; the hero picker shows each as it comes.
+    std::size_t portraits = 0;
 };
 
 MenuSignature menu_signature(const SignatureInputs& inputs);

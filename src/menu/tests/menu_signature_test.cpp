@@ -19,6 +19,20 @@ protected:
     std::vector<course::OwnTrack> tracks;
 };
 
+TEST_F(Signature, TheHeroPickerWaitsForEachPortrait) {
+    const auto with_portraits = [&](MenuPicker picker, std::size_t portraits) {
+        return menu_signature({.page = MenuScreen::Setup,
+                               .picker = picker,
+                               .choice = choice,
+                               .settings = settings,
+                               .own_tracks = tracks,
+                               .portraits = portraits});
+    };
+    EXPECT_NE(with_portraits(MenuPicker(MenuPicker::Hero), 16), with_portraits(MenuPicker(MenuPicker::Hero), 17));
+    EXPECT_EQ(with_portraits(MenuPicker(MenuPicker::None), 16), with_portraits(MenuPicker(MenuPicker::None), 17))
+        << "without the picker nothing shows them";
+}
+
 TEST_F(Signature, FlagsAreAllZeroOnTheModePage) {
     choice.own_course = course::OwnTrack{.name = "x"};
     EXPECT_EQ(of(MenuScreen::Modes).flags, 0u);
