@@ -4,6 +4,7 @@
 #include "ui/art_files.hpp"
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/embedded.hpp"
+#include "veldra-base/environment.hpp"
 #include "veldra-base/image_codec.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
@@ -95,6 +96,17 @@ void start_scene(Commands commands, Assets<Image>& images) {
     commands.insert_resource(render::TimeOfDay{.hours = start_hour, .speed = 0});
 }
 
+namespace {
+
+/// `HALVORIA_HOUR` shows every site at that hour, so that one site can be looked at by day and by night.
+float site_hour(const course::Site& site) {
+    const auto text = env_text("HALVORIA_HOUR");
+    const auto hour = text ? parse_number<float>(*text) : std::nullopt;
+    return hour && std::isfinite(*hour) ? *hour : site.hour;
+}
+
+} // namespace
+
 void site_stream(const render::InstallStatus* status, const course::WantedCourse& wanted, const Settings& settings,
                  render::TimeOfDay& time, Query<Entity, render::OrbitCamera> cameras,
                  Query<Entity, With<SiteStream>> anchors, Commands commands, Local<StreamedSite> streamed) {
@@ -125,7 +137,7 @@ void site_stream(const render::InstallStatus* status, const course::WantedCourse
         commands.spawn(Transform::from_translation(anchor),
                        render::StreamTerrain{.map = std::string(site.map), .radius = 1, .objects_radius = 1},
                        SiteStream{}, Name{"site stream"});
-        time.hours = site.hour;
+        time.hours = site_hour(site);
         commands.insert_resource(site_weather(site));
         commands.insert_resource(render::SkyExtras{{site.extra_fdids.begin(), site.extra_fdids.end()}});
     }
