@@ -7,6 +7,7 @@
 #include "menu/setup_sections.hpp"
 #include "menu/track_section.hpp"
 #include "race/heroes.hpp"
+#include "showcase/hero_spin.hpp"
 #include "showcase/picture_marks.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/text.hpp"
@@ -48,7 +49,9 @@ void hero_column(UiBuilder page, const MenuParams& menu) {
         column
             .centered({.width = stage_width, .height = stage_height, .gradients = {stage_glow()}, .pick = Pick::Ignore})
             .with(HeroStage{});
-    stage.image(menu.studio, {.width = 400, .height = 533, .pick = Pick::Ignore});
+    // The picture takes the pointer, so that dragging it turns the hero.
+    const UiBuilder picture = stage.image(menu.studio, {.width = 400, .height = 533});
+    picture.commands().entity(picture).observe(spin_hero);
 
     const UiBuilder row = column.row({.width = 364,
                                       .align = Align::Center,

@@ -87,7 +87,9 @@ void show_hero(const render::Install* install, const RaceChoice& choice, const H
 
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,
                         Query<Mut<Camera>, With<HeroCamera>> cameras) {
-    const bool active = phase == Phase::Title || measure.measuring;
+    // The measuring runs only in the menu's phases: a camera left on beyond them would draw the stage through a whole
+    // race for nothing, and stand among the race's cameras.
+    const bool active = phase == Phase::Title || (phase == Phase::Loading && measure.measuring);
     for (auto [camera] : cameras)
         if (camera->is_active != active) camera.edit().is_active = active;
 }

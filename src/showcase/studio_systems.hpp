@@ -46,7 +46,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands);
 
-/// System: the studio draws only for the title, or while a hero is being measured.
+/// System: the studio draws only for the title, or while a hero is being measured during loading.
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,
                         Query<Mut<Camera>, With<HeroCamera>> cameras);
 

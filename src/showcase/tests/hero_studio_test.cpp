@@ -1,5 +1,6 @@
 #include "showcase/hero_framing.hpp"
 #include "showcase/studio_systems.hpp"
+#include "veldra-base/enum_names.hpp"
 #include "veldra-engine/render/image.hpp"
 
 #include <gtest/gtest.h>
@@ -105,20 +106,28 @@ TEST(HeroStudio, ShowsTheChosenHeroOnlyOnceFramed) {
     EXPECT_NEAR(world.get<Transform>(studio.second)->rotation.y, rotation_y(3.4915926f).y, 1e-6f);
 }
 
-TEST(HeroStudio, CameraDrawsInTheTitleOrWhileMeasuring) {
-    Studio studio;
-    World& world = studio.app.world();
-    const Entity camera = world.spawn(Camera{.is_active = false}, HeroCamera{});
-    world.run(toggle_hero_camera);
-    EXPECT_TRUE(world.get<Camera>(camera)->is_active);
-
-    world.edit_resource<NextState<Phase>>().set(Phase::Racing);
-    studio.app.update();
-    world.run(toggle_hero_camera);
-    EXPECT_FALSE(world.get<Camera>(camera)->is_active);
-    world.edit_resource<HeroMeasure>().measuring = true;
-    world.run(toggle_hero_camera);
-    EXPECT_TRUE(world.get<Camera>(camera)->is_active);
+TEST(HeroStudio, CameraDrawsInTheTitleOrWhileMeasuringDuringLoading) {
+    struct Case {
+        Phase phase;
+        bool measuring;
+        bool active;
+    };
+    constexpr Case cases[] = {
+        {Phase::Title, false, true},   {Phase::Title, true, true},      {Phase::Loading, false, false},
+        {Phase::Loading, true, true},  {Phase::Countdown, true, false}, {Phase::Racing, true, false},
+        {Phase::Results, true, false}, {Phase::Editor, true, false},    {Phase::Racing, false, false},
+    };
+    for (const Case& test : cases) {
+        Studio studio;
+        World& world = studio.app.world();
+        const Entity camera = world.spawn(Camera{.is_active = !test.active}, HeroCamera{});
+        world.edit_resource<NextState<Phase>>().set(test.phase);
+        studio.app.update();
+        world.edit_resource<HeroMeasure>().measuring = test.measuring;
+        world.run(toggle_hero_camera);
+        EXPECT_EQ(world.get<Camera>(camera)->is_active, test.active)
+            << enum_name(test.phase) << (test.measuring ? " while measuring" : "");
+    }
 }
 
 } // namespace
