@@ -4,6 +4,7 @@
 #include "showcase/studio_systems.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/render/light.hpp"
+#include "veldra-engine/ui/node.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 
 #include <bitset>
@@ -83,6 +84,16 @@ void show_hero(const render::Install* install, const RaceChoice& choice, const H
         visibility.set(shown_if(on_stage));
         if (on_stage) transform.edit().rotation = rotation_y(turn);
     }
+}
+
+void veil_studio_picture(const HeroStudio* studio, const RaceChoice& choice, const HeroPreview& preview,
+                         const ShownHero& shown, const HeroMeasure& measure, Query<Mut<ImageNode>> pictures) {
+    if (!studio || !studio->target) return;
+    const std::size_t wanted = preview.hero.value_or(choice.hero) % hero_count;
+    const bool stranger = shown.hero && *shown.hero != wanted && measure.on() == shown.hero;
+    const Color tint = stranger ? Color::transparent : Color::white;
+    for (auto [picture] : pictures)
+        if (picture->image == studio->target && picture->tint != tint) picture.edit().tint = tint;
 }
 
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,

@@ -16,7 +16,7 @@ void ShowcasePlugin::build(App& app) {
     app.add(Update, group(write_scene_texts, show_week_cards, chain(play_scene_picture, show_title_cover))
                         .after(menu::MenuSet::Screens)
                         .run_if(in_state(Phase::Title)));
-    app.add(Update, chain(show_hero, frame_hero, measure_hero_picture).run_if(menu_phases()));
+    app.add(Update, chain(show_hero, veil_studio_picture, frame_hero, measure_hero_picture).run_if(menu_phases()));
 }
 
 } // namespace halvoria

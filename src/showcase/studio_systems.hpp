@@ -7,6 +7,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/ui/node.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_request.hpp"
 
@@ -45,6 +46,11 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
 void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands);
+
+/// System: while the studio has to show a hero that it is measuring in place of the one that the menu names, the
+/// menu's studio pictures stay clear, so that no other hero stands there under the chosen one's name.
+void veil_studio_picture(const HeroStudio* studio, const RaceChoice& choice, const HeroPreview& preview,
+                         const ShownHero& shown, const HeroMeasure& measure, Query<Mut<ImageNode>> pictures);
 
 /// System: the studio draws only for the title, or while a hero is being measured during loading.
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,

@@ -2,6 +2,7 @@
 #include "showcase/studio_systems.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-engine/render/image.hpp"
+#include "veldra-engine/ui/node.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,37 @@ TEST(HeroStudio, ShowsTheChosenHeroOnlyOnceFramed) {
     show();
     EXPECT_EQ(world.resource<ShownHero>().hero, 3u);
     EXPECT_NEAR(world.get<Transform>(studio.second)->rotation.y, rotation_y(3.4915926f).y, 1e-6f);
+}
+
+TEST(HeroStudio, MenuPicturesStayClearWhileAnotherHeroIsMeasured) {
+    Studio studio;
+    World& world = studio.app.world();
+    world.edit_resource<HeroStudio>().target = world.edit_resource<Assets<Image>>().add(Image::render_target(4, 4));
+    const Entity stage = world.spawn(ImageNode{.image = world.resource<HeroStudio>().target});
+    const Entity other = world.spawn(ImageNode{});
+    const auto show = [&] {
+        world.run(show_hero);
+        world.run(veil_studio_picture);
+        return world.get<ImageNode>(stage)->tint;
+    };
+    world.insert(studio.first, HeroFramed{3.0f, 1.4f, 0.0f});
+    world.edit_resource<RaceChoice>().hero = 7;
+    EXPECT_EQ(show(), Color::white);
+
+    // The studio has to show hero 3 while it measures it, but the menu names hero 7.
+    world.edit_resource<HeroMeasure>().measuring = true;
+    world.edit_resource<HeroMeasure>().hero = 3;
+    EXPECT_EQ(show(), Color::transparent);
+    EXPECT_EQ(world.get<ImageNode>(other)->tint, Color::white) << "other pictures are not the studio's";
+    // Pointing at the hero being measured shows it, in its measuring pose.
+    world.edit_resource<HeroPreview>().hero = 3;
+    EXPECT_EQ(show(), Color::white);
+    world.edit_resource<HeroPreview>().hero.reset();
+    EXPECT_EQ(show(), Color::transparent);
+
+    world.edit_resource<HeroMeasure>().measuring = false;
+    EXPECT_EQ(show(), Color::white);
+    EXPECT_EQ(world.resource<ShownHero>().hero, 7u);
 }
 
 TEST(HeroStudio, CameraDrawsInTheTitleOrWhileMeasuringDuringLoading) {
