@@ -13,10 +13,12 @@ void ShowcasePlugin::build(App& app) {
     app.add(Startup, group(setup_studio));
     app.add(Update, group(load_menu_art, toggle_hero_camera));
     app.add(PostUpdate, group(fit_cover_art, fit_week_cards).after(Stage::UiLayout));
+    // After every screen of the frame is built, so that a page or picker built anew never shows the wrong hero.
+    app.add(PostUpdate, group(veil_studio_picture).before(Stage::UiContent).run_if(in_state(Phase::Title)));
     app.add(Update, group(write_scene_texts, show_week_cards, chain(play_scene_picture, show_title_cover))
                         .after(menu::MenuSet::Screens)
                         .run_if(in_state(Phase::Title)));
-    app.add(Update, chain(show_hero, veil_studio_picture, frame_hero, measure_hero_picture).run_if(menu_phases()));
+    app.add(Update, chain(show_hero, frame_hero, measure_hero_picture).run_if(menu_phases()));
 }
 
 } // namespace halvoria
