@@ -103,6 +103,9 @@ void open_site_course(Editor& editor, ActionContext& context, const SiteCourse& 
     editor.history.push(before);
     rebuild_tiles(editor, context.data);
     editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
+    // The camera was on its way to the end of the demonstration, which is gone: it goes to this course's end.
+    editor.look_at = editor.course.route.back().position;
+    editor.frame_all = true;
     editor.world_dirty = true;
     publish_countdown.store(1);
 }

@@ -115,11 +115,10 @@ void watch_editor_data(Commands commands, std::optional<Ref<render::Install>> in
             const auto path = data.storage().path_for_file_id(fdid);
             return path ? std::optional<std::string>(*path) : std::nullopt;
         },
-        .name_of = [data](std::uint32_t fdid) -> std::string {
+        .name_of = [data](std::uint32_t fdid, std::string_view fallback) -> std::string {
             const auto path = data.storage().path_for_file_id(fdid);
-            if (!path) return {};
-            const ModelWords words = model_words(*path);
-            return words.object ? compose_name(current_language(), words.style, words.object, "") : std::string();
+            return model_name(current_language(), path ? std::optional<std::string_view>(*path) : std::nullopt,
+                              fallback);
         },
     });
 }

@@ -292,8 +292,9 @@ std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n) {
 
 std::string model_info(Editor& editor, const EditorData& data, std::uint32_t fdid) {
     if (const auto found = editor.names.find(fdid); found != editor.names.end()) return found->second;
-    std::string name = data.name_of ? data.name_of(fdid) : std::string();
-    if (name.empty()) name = translate("work-piece");
+    const std::string fallback = translate("work-piece");
+    std::string name = data.name_of ? data.name_of(fdid, fallback) : fallback;
+    if (name.empty()) name = fallback;
     editor.names.emplace(fdid, name);
     return name;
 }

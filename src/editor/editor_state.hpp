@@ -174,8 +174,9 @@ struct EditorData {
     std::function<bool(std::uint32_t fdid)> has_file;
     /// The listfile path of a file.
     std::function<std::optional<std::string>(std::uint32_t fdid)> path_of;
-    /// The model's readable name in the current language; empty when it has none.
-    std::function<std::string(std::uint32_t fdid)> name_of;
+    /// The model's readable name in the current language; without an object word it is `fallback`, after the style
+    /// word when the file name has one.
+    std::function<std::string(std::uint32_t fdid, std::string_view fallback)> name_of;
 };
 
 /// Resource: everything the course editor knows, from one visit to the next.

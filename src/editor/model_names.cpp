@@ -88,6 +88,12 @@ std::string compose_name(Language language, const NameRow* style, const NameRow*
     return std::string(prefix).append(separator).append(join(kept, " "));
 }
 
+std::string model_name(Language language, std::optional<std::string_view> path, std::string_view fallback) {
+    if (!path) return std::string(fallback);
+    const ModelWords words = model_words(*path);
+    return compose_name(language, words.style, words.object, fallback);
+}
+
 std::pair<std::string, std::string> piece_names(std::pair<Language, Language> languages, const ModelWords& words,
                                                 const std::pair<std::string, std::string>& fallbacks) {
     return {compose_name(languages.first, words.style, words.object, fallbacks.first),

@@ -39,6 +39,9 @@ ModelWords model_words(std::string_view path);
 /// The name in that language; without an object word, `fallback` (with the style word, if there is one).
 std::string compose_name(Language language, const NameRow* style, const NameRow* object, std::string_view fallback);
 
+/// The name of a model by its listfile path, if it has one; `fallback` stands in for a missing object word.
+std::string model_name(Language language, std::optional<std::string_view> path, std::string_view fallback);
+
 /// `compose_name` for each of the two languages, each with its own fallback.
 std::pair<std::string, std::string> piece_names(std::pair<Language, Language> languages, const ModelWords& words,
                                                 const std::pair<std::string, std::string>& fallbacks);

@@ -86,8 +86,9 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
 
     std::map<std::string, int> uses;
     for (const Tile& tile : editor.tiles) {
-        std::string name = data.name_of ? data.name_of(tile.fdid) : std::string();
-        if (name.empty()) name = tab_fallback(tile.tab);
+        const std::string fallback = tab_fallback(tile.tab);
+        std::string name = data.name_of ? data.name_of(tile.fdid, fallback) : fallback;
+        if (name.empty()) name = fallback;
         const int count = ++uses[name];
         editor.names[tile.fdid] = count == 1 ? name : fmt::format("{} {}", name, count);
     }

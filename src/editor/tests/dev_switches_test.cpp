@@ -54,6 +54,10 @@ TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
     EXPECT_EQ(editor.course.traps.size(), laid_out.traps.size());
     EXPECT_EQ(editor.name, fmt::format("Prüfstrecke {}", course::site_row(editor.site).title));
     EXPECT_EQ(publish_countdown.load(), 1u);
+    // The camera glides to the end of this course, not to where the demonstration ended.
+    ASSERT_TRUE(editor.look_at.has_value());
+    EXPECT_EQ(*editor.look_at, editor.course.route.back().position);
+    EXPECT_TRUE(editor.frame_all);
     // The course it replaced is one undo away.
     ASSERT_TRUE(editor.history.undo(editor.course));
     EXPECT_EQ(editor.course.route.size(), 1u);

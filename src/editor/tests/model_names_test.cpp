@@ -58,6 +58,15 @@ TEST(ModelNames, WithoutAnObjectWordTheFallbackStands) {
     EXPECT_EQ(english, "Dwarven Thing");
 }
 
+TEST(ModelNames, AModelByItsPathWearsItsStyleEvenWithTheCallersName) {
+    // A tray tile or the chosen piece: only a style word in the file name, so the caller's name follows it.
+    EXPECT_EQ(model_name(Language::German, "world/dw_thing01.m2", "Teil"), "Zwergen-Teil");
+    EXPECT_EQ(model_name(Language::English, "world/dw_thing01.m2", "Piece"), "Dwarven Piece");
+    EXPECT_EQ(model_name(Language::English, "world/orc_barrel.m2", "Piece"), "Orc Barrel");
+    EXPECT_EQ(model_name(Language::English, std::nullopt, "Crate"), "Crate");
+    EXPECT_EQ(model_name(Language::English, "world/12_34.m2", "Crate"), "Crate");
+}
+
 TEST(ModelNames, DictionariesAreWellFormed) {
     EXPECT_EQ(object_words().size(), 283u);
     EXPECT_EQ(style_words().size(), 138u);
