@@ -33,11 +33,12 @@ constexpr int exit_usage = 2;
 
 constexpr std::string_view usage = R"(Stands in for the game data and the services that Halvoria needs.
 
-halvoria-standin install DIR [--definitions FOLDER] [--full-size]
+halvoria-standin install DIR [--definitions FOLDER] [--full-size] [--if-changed]
     Writes an installation to DIR/wow, a per-user folder to DIR/home and a content delivery network to DIR/cdn.
-    Start the game in DIR/home to play on it.
+    Start the game in DIR/home to play on it. An earlier stand-in in DIR is replaced; its saves and settings stay.
     --definitions FOLDER  write the tables in the newest layouts of these WoWDBDefs definitions
     --full-size           pad index, encoding, root and listfile to the scale of a real installation
+    --if-changed          leave an earlier stand-in that holds the same content, and its caches, as they are
 
 halvoria-standin serve DIR [--release-key FILE]
     Serves the game's server, sign-in, Twitch chat, the patch service, the content delivery network and the
@@ -63,12 +64,15 @@ struct InstallCommand {
     Path folder;
     std::optional<Path> definitions;
     InstallScale scale = InstallScale::Compact;
+    Rewrite rewrite = Rewrite::Always;
 
     static std::optional<InstallCommand> parse(Arguments arguments) {
         InstallCommand command;
         for (auto word = arguments.begin(); word != arguments.end(); ++word) {
             if (*word == "--full-size") {
                 command.scale = InstallScale::FullSize;
+            } else if (*word == "--if-changed") {
+                command.rewrite = Rewrite::WhenChanged;
             } else if (*word == "--definitions" && word + 1 != arguments.end()) {
                 command.definitions = path_from_text(*++word);
             } else if (!word->starts_with('-') && command.folder.empty()) {
@@ -91,8 +95,12 @@ int run_install(Arguments arguments) {
     Content content(command->definitions);
     add_storage_samples(content);
     add_all_modules(content);
-    const auto summary = install(content, command->folder, command->scale);
+    const auto summary = install(content, command->folder, command->scale, command->rewrite);
     if (!summary) return report_failure(summary.error());
+    if (summary->up_to_date) {
+        fmt::print("The stand-in in {} is up to date ({:.1f} s).\n", path_text(command->folder), watch.seconds());
+        return 0;
+    }
     fmt::print("Wrote {} game files to {} ({:.1f} MB, {:.1f} s).\n", summary->file_count, path_text(command->folder),
                static_cast<double>(summary->bytes_written) / 1e6, watch.seconds());
     return 0;

@@ -20,26 +20,49 @@ bool uses_native_store() {
     return reachable;
 }
 
-} // namespace
-
-std::expected<std::optional<std::string>, std::string> read_credential(const CredentialKey& key) {
-    if (uses_native_store()) return native::read_credential(key);
+std::optional<std::string> read_from_memory(const CredentialKey& key) {
     const std::scoped_lock lock(memory_mutex);
     const auto entry = memory.find({key.service, key.user});
     return entry == memory.end() ? std::nullopt : std::optional(entry->second);
 }
 
-std::expected<void, std::string> write_credential(const CredentialKey& key, std::string_view secret) {
-    if (uses_native_store()) return native::write_credential(key, std::string(secret));
+void keep_in_memory(const CredentialKey& key, std::string_view secret) {
     const std::scoped_lock lock(memory_mutex);
     memory[{key.service, key.user}] = secret;
-    return {};
+}
+
+void forget_in_memory(const CredentialKey& key) {
+    const std::scoped_lock lock(memory_mutex);
+    memory.erase({key.service, key.user});
+}
+
+} // namespace
+
+std::expected<std::optional<std::string>, std::string> read_credential(const CredentialKey& key) {
+    // A secret that the store refused is newer than anything the store holds.
+    if (auto kept = read_from_memory(key)) return kept;
+    if (uses_native_store()) return native::read_credential(key);
+    return std::nullopt;
+}
+
+std::expected<void, std::string> write_credential(const CredentialKey& key, std::string_view secret) {
+    if (!uses_native_store()) {
+        keep_in_memory(key, secret);
+        return {};
+    }
+    auto written = native::write_credential(key, std::string(secret));
+    // A locked or refusing store must not cost the secret for this run as well.
+    if (written) {
+        forget_in_memory(key);
+    } else {
+        keep_in_memory(key, secret);
+    }
+    return written;
 }
 
 std::expected<void, std::string> delete_credential(const CredentialKey& key) {
+    forget_in_memory(key);
     if (uses_native_store()) return native::delete_credential(key);
-    const std::scoped_lock lock(memory_mutex);
-    memory.erase({key.service, key.user});
     return {};
 }
 

@@ -9,10 +9,19 @@
 namespace veldra::os {
 namespace {
 
+/// An empty or relative value counts as unset, as the XDG base directory rules say: a relative one would put the
+/// saves wherever the game happens to be started.
+std::optional<Path> absolute_folder(std::string_view variable) {
+    const auto text = env_text(variable);
+    if (!text || text->empty()) return std::nullopt;
+    Path folder = path_from_text(*text);
+    return folder.is_absolute() ? std::optional(std::move(folder)) : std::nullopt;
+}
+
 Path user_data_base() {
-    if (const auto folder = env_text("LOCALAPPDATA")) return path_from_text(*folder);
-    if (const auto folder = env_text("XDG_DATA_HOME")) return path_from_text(*folder);
-    if (const auto home = env_text("HOME")) return path_from_text(*home) / ".local" / "share";
+    if (auto folder = absolute_folder("LOCALAPPDATA")) return *folder;
+    if (auto folder = absolute_folder("XDG_DATA_HOME")) return *folder;
+    if (auto home = absolute_folder("HOME")) return *home / ".local" / "share";
     return ".";
 }
 

@@ -10,7 +10,7 @@
 namespace veldra::os {
 
 /// The folder `name` below `LOCALAPPDATA`, else `XDG_DATA_HOME`, else "`HOME`/.local/share", else the working folder.
-/// Does not create it.
+/// A variable that is empty or names a relative folder is passed over. Does not create it.
 std::filesystem::path user_data_dir(std::string_view name);
 
 /// The language of the user's interface as a tag such as "de-DE".

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "veldra-base/os/command_line.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/os/desktop.hpp"
@@ -41,8 +43,16 @@ TEST(Desktop, TheUserFolderComesFromTheFirstVariableThatIsSet) {
     EXPECT_EQ(user_data_dir("Game"), "/home/a/.local/share/Game");
     const ScopedEnv xdg("XDG_DATA_HOME", "/data");
     EXPECT_EQ(user_data_dir("Game"), "/data/Game");
-    const ScopedEnv empty_local("LOCALAPPDATA", "");
-    EXPECT_EQ(user_data_dir("Game"), "Game");
+    // Empty and relative values count as unset, so the saves never land in whatever folder the game started in.
+    for (const char* passed_over : {"", "data"}) {
+        const ScopedEnv local("LOCALAPPDATA", passed_over);
+        const ScopedEnv other_xdg("XDG_DATA_HOME", passed_over);
+        EXPECT_EQ(user_data_dir("Game"), "/home/a/.local/share/Game") << '"' << passed_over << '"';
+    }
+    const ScopedEnv no_home("HOME", "");
+    EXPECT_EQ(user_data_dir("Game"), "/data/Game");
+    const ScopedEnv local("LOCALAPPDATA", "/local");
+    EXPECT_EQ(user_data_dir("Game"), "/local/Game");
 }
 
 TEST(Desktop, TheLocaleIsALanguageTag) {
@@ -67,6 +77,25 @@ TEST(Credentials, WithoutAStoreASecretLastsForTheRun) {
     EXPECT_EQ(read_credential({"Test", "two"}).value(), std::nullopt);
     ASSERT_TRUE(delete_credential(key));
     EXPECT_EQ(read_credential(key).value(), std::nullopt);
+}
+
+/// Whether the store is reachable is decided once per process, so this runs in a process of its own.
+[[noreturn]] void keep_a_secret_with_no_secret_service_reachable() {
+    const TempFolder home;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    unsetenv("DISPLAY");
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const CredentialKey key{"Test", "unreachable"};
+    const bool kept =
+        write_credential(key, "secret").has_value() && read_credential(key).value_or(std::nullopt) == "secret";
+    const bool no_file = std::filesystem::is_empty(home.path());
+    std::exit(kept && no_file ? 0 : 1);
+}
+
+TEST(Credentials, WithNoSecretServiceReachableASecretLastsForTheRunAndNoFileHoldsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(keep_a_secret_with_no_secret_service_reachable(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

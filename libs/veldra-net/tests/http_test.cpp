@@ -60,10 +60,36 @@ TEST(Http, TellsAFaultBeforeTheBodyFromOneInIt) {
     EXPECT_EQ(absent.body, "nothing here");
 }
 
-TEST(Http, RefusesACertificateOfAnotherAuthority) {
+TEST(Http, StreamsTheBodyAsItArrivesUntilTheSinkHasEnough) {
     const standin::testing::TlsHost host({.request = site});
-    host.folder.write("authority.pem", standin::Authority().certificate_pem());
-    EXPECT_FALSE(http_request({.url = "https://a.invalid/digits"}));
+    std::string received;
+    std::optional<std::uint64_t> announced;
+    const auto status = http_stream(
+        {.url = "https://a.invalid/digits", .range = ByteRange{4, 6}},
+        [&](ByteView piece) {
+            EXPECT_EQ(announced, 6u) << "the length comes before the body";
+            received += text_of(piece);
+            return true;
+        },
+        [&](std::optional<std::uint64_t> length) { announced = length; });
+    EXPECT_EQ(status, 206);
+    EXPECT_EQ(received, "456789");
+    const auto stopped = http_stream({.url = "https://a.invalid/digits"}, [](ByteView) { return false; });
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind, Kind::Cancelled);
+}
+
+TEST(Http, RefusesACertificateOfAnotherAuthorityOrForAnotherHost) {
+    const standin::testing::TlsHost impostor({.request = site}, "elsewhere.invalid");
+    const auto other_host = http_request({.url = "https://a.invalid/digits"});
+    ASSERT_FALSE(other_host);
+    EXPECT_EQ(other_host.error().kind, Kind::Request);
+    EXPECT_EQ(body_of({.url = "https://elsewhere.invalid/digits"}), "0123456789");
+
+    impostor.folder.write("authority.pem", standin::Authority().certificate_pem());
+    const auto other_authority = http_request({.url = "https://elsewhere.invalid/digits"});
+    ASSERT_FALSE(other_authority);
+    EXPECT_EQ(other_authority.error().kind, Kind::Request);
 }
 
 } // namespace

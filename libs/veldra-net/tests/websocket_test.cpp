@@ -1,5 +1,7 @@
 #include "veldra-net/websocket.hpp"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -64,6 +66,25 @@ TEST_F(WebSocketTest, RefusesPlainAddressesAndACertificateOfAnotherAuthority) {
     EXPECT_FALSE(socket.connect("ws://play.invalid:443/ws", 60s));
     host.folder.write("authority.pem", standin::Authority().certificate_pem());
     EXPECT_FALSE(socket.connect("wss://play.invalid/ws", 60s));
+}
+
+TEST(WebSocket, RefusesATrustedCertificateForAnotherHost) {
+    const standin::testing::TlsHost impostor({.opened = [](auto& peer, auto&) { peer->send_text("hello"); }},
+                                             "elsewhere.invalid");
+    WebSocket socket;
+    EXPECT_TRUE(socket.connect("wss://elsewhere.invalid/ws", 60s));
+    EXPECT_FALSE(socket.connect("wss://play.invalid/ws", 60s));
+}
+
+TEST(WebSocket, GivesUpOnAServerThatNeverAnswersWithinTheLimit) {
+    // The system accepts the connection, and nobody ever speaks on it.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const ScopedEnv route("VELDRA_CONNECT_TO", fmt::format("443=127.0.0.1:{}", silent.local_endpoint().port()));
+    WebSocket socket;
+    const auto opened = socket.connect("wss://silent.invalid/ws", 200ms);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().timed_out) << opened.error().text;
 }
 
 } // namespace

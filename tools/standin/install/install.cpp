@@ -1,8 +1,10 @@
 #include "standin/install/install.hpp"
 
 #include "standin/install/encode.hpp"
+#include "veldra-base/crypto.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/records/toml.hpp"
+#include "veldra-base/text.hpp"
 #include "veldra-base/try.hpp"
 #include "veldra-cdn/manifest.hpp"
 #include "veldra-engine/tasks/task.hpp"
@@ -24,6 +26,9 @@ using Outcome = std::expected<void, std::string>;
 
 /// Written first, so that even an interrupted stand-in is known for ours, and may be replaced.
 constexpr std::string_view marker_name = ".standin";
+constexpr std::string_view marker_text = "Written by halvoria-standin, which may replace it.\n";
+/// Begins the marker's line that names the content, added once all of it is written.
+constexpr std::string_view content_label = "content ";
 
 constexpr std::uint32_t full_size_keys = 3'000'000;
 constexpr std::uint32_t full_size_paths = 2'000'000;
@@ -46,7 +51,7 @@ bool may_install_into(const Path& folder, const InstallPaths& paths) {
 
 /// The cache goes too: what it holds was derived from content that had the same version number.
 Outcome clear_earlier_install(const Path& folder, const InstallPaths& paths) {
-    const auto marked = replace_file(folder / marker_name, "Written by halvoria-standin, which may replace it.\n");
+    const auto marked = replace_file(folder / marker_name, marker_text);
     if (!marked) return failure(folder, marked.error());
     for (const Path& part : {paths.wow, paths.cdn, paths.cache}) {
         if (const auto removed = remove_folder(part); !removed) return failure(part, removed.error());
@@ -140,6 +145,37 @@ Outcome save(std::span<const OutputFile> output) {
     return {};
 }
 
+/// Names everything that an installation writes, so that an unchanged one need not be written again.
+std::string content_digest(std::span<const OutputFile> output, const Path& root) {
+    std::vector<const OutputFile*> files;
+    for (const OutputFile& file : output)
+        files.push_back(&file);
+    std::ranges::sort(files, {}, &OutputFile::path);
+    Sha256Stream digest;
+    for (const OutputFile* file : files) {
+        const std::string name = path_text(file->path.lexically_relative(root));
+        digest.add(bytes_of(fmt::format("{}\n{}\n", name, file->bytes.size())));
+        digest.add(file->bytes);
+    }
+    return to_hex(digest.finish());
+}
+
+/// The digest that the marker names; nothing for an installation that was interrupted or came before digests.
+std::optional<std::string> recorded_digest(const Path& folder) {
+    const auto text = read_text_file(folder / marker_name);
+    if (!text) return std::nullopt;
+    for (const std::string_view line : split(*text, '\n')) {
+        if (line.starts_with(content_label)) return std::string(line.substr(content_label.size()));
+    }
+    return std::nullopt;
+}
+
+Outcome record_digest(const Path& folder, std::string_view digest) {
+    const auto marked = replace_file(folder / marker_name, fmt::format("{}{}{}\n", marker_text, content_label, digest));
+    if (!marked) return failure(folder, marked.error());
+    return {};
+}
+
 Outcome date_definitions(const Path& folder) {
     if (const auto created = create_folders(folder); !created) return failure(folder, created.error());
     std::error_code code;
@@ -150,7 +186,8 @@ Outcome date_definitions(const Path& folder) {
 
 } // namespace
 
-std::expected<InstallSummary, std::string> install(const Content& content, const Path& folder, InstallScale scale) {
+std::expected<InstallSummary, std::string> install(const Content& content, const Path& folder, InstallScale scale,
+                                                   Rewrite rewrite) {
     std::error_code code;
     const Path root = std::filesystem::absolute(folder, code).lexically_normal();
     if (code) return failure(folder, {code});
@@ -160,11 +197,17 @@ std::expected<InstallSummary, std::string> install(const Content& content, const
     }
 
     const std::vector<OutputFile> output = lay_out(content, paths, scale);
+    const std::string digest = content_digest(output, root);
+    InstallSummary summary{.file_count = content.files().size()};
+    if (rewrite == Rewrite::WhenChanged && recorded_digest(root) == digest && is_file(paths.settings)) {
+        summary.up_to_date = true;
+        return summary;
+    }
     VELDRA_CHECK(clear_earlier_install(root, paths));
     VELDRA_CHECK(save(output));
     VELDRA_CHECK(date_definitions(paths.definitions));
+    VELDRA_CHECK(record_digest(root, digest));
 
-    InstallSummary summary{.file_count = content.files().size()};
     for (const OutputFile& file : output)
         summary.bytes_written += file.bytes.size();
     return summary;

@@ -34,14 +34,24 @@ enum class InstallScale : std::uint8_t {
     FullSize,
 };
 
+enum class Rewrite : std::uint8_t {
+    Always,
+    /// Leaves an earlier stand-in that holds exactly this content as it is, with the caches derived from it.
+    WhenChanged,
+};
+
 struct InstallSummary {
     std::size_t file_count = 0;
     std::uint64_t bytes_written = 0;
+    /// The folder held this content already, and nothing was written.
+    bool up_to_date = false;
 };
 
 /// Writes `content` into `folder` as an installation, a per-user folder and a CDN: the same bytes on every run.
-/// An earlier stand-in there is replaced, keeping its saves and logs; a folder with anything else in it is refused.
+/// An earlier stand-in there is replaced, keeping its saves, settings and logs; a folder with anything else in it is
+/// refused.
 std::expected<InstallSummary, std::string> install(const Content& content, const std::filesystem::path& folder,
-                                                   InstallScale scale = InstallScale::Compact);
+                                                   InstallScale scale = InstallScale::Compact,
+                                                   Rewrite rewrite = Rewrite::Always);
 
 } // namespace standin

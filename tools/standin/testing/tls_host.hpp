@@ -8,7 +8,9 @@ namespace standin::testing {
 
 /// Until the end of the scope, every https and wss address of this process leads to one trusted loopback server.
 struct TlsHost {
-    explicit TlsHost(WebHandlers handlers) : server(std::move(handlers), &authority) {}
+    /// With `only_host`, the server's certificate names that host, whichever is asked for.
+    explicit TlsHost(WebHandlers handlers, std::string only_host = {})
+        : authority(std::move(only_host)), server(std::move(handlers), &authority) {}
 
     Authority authority;
     WebServer server;

@@ -81,6 +81,29 @@ TEST_F(Install, WritesTheSameBytesAgainAndKeepsSaves) {
     EXPECT_TRUE(read_tree(folder.path()) == first);
 }
 
+TEST_F(Install, WhenChangedWritesOnlyNewContentAndKeepsSavesAndSettings) {
+    folder.write("home/saves/settings.toml", "kept");
+    folder.write("home/cache/wow/1.rgba", "derived");
+    const auto same = install(content, folder.path(), InstallScale::Compact, Rewrite::WhenChanged);
+    ASSERT_TRUE(same) << same.error();
+    EXPECT_TRUE(same->up_to_date);
+    EXPECT_TRUE(is_file(folder / "home/cache/wow/1.rgba"));
+
+    Content newer = small_content();
+    newer.add(IdRange::Sounds, "sound/newer.ogg", [] { return to_bytes("newer"); });
+    const auto changed = install(newer, folder.path(), InstallScale::Compact, Rewrite::WhenChanged);
+    ASSERT_TRUE(changed) << changed.error();
+    EXPECT_FALSE(changed->up_to_date);
+    EXPECT_THAT(read_text_file(paths.listfile).value(), ::testing::HasSubstr("sound/newer.ogg"));
+    EXPECT_FALSE(path_exists(folder / "home/cache/wow/1.rgba"));
+    EXPECT_EQ(read_text_file(folder / "home/saves/settings.toml").value(), "kept");
+    EXPECT_TRUE(install(newer, folder.path(), InstallScale::Compact, Rewrite::WhenChanged)->up_to_date);
+
+    // A stand-in whose writing broke off, or that was written before content had a name, is written again.
+    folder.write(".standin", "Written by halvoria-standin, which may replace it.\n");
+    EXPECT_FALSE(install(newer, folder.path(), InstallScale::Compact, Rewrite::WhenChanged)->up_to_date);
+}
+
 TEST_F(Install, RefusesAFolderThatHoldsOtherFiles) {
     const TempFolder strange;
     strange.write("wow/a real installation", "");

@@ -49,7 +49,7 @@ struct Authority::Keys {
     }
 };
 
-Authority::Authority() : keys_(std::make_unique<Keys>()) {
+Authority::Authority(std::string only_host) : keys_(std::make_unique<Keys>()), only_host_(std::move(only_host)) {
     keys_->sign(keys_->root.get());
 }
 
@@ -65,7 +65,7 @@ std::string Authority::certificate_pem() const {
 
 void Authority::certify(ssl_st* connection, const std::string& host) const {
     const Certificate leaf = unsigned_certificate("Halvoria stand-in", keys_->server_key.get(), NID_subject_alt_name,
-                                                  "IP:127.0.0.1,DNS:" + host);
+                                                  "IP:127.0.0.1,DNS:" + (only_host_.empty() ? host : only_host_));
     keys_->sign(leaf.get());
     SSL_use_cert_and_key(connection, leaf.get(), keys_->server_key.get(), nullptr, 1);
 }

@@ -11,7 +11,9 @@ namespace standin {
 /// through `SSL_CERT_FILE`. Its key never leaves memory. Safe from any thread.
 class Authority {
 public:
-    Authority();
+    /// With `only_host`, every certificate names that host, whichever a client asks for: a trusted server that
+    /// shows the certificate of another.
+    explicit Authority(std::string only_host = {});
     ~Authority();
 
     /// The authority's own certificate.
@@ -23,6 +25,7 @@ public:
 private:
     struct Keys;
     std::unique_ptr<Keys> keys_;
+    std::string only_host_;
 };
 
 } // namespace standin
