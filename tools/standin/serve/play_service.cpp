@@ -840,7 +840,11 @@ struct PlayService::State {
             logger.warn("play: a request before the greeting; the connection ends");
             return peer->close();
         }
-        logger.info("play: {} sends {}", me->player.name, text);
+        // Relayed race data comes twenty times a second from every racer: only a closer look wants it.
+        if (std::holds_alternative<ts::Game>(*request))
+            logger.debug("play: {} sends {}", me->player.name, text);
+        else
+            logger.info("play: {} sends {}", me->player.name, text);
         std::visit([&](const auto& message) { handle(*me, message); }, *request);
     }
 

@@ -248,6 +248,7 @@ TEST_F(Together, AnInviteMakesAGroupWhoseRecordFollowsEveryChange) {
 }
 
 TEST_F(Together, RelaysRaceDataFromItsTrueSenderAndChatToEveryone) {
+    const LogCapture log;
     ann.send(ts::Game{.data = Value::Object{{"k", "s"}, {"r", Value::Array{}}}});
     const auto relayed = bob.take<fs::Game>([](const fs::Game& g) { return g.from != 0; });
     EXPECT_EQ(relayed.from, a.id);
@@ -261,6 +262,9 @@ TEST_F(Together, RelaysRaceDataFromItsTrueSenderAndChatToEveryone) {
     }
     // The chat was answered after the race data, which therefore never came back to its sender.
     EXPECT_FALSE(ann.heard<fs::Game>());
+    // Race data arrives twenty times a second from every racer, and stays out of the everyday log.
+    EXPECT_TRUE(log.contains(R"(sends {"t":"Chat")"));
+    EXPECT_FALSE(log.contains(R"(sends {"t":"Game")"));
 }
 
 TEST_F(Together, StartsEveryoneAtOneGoTimeAndGivesItAgainToWhoReturns) {
