@@ -58,6 +58,14 @@ double median_seconds(int runs, const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
+double mean_seconds(int runs, const std::function<void()>& work) {
+    return seconds_of([&] {
+               for (int run = 0; run < runs; ++run)
+                   work();
+           }) /
+           runs;
+}
+
 } // namespace bench
 
 int main(int argc, char** argv) {

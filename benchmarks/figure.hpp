@@ -24,4 +24,7 @@ double seconds_of(const std::function<void()>& work);
 /// The median wall-clock time of `runs` calls.
 double median_seconds(int runs, const std::function<void()>& work);
 
+/// The mean wall-clock time of `runs` calls, for targets that hold on average and so count the rare slow call.
+double mean_seconds(int runs, const std::function<void()>& work);
+
 } // namespace bench
