@@ -1,3 +1,5 @@
+#include "course/course_placement.hpp"
+#include "course/course_plugin.hpp"
 #include "course/level_conversion.hpp"
 #include "course/testing/box_world.hpp"
 #include "editor/move_check.hpp"
@@ -5,6 +7,9 @@
 #include "editor/pointer.hpp"
 #include "editor/testing/editor_app.hpp"
 #include "figure.hpp"
+#include "veldra-render/models/culling.hpp"
+#include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_data.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -37,10 +42,49 @@ double frame_seconds(testing::EditorApp& app) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+/// Decoration models of the streamed scenery that the game keeps out of the course's way; every change of the
+/// edited course looks at them again.
+constexpr int scenery_models = 4000;
+constexpr float scenery_margin = 60.0f;
+
+/// Spreads decorations evenly over the course's ground and around it, as the streamed scenery stands.
+void add_scenery(testing::EditorApp& app) {
+    const auto& route = app.editor().course.route;
+    Vec3 low = route.front().position;
+    Vec3 high = low;
+    for (const RouteNode& point : route) {
+        low = glm::min(low, point.position);
+        high = glm::max(high, point.position);
+    }
+    low -= Vec3(scenery_margin, 0.0f, scenery_margin);
+    high += Vec3(scenery_margin, 0.0f, scenery_margin);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(scenery_models))));
+    std::vector<Entity> placed;
+    for (int i = 0; i < scenery_models; ++i) {
+        const float u = (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
+        const float v = (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
+        const float y = low.y + (high.y - low.y) * static_cast<float>((i * 7) % 11) / 10.0f;
+        auto data = std::make_shared<render::M2Data>();
+        data->m2.bounds_radius = 0.5f + static_cast<float>(i % 5);
+        placed.push_back(app.world().spawn(
+            Transform::from_translation(Vec3(glm::mix(low.x, high.x, u), y, glm::mix(low.z, high.z, v))),
+            render::M2Model{std::move(data)}));
+    }
+    app.frames();
+    for (const Entity model : placed)
+        app.world().insert(model, render::Cullable{});
+    app.frames(2);
+    const auto kept = std::ranges::count_if(placed, [&](Entity model) { return app.world().contains(model); });
+    fmt::print("editor: {} scenery models around the course, {} clear of it\n", placed.size(), kept);
+}
+
 /// The editor with the laid-out Himmelsleiter course, its camera over the middle of the route.
 testing::EditorApp himmelsleiter_editor(const course::LevelFile& level) {
     const course::ShapeLookup shapes = course::box_shapes();
     testing::EditorApp app(EditorData{.shape_of = shapes, .has_file = [](std::uint32_t) { return true; }});
+    // The game's own reply to a changed course: the scenery in its way goes.
+    app.app->init_resource<course::ViewLines, course::ClearedModels>();
+    app.app->add(Update, group(course::clear_world_models));
     app.enter();
     Editor& editor = app.editor();
     editor.site = course::SiteId::Himmelsleiter;
@@ -51,6 +95,7 @@ testing::EditorApp himmelsleiter_editor(const course::LevelFile& level) {
     orbit.distance = 40.0f;
     orbit.pitch = 0.7f;
     app.frames(2);
+    add_scenery(app);
     return app;
 }
 

@@ -128,14 +128,6 @@ bool within_height(float height, float y, float radius) {
     return height > y - radius - clearance && height < y + 2.0f * radius + clearance;
 }
 
-bool in_course_way(const Course& course, Vec3 place, float radius) {
-    if (near_any_piece(course.pieces, place, radius)) return true;
-    return std::ranges::any_of(course.route, [&](const RouteNode& node) {
-        return horizontal_distance(node.position, place) < clearance + radius &&
-               within_height(node.position.y, place.y, radius);
-    });
-}
-
 bool in_view(const ViewLines& lines, Vec3 place, float radius) {
     return std::ranges::any_of(lines.segments, [&](const auto& segment) {
         return distance(place, nearest_on_segment(place, segment.first, segment.second)) < view_clearance + radius;
@@ -159,6 +151,78 @@ void remember_triangles(const SolidParts& solids, Entity entity, ClearedModels& 
 }
 
 } // namespace
+
+bool in_course_way(const Course& course, Vec3 place, float radius) {
+    if (near_any_piece(course.pieces, place, radius)) return true;
+    return std::ranges::any_of(course.route, [&](const RouteNode& node) {
+        return horizontal_distance(node.position, place) < clearance + radius &&
+               within_height(node.position.y, place.y, radius);
+    });
+}
+
+namespace {
+
+/// Metres on a side of the squares that `CourseWay` sorts the course into.
+constexpr float way_cell = 8.0f;
+/// A model so large that it would look at more squares than this, or than there are pieces and nodes, asks every
+/// piece and node instead.
+constexpr std::int64_t most_way_cells = 4096;
+
+std::int64_t way_cell_of(float metres) {
+    return static_cast<std::int64_t>(std::floor(metres / way_cell));
+}
+
+std::uint64_t way_key(std::int64_t x, std::int64_t z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+} // namespace
+
+CourseWay::CourseWay(const Course& course) : course_(course) {
+    const auto mark = [this](Vec2 at, float height, bool piece) {
+        ++marks_;
+        // A mark that no square holds is found by the plain test alone, which then must be asked.
+        if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+            unplaced_ = true;
+            return;
+        }
+        cells_[way_key(way_cell_of(at.x), way_cell_of(at.y))].push_back({at, height, piece});
+    };
+    for (const PlacedPiece& piece : course.pieces)
+        mark(world_bounds(piece).centre, piece.top, true);
+    for (const RouteNode& node : course.route)
+        mark(xz(node.position), node.position.y, false);
+}
+
+bool CourseWay::holds(Vec3 place, float radius) const {
+    // The tests are those of `near_any_piece` and `in_course_way`, term for term, so the answers agree exactly; a
+    // mark farther than the reach on either axis cannot pass them.
+    const float reach = clearance + radius + 0.01f;
+    const float x_low = place.x - reach, x_high = place.x + reach;
+    const float z_low = place.z - reach, z_high = place.z + reach;
+    if (unplaced_ || !std::isfinite(x_low) || !std::isfinite(x_high) || !std::isfinite(z_low) || !std::isfinite(z_high))
+        return in_course_way(course_, place, radius);
+    const std::int64_t x0 = way_cell_of(x_low), x1 = way_cell_of(x_high);
+    const std::int64_t z0 = way_cell_of(z_low), z1 = way_cell_of(z_high);
+    const std::int64_t cells = (x1 - x0 + 1) * (z1 - z0 + 1);
+    if (cells > most_way_cells || cells > marks_) return in_course_way(course_, place, radius);
+    const Vec2 flat = xz(place);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t z = z0; z <= z1; ++z) {
+            const auto cell = cells_.find(way_key(x, z));
+            if (cell == cells_.end()) continue;
+            for (const Mark& mark : cell->second) {
+                if (mark.piece ? mark.height + clearance > place.y - radius &&
+                                     place.y + 2.0f * radius > mark.height - clearance &&
+                                     distance(mark.at, flat) < clearance + radius
+                               : glm::length(mark.at - flat) < clearance + radius &&
+                                     within_height(mark.height, place.y, radius))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 
 std::vector<std::size_t> moving_pieces(const Course& course) {
     std::vector<std::size_t> pieces;
@@ -230,11 +294,14 @@ void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines,
                         Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands) {
     if (!course) return;
     const bool everything = course->is_changed() || lines.is_changed();
+    // Made on the first model that asks: a course edited in the editor changes on every frame of a drag.
+    std::optional<CourseWay> way;
     for (auto [entity, model, place, cullable] : candidates) {
         if (!everything && !cullable.is_added()) continue;
         const float radius = model.data->m2.bounds_radius * max_element(place.scale());
         const Vec3 at = place.translation();
-        const bool in_way = in_course_way(**course, at, radius) && at.y + radius > (*course)->water_level;
+        if (!way) way.emplace(**course);
+        const bool in_way = way->holds(at, radius) && at.y + radius > (*course)->water_level;
         if (!in_way && !in_view(*lines, at, radius)) continue;
         remember_triangles(solids, entity, cleared);
         for (const Entity below : descendants(children, entity))

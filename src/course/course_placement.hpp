@@ -11,7 +11,9 @@
 #include "veldra-render/models/m2_model.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // What a built course puts into the world: its pieces, the visible parts of its traps and the markers.
@@ -32,6 +34,31 @@ void trap_part_models(const Course& course, Commands& commands);
 
 /// Where the summit's flag stands on the last piece, which way it faces and how large it is.
 std::optional<Transform> summit_marker_pose(const Course& course);
+
+/// The course's pieces and nodes by where they stand, so that a world model asks only its neighbours whether it stands
+/// in the course's way.
+class CourseWay {
+public:
+    explicit CourseWay(const Course& course);
+
+    /// Whether a world model of this radius at `place` stands in the course's way.
+    [[nodiscard]] bool holds(Vec3 place, float radius) const;
+
+private:
+    struct Mark {
+        Vec2 at{0.0f};
+        float height = 0.0f;
+        bool piece = false;
+    };
+
+    const Course& course_;
+    std::unordered_map<std::uint64_t, std::vector<Mark>> cells_;
+    std::int64_t marks_ = 0;
+    bool unplaced_ = false;
+};
+
+/// The same answer as `CourseWay::holds`, found by looking at every piece and node.
+bool in_course_way(const Course& course, Vec3 place, float radius);
 
 using SolidParts = Query<const render::Collider, const GlobalTransform>;
 using CullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Ref<render::Cullable>>;

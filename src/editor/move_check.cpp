@@ -2,6 +2,7 @@
 
 #include "course/geometry.hpp"
 #include "course/movement.hpp"
+#include "course/surface.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
@@ -67,15 +68,28 @@ constexpr float lookup_margin = 0.3f;
 /// near the line. The others answer no height anywhere on it, so leaving them out changes no verdict.
 class PieceSet {
 public:
-    PieceSet(course::Pieces pieces, Search search, Vec3 from, Vec3 direction, float length) : pieces_(pieces) {
+    /// A piece of the set with the lookups into its grids, worked out once for the whole move.
+    struct Near {
+        std::size_t index;
+        course::Surface surface;
+
+        [[nodiscard]] const PlacedPiece& piece() const { return surface.piece(); }
+
+        /// As `course::top_height_at`.
+        [[nodiscard]] std::optional<float> top_height_at(Vec3 point) const {
+            return course::may_be_within(piece(), xz(point), course::Surface::stance) ? surface.top_height_at(point)
+                                                                                      : std::nullopt;
+        }
+    };
+
+    PieceSet(course::Pieces pieces, Search search, Vec3 from, Vec3 direction, float length) {
         for (std::size_t index = 0; index < pieces.size(); ++index) {
             if (search == Search::Everywhere || near_line(pieces[index], from, direction, length))
-                indices_.push_back(index);
+                near_.push_back({index, course::Surface(pieces[index])});
         }
     }
 
-    [[nodiscard]] std::span<const std::size_t> indices() const { return indices_; }
-    [[nodiscard]] const PlacedPiece& operator[](std::size_t index) const { return pieces_[index]; }
+    [[nodiscard]] std::span<const Near> pieces() const { return near_; }
 
 private:
     static bool near_line(const PlacedPiece& piece, Vec3 from, Vec3 direction, float length) {
@@ -85,20 +99,19 @@ private:
         return course::distance_to_segment(xz(piece.translation), a, b) <= reach;
     }
 
-    course::Pieces pieces_;
-    std::vector<std::size_t> indices_;
+    std::vector<Near> near_;
 };
 
 /// The highest walkable top at the point that is at most `step` above `level`.
 std::optional<float> highest_top_within(const PieceSet& pieces, Vec3 point, float level,
-                                        std::size_t* landed = nullptr) {
+                                        const PieceSet::Near** landed = nullptr) {
     std::optional<float> best;
-    for (const std::size_t index : pieces.indices()) {
-        const auto top = course::top_height_at(pieces[index], point);
+    for (const PieceSet::Near& near : pieces.pieces()) {
+        const auto top = near.top_height_at(point);
         if (!top || *top > level + walk_rise_limit) continue;
         if (!best || *top >= *best) {
             best = top;
-            if (landed) *landed = index;
+            if (landed) *landed = &near;
         }
     }
     return best;
@@ -130,18 +143,17 @@ Flight fly(const PieceSet& pieces, Vec3 takeoff, Vec3 direction, float speed, st
         vertical = next;
 
         const Vec3 probe = at + direction * probe_ahead;
-        for (const std::size_t index : pieces.indices()) {
-            const PlacedPiece& piece = pieces[index];
-            const auto highest = course::highest_at(piece, probe);
-            if (highest && *highest > at.y + walk_rise_limit && piece.bottom < at.y + head_height)
+        for (const PieceSet::Near& near : pieces.pieces()) {
+            const auto highest = near.surface.highest_at(probe);
+            if (highest && *highest > at.y + walk_rise_limit && near.piece().bottom < at.y + head_height)
                 return Flight::Blocked;
         }
         if (vertical <= 0.0f) {
-            std::size_t landed = 0;
+            const PieceSet::Near* landed = nullptr;
             const auto top = highest_top_within(pieces, at, at.y, &landed);
             if (top && *top >= at.y) {
-                if (!course::clear_above(pieces[landed], with_y(at, *top))) return Flight::Blocked;
-                return landed == to_piece ? Flight::Landed : Flight::LandsEarly;
+                if (!landed->surface.clear_above(with_y(at, *top))) return Flight::Blocked;
+                return landed->index == to_piece ? Flight::Landed : Flight::LandsEarly;
             }
         }
         if (at.y < takeoff.y - deepest_fall || steps >= longest_flight_steps) return Flight::Lost;
@@ -220,10 +232,10 @@ MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const Route
     for (int i = 1; i <= pad_samples; ++i) {
         const float t = static_cast<float>(i) * duration / static_cast<float>(pad_samples + 1);
         const Vec3 point(p0.x + dx / duration * t, p0.y + vy * t - gravity * t * t / 2.0f, p0.z + dz / duration * t);
-        for (const std::size_t index : pieces.indices()) {
-            if (index == from.piece || index == to.piece) continue;
-            const auto highest = course::highest_at(pieces[index], point);
-            if (highest && *highest > point.y && point.y > pieces[index].bottom - pad_clearance)
+        for (const PieceSet::Near& near : pieces.pieces()) {
+            if (near.index == from.piece || near.index == to.piece) continue;
+            const auto highest = near.surface.highest_at(point);
+            if (highest && *highest > point.y && point.y > near.piece().bottom - pad_clearance)
                 return problem(MoveProblem::Blocked, translate("work-why-pad-hits"), p0);
         }
     }

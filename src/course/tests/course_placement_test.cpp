@@ -1,4 +1,5 @@
 #include "combat/traps.hpp"
+#include "course/build_job.hpp"
 #include "course/course_entities.hpp"
 #include "course/course_placement.hpp"
 #include "course/testing/box_world.hpp"
@@ -102,6 +103,39 @@ Entity spawn_decoration(App& app, Vec3 place) {
     app.update();
     app.world().insert(model, render::Cullable{});
     return model;
+}
+
+TEST(CoursePlacement, TheCoursesWayByPlaceAnswersAsLookingAtEveryPieceAndNode) {
+    const Course course =
+        build_course(BuiltFrom::level(SiteId::Himmelsleiter), box_world(SiteId::Himmelsleiter)).value();
+    const CourseWay way(course);
+    Vec3 low = course.route.front().position;
+    Vec3 high = low;
+    for (const RouteNode& node : course.route) {
+        low = glm::min(low, node.position);
+        high = glm::max(high, node.position);
+    }
+    // Models on a fine grid over the course and beyond it, of every size from a pebble to a hall, and some exactly at
+    // the clearance from a node, where rounding decides.
+    int held = 0;
+    int asked = 0;
+    const auto ask = [&](Vec3 place, float radius) {
+        ++asked;
+        const bool plain = in_course_way(course, place, radius);
+        held += plain ? 1 : 0;
+        EXPECT_EQ(way.holds(place, radius), plain) << place.x << " " << place.y << " " << place.z << " r " << radius;
+    };
+    for (float x = low.x - 30.0f; x <= high.x + 30.0f; x += 1.7f) {
+        for (float z = low.z - 30.0f; z <= high.z + 30.0f; z += 1.9f) {
+            const float t = std::fmod(std::abs(x * 0.37f + z * 0.11f), 1.0f);
+            ask(Vec3(x, glm::mix(low.y, high.y, t), z), 0.2f + 6.0f * std::fmod(t * 7.0f, 1.0f));
+        }
+    }
+    for (const RouteNode& node : course.route)
+        ask(node.position + Vec3(3.5f, 0.0f, 0.0f), 0.5f);
+    ask(course.route.front().position, 400.0f);
+    EXPECT_GT(held, asked / 50) << "the grid must reach the course";
+    EXPECT_LT(held, asked) << "and beyond it";
 }
 
 TEST(CoursePlacement, DecorationInTheCoursesWayGoesUnlessItStaysUnderWater) {
