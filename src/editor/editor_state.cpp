@@ -344,11 +344,8 @@ void Editor::queue_measure(std::uint32_t fdid) {
 }
 
 SiteId site_of_map_name(std::string_view map) {
-    if (map == "northrend") return SiteId::Fennhalde;
-    if (map == "azeroth") return SiteId::Kristallsee;
-    if (map == "kalimdor") return SiteId::Sulfuronspitze;
-    if (map == "troll raid") return SiteId::Dirazud;
-    return SiteId::Fennhalde;
+    // The first site of the table on that map, as a level without a site of its own is read.
+    return course::site_on_map(map);
 }
 
 } // namespace halvoria::editor

@@ -36,6 +36,17 @@ protected:
     EditorData data = block_data();
 };
 
+TEST(SiteOfMapName, TheFirstSiteOnTheMapAndElseTheFirstOfAll) {
+    const std::array<std::pair<std::string_view, SiteId>, 6> cases{{{"northrend", SiteId::Fennhalde},
+                                                                    {"azeroth", SiteId::Kristallsee},
+                                                                    {"kalimdor", SiteId::Sulfuronspitze},
+                                                                    {"troll raid", SiteId::Dirazud},
+                                                                    {"Azeroth", SiteId::Fennhalde},
+                                                                    {"outland", SiteId::Fennhalde}}};
+    for (const auto& [map, site] : cases)
+        EXPECT_EQ(site_of_map_name(map), site) << map;
+}
+
 TEST_F(EditorState, SectionsOfARoute) {
     struct Case {
         std::size_t points;
