@@ -32,7 +32,7 @@ menu-fact-worlds = 5 Welten
 menu-fact-no-best = noch keine Bestzeit
 menu-fact-best = Bestzeit { $time }
 menu-fact-no-limit = ohne Zeitlimit
-menu-fact-week = Woche { $week } · { $site }
+menu-fact-week = KW { $week } · { $site }
 menu-fact-own-count =
     { $n ->
         [0] noch keine
@@ -69,7 +69,7 @@ setup-track-endless = Immer dieselbe. Wie weit kommst du?
 setup-endless-title = Die Himmelsleiter
 setup-endless-blurb = Über dem Kristallsee: Wasser, Feuer, Frost, Arkan. 20 Abschnitte.
 setup-track-tower = Jede Woche ein anderer Ort
-setup-week-now = WOCHE { $week } · JETZT
+setup-week-now = KW { $week } · JETZT
 setup-track-own-none = Noch keine. Bau deine erste oder hol dir eine aus der Community
 setup-track-own-pick = Wähle eine deiner Strecken
 setup-community = Community-Strecken
@@ -251,7 +251,7 @@ setup-status-pick-first = Wähle zuerst eine Strecke.
 own-status-none = Bau zuerst eine Strecke oder hol dir eine aus der Community.
 own-none-picked = Keine Strecke gewählt
 setup-none-yet = noch keine
-setup-place-tower = Woche { $week } · { $site }
+setup-place-tower = KW { $week } · { $site }
 setup-place-own = { $name } (eigene, ohne Wertung)
 setup-best-line = { $mode } · { $place }
 rule-start-bottom = Ganz unten

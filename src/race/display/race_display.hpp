@@ -102,9 +102,6 @@ std::vector<float> marker_offsets(std::span<const float> heights, float climb);
 /// Where the waypoint marker goes, in pixels from the window's top left, for a target seen at `point`.
 Vec2 waypoint_offset(Vec2 point, Vec2 window);
 
-/// The signature of the feed: its line count and the length of its newest line.
-std::uint64_t feed_signature(std::span<const std::string> lines);
-
 /// Builds the race display on entering `Countdown`, keeps it current and removes it again.
 struct RaceDisplayPlugin {
     void build(App& app);

@@ -1,3 +1,4 @@
+#include "race/display/race_display.hpp"
 #include "race/results/results.hpp"
 #include "race/results/results_systems.hpp"
 #include "shell/i18n.hpp"
@@ -31,8 +32,9 @@ constexpr Color loss = Color::srgb(0.878f, 0.349f, 0.231f);
 
 constexpr float card_width = 720.0f;
 
+/// Whole metres, halves to even as everywhere else in the interface.
 std::string metres(float height) {
-    return fmt::format("{} m", round_to<std::int64_t>(height));
+    return hud::whole_number(height) + " m";
 }
 
 std::string time_or_dash(const RaceResult& result) {

@@ -19,7 +19,7 @@ RaceResult field_of(std::size_t runners, std::size_t place) {
                                .finished = i < 3,
                                .time = 61.25f + 7.5f * static_cast<float>(i),
                                .rating = 1500 + 20 * static_cast<std::int32_t>(i),
-                               .height = 160.4f - 10.0f * static_cast<float>(i),
+                               .height = 160.5f - 10.0f * static_cast<float>(i),
                                .is_player = i == place});
     result.place = place;
     result.finished = place < 3;
