@@ -1,7 +1,10 @@
+#include "online/net_race.hpp"
+#include "online/online.hpp"
 #include "race/results/results.hpp"
 #include "race/results/results_systems.hpp"
 #include "shell/i18n.hpp"
 #include "ui/badges/badge.hpp"
+#include "ui/palette.hpp"
 #include "ui/testing/screen_shots.hpp"
 
 #include <gmock/gmock.h>
@@ -193,6 +196,53 @@ TEST_F(ResultsScreen, ShowsOneNoticeAndNoStandingsWhenAlone) {
     EXPECT_THAT(all, testing::Not(testing::Contains("1.")));
     EXPECT_THAT(all, testing::Contains("SUMMIT!"));
     EXPECT_EQ(studio.world.query<const Confetti>().count(), confetti_count);
+}
+
+TEST(OnlineRankPanel, ListsTheGroupsRatingsInTheResultsOfAGroupRaceOnly) {
+    set_language(Language::English);
+    screens::ScreenStudio studio{{1600, 900}, false};
+    World& world = studio.world;
+    const auto panels = [&] { return world.query<const OnlineRankPanel>().count(); };
+    const auto colour_of = [&](std::string_view shown) -> std::optional<Color> {
+        for (auto [text] : world.query<const Text>())
+            if (text.value == shown) return text.style.color;
+        return std::nullopt;
+    };
+    const auto step = [&] {
+        world.run(online_rank_panel);
+        world.flush();
+    };
+    online::Online online;
+    online.me = online::Player{.id = 7, .name = "Ada#1234"};
+    online.results = std::vector<online::Ranked>{
+        {.player = {.id = 3, .name = "Bo#77"}, .place = 0, .before = 1500, .after = 1500},
+        {.player = {.id = 7, .name = "Ada#1234"}, .place = 1, .before = 1492, .after = 1480},
+        {.player = {.id = 9, .name = "#9"}, .place = 2, .before = 1400, .after = 1390}};
+    world.insert_resource(std::move(online));
+    world.insert_resource(online::NetRace{});
+    world.insert_resource(State<Phase>(Phase::Results));
+
+    step();
+    EXPECT_EQ(panels(), 0u) << "a race that was no group race";
+    world.edit_resource<online::NetRace>().active = true;
+    step();
+    ASSERT_EQ(panels(), 1u);
+    EXPECT_EQ(colour_of("1. Bo"), palette::key_text);
+    EXPECT_EQ(colour_of("2. Ada"), palette::cyan) << "the player's own line";
+    EXPECT_TRUE(colour_of("3. "));
+    EXPECT_EQ(colour_of("1500 (+0)"), Color::srgb(0.357f, 0.89f, 0.541f));
+    EXPECT_EQ(colour_of("1480 (-12)"), palette::grey_blue);
+
+    world.edit_resource<online::Online>().results.emplace();
+    step();
+    EXPECT_TRUE(colour_of("1. Bo")) << "a shown panel is never built anew";
+    world.insert_resource(State<Phase>(Phase::Title));
+    step();
+    EXPECT_EQ(panels(), 0u);
+    world.insert_resource(State<Phase>(Phase::Results));
+    step();
+    EXPECT_TRUE(colour_of("This round doesn't count: the results didn't match up."));
+    EXPECT_FALSE(colour_of("1. Bo"));
 }
 
 TEST(ResultsPictures, FitEveryWindow) {
