@@ -142,6 +142,10 @@ std::vector<std::pair<std::uint32_t, std::string>> CascStorage::recorded_paths()
     return state_->recorder.paths();
 }
 
+bool CascStorage::from_remote_source() const {
+    return state_->remote != nullptr;
+}
+
 const std::filesystem::path& CascStorage::root_dir() const {
     return state_->root_dir;
 }

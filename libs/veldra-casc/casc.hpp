@@ -61,6 +61,8 @@ public:
     [[nodiscard]] std::vector<std::uint32_t> recorded_file_ids() const;
     [[nodiscard]] std::vector<std::pair<std::uint32_t, std::string>> recorded_paths() const;
 
+    /// Whether the files come from a remote source rather than an installation.
+    [[nodiscard]] bool from_remote_source() const;
     /// The folder that holds `.build.info` and `Data`.
     [[nodiscard]] const std::filesystem::path& root_dir() const;
     [[nodiscard]] const BuildInfoRow& build_info() const;

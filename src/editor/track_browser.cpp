@@ -8,6 +8,7 @@
 #include "ui/palette.hpp"
 #include "veldra-base/time_text.hpp"
 #include "veldra-engine/ui/node.hpp"
+#include "veldra-engine/ui/pointer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ void search_field(UiBuilder row, const CommunityView& view, const BrowserOptions
                                       .border_color = palette::cyan.with_alpha(options.typing ? 1.0f : 0.34f),
                                       .outline = hover_outline});
     field.with(options.action_for(CommunityAction::Search), OwnGround{rest, palette::indigo},
-               Tip{translate("editor-com-search-tip")});
+               Tip{translate("editor-com-search-tip")}, Hover{});
     const bool hint = !options.typing && view.search.empty();
     std::string shown = options.typing ? view.search + "|" : hint ? translate("editor-search-empty") : view.search;
     field.text(std::move(shown), running(14, hint ? palette::grey_blue : palette::off_white)).with(SearchText{});
@@ -213,7 +214,7 @@ void detail_buttons(UiBuilder panel, const CommunityView& view, const TrackCard&
            {.primary = true, .width = 178, .height = 46, .font_size = 14})
         .with(Primary{});
     button(first, translate("editor-import"), options.action_for(CommunityAction::Import), look)
-        .with(Tip{translate("editor-import-tip")});
+        .with(Tip{translate("editor-import-tip")}, Hover{});
     if (view.guest) return;
     const UiBuilder second = browser_row(column, 8);
     button(second, translate(card.liked ? "editor-liked" : "editor-like"), options.action_for(CommunityAction::Like),

@@ -10,8 +10,11 @@
 #include "ui/kit.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"
+#include "veldra-casc/casc.hpp"
+#include "veldra-data/game_data.hpp"
 #include "veldra-engine/ui/node.hpp"
 #include "veldra-engine/ui/pointer.hpp"
+#include "veldra-render/models/install.hpp"
 
 #include <array>
 #include <fmt/format.h>
@@ -124,10 +127,17 @@ std::string search_label(const Editor& editor) {
     return translate("editor-search-empty");
 }
 
+/// Without an installation only the downloaded files are there, so the whole library is not on offer.
+bool offers_library(const render::Install* install) {
+    return !install || !install->data || !install->storage().from_remote_source();
+}
+
 void tabs_row(const PanelSources& from, UiBuilder tray) {
     const UiBuilder row = tray.row({.align = Align::Center, .gap = 8});
-    for (const TabLook& tab : tab_looks)
+    for (const TabLook& tab : tab_looks) {
+        if (tab.tab == Tab::All && !offers_library(from.install)) continue;
         tab_chip(from, row, tab);
+    }
     row.spacer();
     const UiBuilder search = row.node(button_style({.width = 240}));
     search.with(Action(EditorAction::Search), Tip{translate("editor-search-tip")}, Hover{});

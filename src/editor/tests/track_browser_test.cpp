@@ -3,6 +3,7 @@
 #include "shell/i18n.hpp"
 #include "ui/testing/screen_shots.hpp"
 #include "veldra-engine/render/image.hpp"
+#include "veldra-engine/ui/pointer.hpp"
 
 #include <algorithm>
 
@@ -106,6 +107,11 @@ TEST(TrackBrowser, OpenedTrackShowsItsTimesAndTheButtonsThePlayerMayUse) {
         EXPECT_FALSE(browser.offers(CommunityAction::Withdraw));
         EXPECT_TRUE(browser.shows("Kistenchaos"));
         EXPECT_TRUE(browser.shows("by Brakka · Crystal Lake"));
+        // The hint system shows a tooltip only for a node whose hover it can see.
+        const auto tips = browser.studio.world.query<const Tip>().count();
+        EXPECT_EQ(tips, 2u) << "the search field's and the import button's";
+        const auto hovered = browser.studio.world.query<const Tip, const Hover>().count();
+        EXPECT_EQ(hovered, tips);
     }
     view.guest = true;
     view.detail->level.reset();

@@ -8,7 +8,10 @@
 #include "editor/tray.hpp"
 #include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
+#include "standin/writers/memory_storage.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-data/game_data.hpp"
+#include "veldra-render/models/install.hpp"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,19 @@ TEST_F(EditorDisplay, HighlightsOneToolAndOneTab) {
     EXPECT_EQ(highlighted, 1u);
     EXPECT_TRUE(shows("Pick a trap, then click a piece of the track."));
     EXPECT_EQ(count_actions(Action(EditorAction::Favorite)), 0u) << "the library's controls are the All tab's";
+}
+
+TEST_F(EditorDisplay, OffersTheWholeLibraryOnlyOnAnInstallation) {
+    const auto all_tab = [&] { return count_actions(Action(EditorAction{EditorAction::Tab, Tab::All})); };
+    EXPECT_EQ(all_tab(), 1u);
+    // The stand-in's storage in memory reads its files from a source, as play without an installation does.
+    app.world().insert_resource(
+        render::Install{.data = std::make_shared<const data::GameData>(
+                            data::GameData::from_storage(standin::open_memory_storage({}), {}))});
+    editor().hud_dirty = true;
+    app.frames();
+    EXPECT_EQ(all_tab(), 0u);
+    EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::Tab, Tab::Special})), 1u) << "the other five stay";
 }
 
 TEST_F(EditorDisplay, PagesTheTrayAndPullsAPageBackIntoRange) {
