@@ -334,7 +334,7 @@ void name_section(Editor& editor) {
     edit_step(editor);
     auto& names = editor.course.section_names;
     while (names.size() < k)
-        names.push_back(section_name(editor, names.size() + 1));
+        names.push_back(named("section", section_name(editor, names.size() + 1)));
     editor.typing = Typing::SectionName;
     editor.typing_section = k;
     editor.say(translate("work-section-type", {{"n", k}}), true);

@@ -232,7 +232,9 @@ std::string section_name(const Editor& editor, std::size_t n) {
     const auto& names = editor.course.section_names;
     if (n >= 1 && n - 1 < names.size() && !trim(names[n - 1]).empty()) return names[n - 1];
     const course::Site& site = course::site_row(editor.site);
-    if (n >= 1 && n - 1 < site.section_names.size()) return named("section", site.section_names[n - 1]);
+    // The site's own name, as a level file keeps it; the display translates it, so that a shared course reads
+    // in each player's language.
+    if (n >= 1 && n - 1 < site.section_names.size()) return std::string(site.section_names[n - 1]);
     return translate("work-section-n", {{"n", static_cast<double>(n)}});
 }
 

@@ -249,8 +249,19 @@ editor-be-first = Sei der Erste: bau eine Strecke und veröffentliche sie (oben 
 editor-nothing-found = Nichts zu dieser Suche. Versuch einen anderen Ort oder ein anderes Wort.
 editor-by = von { $author } · { $site }
 editor-likes-plays = { $likes } gefällt das · { $plays } gespielt
-editor-card-size = { $pieces } Teile · { $length } m · { $hardness }
-editor-detail-size = { $pieces } Teile · { $points } Punkte · { $length } m lang · { $height } m hoch
+editor-card-size =
+    { $pieces ->
+        [one] 1 Teil
+       *[other] { $pieces } Teile
+    } · { $length } m · { $hardness }
+editor-detail-size =
+    { $pieces ->
+        [one] 1 Teil
+       *[other] { $pieces } Teile
+    } · { $points ->
+        [one] 1 Punkt
+       *[other] { $points } Punkte
+    } · { $length } m lang · { $height } m hoch
 editor-detail-rating = { $hardness } · { $likes } gefällt das · { $plays } gespielt
 editor-track-loading = Die Strecke wird geladen …
 editor-best-times = Bestzeiten

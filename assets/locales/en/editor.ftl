@@ -248,10 +248,35 @@ editor-no-tracks = No tracks found
 editor-be-first = Be the first: build a track and publish it (top right).
 editor-nothing-found = Nothing for this search. Try another place or word.
 editor-by = by { $author } · { $site }
-editor-likes-plays = { $likes } likes · { $plays } plays
-editor-card-size = { $pieces } pieces · { $length } m · { $hardness }
-editor-detail-size = { $pieces } pieces · { $points } points · { $length } m long · { $height } m high
-editor-detail-rating = { $hardness } · { $likes } likes · { $plays } plays
+editor-likes-plays =
+    { $likes ->
+        [one] 1 like
+       *[other] { $likes } likes
+    } · { $plays ->
+        [one] 1 play
+       *[other] { $plays } plays
+    }
+editor-card-size =
+    { $pieces ->
+        [one] 1 piece
+       *[other] { $pieces } pieces
+    } · { $length } m · { $hardness }
+editor-detail-size =
+    { $pieces ->
+        [one] 1 piece
+       *[other] { $pieces } pieces
+    } · { $points ->
+        [one] 1 point
+       *[other] { $points } points
+    } · { $length } m long · { $height } m high
+editor-detail-rating =
+    { $hardness } · { $likes ->
+        [one] 1 like
+       *[other] { $likes } likes
+    } · { $plays ->
+        [one] 1 play
+       *[other] { $plays } plays
+    }
 editor-track-loading = Loading the track …
 editor-best-times = Best times
 editor-no-times = No times yet. Be the first to run it to the top.

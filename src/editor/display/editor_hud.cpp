@@ -60,6 +60,7 @@ void hover_card(Commands commands) {
                         .direction = FlexDirection::Column,
                         .gap = 6,
                         .padding = 14});
+    frame.z = look::hover_card_z;
     frame.pick = Pick::Ignore;
     const UiBuilder box = UiBuilder::root(commands, frame).with(HoverCard{}, EditorThing{});
     const UiBuilder picture = box.node(centered({.width = 300,

@@ -65,7 +65,9 @@ inline constexpr Color night = palette::ink;
 
 /// Logical pixels from the window's edges to a docked panel.
 inline constexpr float margin = 16.0f;
-/// Modal windows, and the tooltip above them.
+/// The hover card over the docked panels (an open advanced panel reaches down to it), modal windows, and the
+/// tooltip above them.
+inline constexpr int hover_card_z = 20;
 inline constexpr int modal_z = 30;
 inline constexpr int tooltip_z = 60;
 } // namespace look

@@ -95,6 +95,17 @@ TEST_F(EditorState, ALoadedLevelKeepsItsOneSectionAndNamesItsSite) {
     EXPECT_EQ(editor.course.section_starts, std::vector<std::size_t>{3});
 }
 
+TEST_F(EditorState, ASiteSectionIsKeptUnderItsOwnNameInEveryLanguage) {
+    Editor editor;
+    const course::LevelFile level = crate_level(4);
+    ASSERT_TRUE(editor.load_level(data, level));
+    const std::string own(course::site_row(editor.site).section_names[0]);
+    EXPECT_EQ(editor.level_file().sections, std::vector<std::string>{own})
+        << "an English player's course still reads in German for a German one";
+    Editor unnamed;
+    EXPECT_EQ(section_name(unnamed, 1), own);
+}
+
 TEST_F(EditorState, AnUnreadableLevelLeavesTheEditorAsItWas) {
     Editor editor;
     ASSERT_TRUE(editor.load_level(data, crate_level(3)));

@@ -97,6 +97,8 @@ TEST(TrackBrowser, OpenedTrackShowsItsTimesAndTheButtonsThePlayerMayUse) {
     for (int at = 0; at < 8; ++at)
         view.detail->card.best.push_back({fmt::format("P{}", at), 60.0f + at});
     view.report_armed = view.detail->card.id;
+    view.detail->card.likes = 1;
+    view.detail->card.plays = 1;
     {
         Browser browser(view);
         EXPECT_TRUE(browser.shows("P4"));
@@ -107,6 +109,9 @@ TEST(TrackBrowser, OpenedTrackShowsItsTimesAndTheButtonsThePlayerMayUse) {
         EXPECT_FALSE(browser.offers(CommunityAction::Withdraw));
         EXPECT_TRUE(browser.shows("Kistenchaos"));
         EXPECT_TRUE(browser.shows("by Brakka · Crystal Lake"));
+        EXPECT_TRUE(std::ranges::any_of(browser.texts(), [](const std::string& text) {
+            return text.ends_with("\nmedium · 1 like · 1 play");
+        })) << "one of each is said in the singular";
         // The hint system shows a tooltip only for a node whose hover it can see.
         const auto tips = browser.studio.world.query<const Tip>().count();
         EXPECT_EQ(tips, 2u) << "the search field's and the import button's";

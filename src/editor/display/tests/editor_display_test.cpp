@@ -225,6 +225,7 @@ TEST_F(EditorDisplay, ShowsTheCardOfAPretendedHoverAndItsPlace) {
     const Style card = style_of<HoverCard>();
     EXPECT_TRUE(card.display);
     EXPECT_EQ(card.left, Length(379.0f));
+    EXPECT_GT(card.z, 0) << "drawn over the advanced panel, which reaches down to it";
     for (auto [text] : app.world().query<const Text, With<HoverText>>())
         EXPECT_EQ(text.value, trap_text(TrapKind::Fire));
 
