@@ -81,16 +81,20 @@ TEST(Credentials, WithoutAStoreASecretLastsForTheRun) {
 
 /// Whether the store is reachable is decided once per process, so this runs in a process of its own.
 [[noreturn]] void keep_a_secret_with_no_secret_service_reachable() {
-    const TempFolder home;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
-    unsetenv("DISPLAY");
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    const CredentialKey key{"Test", "unreachable"};
-    const bool kept =
-        write_credential(key, "secret").has_value() && read_credential(key).value_or(std::nullopt) == "secret";
-    const bool no_file = std::filesystem::is_empty(home.path());
-    std::exit(kept && no_file ? 0 : 1);
+    bool kept_in_memory_alone = false;
+    {
+        const TempFolder home;
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+        unsetenv("DISPLAY");
+        setenv("HOME", home.path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        const CredentialKey key{"Test", "unreachable"};
+        kept_in_memory_alone = write_credential(key, "secret").has_value() &&
+                               read_credential(key).value_or(std::nullopt) == "secret" &&
+                               std::filesystem::is_empty(home.path());
+    }
+    // Leaving by `exit` skips the destructors of this function's scope.
+    std::exit(kept_in_memory_alone ? 0 : 1);
 }
 
 TEST(Credentials, WithNoSecretServiceReachableASecretLastsForTheRunAndNoFileHoldsIt) {
