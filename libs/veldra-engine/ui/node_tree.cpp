@@ -245,7 +245,10 @@ void NodeTree::place(NodeId id) {
     const flex::Placement& box = boxes_.placement(id);
     node.origin = box.position;
     if (parent) node.origin += parent->origin - Vec2(0.0f, std::round(parent->scroll * scale));
-    const Rect rect{snapped(node.origin), snapped(node.origin + box.size)};
+    Rect rect{snapped(node.origin), snapped(node.origin + box.size)};
+    // A line thinner than a pixel, as a one-pixel rule becomes under a scale below 1, shows wherever it falls.
+    for (int axis = 0; axis < 2; ++axis)
+        if (box.size[axis] > 0.0f && rect.max[axis] <= rect.min[axis]) rect.max[axis] = rect.min[axis] + 1.0f;
     node.resting_center = rect.center();
 
     computed.center = node.resting_center + snapped(style.translation * scale);

@@ -14,6 +14,8 @@ constexpr float track_length = 340.0f;
 constexpr float marker_drop = 6.0f;
 /// Pixels between two markers at least, so that their names stay apart.
 constexpr float marker_spacing = 15.0f;
+/// The player's dot is 18 pixels high and its name is set larger, so the marker just above it keeps further off.
+constexpr float above_player_spacing = 21.0f;
 
 void spawn_marker(UiBuilder track, Entity entity, const race::Racer& racer) {
     const float size = racer.is_player ? 18.0f : 12.0f;
@@ -35,7 +37,7 @@ void spawn_marker(UiBuilder track, Entity entity, const race::Racer& racer) {
 
 } // namespace
 
-std::vector<float> marker_offsets(std::span<const float> heights, float climb) {
+std::vector<float> marker_offsets(std::span<const float> heights, float climb, std::optional<std::size_t> player) {
     const float span = std::max(climb, 1.0f);
     std::vector<float> keys;
     for (const float height : heights)
@@ -45,9 +47,11 @@ std::vector<float> marker_offsets(std::span<const float> heights, float climb) {
     std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<float> offsets(keys.size());
     float below = -std::numeric_limits<float>::infinity();
+    float spacing = marker_spacing;
     for (const std::size_t index : order) {
-        below = std::max(keys[index], below + marker_spacing);
+        below = std::max(keys[index], below + spacing);
         offsets[index] = below;
+        spacing = index == player ? above_player_spacing : marker_spacing;
     }
     return offsets;
 }

@@ -96,8 +96,9 @@ struct PlaceRow {
 std::size_t player_place(std::span<const PlaceRow> rows);
 
 /// The bottom offset of each marker, in pixels up the 340-pixel track, given each racer's height above the water.
-/// At least 15 pixels apart, the lowest at its own place.
-std::vector<float> marker_offsets(std::span<const float> heights, float climb);
+/// At least 15 pixels apart, and 21 above the `player`'s larger marker; the lowest at its own place.
+std::vector<float> marker_offsets(std::span<const float> heights, float climb,
+                                  std::optional<std::size_t> player = std::nullopt);
 
 /// Where the waypoint marker goes, in pixels from the window's top left, for a target seen at `point`.
 Vec2 waypoint_offset(Vec2 point, Vec2 window);

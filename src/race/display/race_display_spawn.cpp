@@ -21,6 +21,9 @@ constexpr Color night = palette::ink;
 
 /// Pixels of the altitude track's length; the markers are placed along it.
 constexpr float track_length = 340.0f;
+/// The pause overlay covers the race's own layers, the storm line and the first-race hint among them, and stays
+/// under the settings window that it opens.
+constexpr int pause_layer = 35;
 
 /// A fixed text, translated anew when the language changes.
 UiBuilder words(UiBuilder parent, std::string_view key, TextStyle look, bool upper = false) {
@@ -155,7 +158,8 @@ void pause_overlay(UiBuilder root) {
                                                     .height = 100_pct,
                                                     .direction = FlexDirection::Column,
                                                     .gap = 12,
-                                                    .fill = night.with_alpha(0.62f)}));
+                                                    .fill = night.with_alpha(0.62f),
+                                                    .z = pause_layer}));
     overlay.with(PauseOverlay{});
     words(overlay, "hud-paused", display_text(58, bright));
     const UiBuilder line =

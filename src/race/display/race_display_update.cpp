@@ -145,13 +145,16 @@ void race_hud_update(
 
     std::vector<float> heights;
     std::vector<Style*> placed;
+    std::optional<std::size_t> own_marker;
     for (auto [marker, style] : nodes.markers) {
-        const Transform* place = racers.get<const Transform>(marker.racer);
-        if (!place) continue;
-        heights.push_back(place->translation.y - course.water_level);
+        const auto found = racers.get(marker.racer);
+        if (!found) continue;
+        const auto [_, other, place] = *found;
+        if (other.is_player && !own_marker) own_marker = heights.size();
+        heights.push_back(place.translation.y - course.water_level);
         placed.push_back(&style);
     }
-    const std::vector<float> offsets = marker_offsets(heights, course.climb());
+    const std::vector<float> offsets = marker_offsets(heights, course.climb(), own_marker);
     for (std::size_t i = 0; i < placed.size(); ++i)
         if (placed[i]->bottom != Length(offsets[i])) placed[i]->bottom = offsets[i];
 

@@ -32,6 +32,19 @@ TEST_F(UiLayout, ScalesPixelsButNotPercentages) {
     EXPECT_EQ(rect(node), Rect({10, 10}, {110, 300}));
 }
 
+TEST_F(UiLayout, KeepsAHairlineWhereverItFalls) {
+    world.edit_resource<UiScale>().factor = 0.8f;
+    const auto top = root();
+    std::vector<Entity> rules;
+    for (int step = 0; step < 10; ++step)
+        rules.push_back(top.node({.absolute = true, .top = 0.1f * static_cast<float>(step), .width = 10, .height = 1}));
+    const Entity nothing = top.node({.absolute = true, .top = 0.7f, .width = 10, .height = 0});
+    frame();
+    for (const Entity rule : rules)
+        EXPECT_EQ(rect(rule).height(), 1.0f) << "a rule 0.8 pixels high, " << rect(rule).min.y << " from the top";
+    EXPECT_EQ(rect(nothing).height(), 0.0f);
+}
+
 TEST_F(UiLayout, FollowsWritesAndChangesOfStructure) {
     const auto row = root({.height = 10});
     const Entity first = row.node({.width = 10});

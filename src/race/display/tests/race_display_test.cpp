@@ -55,6 +55,8 @@ TEST(RaceDisplay, RanksFinishedRacersFirstThenByNodeAndTenthsOfHeight) {
 
 TEST(RaceDisplay, KeepsAltitudeMarkersFifteenPixelsApart) {
     EXPECT_EQ(marker_offsets(std::vector<float>(6, -3.0f), 100.0f), (std::vector<float>{-6, 9, 24, 39, 54, 69}));
+    EXPECT_EQ(marker_offsets(std::vector<float>(6, -3.0f), 100.0f, 2), (std::vector<float>{-6, 9, 24, 45, 60, 75}))
+        << "the name above the player's larger dot keeps clear of it";
     EXPECT_EQ(marker_offsets(std::vector<float>{500.0f}, 100.0f), (std::vector<float>{334}));
     const auto close = marker_offsets(std::vector<float>{50.3f, 50.0f}, 100.0f);
     EXPECT_FLOAT_EQ(close[1], 164.0f) << "the lower one stays where it is";
