@@ -1,0 +1,231 @@
+#include "figure.hpp"
+#include "game_run.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <numeric>
+
+// The game itself on the stand-in, hidden, on whatever graphics device the machine has: its start, a race drawn and
+// the same race stepped without drawing, and a walk through all sites.
+
+namespace {
+
+using namespace bench;
+
+constexpr std::uint8_t low_quality = 0;
+/// Seconds of racing that are measured, after the countdown; the run ends a little later.
+constexpr double measured_race_seconds = 60.0;
+constexpr double race_step_seconds = 1.0 / 60;
+/// Seconds on each site of the walk: long enough for the site to stream in and the models of the one before, idle
+/// for 20 seconds, to be forgotten.
+constexpr int seconds_per_site = 32;
+constexpr std::size_t site_count = 6;
+/// The counts on the first site are compared after the first round, when every site has been visited, and after two
+/// rounds more: twelve more changes of site.
+constexpr std::size_t first_round = 1;
+constexpr std::size_t last_round = 3;
+/// More entities than this gone in one frame: the frame that lets a site go.
+constexpr std::size_t released_entities = 2000;
+
+/// The log line of `HALVORIA_COUNTS` once every piece of the standing course has its model.
+constexpr std::string_view course_built = "halvoria::dev: course ";
+
+void note_load(std::string_view what) {
+    fmt::print("  ({} {})\n", what, machine_load());
+    std::fflush(stdout);
+}
+
+std::string shot_path(std::string_view name) {
+    return (game_home() / fmt::format("{}.png", name)).string();
+}
+
+/// Ends a run once the phase has lasted `seconds`, by the picture that is then taken.
+Switches shot_at(std::string_view phase, double seconds, std::string_view name) {
+    return {{"HALVORIA_SHOT", shot_path(name)},
+            {"HALVORIA_SHOT_PHASE", std::string(phase)},
+            {"HALVORIA_SHOT_AT", fmt::format("{}", seconds)}};
+}
+
+Switches joined(Switches first, const Switches& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+/// A start into the title menu that begins a race as soon as the menu's course is built.
+GameRun start_once() {
+    return run_game(joined({{"HALVORIA_AUTOSTART", "1"}, {"HALVORIA_AUTOPILOT", "1"}, {"HALVORIA_COUNTS", "1"}},
+                           shot_at("Countdown", 0, "start")));
+}
+
+/// The first run films the title clips and fills the caches, which every later run finds.
+void warm_caches() {
+    static const bool warmed = [] {
+        const GameRun cold = start_once();
+        fmt::print(
+            "  first start, cold caches: the menu's course built after {:.1f} s, the title menu after {:.1f} s\n",
+            cold.seconds_to(course_built).value_or(NAN), cold.seconds_to("phase: Title").value_or(NAN));
+        return true;
+    }();
+    (void)warmed;
+}
+
+std::vector<double> busy_times(const std::vector<FrameLine>& frames) {
+    std::vector<double> times;
+    std::ranges::transform(frames, std::back_inserter(times), &FrameLine::busy_ms);
+    return times;
+}
+
+/// The racing frames within the first `seconds` after the countdown.
+std::vector<FrameLine> first_racing_seconds(const GameRun& run, double seconds) {
+    std::vector<FrameLine> frames;
+    double elapsed = 0.0;
+    for (const FrameLine& frame : run.frames_in("Racing")) {
+        elapsed += frame.frame_ms / 1000;
+        if (elapsed > seconds) break;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+double racers_of(const GameRun& run) {
+    const auto lines = run.lines_with("halvoria::diag: race: ");
+    if (lines.empty()) return 0;
+    const std::string& line = lines.front();
+    const auto at = line.find(" racers [");
+    const auto from = line.rfind(", ", at);
+    if (at == std::string::npos || from == std::string::npos) return 0;
+    return std::stod(line.substr(from + 2, at - from - 2));
+}
+
+double peak_memory_of(const GameRun& run) {
+    double peak = 0.0;
+    for (const std::string& line : run.lines_with("counts: "))
+        peak = std::max(peak, number_after(line, "peak memory ").value_or(0.0));
+    return peak;
+}
+
+void measure_start() {
+    warm_caches();
+    const GameRun warm = start_once();
+    at_most("start until the menu's course is built, warm caches", warm.seconds_to(course_built).value_or(NAN), 6, "s");
+    fmt::print("  (the loading screen gave way to the title menu after {:.1f} s)\n",
+               warm.seconds_to("phase: Title").value_or(NAN));
+    note_load("start");
+}
+
+const Switches wettkampf_of_six{
+    {"HALVORIA_MODE", "Wettkampf"}, {"HALVORIA_AUTOSTART", "1"}, {"HALVORIA_AUTOPILOT", "1"}, {"HALVORIA_COUNTS", "1"}};
+
+void measure_drawn_race() {
+    warm_caches();
+    const GameRun run = run_game(joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
+                                        shot_at("Racing", measured_race_seconds + 5, "race")),
+                                 low_quality);
+    const std::vector<FrameLine> frames = first_racing_seconds(run, measured_race_seconds);
+    at_least("racers in the Wettkampf", racers_of(run), 6, "");
+    if (frames.empty()) {
+        fmt::print("  the race did not get under way (exit status {})\n", run.exit_code);
+        return;
+    }
+    const double seconds = std::accumulate(frames.begin(), frames.end(), 0.0, [](double sum, const FrameLine& frame) {
+        return sum + frame.frame_ms / 1000;
+    });
+    const std::vector<double> busy = busy_times(frames);
+    at_least("a Wettkampf of six at 1600x900, low quality, drawn", static_cast<double>(frames.size()) / seconds, 30,
+             "frames/s");
+    at_most("main-thread time of such a frame, rasterising aside, median", quantile(busy, 0.5), 2, "ms");
+    at_most("main-thread time of such a frame, worst after the countdown", quantile(busy, 1.0), 8, "ms");
+    at_most("peak memory in that race", peak_memory_of(run), 700, "MiB");
+    note_load("drawn race");
+}
+
+void measure_stepped_race() {
+    warm_caches();
+    const GameRun run = run_game(joined(joined(wettkampf_of_six, {{"VELDRA_STEP", fmt::format("{}", race_step_seconds)},
+                                                                  {"VELDRA_DRAW", "off"},
+                                                                  {"HALVORIA_NO_FILM", "1"}}),
+                                        shot_at("Results", 0, "stepped")));
+    const std::vector<FrameLine> frames = run.frames_in("Racing");
+    if (frames.empty()) {
+        fmt::print("  the race did not get under way (exit status {})\n", run.exit_code);
+        return;
+    }
+    const double real_seconds =
+        std::accumulate(frames.begin(), frames.end(), 0.0,
+                        [](double sum, const FrameLine& frame) { return sum + frame.frame_ms / 1000; });
+    const double race_seconds = static_cast<double>(frames.size()) * race_step_seconds;
+    at_least("the same race stepped, drawing off, race seconds per real second", race_seconds / real_seconds, 50, "x");
+    fmt::print("  ({:.0f} race seconds{})\n", race_seconds,
+               run.lines_with("phase: Results").empty() ? ", cut off before the results" : "");
+    at_most("peak memory in that race", peak_memory_of(run), 700, "MiB");
+    note_load("stepped race");
+}
+
+/// The counts line last written before the walk moved on from the `visit`-th arrival, from 0, at its first site.
+std::optional<std::string> counts_on_first_site(const GameRun& run, std::size_t visit) {
+    std::size_t moves = 0;
+    std::optional<std::string> last;
+    for (const std::string& line : run.log) {
+        if (line.find("counts: ") != std::string::npos) last = line;
+        if (line.find("site tour: to ") == std::string::npos) continue;
+        if (moves == visit * site_count) return last;
+        ++moves;
+    }
+    return std::nullopt;
+}
+
+void compare_counts(const std::string& first, const std::string& last) {
+    for (const std::string_view figure : {"entities", "meshes", "images", "buffers", "materials", "models cached"}) {
+        const auto before = [&](const std::string& line) {
+            const auto at = line.find(fmt::format(" {}", figure));
+            const auto from = line.rfind(' ', at - 1);
+            return std::stod(line.substr(from + 1, at - from - 1));
+        };
+        at_most(
+            fmt::format("{} on the first site after two more rounds (after the first: {:g})", figure, before(first)),
+            before(last), before(first), "");
+    }
+    at_most("GPU memory used there after two more rounds", number_after(last, "GPU ").value_or(NAN),
+            number_after(first, "GPU ").value_or(NAN), "MiB");
+}
+
+void measure_site_walk() {
+    warm_caches();
+    const GameRun run = run_game(joined({{"HALVORIA_SITE_TOUR", fmt::format("{}", seconds_per_site)},
+                                         {"HALVORIA_COUNTS", "2"},
+                                         {"HALVORIA_SHOT_SIZE", "1600x900"}},
+                                        shot_at("Title", seconds_per_site * (site_count * last_round + 1.5), "walk")),
+                                 low_quality);
+    // The frames of the title menu once the walk has begun: the first site streams in during the loading screen.
+    std::vector<FrameLine> walk = run.frames_in("Title");
+    std::vector<double> streaming, releasing;
+    for (std::size_t index = 1; index < walk.size(); ++index) {
+        const FrameLine& frame = walk[index];
+        if (walk[index - 1].entities > frame.entities + released_entities) {
+            releasing.push_back(std::max(frame.busy_ms, index + 1 < walk.size() ? walk[index + 1].busy_ms : 0.0));
+        } else if (frame.waiting > 0) {
+            streaming.push_back(frame.busy_ms);
+        }
+    }
+    if (!streaming.empty())
+        at_most("slowest main-thread frame while a site streams in, drawing aside", quantile(streaming, 1.0), 16, "ms");
+    if (!releasing.empty())
+        at_most(fmt::format("slowest frame that lets a site go ({} of them)", releasing.size()),
+                quantile(releasing, 1.0), 16, "ms");
+    const auto first = counts_on_first_site(run, first_round);
+    const auto last = counts_on_first_site(run, last_round);
+    if (!first || !last) {
+        fmt::print("  the walk did not come round (exit status {})\n", run.exit_code);
+        return;
+    }
+    compare_counts(*first, *last);
+    note_load("site walk");
+}
+
+const Subject start{"game-start", measure_start};
+const Subject drawn_race{"game-race", measure_drawn_race};
+const Subject stepped_race{"game-stepped", measure_stepped_race};
+const Subject site_walk{"game-sites", measure_site_walk};
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Runs of the game itself on the stand-in, hidden, and what their log and frame log say.
+namespace bench {
+
+using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+/// One line of the game's frame log.
+struct FrameLine {
+    std::string phase;
+    double frame_ms = 0.0;
+    /// What the main thread spent, the wait for the device aside.
+    double busy_ms = 0.0;
+    std::size_t entities = 0;
+    std::size_t tiles = 0;
+    std::size_t waiting = 0;
+};
+
+struct GameRun {
+    int exit_code = 0;
+    std::vector<std::string> log;
+    std::vector<FrameLine> frames;
+    /// Seconds from the program's start at which each log line was written.
+    std::vector<double> log_seconds;
+
+    /// When the first line that holds `text` was written.
+    std::optional<double> seconds_to(std::string_view text) const;
+    /// Every line that holds `text`, the log's prefix cut off.
+    std::vector<std::string> lines_with(std::string_view text) const;
+    /// The frames of one phase, in order.
+    std::vector<FrameLine> frames_in(std::string_view phase) const;
+};
+
+/// Graphics quality: 0 low, 2 high.
+GameRun run_game(const Switches& switches, std::uint8_t quality = 0);
+
+/// Each run after the first finds the title clips, the texture cache and the site pictures of the runs before.
+const std::filesystem::path& game_home();
+
+/// The number after `before` in `line`, as in "peak memory 512.0 MiB".
+std::optional<double> number_after(std::string_view line, std::string_view before);
+
+/// The load of the machine, for the figures' margin: "load 3.1 2.5 2.0".
+std::string machine_load();
+
+/// The `share` quantile (0 to 1) of the figures, which must not be empty.
+double quantile(std::vector<double> figures, double share);
+
+} // namespace bench

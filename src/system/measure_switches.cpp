@@ -1,0 +1,162 @@
+#include "system/measure_switches.hpp"
+
+#include "course/site.hpp"
+#include "veldra-base/environment.hpp"
+#include "veldra-base/log.hpp"
+#include "veldra-base/os/system_info.hpp"
+#include "veldra-engine/render/image.hpp"
+#include "veldra-engine/render/material.hpp"
+#include "veldra-engine/render/mesh.hpp"
+#include "veldra-engine/render/status.hpp"
+#include "veldra-engine/render/storage_buffer.hpp"
+#include "veldra-render/effects/spirit_look.hpp"
+#include "veldra-render/materials/liquid_material.hpp"
+#include "veldra-render/materials/m2_material.hpp"
+#include "veldra-render/materials/particle_material.hpp"
+#include "veldra-render/materials/quads.hpp"
+#include "veldra-render/materials/terrain_material.hpp"
+#include "veldra-render/materials/wmo_material.hpp"
+#include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/prepared_model.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace halvoria {
+namespace {
+
+constexpr Logger logger{"halvoria::dev"};
+
+constexpr double mebibyte = 1024.0 * 1024.0;
+
+template <class T>
+std::size_t assets_of(const World& world) {
+    const auto* assets = world.find_resource<Assets<T>>();
+    return assets ? assets->size() : 0;
+}
+
+template <class... Materials>
+std::size_t materials_of(const World& world) {
+    return (assets_of<Materials>(world) + ...);
+}
+
+double in_mebibytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / mebibyte;
+}
+
+/// The switch's seconds, when they are a positive number.
+std::optional<float> tour_seconds() {
+    const auto seconds = env_number<float>("HALVORIA_SITE_TOUR");
+    return seconds && *seconds > 0.0f ? seconds : std::nullopt;
+}
+
+template <class... Terms>
+std::size_t count_matches(World& world, std::type_identity<Query<Terms...>>) {
+    return world.query<Terms...>().count();
+}
+
+} // namespace
+
+WorldCounts count_world(const World& world) {
+    WorldCounts counts{
+        .entities = world.entity_count(),
+        .meshes = assets_of<Mesh>(world),
+        .images = assets_of<Image>(world),
+        .buffers = assets_of<StorageBuffer>(world),
+        .materials =
+            materials_of<StandardMaterial, render::M2Material, render::QuadMaterial, render::TerrainMaterial,
+                         render::WmoMaterial, render::LiquidMaterial, render::ParticleMaterial, render::SpiritMaterial>(
+                world),
+        .peak_memory = os::peak_memory(),
+    };
+    if (const auto* cache = world.find_resource<render::ModelCache>()) counts.models_cached = cache->ready.size();
+    if (const auto* shared = world.find_resource<render::SharedModelAssets>())
+        counts.models_prepared = shared->models.size();
+    if (const auto* stats = world.find_resource<RenderStats>()) {
+        counts.gpu_used = stats->memory_used;
+        counts.gpu_reserved = stats->memory_reserved;
+    }
+    return counts;
+}
+
+std::string counts_text(const WorldCounts& counts) {
+    return fmt::format("counts: {} entities, {} meshes, {} images, {} buffers, {} materials, {} models cached, {} "
+                       "prepared, GPU {:.1f} MiB used of {:.1f} MiB, peak memory {:.1f} MiB",
+                       counts.entities, counts.meshes, counts.images, counts.buffers, counts.materials,
+                       counts.models_cached, counts.models_prepared, in_mebibytes(counts.gpu_used),
+                       in_mebibytes(counts.gpu_reserved), in_mebibytes(counts.peak_memory));
+}
+
+void log_counts(World& world, Local<float> since_line) {
+    if (!env_is_set("HALVORIA_COUNTS")) return;
+    const auto wanted = env_number<float>("HALVORIA_COUNTS");
+    const float every = wanted && *wanted > 0.0f ? *wanted : counts_line_seconds;
+    *since_line += world.resource<RealClock>().delta();
+    if (*since_line < every) return;
+    *since_line = 0.0f;
+    logger.info("{}", counts_text(count_world(world)));
+}
+
+void log_course_built(const course::Course* course, menu::PieceAnswers pieces, Local<bool> was_built) {
+    if (!env_is_set("HALVORIA_COUNTS")) return;
+    const bool built = course && menu::built_fraction(pieces) >= 1.0f;
+    if (built && !*was_built) logger.info("course {} built: {} pieces", course->name, course->pieces.size());
+    *was_built = built;
+}
+
+std::string frame_log_line(const FrameFigures& frame) {
+    const float busy = std::max(frame.frame_seconds - frame.wait_seconds, 0.0f);
+    return fmt::format("{} {:.3f} {:.3f} {} {} {}\n", enum_name(frame.phase), frame.frame_seconds * 1000, busy * 1000,
+                       frame.entities, frame.tiles, frame.waiting);
+}
+
+void log_frame_times(World& world, Local<FrameLog> log) {
+    const auto path = env_text("HALVORIA_FRAME_LOG");
+    if (!path || log->failed) return;
+    if (!log->file) {
+        log->file.reset(std::fopen(path->c_str(), "w"));
+        if (!log->file) {
+            log->failed = true;
+            logger.warn("the frame log {} cannot be written", *path);
+            return;
+        }
+        std::fputs("phase frame_ms busy_ms entities tiles waiting\n", log->file.get());
+    }
+    const RealClock& clock = world.resource<RealClock>();
+    // The first frame has no duration yet.
+    if (clock.frame() == 0) return;
+    const auto* phase = world.find_resource<State<Phase>>();
+    const auto* render = world.find_resource<RenderStats>();
+    const auto* streamer = world.find_resource<render::TerrainStreamer>();
+    const std::string line = frame_log_line({
+        .phase = phase ? phase->get() : Phase::Loading,
+        .frame_seconds = clock.delta(),
+        .wait_seconds = render ? render->wait_seconds : 0.0f,
+        .entities = world.entity_count(),
+        .tiles = streamer ? streamer->loaded.size() : 0,
+        .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
+    });
+    std::fputs(line.c_str(), log->file.get());
+    // A measuring run may be cut off at any frame.
+    std::fflush(log->file.get());
+}
+
+course::SiteId next_tour_site(course::SiteId site) {
+    const auto here = std::ranges::find(course::all_sites, site);
+    const auto next = here == course::all_sites.end() ? course::all_sites.begin() : here + 1;
+    return next == course::all_sites.end() ? course::all_sites.front() : *next;
+}
+
+void site_tour(const RealClock& clock, Mut<course::WantedCourse> wanted, Local<float> on_site) {
+    const auto seconds = tour_seconds();
+    if (!seconds) return;
+    *on_site += clock.delta();
+    if (*on_site < *seconds) return;
+    *on_site = 0.0f;
+    const course::SiteId next = next_tour_site(wanted->request.site);
+    logger.info("site tour: to {}", course::site_name(next));
+    wanted.set(course::WantedCourse{course::BuiltFrom::level(next)});
+}
+
+} // namespace halvoria

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "course/course.hpp"
+#include "course/wanted_course.hpp"
+#include "menu/course_readiness.hpp"
+#include "shell/phase.hpp"
+#include "shell/prelude.hpp"
+#include "veldra-engine/engine.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// Switches for measuring what a run holds and how long its frames take, and for walking it through every site.
+namespace halvoria {
+
+/// Seconds between two lines of `HALVORIA_COUNTS` when its value is no positive number.
+inline constexpr float counts_line_seconds = 5.0f;
+
+/// What the world holds: the figures that must come back to where they were after a walk through the sites.
+struct WorldCounts {
+    std::size_t entities = 0;
+    std::size_t meshes = 0;
+    std::size_t images = 0;
+    std::size_t buffers = 0;
+    /// Of every material kind together.
+    std::size_t materials = 0;
+    std::size_t models_cached = 0;
+    std::size_t models_prepared = 0;
+    std::uint64_t gpu_used = 0;
+    std::uint64_t gpu_reserved = 0;
+    std::uint64_t peak_memory = 0;
+};
+
+WorldCounts count_world(const World& world);
+
+/// "counts: 1200 entities, 300 meshes, ..., GPU 12.5 MiB used of 16.0 MiB, peak memory 410.2 MiB".
+std::string counts_text(const WorldCounts& counts);
+
+/// System, every frame: under `HALVORIA_COUNTS` (seconds between lines, 5 for any other value), logs the counts.
+void log_counts(World& world, Local<float> since_line);
+
+/// System, every frame: under `HALVORIA_COUNTS`, logs the moment at which every piece of the standing course has its
+/// model, or has failed to get one: from then on the course is built.
+void log_course_built(const course::Course* course, menu::PieceAnswers pieces, Local<bool> was_built);
+
+/// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
+struct FrameLog {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+    bool failed = false;
+};
+
+/// What a frame of `HALVORIA_FRAME_LOG` tells of itself.
+struct FrameFigures {
+    Phase phase = Phase::Loading;
+    float frame_seconds = 0.0f;
+    /// Of this much the main thread waited for the device or the display.
+    float wait_seconds = 0.0f;
+    std::size_t entities = 0;
+    /// Terrain tiles that stand or load.
+    std::size_t tiles = 0;
+    /// Scenery and model requests still unanswered.
+    std::size_t waiting = 0;
+};
+
+/// "phase frame_ms busy_ms entities tiles waiting", where busy is the frame without the wait.
+std::string frame_log_line(const FrameFigures& frame);
+
+/// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names.
+void log_frame_times(World& world, Local<FrameLog> log);
+
+/// The site that follows `site` in the walk of `HALVORIA_SITE_TOUR`: every site in turn, the tower's too.
+course::SiteId next_tour_site(course::SiteId site);
+
+/// System, in the title menu: under `HALVORIA_SITE_TOUR` (seconds on each site), moves the wanted course to the next
+/// site's built-in level each time those seconds have passed.
+void site_tour(const RealClock& clock, Mut<course::WantedCourse> wanted, Local<float> on_site);
+
+} // namespace halvoria

@@ -1,0 +1,162 @@
+#include "system/measure_switches.hpp"
+
+#include <gmock/gmock.h>
+
+#include "course/course_entities.hpp"
+#include "course/site.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/render/material.hpp"
+#include "veldra-engine/render/mesh.hpp"
+#include "veldra-render/materials/m2_material.hpp"
+#include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/model_request.hpp"
+
+namespace halvoria {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(MeasureSwitches, CountsTakeInEveryKindOfMaterialAndWhatIsStillHeld) {
+    World world;
+    auto& meshes = world.init_resource<Assets<Mesh>>();
+    const Handle<Mesh> kept = meshes.add(Mesh::cuboid(Vec3(1)));
+    {
+        [[maybe_unused]] const Handle<Mesh> dropped = meshes.add(Mesh::cuboid(Vec3(2)));
+    }
+    meshes.collect();
+    const auto standard = world.init_resource<Assets<StandardMaterial>>().add({});
+    const auto m2 = world.init_resource<Assets<render::M2Material>>().add({});
+    world.init_resource<render::ModelCache>().failed[render::ModelKey{.id = 4}] = "gone";
+    world.spawn();
+    world.spawn();
+
+    const WorldCounts counts = count_world(world);
+    EXPECT_EQ(counts.entities, 2u);
+    EXPECT_EQ(counts.meshes, 1u);
+    EXPECT_EQ(counts.images, 0u);
+    EXPECT_EQ(counts.materials, 2u);
+    // A failure is remembered for the rest of the run, so it is not a model that is held.
+    EXPECT_EQ(counts.models_cached, 0u);
+    EXPECT_EQ(counts.gpu_used, 0u);
+    EXPECT_GT(counts.peak_memory, 0u);
+}
+
+TEST(MeasureSwitches, TheCountsLineGivesMemoryInMebibytes) {
+    const std::string text = counts_text({.entities = 12,
+                                          .meshes = 3,
+                                          .models_cached = 4,
+                                          .gpu_used = 3 * 1024 * 1024 / 2,
+                                          .gpu_reserved = 2 * 1024 * 1024,
+                                          .peak_memory = 512 * 1024 * 1024});
+    EXPECT_EQ(text, "counts: 12 entities, 3 meshes, 0 images, 0 buffers, 0 materials, 4 models cached, 0 prepared, GPU "
+                    "1.5 MiB used of 2.0 MiB, peak memory 512.0 MiB");
+}
+
+TEST(MeasureSwitches, TheCountsLineComesAtTheSwitchsPace) {
+    const struct {
+        std::optional<std::string> every;
+        int frames, lines;
+    } cases[] = {{std::nullopt, 20, 0}, {"2", 5, 2}, {"2", 1, 0}, {"soon", 11, 2}, {"-1", 5, 1}};
+    for (const auto& [every, frames, lines] : cases) {
+        const ScopedEnv counts("HALVORIA_COUNTS", every);
+        App app(RunMode{.fixed_step = 1.0});
+        app.add(Update, log_counts);
+        const LogCapture log;
+        app.update(frames);
+        EXPECT_EQ(log.messages().size(), static_cast<std::size_t>(lines)) << every.value_or("unset") << frames;
+    }
+}
+
+TEST(MeasureSwitches, TheCourseIsBuiltOnceEveryPieceHasAnswered) {
+    const ScopedEnv counts("HALVORIA_COUNTS", "");
+    App app;
+    World& world = app.world();
+    app.insert_resource(course::Course{.name = "Fennhalde"}).add(Update, log_course_built);
+    const Entity first = world.spawn(course::CoursePiece{});
+    const Entity second = world.spawn(course::CoursePiece{});
+    const LogCapture log;
+    world.insert(first, render::ModelSpawned{world.spawn()});
+    app.update();
+    EXPECT_TRUE(log.messages().empty());
+    world.insert(second, render::ModelFailed{"gone"});
+    app.update(2);
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"course Fennhalde built: 0 pieces"});
+    // A course built anew is reported anew.
+    const Entity third = world.spawn(course::CoursePiece{});
+    app.update();
+    world.insert(third, render::ModelSpawned{world.spawn()});
+    app.update();
+    EXPECT_EQ(log.messages().size(), 2u);
+}
+
+TEST(MeasureSwitches, AFrameLineLeavesOutTheWaitForTheDevice) {
+    EXPECT_EQ(frame_log_line({Phase::Racing, 0.040f, 0.030f, 5000, 9, 2}), "Racing 40.000 10.000 5000 9 2\n");
+    // The wait is that of the frame drawn before, which can be the longer one.
+    EXPECT_EQ(frame_log_line({Phase::Title, 0.010f, 0.020f, 3, 0, 0}), "Title 10.000 0.000 3 0 0\n");
+}
+
+TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
+    const TempFolder folder;
+    const Path path = folder / "frames.txt";
+    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path.string());
+    App app(RunMode{.fixed_step = 0.25});
+    app.init_state(Phase::Title).add(Update, log_frame_times);
+    app.world().spawn();
+    app.update(3);
+    app.world().spawn(render::ModelRequest::m2(5));
+    app.update();
+    EXPECT_EQ(read_text_file(path).value_or(""), "phase frame_ms busy_ms entities tiles waiting\n"
+                                                 "Title 250.000 250.000 1 0 0\n"
+                                                 "Title 250.000 250.000 1 0 0\n"
+                                                 "Title 250.000 250.000 2 0 1\n");
+}
+
+TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {
+    const TempFolder folder;
+    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", (folder / "missing" / "frames.txt").string());
+    App app(RunMode{.fixed_step = 0.25});
+    app.init_state(Phase::Title).add(Update, log_frame_times);
+    const LogCapture log;
+    app.update(3);
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_THAT(log.messages()[0], HasSubstr("cannot be written"));
+}
+
+TEST(MeasureSwitches, TheTourVisitsEverySiteAndComesBack) {
+    course::SiteId site = course::SiteId::Fennhalde;
+    std::vector<course::SiteId> visited;
+    for (std::size_t step = 0; step < course::all_sites.size(); ++step) {
+        site = next_tour_site(site);
+        visited.push_back(site);
+    }
+    EXPECT_THAT(visited, testing::UnorderedElementsAreArray(course::all_sites));
+    EXPECT_EQ(visited.back(), course::SiteId::Fennhalde);
+}
+
+TEST(MeasureSwitches, TheTourMovesTheWantedCourseWhenItsTimeOnASiteIsUp) {
+    const struct {
+        std::optional<std::string> seconds;
+        course::SiteId after_five;
+    } cases[] = {{"2", course::SiteId::Sulfuronspitze},
+                 {"10", course::SiteId::Fennhalde},
+                 {"0", course::SiteId::Fennhalde},
+                 {std::nullopt, course::SiteId::Fennhalde}};
+    for (const auto& [seconds, after_five] : cases) {
+        const ScopedEnv tour("HALVORIA_SITE_TOUR", seconds);
+        App app(RunMode{.fixed_step = 1.0});
+        app.insert_resource(course::WantedCourse{course::BuiltFrom::seeded(7, course::SiteId::Fennhalde)})
+            .add(Update, site_tour);
+        app.update(5);
+        const course::BuiltFrom& wanted = app.world().resource<course::WantedCourse>().request;
+        EXPECT_EQ(wanted.site, after_five) << seconds.value_or("unset");
+        if (after_five != course::SiteId::Fennhalde) {
+            EXPECT_EQ(wanted, course::BuiltFrom::level(after_five));
+        }
+    }
+}
+
+} // namespace
+} // namespace halvoria
