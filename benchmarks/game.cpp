@@ -98,11 +98,17 @@ double racers_of(const GameRun& run) {
     return std::stod(line.substr(from + 2, at - from - 2));
 }
 
-double peak_memory_of(const GameRun& run) {
-    double peak = 0.0;
-    for (const std::string& line : run.lines_with("counts: "))
-        peak = std::max(peak, number_after(line, "peak memory ").value_or(0.0));
-    return peak;
+/// The most memory that the counts lines of the race show the process to hold, in MiB. The process's own peak may
+/// lie before the race, in the loading screen.
+double race_memory_of(const GameRun& run) {
+    double most = 0.0;
+    bool racing = false;
+    for (const std::string& line : run.log) {
+        if (line.find("phase: ") != std::string::npos) racing = line.find("phase: Racing") != std::string::npos;
+        if (racing && line.find("counts: ") != std::string::npos)
+            most = std::max(most, number_after(line, "MiB, memory ").value_or(0.0));
+    }
+    return most;
 }
 
 void measure_start() {
@@ -136,7 +142,11 @@ void measure_drawn_race() {
              "frames/s");
     at_most("main-thread time of such a frame, rasterising aside, median", quantile(busy, 0.5), 2, "ms");
     at_most("main-thread time of such a frame, worst after the countdown", quantile(busy, 1.0), 8, "ms");
-    at_most("peak memory in that race", peak_memory_of(run), 700, "MiB");
+    at_most("peak memory in that race", race_memory_of(run), 700, "MiB");
+    const auto counts = run.lines_with("counts: ");
+    if (!counts.empty())
+        fmt::print("  (the process's peak, loading included: {:.0f} MiB)\n",
+                   number_after(counts.back(), "MiB, peak ").value_or(NAN));
     note_load("drawn race");
 }
 
@@ -158,7 +168,7 @@ void measure_stepped_race() {
     at_least("the same race stepped, drawing off, race seconds per real second", race_seconds / real_seconds, 50, "x");
     fmt::print("  ({:.0f} race seconds{})\n", race_seconds,
                run.lines_with("phase: Results").empty() ? ", cut off before the results" : "");
-    at_most("peak memory in that race", peak_memory_of(run), 700, "MiB");
+    at_most("peak memory in that race", race_memory_of(run), 700, "MiB");
     note_load("stepped race");
 }
 

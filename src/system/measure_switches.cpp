@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace halvoria {
 namespace {
@@ -68,8 +69,10 @@ WorldCounts count_world(const World& world) {
             materials_of<StandardMaterial, render::M2Material, render::QuadMaterial, render::TerrainMaterial,
                          render::WmoMaterial, render::LiquidMaterial, render::ParticleMaterial, render::SpiritMaterial>(
                 world),
-        .peak_memory = os::peak_memory(),
+        .resident_memory = os::resident_memory(),
     };
+    // The system keeps its peak a little behind the memory held.
+    counts.peak_memory = std::max(os::peak_memory(), counts.resident_memory);
     if (const auto* cache = world.find_resource<render::ModelCache>()) counts.models_cached = cache->ready.size();
     if (const auto* shared = world.find_resource<render::SharedModelAssets>())
         counts.models_prepared = shared->models.size();
@@ -82,10 +85,11 @@ WorldCounts count_world(const World& world) {
 
 std::string counts_text(const WorldCounts& counts) {
     return fmt::format("counts: {} entities, {} meshes, {} images, {} buffers, {} materials, {} models cached, {} "
-                       "prepared, GPU {:.1f} MiB used of {:.1f} MiB, peak memory {:.1f} MiB",
+                       "prepared, GPU {:.1f} MiB used of {:.1f} MiB, memory {:.1f} MiB, peak {:.1f} MiB",
                        counts.entities, counts.meshes, counts.images, counts.buffers, counts.materials,
                        counts.models_cached, counts.models_prepared, in_mebibytes(counts.gpu_used),
-                       in_mebibytes(counts.gpu_reserved), in_mebibytes(counts.peak_memory));
+                       in_mebibytes(counts.gpu_reserved), in_mebibytes(counts.resident_memory),
+                       in_mebibytes(counts.peak_memory));
 }
 
 void log_counts(World& world, Local<float> since_line) {
@@ -123,15 +127,16 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         }
         std::fputs("phase frame_ms busy_ms entities tiles waiting\n", log->file.get());
     }
-    const RealClock& clock = world.resource<RealClock>();
-    // The first frame has no duration yet.
-    if (clock.frame() == 0) return;
+    // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
+    const double started = world.resource<WallClock>().unix_seconds;
+    const std::optional<double> last = std::exchange(log->last_start, started);
+    if (!last) return;
     const auto* phase = world.find_resource<State<Phase>>();
     const auto* render = world.find_resource<RenderStats>();
     const auto* streamer = world.find_resource<render::TerrainStreamer>();
     const std::string line = frame_log_line({
         .phase = phase ? phase->get() : Phase::Loading,
-        .frame_seconds = clock.delta(),
+        .frame_seconds = static_cast<float>(started - *last),
         .wait_seconds = render ? render->wait_seconds : 0.0f,
         .entities = world.entity_count(),
         .tiles = streamer ? streamer->loaded.size() : 0,

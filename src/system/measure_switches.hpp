@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Switches for measuring what a run holds and how long its frames take, and for walking it through every site.
@@ -31,12 +32,13 @@ struct WorldCounts {
     std::size_t models_prepared = 0;
     std::uint64_t gpu_used = 0;
     std::uint64_t gpu_reserved = 0;
+    std::uint64_t resident_memory = 0;
     std::uint64_t peak_memory = 0;
 };
 
 WorldCounts count_world(const World& world);
 
-/// "counts: 1200 entities, 300 meshes, ..., GPU 12.5 MiB used of 16.0 MiB, peak memory 410.2 MiB".
+/// "counts: 1200 entities, 300 meshes, ..., GPU 12.5 MiB used of 16.0 MiB, memory 380.0 MiB, peak 410.2 MiB".
 std::string counts_text(const WorldCounts& counts);
 
 /// System, every frame: under `HALVORIA_COUNTS` (seconds between lines, 5 for any other value), logs the counts.
@@ -50,6 +52,8 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
 struct FrameLog {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
     bool failed = false;
+    /// When the frame before began, in seconds of the wall clock.
+    std::optional<double> last_start;
 };
 
 /// What a frame of `HALVORIA_FRAME_LOG` tells of itself.

@@ -11,4 +11,7 @@ std::string system_name();
 /// The most physical memory this process has held, in bytes.
 std::uint64_t peak_memory();
 
+/// The physical memory this process holds now, in bytes.
+std::uint64_t resident_memory();
+
 } // namespace veldra::os

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "veldra-base/os/command_line.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/os/desktop.hpp"
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
@@ -34,6 +37,16 @@ TEST(Process, WindowsArgumentsCannotBreakOutOfTheirQuotes) {
                                            {R"(a\" b)", R"("a\\\" b")"}}) {
         EXPECT_EQ(quote_windows_argument(argument), quoted);
     }
+}
+
+TEST(SystemInfo, ResidentMemoryFollowsWhatIsTouched) {
+    constexpr std::size_t touched = 64 << 20;
+    const std::uint64_t before = resident_memory();
+    const auto block = std::make_unique_for_overwrite<char[]>(touched);
+    std::memset(block.get(), 1, touched);
+    const std::uint64_t during = resident_memory();
+    EXPECT_GE(during, before + touched * 3 / 4);
+    EXPECT_EQ(block[touched - 1], 1);
 }
 
 TEST(Desktop, TheUserFolderComesFromTheFirstVariableThatIsSet) {

@@ -5,9 +5,11 @@
 #include "course/course_entities.hpp"
 #include "course/site.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/numbers.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/text.hpp"
 #include "veldra-engine/render/material.hpp"
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-render/materials/m2_material.hpp"
@@ -41,7 +43,8 @@ TEST(MeasureSwitches, CountsTakeInEveryKindOfMaterialAndWhatIsStillHeld) {
     // A failure is remembered for the rest of the run, so it is not a model that is held.
     EXPECT_EQ(counts.models_cached, 0u);
     EXPECT_EQ(counts.gpu_used, 0u);
-    EXPECT_GT(counts.peak_memory, 0u);
+    EXPECT_GT(counts.resident_memory, 0u);
+    EXPECT_GE(counts.peak_memory, counts.resident_memory);
 }
 
 TEST(MeasureSwitches, TheCountsLineGivesMemoryInMebibytes) {
@@ -50,9 +53,10 @@ TEST(MeasureSwitches, TheCountsLineGivesMemoryInMebibytes) {
                                           .models_cached = 4,
                                           .gpu_used = 3 * 1024 * 1024 / 2,
                                           .gpu_reserved = 2 * 1024 * 1024,
+                                          .resident_memory = 256 * 1024 * 1024,
                                           .peak_memory = 512 * 1024 * 1024});
     EXPECT_EQ(text, "counts: 12 entities, 3 meshes, 0 images, 0 buffers, 0 materials, 4 models cached, 0 prepared, GPU "
-                    "1.5 MiB used of 2.0 MiB, peak memory 512.0 MiB");
+                    "1.5 MiB used of 2.0 MiB, memory 256.0 MiB, peak 512.0 MiB");
 }
 
 TEST(MeasureSwitches, TheCountsLineComesAtTheSwitchsPace) {
@@ -102,16 +106,25 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     const TempFolder folder;
     const Path path = folder / "frames.txt";
     const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path.string());
-    App app(RunMode{.fixed_step = 0.25});
+    // The steps of the clocks are not what the log tells: it tells the wall time that a frame took.
+    App app(RunMode{.fixed_step = 10.0});
     app.init_state(Phase::Title).add(Update, log_frame_times);
     app.world().spawn();
     app.update(3);
     app.world().spawn(render::ModelRequest::m2(5));
     app.update();
-    EXPECT_EQ(read_text_file(path).value_or(""), "phase frame_ms busy_ms entities tiles waiting\n"
-                                                 "Title 250.000 250.000 1 0 0\n"
-                                                 "Title 250.000 250.000 1 0 0\n"
-                                                 "Title 250.000 250.000 2 0 1\n");
+    const std::string text = read_text_file(path).value_or("");
+    const std::vector<std::string_view> lines = split_lines(text);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "phase frame_ms busy_ms entities tiles waiting");
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        const std::vector<std::string_view> words = split_white_space(lines[index]);
+        ASSERT_EQ(words.size(), 6u) << lines[index];
+        EXPECT_EQ(words[0], "Title");
+        EXPECT_LT(parse_number<double>(words[1]).value_or(1e9), 1000.0);
+        EXPECT_EQ(words[3], index < 3 ? "1" : "2");
+        EXPECT_EQ(words[5], index < 3 ? "0" : "1");
+    }
 }
 
 TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {

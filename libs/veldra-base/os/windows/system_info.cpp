@@ -17,4 +17,10 @@ std::uint64_t peak_memory() {
     return counters.PeakWorkingSetSize;
 }
 
+std::uint64_t resident_memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.WorkingSetSize;
+}
+
 } // namespace veldra::os
