@@ -46,12 +46,15 @@ public:
         set(CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
         set(CURLOPT_XFERINFODATA, this);
         set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_RESOLVER_START_FUNCTION, &Transfer::on_name_look_up);
+        set(CURLOPT_RESOLVER_START_DATA, this);
     }
 
     std::expected<int, HttpError> run() {
         const CURLcode result = curl_easy_perform(curl_.get());
         const int code = status();
         if (cancelled_) return fault(Kind::Cancelled, "cancelled");
+        if (unreachable_) return fault(Kind::Request, "host not found");
         if (code >= 400) return fault(Kind::Status, fmt::format("http status: {}", code));
         if (too_large_) return fault(Kind::Body, fmt::format("the body is larger than {} bytes", request_.body_limit));
         if (result == CURLE_OK) return code;
@@ -148,6 +151,16 @@ private:
         return transfer.cancelled_ ? 1 : 0;
     }
 
+    /// A redirect may lead to a name that must not be looked up; the first address was checked before.
+    static int on_name_look_up(void*, void*, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const char* address = nullptr;
+        curl_easy_getinfo(transfer.curl_.get(), CURLINFO_EFFECTIVE_URL, &address);
+        const auto url = Url::parse(address ? address : "");
+        transfer.unreachable_ = url && is_unreachable_by_name(url->endpoint);
+        return transfer.unreachable_ ? 1 : 0;
+    }
+
     const HttpRequest& request_;
     const BodySink& sink_;
     const BodyStart& on_start_;
@@ -158,6 +171,7 @@ private:
     std::uint64_t received_ = 0;
     bool too_large_ = false;
     bool cancelled_ = false;
+    bool unreachable_ = false;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl_{new_curl_handle(), curl_easy_cleanup};
 };
 

@@ -18,6 +18,7 @@ WebReply site(const WebRequest& request) {
     if (request.path == "/moved") return {.status = 302, .headers = {{"Location", "/digits"}}};
     if (request.path == "/loop") return {.status = 302, .headers = {{"Location", "/loop"}}};
     if (request.path == "/plain") return {.status = 302, .headers = {{"Location", "http://127.0.0.1:9/digits"}}};
+    if (request.path == "/astray") return {.status = 302, .headers = {{"Location", "https://b.invalid:8443/digits"}}};
     if (request.path == "/cut") return {.body = "0123456789", .cut_after = 4};
     if (request.path == "/silent") return {.stall = 1h};
     return {.status = 404, .body = "nothing here"};
@@ -55,6 +56,11 @@ TEST(Http, TellsAFaultBeforeTheBodyFromOneInIt) {
         ASSERT_FALSE(response) << request.url;
         EXPECT_EQ(response.error().kind, kind) << request.url << ": " << response.error().text;
     }
+    // A redirect to a name under ".invalid" whose port is not redirected fails without a look-up, as the first
+    // address would.
+    const auto astray = http_request({.url = "https://a.invalid/astray"});
+    ASSERT_FALSE(astray);
+    EXPECT_EQ(astray.error().text, "host not found");
     const HttpError absent = http_request({.url = "https://a.invalid/absent"}).error();
     EXPECT_EQ(absent.status, 404);
     EXPECT_EQ(absent.body, "nothing here");
