@@ -115,5 +115,37 @@ TEST(Credentials, WithNoSecretServiceReachableASecretLastsForTheRunAndNoFileHold
     EXPECT_EXIT(keep_a_secret_with_no_secret_service_reachable(), testing::ExitedWithCode(0), "");
 }
 
+/// Runs in a session bus of its own, whose Secret Service has no collection to keep anything in.
+TEST(CredentialsInARefusingStore, ASecretThatTheStoreRefusesStillLastsForTheRun) {
+    if (!env_is_set("VELDRA_TEST_REFUSING_STORE")) GTEST_SKIP() << "started by the test below";
+    const CredentialKey key{"Test", "refused"};
+    const auto written = write_credential(key, "secret");
+    if (written) GTEST_SKIP() << "this Secret Service took the secret";
+    EXPECT_EQ(read_credential(key).value_or(std::nullopt), "secret");
+    ASSERT_TRUE(delete_credential(key));
+    EXPECT_EQ(read_credential(key).value_or(std::nullopt), std::nullopt);
+}
+
+TEST(Credentials, ASecretThatTheStoreRefusesStillLastsForTheRun) {
+    if (!std::filesystem::exists("/usr/bin/dbus-run-session") ||
+        !std::filesystem::exists("/usr/bin/gnome-keyring-daemon")) {
+        GTEST_SKIP() << "no Secret Service to refuse the secret";
+    }
+    const TempFolder home;
+    const std::string start = "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; exec \"$0\" "
+                              "--gtest_filter=CredentialsInARefusingStore.*";
+    const auto ran = run_process({.program = "dbus-run-session",
+                                  .arguments = {"--", "sh", "-c", start, program_path().value().string()},
+                                  .environment = {{"VELDRA_TEST_REFUSING_STORE", "1"},
+                                                  {"HOME", home.path().string()},
+                                                  {"XDG_DATA_HOME", (home / "data").string()},
+                                                  {"XDG_RUNTIME_DIR", std::nullopt},
+                                                  {"DISPLAY", std::nullopt}}});
+    ASSERT_TRUE(ran);
+    if (ran->output.contains("[  SKIPPED ]")) GTEST_SKIP() << ran->output;
+    EXPECT_EQ(ran->exit_code, 0) << ran->output;
+    EXPECT_TRUE(ran->output.contains("[  PASSED  ] 1 test")) << ran->output;
+}
+
 } // namespace
 } // namespace veldra::os
