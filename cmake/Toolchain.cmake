@@ -1,5 +1,15 @@
 # Language level, warnings, optimisation and the tools that keep builds short.
 
+# An older compiler would fail on the first use of C++23 with pages of errors, where one line says what to do.
+set(oldest_gnu 12)
+set(oldest_clang 19)
+if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS oldest_gnu)
+   OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS oldest_clang)
+   OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    message(FATAL_ERROR "The compiler ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} is too old or unknown: "
+                        "run scripts/setup, then build with g++ ${oldest_gnu} or clang ${oldest_clang} or newer.")
+endif()
+
 set(CMAKE_CXX_STANDARD 23)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
