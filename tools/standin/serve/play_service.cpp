@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -123,6 +124,8 @@ struct PlayService::State {
     Fault fault = Fault::None;
     std::string fault_code;
     std::string fault_reason;
+    /// Connections that spoke while the service was stalled, before it had welcomed them.
+    std::vector<std::weak_ptr<WebPeer>> unanswered;
 
     // Sending.
 
@@ -824,7 +827,7 @@ struct PlayService::State {
     // Connections.
 
     void received(const PeerHandle& peer, const std::string& text) {
-        if (fault == Fault::Stall) return;
+        if (fault == Fault::Stall) return swallow(peer);
         auto request = decode_to_server(text);
         if (!request) {
             logger.warn("play: unreadable frame of {} bytes ({})", text.size(), request.error());
@@ -846,6 +849,28 @@ struct PlayService::State {
         else
             logger.info("play: {} sends {}", me->player.name, text);
         std::visit([&](const auto& message) { handle(*me, message); }, *request);
+    }
+
+    [[nodiscard]] bool welcomed(const WebPeer* peer) const {
+        const auto connection = connections.find(peer);
+        return connection != connections.end() && connection->second != 0;
+    }
+
+    /// A greeting swallowed by a stall is never answered, so the connection is remembered until `behave`.
+    void swallow(const PeerHandle& peer) {
+        if (welcomed(peer.get())) return;
+        const auto same = [&](const std::weak_ptr<WebPeer>& kept) { return kept.lock() == peer; };
+        if (std::ranges::any_of(unanswered, same)) return;
+        unanswered.push_back(peer);
+        logger.info("play: stalled; a new connection waits unanswered");
+    }
+
+    /// Breaks each connection whose greeting a stall swallowed, so that its game starts afresh.
+    void answer_again() {
+        for (const std::weak_ptr<WebPeer>& kept : unanswered) {
+            if (const PeerHandle peer = kept.lock(); peer && !welcomed(peer.get())) peer->cut();
+        }
+        unanswered.clear();
     }
 
     void closed(const PeerHandle& peer) {
@@ -932,6 +957,7 @@ void PlayService::stall() {
 void PlayService::behave() {
     const std::scoped_lock lock(state_->mutex);
     state_->fault = Fault::None;
+    state_->answer_again();
 }
 
 namespace {

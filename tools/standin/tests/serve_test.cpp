@@ -529,6 +529,17 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
     ASSERT_TRUE(served.services.command("oversize @Ann 5000"));
     EXPECT_EQ(ann.take<fs::Notice>().text, "roh 1");
     EXPECT_EQ(ann.take<fs::Notice>().text.size(), 5000u - std::string_view(R"({"t":"Notice","text":""})").size());
+    // A game that connects while the service is stalled is let go when it behaves again, and then welcomed.
+    ASSERT_TRUE(served.services.command("stall"));
+    {
+        const LogCapture log;
+        Game bea(auth::Dev{.name = "Bea"});
+        for (const Instant until = steady_now() + patience; !log.contains("waits unanswered") && steady_now() < until;)
+            std::this_thread::sleep_for(2ms);
+        ASSERT_TRUE(served.services.command("behave"));
+        EXPECT_EQ(bea.take<client_event::Lost>().reason.code, "closed");
+        EXPECT_EQ(bea.me().name.substr(0, 4), "Bea#");
+    }
     ASSERT_TRUE(served.services.command("try-again server-full Der Server ist voll"));
     ASSERT_TRUE(served.services.command("cut"));
     const Reason lost = ann.take<client_event::Lost>([](const auto& l) { return l.reason.code != "closed"; }).reason;
