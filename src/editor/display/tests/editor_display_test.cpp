@@ -180,6 +180,23 @@ TEST_F(EditorDisplay, PagesTheTrayAndPullsAPageBackIntoRange) {
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::BrowserPage, -1})), 1u);
 }
 
+TEST_F(EditorDisplay, BadgesLibraryTilesWithTheirExpansionAndFavourites) {
+    editor().library = std::make_shared<const Catalog>(Catalog{
+        classify(500, "world/expansion02/doodads/crate01.m2"),
+        classify(501, "world/expansion02/doodads/crate02.m2"),
+    });
+    editor().favourites = {501};
+    app.act(EditorAction(EditorAction::Tab, Tab::All));
+    app.frames();
+    ASSERT_EQ(app.world().query<const TileSlot>().count(), 2u);
+    EXPECT_TRUE(shows("WotLK"));
+    EXPECT_TRUE(shows("Fav · WotLK"));
+
+    app.act(EditorAction(EditorAction::Tab, Tab::Traps));
+    app.frames();
+    EXPECT_FALSE(shows("WotLK")) << "traps carry no badge";
+}
+
 TEST(TrayPages, CountNineToAPage) {
     EXPECT_EQ(last_page(0), 0u);
     EXPECT_EQ(last_page(9), 0u);
