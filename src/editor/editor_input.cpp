@@ -88,6 +88,8 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
     editor.unsaved = true;
     rebuild_tiles(editor, context.data);
     request_build(editor, context.wanted, context.pending);
+    // The pasted course may stand on another site, far from where the camera looked: it goes there, as after a load.
+    focus_camera(context.cameras, editor.course.route.back().position);
     editor.say(translate("editor-code-loaded", {{"site", named("site", course::site_row(editor.site).title)}}), true);
 }
 

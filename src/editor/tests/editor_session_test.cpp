@@ -1,5 +1,6 @@
 #include "course/course_entities.hpp"
 #include "course/course_plugin.hpp"
+#include "course/share_code.hpp"
 #include "course/testing/course_app.hpp"
 #include "editor/apply.hpp"
 #include "editor/editor_run.hpp"
@@ -149,6 +150,29 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     EXPECT_FLOAT_EQ(orbit.distance, 30.0f);
     editor_app.frames();
     EXPECT_EQ(editor().piece_entities.size(), 2u);
+}
+
+TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {
+    editor_app.enter();
+    // A friend's course of two crates on another site, far from this one's start.
+    Editor friend_editor;
+    friend_editor.site = course::SiteId::Kueste;
+    const Vec3 far_away(300.0f, 4.0f, -250.0f);
+    friend_editor.course.pieces = {block(crate, far_away), block(crate, far_away + Vec3(0.0f, 0.0f, -3.0f))};
+    friend_editor.course.route = {point_on(0, far_away), point_on(1, far_away + Vec3(0.0f, 0.0f, -3.0f))};
+    friend_editor.course.section_starts = {one_section};
+    Clipboard clipboard;
+    ASSERT_TRUE(clipboard.set_text(course::level_to_share_code(friend_editor.level_file())));
+    editor_app.world().insert_resource(std::move(clipboard));
+    const std::size_t steps = editor().history.undo_list.size();
+
+    editor_app.act(Action::EditorPaste);
+    ASSERT_EQ(editor().course.route.size(), 2u) << editor().message.value_or("");
+    EXPECT_EQ(editor().site, course::SiteId::Kueste);
+    EXPECT_EQ(editor().history.undo_list.size(), steps + 1) << "one undo goes back to the course before";
+    EXPECT_TRUE(editor().unsaved);
+    const auto& orbit = *editor_app.world().get<render::OrbitCamera>(editor_app.camera);
+    EXPECT_LT(distance(orbit.focus, editor().course.route.back().position), 0.01f);
 }
 
 TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
