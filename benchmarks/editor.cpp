@@ -115,6 +115,7 @@ void measure_hover(const course::LevelFile& level) {
     std::vector<double> times;
     int mismatches = 0;
     int aimed = 0;
+    int placeable = 0;
     int hovered = 0;
     for (int frame = 0; frame < measured_frames; ++frame) {
         const float t = static_cast<float>(frame) / measured_frames;
@@ -128,6 +129,7 @@ void measure_hover(const course::LevelFile& level) {
         if (full_hit.has_value() != quick_hit.has_value() || (full_hit && full_hit->piece != quick_hit->piece))
             ++mismatches;
         aimed += editor.aim ? 1 : 0;
+        placeable += editor.aim && editor.aim->ok ? 1 : 0;
         hovered += editor.hovered ? 1 : 0;
         if (!editor.hovered) {
             const auto zone = editor.zone;
@@ -137,8 +139,9 @@ void measure_hover(const course::LevelFile& level) {
             if (full.has_value() != editor.aim.has_value() || (full && full->text != editor.aim->text)) ++mismatches;
         }
     }
-    fmt::print("editor: {} pieces, {} route points; of {} frames {} over a piece, {} with an aim\n",
-               editor.course.pieces.size(), editor.course.route.size(), measured_frames, hovered, aimed);
+    fmt::print(
+        "editor: {} pieces, {} route points; of {} frames {} over a piece, {} with an aim, {} of them placeable\n",
+        editor.course.pieces.size(), editor.course.route.size(), measured_frames, hovered, aimed, placeable);
     bench::at_most("editor: hovering with a piece in hand on Himmelsleiter, main thread per frame", median(times) * 1e3,
                    4.0, "ms");
     bench::at_most("editor: hovering, 95 % of the frames within", slowest(times) * 1e3, 4.0, "ms");
