@@ -117,10 +117,15 @@ void measure_hover(const course::LevelFile& level) {
     int aimed = 0;
     int placeable = 0;
     int hovered = 0;
+    const Vec3 base = editor.course.route[*editor.selected_point].position;
     for (int frame = 0; frame < measured_frames; ++frame) {
         const float t = static_cast<float>(frame) / measured_frames;
+        // Half the frames sweep the whole view; the other half circle in and around the green area, where every aim
+        // is judged as a jump.
+        const float r = 2.0f + 10.0f * std::fmod(5.0f * t, 1.0f);
         app.world().edit_resource<Window>().cursor_position =
-            Vec2(200.0f + 1200.0f * t, 450.0f + 300.0f * std::sin(9.0f * t));
+            frame % 2 == 0 ? std::optional(Vec2(200.0f + 1200.0f * t, 450.0f + 300.0f * std::sin(9.0f * t)))
+                           : app.on_screen(base + Vec3(r * std::cos(40.0f * t), 0.0f, r * std::sin(40.0f * t)));
         times.push_back(frame_seconds(app));
 
         const auto ray = ray_of(app);
