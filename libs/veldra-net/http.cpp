@@ -99,7 +99,8 @@ private:
         // A redirect may lead from either standard port to the other, so both get their rule.
         for (const std::uint16_t port :
              {std::uint16_t{80}, std::uint16_t{443}, Url::parse(request_.url)->endpoint.port}) {
-            if (const auto to = redirection_of(port)) routes_.add(fmt::format(":{}:{}:{}", port, to->host, to->port));
+            if (const auto to = redirection_of(port))
+                routes_.add(fmt::format(":{}:{}:{}", port, host_in_address(*to), to->port));
         }
         set(CURLOPT_CONNECT_TO, routes_.get());
         if (routes_.get()) {

@@ -46,6 +46,10 @@ std::optional<Endpoint> redirection_of(std::uint16_t port) {
     return std::nullopt;
 }
 
+std::string host_in_address(const Endpoint& endpoint) {
+    return endpoint.host.contains(':') ? fmt::format("[{}]", endpoint.host) : endpoint.host;
+}
+
 bool is_unreachable_by_name(const Endpoint& endpoint) {
     return trim_end(endpoint.host, ".").ends_with(".invalid") && !redirection_of(endpoint.port);
 }

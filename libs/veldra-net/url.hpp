@@ -26,6 +26,9 @@ struct Url {
 /// that is sent, and that the certificate must carry, stays the original one.
 std::optional<Endpoint> redirection_of(std::uint16_t port);
 
+/// The host as it stands in an address or a connection rule: an IPv6 address in brackets.
+std::string host_in_address(const Endpoint& endpoint);
+
 /// Whether `endpoint` lies under ".invalid" and is not redirected: such a name fails without a look-up.
 bool is_unreachable_by_name(const Endpoint& endpoint);
 

@@ -145,7 +145,8 @@ struct WebSocket::State {
         stream.control_callback([&events = connection->events](websocket::frame_type type, auto) {
             events.emplace_back(WebSocketEvent{type == websocket::frame_type::close ? Kind::Closed : Kind::Other});
         });
-        stream.async_handshake(port == 443 ? host : fmt::format("{}:{}", host, port), url.target,
+        const std::string named = host_in_address(url.endpoint);
+        stream.async_handshake(port == 443 ? named : fmt::format("{}:{}", named, port), url.target,
                                Completion{connection});
         return finish(deadline);
     }

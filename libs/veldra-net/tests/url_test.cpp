@@ -51,6 +51,12 @@ TEST(Url, InvalidNamesAreUnreachableUnlessTheirPortIsRedirected) {
     EXPECT_EQ(secure->host, "127.0.0.1");
     EXPECT_EQ(secure->port, 4711);
     EXPECT_EQ(redirection_of(80)->host, "localhost");
+
+    // A connection rule and an address name an IPv6 host in brackets, or its colons would split it.
+    const ScopedEnv v6("VELDRA_CONNECT_TO", "443=[::1]:4711");
+    EXPECT_EQ(redirection_of(443)->host, "::1");
+    EXPECT_EQ(host_in_address(*redirection_of(443)), "[::1]");
+    EXPECT_EQ(host_in_address({"127.0.0.1", 443}), "127.0.0.1");
 }
 
 TEST(Url, QueryValuesAreEscapedSoThatTheyStayOneValue) {
