@@ -114,7 +114,8 @@ SetupSection setup_section(UiBuilder parent, std::string_view title, std::string
     const UiBuilder title_row = titles.row({.align = Align::Center, .gap = 9, .pick = Pick::Ignore});
     title_row.node({.width = 7, .height = 7, .radius = 4, .fill = palette::cyan, .pick = Pick::Ignore});
     title_row.text(to_upper(title), label_text(15));
-    const UiBuilder hint = titles.text(keys_hint, body_text(13, palette::grey_blue));
+    // The hint stands on the cover's art, not on a panel: the dim text colour would sink into its brighter parts.
+    const UiBuilder hint = titles.text(keys_hint, body_text(13, palette::key_text));
     if (!pad_hint.empty()) hint.with(Dual{std::move(keys_hint), std::move(pad_hint)});
     const UiBuilder slot = header.row({.shrink = 0, .align = Align::Center, .gap = 8, .pick = Pick::Ignore});
     const UiBuilder content = section.row({.width = 100_pct, .gap = 12, .pick = Pick::Ignore});

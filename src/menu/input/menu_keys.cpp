@@ -12,8 +12,9 @@ struct Presses {
     bool key(KeyCode code) const { return keys.just_pressed(code); }
     bool confirm() const { return key(KeyCode::Enter) || pad.just_pressed(Pad::Start); }
     bool back() const { return key(KeyCode::Escape); }
-    bool left() const { return key(KeyCode::ArrowLeft) || pad.just_pressed(Pad::LeftTrigger); }
-    bool right() const { return key(KeyCode::ArrowRight) || pad.just_pressed(Pad::RightTrigger); }
+    // The shoulder buttons, which the pad's hints name beside the arrows.
+    bool left() const { return key(KeyCode::ArrowLeft) || pad.just_pressed(Pad::LeftShoulder); }
+    bool right() const { return key(KeyCode::ArrowRight) || pad.just_pressed(Pad::RightShoulder); }
 };
 
 void picker_keys(const Presses& press, const MenuKeyContext& context, std::vector<Action>& out) {
@@ -24,9 +25,9 @@ void picker_keys(const Presses& press, const MenuKeyContext& context, std::vecto
     }
     if (context.picker.kind == MenuPicker::Profile) {
         const int tab = context.profile_tab;
-        if (press.key(KeyCode::KeyQ) || press.pad.just_pressed(Pad::LeftTrigger))
+        if (press.key(KeyCode::KeyQ) || press.pad.just_pressed(Pad::LeftShoulder))
             out.emplace_back(Action::ProfileTab, (tab + 6) % 7);
-        else if (press.key(KeyCode::KeyE) || press.pad.just_pressed(Pad::RightTrigger))
+        else if (press.key(KeyCode::KeyE) || press.pad.just_pressed(Pad::RightShoulder))
             out.emplace_back(Action::ProfileTab, (tab + 1) % 7);
     }
 }

@@ -316,10 +316,11 @@ TEST(MenuKeys, EachSituationHasItsKeys) {
         {"a picker takes confirm and back once",
          hero,
          {KeyCode::Enter, KeyCode::Escape, KeyCode::ArrowLeft},
-         {GamepadButton::RightTrigger},
+         {GamepadButton::RightShoulder},
          {Action::ClosePicker, Action::HeroPrev, Action::HeroNext}},
         {"a picker keeps the page's keys", hero, {KeyCode::ArrowUp, KeyCode::Digit1}, {}, {}},
         {"profile tabs go round", profile, {KeyCode::KeyQ, KeyCode::KeyE}, {}, {{Action::ProfileTab, 6}}},
+        {"the pad's shoulders turn the tabs", profile, {}, {GamepadButton::RightShoulder}, {{Action::ProfileTab, 1}}},
     };
     for (const KeyCase& c : cases) {
         Keyboard keys;

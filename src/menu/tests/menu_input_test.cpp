@@ -117,6 +117,8 @@ TEST_F(MenuInput, ThePadDrivesTheSameMenu) {
     tap(GamepadButton::Start);
     EXPECT_EQ(world.resource<MenuScreen>(), MenuScreen::Setup) << "Start goes on with the current mode";
     tap(GamepadButton::LeftTrigger);
+    EXPECT_EQ(choice().hero, 0u) << "the triggers are no hero keys";
+    tap(GamepadButton::LeftShoulder);
     EXPECT_EQ(choice().hero, 28u);
     tap(GamepadButton::Start);
     EXPECT_EQ(curtain(), waiting_progress);
