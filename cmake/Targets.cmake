@@ -49,6 +49,19 @@ function(add_static_library name)
     use_precompiled_headers(${name})
 endfunction()
 
+# Sanitized test runs, and the programs that they start, take the suppressions of reports inside system libraries.
+set(test_environment "")
+if(HALVORIA_SANITIZE)
+    set(suppressions "${PROJECT_SOURCE_DIR}/tools/sanitizers")
+    list(APPEND test_environment "LSAN_OPTIONS=suppressions=${suppressions}/lsan.supp"
+         "TSAN_OPTIONS=suppressions=${suppressions}/tsan.supp")
+    find_library(software_vulkan_driver vulkan_lvp)
+    if(software_vulkan_driver AND HALVORIA_SANITIZE MATCHES "address")
+        # The leak check runs after the Vulkan loader has unloaded the driver; loaded from the start, it stays.
+        list(APPEND test_environment "LD_PRELOAD=${software_vulkan_driver}")
+    endif()
+endif()
+
 # A GoogleTest program whose cases CTest runs one by one. Cases of a suite named `Standin...` run after the
 # stand-in installation has been written, and find it through standin/testing/installation.hpp.
 function(add_test_program name)
@@ -60,6 +73,10 @@ function(add_test_program name)
     target_compile_options(${name} PRIVATE -O0)
     target_precompile_headers(${name} REUSE_FROM precompiled-tests)
     target_link_libraries(${name} PRIVATE ${arg_USES} standin-writers dep::gtest)
+    # The discovery takes the environment apart at its semicolons, so the cases start through `env` instead.
+    if(test_environment)
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${test_environment})
+    endif()
     gtest_discover_tests(${name} TEST_PREFIX "${name}/" TEST_FILTER "-Standin*" NO_PRETTY_VALUES
                          DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
     gtest_discover_tests(${name} TEST_PREFIX "${name}/" TEST_FILTER "Standin*" NO_PRETTY_VALUES
