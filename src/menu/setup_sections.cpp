@@ -14,6 +14,7 @@ namespace {
 
 using setup::Rule;
 
+constexpr std::size_t basic_slot = 0;
 constexpr std::size_t attack_slot = 2;
 constexpr std::array<std::string_view, 4> slot_label_keys{"slot-basic", "slot-movement", "slot-attack", "slot-rescue"};
 /// Of a switch that may be flipped, and of one that only the group's leader may flip.
@@ -38,7 +39,8 @@ bool kick_allowed(const MenuParams& menu) {
     return menu.choice.mode == Mode::Wochenturm || (menu.choice.mode == Mode::Wettkampf && menu.settings.attacks);
 }
 
-void attack_blank(UiBuilder row) {
+/// Without rivals the race has neither Kick nor attack, so their slots show why instead of a card to change.
+void slot_blank(UiBuilder row, std::size_t slot) {
     const UiBuilder blank = row.column({.height = 100_pct,
                                         .grow = 1,
                                         .basis = 0,
@@ -48,7 +50,7 @@ void attack_blank(UiBuilder row) {
                                         .border = 1,
                                         .radius = 10,
                                         .border_color = palette::cyan.with_alpha(0.18f)});
-    blank.text(to_upper(translate("slot-attack")), label_text(10, palette::grey_blue));
+    blank.text(to_upper(translate(slot_label_keys[slot])), label_text(10, palette::grey_blue));
     blank.text(translate("setup-attack-off"), body_text(13, palette::grey_blue));
 }
 
@@ -203,8 +205,8 @@ void abilities_section(UiBuilder parent, const MenuParams& menu) {
     const SetupSection section = setup_section(parent, translate("setup-abilities"), keys, pad);
     section.content.with(Style{.width = 100_pct, .height = 80, .gap = 12, .pick = Pick::Ignore});
     for (std::size_t slot = 0; slot < slot_count; ++slot) {
-        if (!kick && slot == attack_slot)
-            attack_blank(section.content);
+        if (!kick && (slot == basic_slot || slot == attack_slot))
+            slot_blank(section.content, slot);
         else
             ability_card(section.content, slot, menu);
     }

@@ -72,8 +72,9 @@ ButtonInput<GamepadButton> pad_presses(const Query<const Gamepad>& pads) {
 }
 
 bool slot_has_menu_key(std::size_t slot, Mode mode, bool attacks) {
+    constexpr std::size_t basic_slot = 0;
     constexpr std::size_t attack_slot = 2;
-    if (slot != attack_slot) return true;
+    if (slot != basic_slot && slot != attack_slot) return true;
     return mode == Mode::Wochenturm || (mode == Mode::Wettkampf && attacks);
 }
 

@@ -33,7 +33,7 @@ ButtonInput<GamepadButton> pad_presses(const Query<const Gamepad>& pads);
 std::vector<Action> menu_key_actions(const Keyboard& keys, const ButtonInput<GamepadButton>& pad,
                                      const MenuKeyContext& context);
 
-/// Races without attacks give the attack slot no key in the menu, so that its key stays free.
+/// Races without attacks give the Kick and attack slots no key in the menu, so that their keys stay free.
 bool slot_has_menu_key(std::size_t slot, Mode mode, bool attacks);
 
 } // namespace halvoria::menu

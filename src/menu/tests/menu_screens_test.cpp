@@ -152,10 +152,15 @@ TEST_F(MenuScreens, RulesFollowTheMode) {
     }
 }
 
-TEST_F(MenuScreens, WithoutAttacksTheAttackSlotIsABlank) {
+TEST_F(MenuScreens, WithoutRivalsTheKickAndAttackSlotsAreBlanks) {
+    show(MenuScreen::Setup, Mode::Solo);
+    EXPECT_EQ(count<SlotIcon>(), 2u) << "movement and recovery stay cards";
+    EXPECT_THAT(texts(), Contains("BASIC ATTACK"));
+    for (auto [action] : world.query<const Action>())
+        EXPECT_NE(action, Action(Action::SlotPicker, std::size_t{0})) << "no way to change a Kick the race lacks";
     world.edit_resource<Settings>().attacks = false;
     show(MenuScreen::Setup, Mode::Wettkampf);
-    EXPECT_EQ(count<SlotIcon>(), 3u);
+    EXPECT_EQ(count<SlotIcon>(), 2u);
     EXPECT_THAT(texts(), Contains("Only against rivals with attacks"));
     EXPECT_THAT(texts(), Contains("Click to change · no rivals, so no attack and no Kick"));
     world.edit_resource<Settings>().attacks = true;
