@@ -291,9 +291,18 @@ void place_course(const Course& course, Commands& commands) {
 }
 
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
-                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands) {
-    if (!course) return;
-    const bool everything = course->is_changed() || lines.is_changed();
+                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands,
+                        Local<std::optional<JudgedLayout>> judged) {
+    if (!course) {
+        // Whatever streams in meanwhile is not looked at, so the next course judges everything.
+        judged->reset();
+        return;
+    }
+    const bool layout_changed = course->is_changed() && !(*judged && (*judged)->matches(**course));
+    if (layout_changed)
+        *judged =
+            JudgedLayout{.pieces = (*course)->pieces, .route = (*course)->route, .water_level = (*course)->water_level};
+    const bool everything = layout_changed || lines.is_changed();
     // Made on the first model that asks: a course edited in the editor changes on every frame of a drag.
     std::optional<CourseWay> way;
     for (auto [entity, model, place, cullable] : candidates) {

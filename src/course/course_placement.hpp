@@ -60,11 +60,24 @@ private:
 /// The same answer as `CourseWay::holds`, found by looking at every piece and node.
 bool in_course_way(const Course& course, Vec3 place, float radius);
 
+/// What the world models were last judged by: the course's pieces, nodes and water. While a race runs the trap systems
+/// rewrite the course's `moving_offsets` on every frame, which no judgement reads, so only a change of these counts.
+struct JudgedLayout {
+    std::vector<PlacedPiece> pieces;
+    std::vector<RouteNode> route;
+    float water_level = 0.0f;
+
+    [[nodiscard]] bool matches(const Course& course) const {
+        return water_level == course.water_level && pieces == course.pieces && route == course.route;
+    }
+};
+
 using SolidParts = Query<const render::Collider, const GlobalTransform>;
 using CullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Ref<render::Cullable>>;
 
 /// System: removes the world's decoration models that stand in the course's way or in the view along `ViewLines`.
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
-                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands);
+                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands,
+                        Local<std::optional<JudgedLayout>> judged);
 
 } // namespace halvoria::course

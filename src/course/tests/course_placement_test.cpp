@@ -165,5 +165,35 @@ TEST(CoursePlacement, DecorationInTheCoursesWayGoesUnlessItStaysUnderWater) {
     EXPECT_FALSE(app.world().contains(far_away));
 }
 
+TEST(CoursePlacement, DecorationIsJudgedAgainWhenTheLayoutChangesButNotWhenPlatformsMove) {
+    App app;
+    app.init_resource<ViewLines, ClearedModels>();
+    app.add(Update, group(clear_world_models));
+    app.world().insert_resource(row_of_crates(3));
+    const Entity crate = spawn_decoration(app, Vec3(40.0f, 1.0f, 0.0f));
+    app.update();
+    // A model that comes to stand in the way is not looked at again while only the platforms move.
+    app.world().edit<Transform>(crate)->translation = Vec3(0.0f, 1.5f, -4.0f);
+    for (const float lift : {0.5f, 1.0f, 1.5f}) {
+        app.world().edit_resource<Course>().moving_offsets = {{1, Vec3(0.0f, lift, 0.0f)}};
+        app.update();
+    }
+    EXPECT_TRUE(app.world().contains(crate));
+    // A piece that moves changes the layout.
+    Course& course = app.world().edit_resource<Course>();
+    course.pieces[2] = course.pieces[2].moved_by(Vec3(0.0f, 0.0f, -1.0f));
+    app.update();
+    EXPECT_FALSE(app.world().contains(crate));
+
+    // What streams in while there is no course is judged by the next, though it is laid out the same.
+    app.world().remove_resource<Course>();
+    app.update();
+    const Entity later = spawn_decoration(app, Vec3(0.0f, 1.5f, -4.0f));
+    app.update();
+    app.world().insert_resource(row_of_crates(3));
+    app.update();
+    EXPECT_FALSE(app.world().contains(later));
+}
+
 } // namespace
 } // namespace halvoria::course
