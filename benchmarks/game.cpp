@@ -54,7 +54,8 @@ Switches joined(Switches first, const Switches& second) {
 
 /// A start into the title menu that begins a race as soon as the menu's course is built.
 GameRun start_once() {
-    return run_game(joined({{"HALVORIA_AUTOSTART", "1"}, {"HALVORIA_AUTOPILOT", "1"}, {"HALVORIA_COUNTS", "1"}},
+    return run_game("start",
+                    joined({{"HALVORIA_AUTOSTART", "1"}, {"HALVORIA_AUTOPILOT", "1"}, {"HALVORIA_COUNTS", "1"}},
                            shot_at("Countdown", 0, "start")));
 }
 
@@ -125,7 +126,8 @@ const Switches wettkampf_of_six{
 
 void measure_drawn_race() {
     warm_caches();
-    const GameRun run = run_game(joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
+    const GameRun run = run_game("race",
+                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
                                         shot_at("Racing", measured_race_seconds + 5, "race")),
                                  low_quality);
     const std::vector<FrameLine> frames = first_racing_seconds(run, measured_race_seconds);
@@ -152,10 +154,11 @@ void measure_drawn_race() {
 
 void measure_stepped_race() {
     warm_caches();
-    const GameRun run = run_game(joined(joined(wettkampf_of_six, {{"VELDRA_STEP", fmt::format("{}", race_step_seconds)},
-                                                                  {"VELDRA_DRAW", "off"},
-                                                                  {"HALVORIA_NO_FILM", "1"}}),
-                                        shot_at("Results", 0, "stepped")));
+    const GameRun run =
+        run_game("stepped", joined(joined(wettkampf_of_six, {{"VELDRA_STEP", fmt::format("{}", race_step_seconds)},
+                                                             {"VELDRA_DRAW", "off"},
+                                                             {"HALVORIA_NO_FILM", "1"}}),
+                                   shot_at("Results", 0, "stepped")));
     const std::vector<FrameLine> frames = run.frames_in("Racing");
     if (frames.empty()) {
         fmt::print("  the race did not get under way (exit status {})\n", run.exit_code);
@@ -202,7 +205,8 @@ void compare_counts(const std::string& first, const std::string& last) {
 
 void measure_site_walk() {
     warm_caches();
-    const GameRun run = run_game(joined({{"HALVORIA_SITE_TOUR", fmt::format("{}", seconds_per_site)},
+    const GameRun run = run_game("sites",
+                                 joined({{"HALVORIA_SITE_TOUR", fmt::format("{}", seconds_per_site)},
                                          {"HALVORIA_COUNTS", "2"},
                                          {"HALVORIA_SHOT_SIZE", "1600x900"}},
                                         shot_at("Title", seconds_per_site * (site_count * last_round + 1.5), "walk")),
@@ -218,11 +222,16 @@ void measure_site_walk() {
             streaming.push_back(frame.busy_ms);
         }
     }
-    if (!streaming.empty())
+    if (!streaming.empty()) {
         at_most("slowest main-thread frame while a site streams in, drawing aside", quantile(streaming, 1.0), 16, "ms");
-    if (!releasing.empty())
+        fmt::print("  ({} such frames: median {:.1f} ms, 90 % within {:.1f} ms)\n", streaming.size(),
+                   quantile(streaming, 0.5), quantile(streaming, 0.9));
+    }
+    if (!releasing.empty()) {
         at_most(fmt::format("slowest frame that lets a site go ({} of them)", releasing.size()),
                 quantile(releasing, 1.0), 16, "ms");
+        fmt::print("  (median {:.1f} ms)\n", quantile(releasing, 0.5));
+    }
     const auto first = counts_on_first_site(run, first_round);
     const auto last = counts_on_first_site(run, last_round);
     if (!first || !last) {
@@ -230,6 +239,10 @@ void measure_site_walk() {
         return;
     }
     compare_counts(*first, *last);
+    for (std::size_t round = first_round; round <= last_round; ++round) {
+        if (const auto counts = counts_on_first_site(run, round))
+            fmt::print("  (round {}: {})\n", round, counts->substr(counts->find("counts: ")));
+    }
     note_load("site walk");
 }
 

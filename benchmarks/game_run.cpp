@@ -58,6 +58,16 @@ void seed_settings(const std::filesystem::path& home, std::uint8_t quality) {
     if (!written) throw std::runtime_error("the settings of the bench's player cannot be written");
 }
 
+void keep_files(std::string_view name, const std::filesystem::path& home, const std::filesystem::path& frame_log) {
+    const std::filesystem::path kept = standin::testing::program_dir().parent_path() / "bench";
+    std::error_code failed;
+    std::filesystem::create_directories(kept, failed);
+    std::filesystem::copy_file(home / "logs" / "halvoria.log", kept / fmt::format("{}.log", name),
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    std::filesystem::copy_file(frame_log, kept / fmt::format("{}-frames.txt", name),
+                               std::filesystem::copy_options::overwrite_existing, failed);
+}
+
 } // namespace
 
 std::optional<double> GameRun::seconds_to(std::string_view text) const {
@@ -93,7 +103,7 @@ const std::filesystem::path& game_home() {
     return home;
 }
 
-GameRun run_game(const Switches& switches, std::uint8_t quality) {
+GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality) {
     const std::filesystem::path& home = game_home();
     const std::filesystem::path frame_log = home / "frames.txt";
     std::filesystem::remove(frame_log);
@@ -117,6 +127,7 @@ GameRun run_game(const Switches& switches, std::uint8_t quality) {
     const auto ended = veldra::os::run_process(command);
     if (!ended) throw std::runtime_error("the game cannot be started");
 
+    keep_files(name, home, frame_log);
     GameRun run{.exit_code = ended->exit_code, .frames = read_frame_log(frame_log)};
     const std::string text = veldra::read_text_file(home / "logs" / "halvoria.log").value_or("");
     for (const std::string_view line : veldra::split_lines(text)) {

@@ -40,8 +40,9 @@ struct GameRun {
     std::vector<FrameLine> frames_in(std::string_view phase) const;
 };
 
-/// Graphics quality: 0 low, 2 high.
-GameRun run_game(const Switches& switches, std::uint8_t quality = 0);
+/// Graphics quality: 0 low, 2 high. The run's log and frame log are kept as `bench/<name>.log` and
+/// `bench/<name>-frames.txt` in the build folder, for a closer look.
+GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality = 0);
 
 /// Each run after the first finds the title clips, the texture cache and the site pictures of the runs before.
 const std::filesystem::path& game_home();
