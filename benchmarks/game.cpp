@@ -189,7 +189,8 @@ std::optional<std::string> counts_on_first_site(const GameRun& run, std::size_t 
 }
 
 void compare_counts(const std::string& first, const std::string& last) {
-    for (const std::string_view figure : {"entities", "meshes", "images", "buffers", "materials", "models cached"}) {
+    for (const std::string_view figure :
+         {"entities", "meshes", "images", "buffers", "materials", "models cached", "pipelines"}) {
         const auto before = [&](const std::string& line) {
             const auto at = line.find(fmt::format(" {}", figure));
             const auto from = line.rfind(' ', at - 1);

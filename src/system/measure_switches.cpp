@@ -77,6 +77,7 @@ WorldCounts count_world(const World& world) {
     if (const auto* shared = world.find_resource<render::SharedModelAssets>())
         counts.models_prepared = shared->models.size();
     if (const auto* stats = world.find_resource<RenderStats>()) {
+        counts.pipelines = stats->pipelines;
         counts.gpu_used = stats->memory_used;
         counts.gpu_reserved = stats->memory_reserved;
     }
@@ -85,9 +86,9 @@ WorldCounts count_world(const World& world) {
 
 std::string counts_text(const WorldCounts& counts) {
     return fmt::format("counts: {} entities, {} meshes, {} images, {} buffers, {} materials, {} models cached, {} "
-                       "prepared, GPU {:.1f} MiB used of {:.1f} MiB, memory {:.1f} MiB, peak {:.1f} MiB",
+                       "prepared, {} pipelines, GPU {:.1f} MiB used of {:.1f} MiB, memory {:.1f} MiB, peak {:.1f} MiB",
                        counts.entities, counts.meshes, counts.images, counts.buffers, counts.materials,
-                       counts.models_cached, counts.models_prepared, in_mebibytes(counts.gpu_used),
+                       counts.models_cached, counts.models_prepared, counts.pipelines, in_mebibytes(counts.gpu_used),
                        in_mebibytes(counts.gpu_reserved), in_mebibytes(counts.resident_memory),
                        in_mebibytes(counts.peak_memory));
 }

@@ -30,6 +30,8 @@ struct WorldCounts {
     std::size_t materials = 0;
     std::size_t models_cached = 0;
     std::size_t models_prepared = 0;
+    /// Render pipelines made so far.
+    std::uint32_t pipelines = 0;
     std::uint64_t gpu_used = 0;
     std::uint64_t gpu_reserved = 0;
     std::uint64_t resident_memory = 0;

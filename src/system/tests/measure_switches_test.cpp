@@ -51,12 +51,13 @@ TEST(MeasureSwitches, TheCountsLineGivesMemoryInMebibytes) {
     const std::string text = counts_text({.entities = 12,
                                           .meshes = 3,
                                           .models_cached = 4,
+                                          .pipelines = 7,
                                           .gpu_used = 3 * 1024 * 1024 / 2,
                                           .gpu_reserved = 2 * 1024 * 1024,
                                           .resident_memory = 256 * 1024 * 1024,
                                           .peak_memory = 512 * 1024 * 1024});
-    EXPECT_EQ(text, "counts: 12 entities, 3 meshes, 0 images, 0 buffers, 0 materials, 4 models cached, 0 prepared, GPU "
-                    "1.5 MiB used of 2.0 MiB, memory 256.0 MiB, peak 512.0 MiB");
+    EXPECT_EQ(text, "counts: 12 entities, 3 meshes, 0 images, 0 buffers, 0 materials, 4 models cached, 0 prepared, 7 "
+                    "pipelines, GPU 1.5 MiB used of 2.0 MiB, memory 256.0 MiB, peak 512.0 MiB");
 }
 
 TEST(MeasureSwitches, TheCountsLineComesAtTheSwitchsPace) {
