@@ -107,7 +107,8 @@ void follow_channel(const Settings& settings, Streamer& streamer) {
 void read_chat(Streamer& streamer, Local<bool> started) {
     if (!*started) {
         *started = true;
-        if (const auto viewers = env_text("HALVORIA_DEV_VIEWERS")) {
+        // Names that are no text would end up on the seats and in the feed.
+        if (const auto viewers = env_text("HALVORIA_DEV_VIEWERS"); viewers && is_utf8(*viewers)) {
             streamer.connected = true;
             streamer.test_viewers = true;
             for (const std::string_view viewer : split(*viewers, ','))

@@ -6,6 +6,7 @@
 #include "standin/serve/twitch_chat.hpp"
 #include "standin/testing/tls_host.hpp"
 #include "veldra-base/clock.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,21 @@ TEST(ChatVote, ThePanelShowsTheVoteAndGoesWithTheRace) {
     race.world.edit_resource<NextState<Phase>>().set(Phase::Results);
     race.app.update(2);
     EXPECT_EQ(race.world.query<const VotePanel>().count(), 0u);
+}
+
+TEST(DevViewers, JoinAtTheFirstFrameOnlyWhenTheyAreText) {
+    for (const auto& [value, joined] :
+         {std::pair<std::string, std::vector<std::string>>{"Ann,Bo", {"Ann", "Bo"}}, {"Ann,\xff", {}}}) {
+        const veldra::ScopedEnv viewers{"HALVORIA_DEV_VIEWERS", value};
+        App app{RunMode::headless(0.25)};
+        app.init_state(Phase::Title).add_plugin<StreamerPlugin>();
+        app.world().insert_resource(Settings{});
+        app.world().insert_resource(Streamer{});
+        app.update();
+        const Streamer& streamer = app.world().resource<Streamer>();
+        EXPECT_EQ(streamer.joined, joined) << value;
+        EXPECT_EQ(streamer.test_viewers, !joined.empty()) << value;
+    }
 }
 
 TEST(JoinHint, CountsTheViewersBeyondTheSeats) {
