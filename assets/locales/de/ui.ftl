@@ -11,6 +11,7 @@ hud-resume = Weiter
 hud-settings = Einstellungen
 hud-give-up = Aufgeben
 hud-main-menu = Hauptmenü
+hud-back-to-editor = Zurück zum Editor
 hud-time-left = Noch { $s } s, dann entscheidet die Höhe
 hud-summit-reached-keys = Gipfel erreicht!  Tab: Zuschauen  ·  Enter: Ergebnis
 hud-summit-reached-pad = Gipfel erreicht!  { $watch }: Zuschauen  ·  { $results }: Ergebnis

@@ -11,6 +11,7 @@ hud-resume = Resume
 hud-settings = Settings
 hud-give-up = Give up
 hud-main-menu = Main menu
+hud-back-to-editor = Back to the editor
 hud-time-left = { $s } s left, then height decides
 hud-summit-reached-keys = Summit reached!  Tab: Watch  ·  Enter: Results
 hud-summit-reached-pad = Summit reached!  { $watch }: Watch  ·  { $results }: Results

@@ -5,7 +5,8 @@
 namespace halvoria::friends {
 
 std::string fame_line(const online::Online& online) {
-    if (!online.rating) return {};
+    // A guest has no Online Fame, whatever rating a server may still send or an earlier sign-in left behind.
+    if (!online.rating || (online.me && online.me->guest)) return {};
     const online::Rating& rating = *online.rating;
     std::string line =
         translate("friends-online-fame", {{"fame", rating.rating}, {"games", rating.games}, {"wins", rating.wins}});

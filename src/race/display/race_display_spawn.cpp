@@ -1,4 +1,5 @@
 #include "combat/loadout.hpp"
+#include "editor/editor_run.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
 #include "race/ghost.hpp"
@@ -151,7 +152,7 @@ void ghost_tag(UiBuilder root, float width, Color colour, bool world) {
         .with(race::GhostTag{world}, Visibility::Hidden);
 }
 
-void pause_overlay(UiBuilder root) {
+void pause_overlay(UiBuilder root, bool from_editor) {
     const UiBuilder overlay = root.column(centered({.display = false,
                                                     .absolute = true,
                                                     .width = 100_pct,
@@ -174,7 +175,7 @@ void pause_overlay(UiBuilder root) {
         .with(Primary{}, PadWords{.key = "hud-resume"});
     for (const auto& [key, action] :
          {std::pair{"hud-settings", Action::Settings}, std::pair{"hud-give-up", Action::GiveUp},
-          std::pair{"hud-main-menu", Action::Menu}})
+          std::pair{from_editor ? "hud-back-to-editor" : "hud-main-menu", Action::Menu}})
         button(overlay, translate(key), action, {.width = 300, .height = 40, .font_size = 14})
             .with(PadWords{.key = key, .upper = true});
 }
@@ -192,8 +193,8 @@ std::vector<std::size_t> shown_slots(bool attacks, std::size_t racers) {
 }
 
 void race_hud_spawn(Commands commands, const combat::Spells& spells, const combat::AbilityList& abilities,
-                    const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys* keys,
-                    const PadNav* pad) {
+                    const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys* keys, const PadNav* pad,
+                    const editor::EditorRun* run) {
     const UiBuilder root =
         UiBuilder::root(commands, {.width = 100_pct, .height = 100_pct, .pick = Pick::Ignore}).with(RaceHud{});
     top_column(root);
@@ -213,7 +214,7 @@ void race_hud_spawn(Commands commands, const combat::Spells& spells, const comba
     root.centered({.absolute = true, .width = 100_pct, .height = 100_pct, .pick = Pick::Ignore})
         .text("", display_text(140, bright))
         .with(CountdownText{});
-    pause_overlay(root);
+    pause_overlay(root, run && run->run_from_editor);
 }
 
 void remove_race_display(Query<Entity, With<RaceHud>> displays, Commands commands) {

@@ -5,6 +5,7 @@
 #include "combat/loadout.hpp"
 #include "combat/spells.hpp"
 #include "course/course.hpp"
+#include "editor/editor_run.hpp"
 #include "race/display/race_display.hpp"
 #include "race/feed.hpp"
 #include "race/pause_menu.hpp"
@@ -26,7 +27,8 @@
 namespace halvoria::hud {
 
 void race_hud_spawn(Commands commands, const combat::Spells& spells, const combat::AbilityList& abilities,
-                    const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys* keys, const PadNav* pad);
+                    const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys* keys, const PadNav* pad,
+                    const editor::EditorRun* run);
 
 void remove_race_display(Query<Entity, With<RaceHud>> displays, Commands commands);
 

@@ -190,7 +190,7 @@ void spawn_confetti(UiBuilder root, float at) {
 
 } // namespace
 
-void results_screen(Commands commands, const RaceResult& result, const RealClock& clock) {
+void results_screen(Commands commands, const RaceResult& result, const RealClock& clock, const editor::EditorRun* run) {
     const float at = clock.elapsed();
     commands.insert_resource(ResultsShown{at});
     const Headline headline = headline_of(result);
@@ -225,7 +225,9 @@ void results_screen(Commands commands, const RaceResult& result, const RealClock
     button(buttons, translate("results-again"), Action::Again,
            {.primary = true, .width = 260, .height = 52, .font_size = 18})
         .with(Primary{});
-    button(buttons, translate("hud-main-menu"), Action::Menu, {.width = 200, .height = 40, .font_size = 14});
+    const bool from_editor = run && run->run_from_editor;
+    button(buttons, translate(from_editor ? "hud-back-to-editor" : "hud-main-menu"), Action::Menu,
+           {.width = 200, .height = 40, .font_size = 14});
 
     if (headline.celebrate) spawn_confetti(root, at);
 }

@@ -1,6 +1,7 @@
 // The systems of the results screen, for its plugin.
 #pragma once
 
+#include "editor/editor_run.hpp"
 #include "race/race_result.hpp"
 #include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
@@ -14,7 +15,8 @@ struct NetRace;
 
 namespace halvoria::results {
 
-void results_screen(Commands commands, const race::RaceResult& result, const RealClock& clock);
+void results_screen(Commands commands, const race::RaceResult& result, const RealClock& clock,
+                    const editor::EditorRun* run);
 
 struct Confetti;
 struct OnlineRankPanel;

@@ -242,6 +242,21 @@ TEST(RaceDisplayUpdate, RebuildsTheFeedForANewLineOfTheSameLength) {
     EXPECT_THAT(shown, testing::UnorderedElementsAre("Eryn fell.", "Dora fell."));
 }
 
+TEST(RaceDisplay, PauseMenuNamesWhereItsLastButtonLeads) {
+    set_language(Language::English);
+    for (const bool from_editor : {false, true}) {
+        App app;
+        RaceWorld scene(app);
+        scene.world.insert_resource(editor::EditorRun{.run_from_editor = from_editor});
+        scene.build();
+        std::vector<std::string> labels;
+        for (auto [text] : scene.world.query<const Text>())
+            labels.push_back(text.value);
+        EXPECT_THAT(labels, testing::Contains(from_editor ? "BACK TO THE EDITOR" : "MAIN MENU"));
+        EXPECT_THAT(labels, testing::Not(testing::Contains(from_editor ? "MAIN MENU" : "BACK TO THE EDITOR")));
+    }
+}
+
 TEST(RaceDisplayUpdate, EnteringTheCountdownAgainLeavesOneDisplay) {
     App app;
     app.init_state(Phase::Countdown).add_plugin<RaceDisplayPlugin>();

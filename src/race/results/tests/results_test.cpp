@@ -245,6 +245,14 @@ TEST(OnlineRankPanel, ListsTheGroupsRatingsInTheResultsOfAGroupRaceOnly) {
     EXPECT_FALSE(colour_of("1. Bo"));
 }
 
+TEST_F(ResultsScreen, LeadsBackToTheEditorAfterATestRun) {
+    set_language(Language::German);
+    studio.world.insert_resource(editor::EditorRun{.run_from_editor = true});
+    build(field_of(1, 0));
+    EXPECT_THAT(texts(), testing::Contains("ZURÜCK ZUM EDITOR"));
+    EXPECT_THAT(texts(), testing::Not(testing::Contains("HAUPTMENÜ")));
+}
+
 TEST(ResultsPictures, FitEveryWindow) {
     for (const Language language : {Language::English, Language::German}) {
         set_language(language);
