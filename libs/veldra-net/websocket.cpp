@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 using Outcome = std::expected<void, WebSocketError>;
 using Kind = WebSocketEvent::Kind;
 
+/// Messages are read in pieces of this size, so that an overlong one is noticed, and named, by its length so far:
+/// the stream's own limit would fail the connection with whatever its TLS shutdown reports instead.
+constexpr std::size_t read_chunk = 64 << 10;
+
 /// How long a closing client waits for the peer's own close frame.
 constexpr Duration close_patience = std::chrono::milliseconds(300);
 
@@ -76,22 +80,30 @@ Outcome require_certificate_of(Connection& connection, const std::string& host) 
     return {};
 }
 
-void start_reading(const std::shared_ptr<Connection>& connection) {
-    if (std::exchange(connection->reading, true)) return;
-    connection->stream.async_read(connection->incoming, [connection](error_code error, std::size_t size) {
-        connection->reading = false;
+void read_on(const std::shared_ptr<Connection>& connection) {
+    connection->stream.async_read_some(connection->incoming, read_chunk, [connection](error_code error, std::size_t) {
         if (is_end_of_stream(error)) {
             connection->events.emplace_back(WebSocketEvent{Kind::Closed});
         } else if (error) {
             connection->events.emplace_back(failure(error.message()));
+        } else if (connection->incoming.size() > WebSocket::message_limit) {
+            connection->events.emplace_back(failure("message too big"));
+        } else if (!connection->stream.is_message_done()) {
+            return read_on(connection);
         } else if (connection->stream.got_text()) {
             const auto* text = static_cast<const char*>(connection->incoming.cdata().data());
-            connection->events.emplace_back(WebSocketEvent{Kind::Text, std::string(text, size)});
+            connection->events.emplace_back(WebSocketEvent{Kind::Text, std::string(text, connection->incoming.size())});
         } else {
             connection->events.emplace_back(WebSocketEvent{Kind::Other});
         }
+        connection->reading = false;
         connection->incoming.clear();
     });
+}
+
+void start_reading(const std::shared_ptr<Connection>& connection) {
+    if (std::exchange(connection->reading, true)) return;
+    read_on(connection);
 }
 
 } // namespace
@@ -141,7 +153,8 @@ struct WebSocket::State {
         stream.next_layer().async_handshake(asio::ssl::stream_base::client, Completion{connection});
         if (auto secured = finish(deadline); !secured) return secured;
 
-        stream.read_message_max(message_limit);
+        // The length is checked while reading (see `read_chunk`).
+        stream.read_message_max(0);
         stream.control_callback([&events = connection->events](websocket::frame_type type, auto) {
             events.emplace_back(WebSocketEvent{type == websocket::frame_type::close ? Kind::Closed : Kind::Other});
         });

@@ -49,7 +49,9 @@ TEST_F(WebSocketTest, ExchangesFramesAndConnectsAgainAfterEveryKindOfEnd) {
     const auto cut = ask("cut");
     EXPECT_TRUE(!cut || cut->kind == Kind::Closed);
     connect();
-    EXPECT_FALSE(ask("huge"));
+    const auto huge = ask("huge");
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().text, "message too big");
     connect();
     socket.close();
 }
