@@ -15,6 +15,9 @@ constexpr float head_height = 2.5f;
 constexpr float creature_head_height = 1.6f;
 /// Beyond this a tag is not worth reading, in metres.
 constexpr float tag_range = 50.0f;
+/// Behind the interface roots, which stand at 0: a rival running past the clock, the place card or the ability bar
+/// passes under them, as the world does, and does not cover them with its name.
+constexpr int tag_layer = -1;
 
 constexpr Color tag_color = Color::srgb(0.949f, 0.965f, 1.0f);
 constexpr Color target_tag_color = Color::srgb(1.0f, 0.3f, 0.25f);
@@ -23,8 +26,10 @@ constexpr TextShadow tag_shadow{.offset = Vec2(1.5f), .color = Color::srgb(0.043
 void spawn_tag(Commands commands, Entity racer, const std::string& name) {
     // Centred in its box, so that the name stands over the head however long it is; clicks go through to the racers.
     commands
-        .spawn(RacerTag{racer},
-               Style{.absolute = true, .width = tag_width, .justify = Justify::Center, .pick = Pick::Ignore})
+        .spawn(
+            RacerTag{racer},
+            Style{
+                .absolute = true, .width = tag_width, .justify = Justify::Center, .z = tag_layer, .pick = Pick::Ignore})
         .with_child(TagName{}, Text{.value = name,
                                     .style = {.size = tag_text_size,
                                               .color = tag_color,

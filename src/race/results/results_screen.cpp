@@ -31,6 +31,10 @@ constexpr Color loss = Color::srgb(0.878f, 0.349f, 0.231f);
 } // namespace colour
 
 constexpr float card_width = 720.0f;
+/// The standings' figures are not all of one width, so their cells are given room for the widest place below ten
+/// and for a five-figure Fame in either language: names, results and Fame then stand in straight columns.
+constexpr float place_width = 12.0f;
+constexpr float fame_width = 88.0f;
 
 /// Whole metres, halves to even as everywhere else in the interface.
 std::string metres(float height) {
@@ -167,11 +171,13 @@ void standings(UiBuilder card, const RaceResult& result) {
              .radius = 8,
              .fill = runner.is_player ? colour::accent.with_alpha(0.16f) : colour::deep_blue.with_alpha(0.32f)});
         const UiBuilder name = row.row({.gap = 14});
-        name.text(fmt::format("{}.", index + 1), display_text(16, ink));
+        name.text(fmt::format("{}.", index + 1), display_text(16, ink), {.min_width = place_width});
         name.text(runner.name, body_text(16, ink));
         const UiBuilder score = row.row({.gap = 24});
         score.text(runner.finished ? race_time_text(runner.time) : metres(runner.height), body_text(16, ink));
-        score.text(translate("results-fame", {{"n", runner.rating}}), body_text(16, colour::muted));
+        TextStyle fame = body_text(16, colour::muted);
+        fame.align = TextAlign::Right;
+        score.text(translate("results-fame", {{"n", runner.rating}}), fame, {.min_width = fame_width});
     }
 }
 

@@ -1,4 +1,5 @@
 #include "combat/loadout.hpp"
+#include "combat/name_tags.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
 #include "race/display/tutorial.hpp"
@@ -185,6 +186,25 @@ TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
     studio.world.run(waypoint_update);
     for (auto [visibility] : studio.world.query<const Visibility, With<Waypoint>>())
         EXPECT_EQ(visibility, Visibility::Hidden);
+}
+
+TEST(RaceDisplayUpdate, KeepsTheRivalsNameTagsUnderItsPanels) {
+    screens::ScreenStudio studio({1600, 900}, false);
+    RaceWorld scene(studio.app);
+    scene.build();
+    // The tags come after the display, every race, so the order of spawning must not put them in front.
+    studio.world.run(combat::spawn_tags);
+    studio.world.flush();
+    studio.app.update();
+    const auto layer_of = [&]<class Marker>() {
+        return studio.world.query<const ComputedNode, With<Marker>>().first()->layer;
+    };
+    const int clock = layer_of.operator()<ClockText>();
+    EXPECT_EQ(clock, layer_of.operator()<PlaceText>());
+    EXPECT_EQ(clock, layer_of.operator()<AbilitySlot>());
+    ASSERT_EQ(studio.world.query<const combat::RacerTag>().count(), 5u);
+    for (auto [node] : studio.world.query<const ComputedNode, With<combat::TagName>>())
+        EXPECT_LT(node.layer, clock);
 }
 
 TEST(SkillTooltip, FollowsThePointerFlipsAtTheRightEdgeAndGoesWithTheHover) {

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace halvoria::results {
 namespace {
 
@@ -196,6 +198,28 @@ TEST_F(ResultsScreen, ShowsOneNoticeAndNoStandingsWhenAlone) {
     EXPECT_THAT(all, testing::Not(testing::Contains("1.")));
     EXPECT_THAT(all, testing::Contains("SUMMIT!"));
     EXPECT_EQ(studio.world.query<const Confetti>().count(), confetti_count);
+}
+
+TEST_F(ResultsScreen, KeepsTheStandingsInStraightColumnsWhateverTheDigits) {
+    set_language(Language::English);
+    // Figures of unequal widths, numbers of digits, times and heights: each used to shift its row's columns.
+    constexpr std::array ratings{1500, 1111, 1888, 987, 12345, 1520, 1000, 4444, 1499};
+    RaceResult result = field_of(ratings.size(), 1);
+    for (std::size_t i = 0; i < ratings.size(); ++i)
+        result.rows[i].rating = ratings[i];
+    build(result);
+
+    std::set<float> name_starts, result_ends, fame_ends;
+    for (auto [text, node] : studio.world.query<const Text, const ComputedNode>()) {
+        const Rect rect = node.rect();
+        if (text.value.starts_with("Rival") || text.value == "Ada") name_starts.insert(rect.min.x);
+        if (text.value.ends_with(" Fame")) fame_ends.insert(rect.max.x);
+        if (text.style.size == 16 && (text.value.ends_with(" m") || text.value.starts_with("01:")))
+            result_ends.insert(rect.max.x);
+    }
+    EXPECT_EQ(name_starts.size(), 1u) << "names start where the others do";
+    EXPECT_EQ(result_ends.size(), 1u) << "times and heights end where the others do";
+    EXPECT_EQ(fame_ends.size(), 1u);
 }
 
 TEST(OnlineRankPanel, ListsTheGroupsRatingsInTheResultsOfAGroupRaceOnly) {
