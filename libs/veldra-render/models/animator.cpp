@@ -70,7 +70,10 @@ void M2Animator::advance(float milliseconds) {
 }
 
 float M2Animator::duration() const {
-    return model->duration(current);
+    // The model is shared as const, so an entry's duration stays what it was.
+    if (known_duration_.model != model.get() || known_duration_.entry != current)
+        known_duration_ = {.model = model.get(), .entry = current, .milliseconds = model->duration(current)};
+    return known_duration_.milliseconds;
 }
 
 SampleTime M2Animator::sample_time() const {

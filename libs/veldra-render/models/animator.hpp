@@ -77,6 +77,16 @@ struct M2Animator {
     bool animated = false;
     /// A pose has been worked out at least once.
     bool posed = false;
+
+private:
+    /// The duration last looked up. Every model of the world is advanced on every frame, and the lookup follows the
+    /// model's aliases through memory that is seldom near.
+    struct KnownDuration {
+        const M2Data* model = nullptr;
+        std::size_t entry = 0;
+        float milliseconds = 0.0f;
+    };
+    mutable KnownDuration known_duration_;
 };
 
 /// Resource: for an animation id, the one to try when a model lacks it.

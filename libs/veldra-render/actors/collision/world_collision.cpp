@@ -10,6 +10,11 @@ namespace {
 /// A triangle is filed under every cell of its bounds, so a damaged one could take minutes and gigabytes.
 constexpr float farthest_corner = 2.0f * formats::map_half_extent;
 constexpr float widest_triangle = 2.0f * formats::terrain_tile_size;
+/// A ray longer than this many cells is asked of all under its bounds at once, which the world's extent limits.
+constexpr float most_ray_stretches = 4096.0f;
+/// How far a ray's stretch reaches beyond its ends, in world units and as a share of its farthest coordinate.
+constexpr float ray_stretch_slack = 0.01f;
+constexpr float ray_stretch_slack_share = 1e-5f;
 
 Rect ground_area(const Aabb& box) {
     return {xz(box.min), xz(box.max)};
@@ -154,11 +159,27 @@ std::span<const WorldCollision::Run> WorldCollision::runs_in(IVec2 key) const {
 
 std::optional<float> collision_raycast(const WorldCollision& collision, Vec3 from, Vec3 to) {
     std::optional<float> nearest;
-    visit_near(collision, {glm::min(from, to), glm::max(from, to)}, [&](const Triangle& triangle) {
+    const auto test = [&](const Triangle& triangle) {
         const auto hit = segment_triangle_hit(triangle, from, to);
         if (hit && (!nearest || *hit < *nearest)) nearest = hit;
         return false;
-    });
+    };
+    // A long ray asks the cells along it, a stretch at a time, rather than every cell and triangle under its bounds.
+    // Each stretch's box is grown by more than rounding moves a hit, so none is missed.
+    const float stretches = glm::length(xz(to - from)) / WorldCollision::cell_size;
+    if (!(stretches > 1.0f && stretches <= most_ray_stretches)) {
+        visit_near(collision, {glm::min(from, to), glm::max(from, to)}, test);
+        return nearest;
+    }
+    const int count = static_cast<int>(std::ceil(stretches));
+    const float farthest = std::max(max_element(abs(from)), max_element(abs(to)));
+    const Vec3 slack(ray_stretch_slack + ray_stretch_slack_share * farthest);
+    Vec3 start = from;
+    for (int stretch = 1; stretch <= count; ++stretch) {
+        const Vec3 end = stretch == count ? to : glm::mix(from, to, static_cast<float>(stretch) / count);
+        visit_near(collision, {glm::min(start, end) - slack, glm::max(start, end) + slack}, test);
+        start = end;
+    }
     return nearest;
 }
 

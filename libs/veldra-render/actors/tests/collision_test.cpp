@@ -39,7 +39,8 @@ TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
 
     for (int probe = 0; probe < 500; ++probe) {
         const Vec3 from = point(15);
-        const Vec3 to = from + point(8);
+        // Every fourth ray crosses many cells.
+        const Vec3 to = from + point(probe % 4 == 0 ? 40 : 8);
         std::optional<float> nearest, highest;
         for (const Triangle& triangle : all) {
             if (const auto hit = segment_triangle_hit(triangle, from, to))

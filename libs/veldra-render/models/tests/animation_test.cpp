@@ -84,6 +84,18 @@ TEST(Animator, LoopsHoldsOrFadesOnAtTheEnd) {
     EXPECT_FALSE(animator.fade);
 }
 
+TEST(Animator, TheDurationFollowsTheEntryAndTheModelHoweverTheyAreSet) {
+    M2Animator animator(model_with({{.id = 0, .duration = 400}, {.id = 1, .duration = 1000}}), false);
+    animator.current = 1;
+    EXPECT_EQ(animator.duration(), 1000);
+    animator.current = 0;
+    EXPECT_EQ(animator.duration(), 400);
+    animator.model = model_with({{.id = 0, .duration = 250}});
+    EXPECT_EQ(animator.duration(), 250);
+    animator.current = 5;
+    EXPECT_EQ(animator.duration(), 0) << "an entry that the model lacks";
+}
+
 TEST(Animator, FollowsSubstitutesButNotInCircles) {
     const auto model = model_with({{.id = 9}, {.id = 0}, {.id = 0}});
     EXPECT_EQ(resolve_sequence_with_fallback({{{5, 4}, {4, 0}}}, *model, 5), 1u);
