@@ -3,6 +3,8 @@
 #include "veldra-formats/adt/grid.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace veldra::render {
 namespace {
@@ -48,15 +50,41 @@ struct Filing {
     std::uint64_t bits;
 };
 
+/// A collider whose cells, from corner to corner, number more than this many per filing is sorted rather than counted.
+constexpr std::int64_t most_cells_per_filing = 4;
+
 std::vector<Filing> sorted_filings(std::span<const Triangle> triangles) {
-    std::vector<Filing> filings;
-    filings.reserve(2 * triangles.size());
-    for (std::size_t index = 0; index < triangles.size(); ++index) {
-        CellRect::covering(ground_area(triangles[index].bounds()), WorldCollision::cell_size).for_each([&](IVec2 cell) {
-            filings.emplace_back(cell, index);
-        });
+    std::vector<CellRect> covers;
+    covers.reserve(triangles.size());
+    CellRect all{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
+    std::int64_t total = 0;
+    for (const Triangle& triangle : triangles) {
+        const CellRect& cover =
+            covers.emplace_back(CellRect::covering(ground_area(triangle.bounds()), WorldCollision::cell_size));
+        all = {glm::min(all.min, cover.min), glm::max(all.max, cover.max)};
+        total += std::int64_t{cover.max.x - cover.min.x + 1} * (cover.max.y - cover.min.y + 1);
     }
-    std::ranges::sort(filings, {}, &Filing::bits);
+    std::vector<Filing> filings;
+    filings.reserve(static_cast<std::size_t>(total));
+    const std::int64_t depth = std::int64_t{all.max.y} - all.min.y + 1;
+    const std::int64_t area = (std::int64_t{all.max.x} - all.min.x + 1) * depth;
+    if (covers.empty() || area > most_cells_per_filing * total) {
+        for (std::size_t index = 0; index < covers.size(); ++index)
+            covers[index].for_each([&](IVec2 cell) { filings.emplace_back(cell, index); });
+        std::ranges::sort(filings, {}, &Filing::bits);
+        return filings;
+    }
+    // Counted into place: by cell in x, then in z, as the bits sort, and within a cell in the triangles' order.
+    const auto slot = [&](IVec2 cell) {
+        return static_cast<std::size_t>((std::int64_t{cell.x} - all.min.x) * depth + (cell.y - all.min.y));
+    };
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(area) + 1, 0);
+    for (const CellRect& cover : covers)
+        cover.for_each([&](IVec2 cell) { ++next[slot(cell) + 1]; });
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    filings.assign(static_cast<std::size_t>(total), Filing(IVec2(0), 0));
+    for (std::size_t index = 0; index < covers.size(); ++index)
+        covers[index].for_each([&](IVec2 cell) { filings[next[slot(cell)]++] = Filing(cell, index); });
     return filings;
 }
 

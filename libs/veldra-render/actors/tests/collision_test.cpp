@@ -56,6 +56,26 @@ TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
     }
 }
 
+TEST(Collision, AColliderSpreadThinOrPackedTightIsFoundUnderEachOfItsTriangles) {
+    // Two floors far apart leave most cells between them empty; many small ones crowd a few cells.
+    std::vector<Triangle> spread{floor_at(0), floor_at(2)};
+    for (Vec3* corner : {&spread[1].a, &spread[1].b, &spread[1].c})
+        *corner += Vec3(3000, 0, -2000);
+    std::vector<Triangle> packed;
+    for (int row = 0; row < 40; ++row)
+        packed.push_back(floor_at(static_cast<float>(row) * 0.25f));
+    WorldCollision collision;
+    collision.insert(first, spread);
+    collision.insert(second, packed, Transform::from_xyz(0, 0, 20).matrix());
+    EXPECT_EQ(collision_ground_height(collision, 0, 0, 1, 5), 0.0f);
+    EXPECT_EQ(collision_ground_height(collision, 3000, -2000, 3, 5), 2.0f);
+    EXPECT_EQ(collision_ground_height(collision, 1500, -1000, 3, 5), std::nullopt);
+    EXPECT_EQ(collision_ground_height(collision, 0, 20, 5.1f, 10), 5.0f) << "the highest of the crowd under the top";
+    EXPECT_NEAR(collision_raycast(collision, {0, 11.75f, 20}, {0, -0.25f, 20}).value_or(1), 2.0f / 12, 1e-5f)
+        << "the topmost of the crowd";
+    EXPECT_EQ(nearby_triangles(collision, {Vec2(-10, 10), Vec2(10, 30)}).size(), packed.size());
+}
+
 TEST(Collision, BandsAndSegmentsIncludeTheirEnds) {
     const std::pair<float, bool> floors[] = {{10.5f, false}, {10, true}, {5, true}, {4.9f, false}};
     for (const auto [y, found] : floors) {
