@@ -291,8 +291,8 @@ void place_course(const Course& course, Commands& commands) {
 }
 
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
-                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands,
-                        Local<std::optional<JudgedLayout>> judged) {
+                        NewCullCandidates arrived, Query<const Children> children, SolidParts solids,
+                        ClearedModels& cleared, Commands commands, Local<std::optional<JudgedLayout>> judged) {
     if (!course) {
         // Whatever streams in meanwhile is not looked at, so the next course judges everything.
         judged->reset();
@@ -305,17 +305,24 @@ void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines,
     const bool everything = layout_changed || lines.is_changed();
     // Made on the first model that asks: a course edited in the editor changes on every frame of a drag.
     std::optional<CourseWay> way;
-    for (auto [entity, model, place, cullable] : candidates) {
-        if (!everything && !cullable.is_added()) continue;
+    const auto judge = [&](Entity entity, const render::M2Model& model, const GlobalTransform& place) {
         const float radius = model.data->m2.bounds_radius * max_element(place.scale());
         const Vec3 at = place.translation();
         if (!way) way.emplace(**course);
         const bool in_way = way->holds(at, radius) && at.y + radius > (*course)->water_level;
-        if (!in_way && !in_view(*lines, at, radius)) continue;
+        if (!in_way && !in_view(*lines, at, radius)) return;
         remember_triangles(solids, entity, cleared);
         for (const Entity below : descendants(children, entity))
             remember_triangles(solids, below, cleared);
         commands.despawn(entity);
+    };
+    if (everything) {
+        for (auto [entity, model, place, cullable] : candidates)
+            judge(entity, model, place);
+    } else {
+        // The filter passes over whole blocks of models that were there before.
+        for (auto [entity, model, place] : arrived)
+            judge(entity, model, place);
     }
 }
 

@@ -74,10 +74,11 @@ struct JudgedLayout {
 
 using SolidParts = Query<const render::Collider, const GlobalTransform>;
 using CullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Ref<render::Cullable>>;
+using NewCullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Added<render::Cullable>>;
 
 /// System: removes the world's decoration models that stand in the course's way or in the view along `ViewLines`.
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
-                        Query<const Children> children, SolidParts solids, ClearedModels& cleared, Commands commands,
-                        Local<std::optional<JudgedLayout>> judged);
+                        NewCullCandidates arrived, Query<const Children> children, SolidParts solids,
+                        ClearedModels& cleared, Commands commands, Local<std::optional<JudgedLayout>> judged);
 
 } // namespace halvoria::course
