@@ -1,12 +1,13 @@
 #include "online/friends/fame_line.hpp"
 
+#include "online/friends/guest.hpp"
 #include "shell/i18n.hpp"
 
 namespace halvoria::friends {
 
 std::string fame_line(const online::Online& online) {
     // A guest has no Online Fame, whatever rating a server may still send or an earlier sign-in left behind.
-    if (!online.rating || (online.me && online.me->guest)) return {};
+    if (!online.rating || plays_as_guest(online)) return {};
     const online::Rating& rating = *online.rating;
     std::string line =
         translate("friends-online-fame", {{"fame", rating.rating}, {"games", rating.games}, {"wins", rating.wins}});

@@ -16,6 +16,9 @@ TEST(FameLine, ShowsTheRatingToAnAccountAndNothingToAGuest) {
     EXPECT_THAT(fame_line(online), ::testing::HasSubstr("1500"));
     online.me = online::Player{.id = 8, .name = "Gast", .guest = true};
     EXPECT_EQ(fame_line(online), "") << "guests have no Online Fame, even when a rating arrives";
+    online.me.reset();
+    online.guest_name = "Gast";
+    EXPECT_EQ(fame_line(online), "") << "nor while a guest waits for the server's welcome";
 }
 
 } // namespace
