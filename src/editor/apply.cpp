@@ -9,6 +9,7 @@
 #include "editor/test_run.hpp"
 #include "editor/trap_builder.hpp"
 #include "editor/tray.hpp"
+#include "menu/input/played_track.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
@@ -559,7 +560,7 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
             editor.say(translate("work-cant-start"), false);
             return;
         }
-        played_track.set(PlayedTrack{play->card.id, track->path});
+        menu::set_played_community_track(menu::PlayedTrack{play->card.id, track->path});
         context.choice.own_course = *track;
         context.choice.mode = Mode::Solo;
         editor.community.requests.emplace_back(request::Played{play->card.id});

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,30 +24,6 @@ namespace halvoria::editor {
 inline std::atomic<bool> leave_requested{false};
 /// Set by a community track's Play: the title menu starts the race at once.
 inline std::atomic<bool> start_requested{false};
-
-/// The community track being played, so that its time can be reported.
-struct PlayedTrack {
-    std::uint64_t id = 0;
-    std::filesystem::path file;
-};
-
-class PlayedTrackSlot {
-public:
-    void set(std::optional<PlayedTrack> track) {
-        const std::scoped_lock lock(mutex_);
-        track_ = std::move(track);
-    }
-    std::optional<PlayedTrack> get() const {
-        const std::scoped_lock lock(mutex_);
-        return track_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::optional<PlayedTrack> track_;
-};
-
-inline PlayedTrackSlot played_track;
 
 struct ActionContext;
 

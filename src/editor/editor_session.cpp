@@ -10,6 +10,7 @@
 #include "editor/test_run.hpp"
 #include "editor/tray.hpp"
 #include "menu/course_readiness.hpp"
+#include "menu/input/played_track.hpp"
 #include "online/online.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
@@ -255,10 +256,10 @@ void test_start(const Editor& editor, const course::BuiltFrom* built, const cour
 void community_track_time(std::optional<Ref<race::RaceResult>> result, const RaceChoice& choice,
                           const online::Online* online) {
     if (!result || !result->is_changed()) return;
-    const auto track = played_track.get();
+    const auto track = menu::played_community_track();
     if (!track) return;
     if (!choice.own_course || !same_file(choice.own_course->path, track->file)) {
-        played_track.set(std::nullopt);
+        menu::set_played_community_track(std::nullopt);
         return;
     }
     const race::RaceResult& run = **result;

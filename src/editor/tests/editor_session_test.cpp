@@ -5,6 +5,7 @@
 #include "editor/apply.hpp"
 #include "editor/editor_run.hpp"
 #include "editor/testing/editor_app.hpp"
+#include "menu/input/played_track.hpp"
 #include "race/race_result.hpp"
 #include "shell/i18n.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
@@ -201,20 +202,21 @@ TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
 namespace halvoria::editor {
 namespace {
 
+// The title menu and the editor both start community tracks; the report reads what either of them started.
 TEST(CommunityTrackTime, ARunOnAnotherCourseForgetsThePlayedTrack) {
     testing::EditorApp app;
-    played_track.set(PlayedTrack{.id = 7, .file = "/saves/shared/track-7.toml"});
+    menu::set_played_community_track(menu::PlayedTrack{.id = 7, .file = "/saves/shared/track-7.toml"});
     app.world().edit_resource<RaceChoice>().own_course = course::OwnTrack{.path = "/saves/shared/track-7.toml"};
     app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 41.5f});
     app.frames();
-    EXPECT_TRUE(played_track.get()) << "the run was on the played track";
+    EXPECT_TRUE(menu::played_community_track()) << "the run was on the played track";
 
     app.world().edit_resource<RaceChoice>().own_course.reset();
     app.frames();
-    EXPECT_TRUE(played_track.get()) << "nothing ended since";
+    EXPECT_TRUE(menu::played_community_track()) << "nothing ended since";
     app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 50.0f});
     app.frames();
-    EXPECT_FALSE(played_track.get());
+    EXPECT_FALSE(menu::played_community_track());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <variant>
 
 namespace halvoria::menu {
@@ -52,7 +53,7 @@ bool type_search_key(std::string& search, const KeyboardInput& key) {
     }
 }
 
-void set_played_community_track(PlayedTrack track) {
+void set_played_community_track(std::optional<PlayedTrack> track) {
     const std::scoped_lock lock(played_guard);
     played = std::move(track);
 }
@@ -88,7 +89,7 @@ std::optional<std::string> play_community_course(const CommunityCard& card, cons
     const auto entry = course::take_shared_course(
         {.name = card.name, .author = card.author, .text = course::level_to_text(level)}, pending);
     if (!entry) return translate("work-cant-start");
-    set_played_community_track({card.id, entry->path});
+    set_played_community_track(PlayedTrack{card.id, entry->path});
     if (!takes_any_course(choice.mode)) choice.mode = Mode::Solo;
     choose_own_track(choice, *entry);
     actions.push(Action::Start);

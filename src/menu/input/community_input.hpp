@@ -7,6 +7,7 @@
 #include "course/wanted_course.hpp"
 #include "editor/track_browser.hpp"
 #include "menu/community/menu_community.hpp"
+#include "menu/input/played_track.hpp"
 #include "menu/menu_state.hpp"
 #include "shell/race_choice.hpp"
 #include "ui/action.hpp"
@@ -18,7 +19,6 @@
 #include "veldra-engine/time/clocks.hpp"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,15 +40,6 @@ struct CommunitySearch {
 
 /// Applies one key press to the search text. False when the key ends the typing (Enter or Escape).
 bool type_search_key(std::string& search, const KeyboardInput& key);
-
-/// The community track being raced, so that its time can be reported to the server.
-struct PlayedTrack {
-    std::uint64_t id = 0;
-    veldra::Path file{};
-};
-
-void set_played_community_track(PlayedTrack track);
-std::optional<PlayedTrack> played_community_track();
 
 /// A card of the community browser.
 struct CommunityCard {
