@@ -37,9 +37,4 @@ void override_env(std::string_view name, std::optional<std::string> value) {
     overrides().values.insert_or_assign(std::string(name), std::move(value));
 }
 
-void clear_env_override(std::string_view name) {
-    const std::scoped_lock lock(overrides().mutex);
-    overrides().values.erase(std::string(name));
-}
-
 } // namespace veldra

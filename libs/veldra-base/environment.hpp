@@ -26,6 +26,5 @@ std::optional<T> env_number(std::string_view name) {
 /// Makes the accessors above see `value` (or no such variable) without touching the real environment, which is not
 /// safe to change once threads run. Child processes do not see it.
 void override_env(std::string_view name, std::optional<std::string> value);
-void clear_env_override(std::string_view name);
 
 } // namespace veldra

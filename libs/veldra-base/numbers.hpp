@@ -73,12 +73,6 @@ constexpr T saturating_sub(T a, std::type_identity_t<T> b) {
 }
 
 template <std::integral T>
-constexpr std::optional<T> checked_add(T a, std::type_identity_t<T> b) {
-    T sum{};
-    return __builtin_add_overflow(a, b, &sum) ? std::nullopt : std::optional(sum);
-}
-
-template <std::integral T>
 constexpr std::optional<T> checked_mul(T a, std::type_identity_t<T> b) {
     T product{};
     return __builtin_mul_overflow(a, b, &product) ? std::nullopt : std::optional(product);

@@ -109,10 +109,6 @@ bool slot_pressed(const PlayerInput& input, std::size_t slot, bool* by_key) {
 
 } // namespace
 
-bool is_aimed(const AbilityDef& ability) {
-    return aimed_effect(ability).has_value();
-}
-
 std::optional<Vec3> cursor_world_point(const Window& window, const RaceCameras& cameras,
                                        const render::WorldCollision& collision) {
     const auto ray = cursor_ray(&window, cameras);

@@ -41,9 +41,6 @@ std::optional<Vec3> aim_spot(const course::Course& course, const render::WorldCo
 std::optional<Vec3> cursor_world_point(const Window& window, const RaceCameras& cameras,
                                        const render::WorldCollision& collision);
 
-/// Whether the ability lands on a spot that the player chooses.
-bool is_aimed(const AbilityDef& ability);
-
 /// Pulls every hooked racer to its spot, with the hook, its rope and its anchor to show it.
 void pull_hooks(const GameClock& clock, Commands commands, render::AttachmentPoints attachments, Assets<Mesh>* meshes,
                 Assets<StandardMaterial>* materials, Query<Entity, const Transform, render::Unit, Hooked> racers,

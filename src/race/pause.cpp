@@ -1,6 +1,7 @@
 #include "race/pause_menu.hpp"
 #include "race/race_systems.hpp"
 #include "ui/action.hpp"
+#include "ui/pad/glyphs.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
 
 #include <array>
@@ -22,12 +23,6 @@ constexpr std::array<EmoteKey, 4> emote_keys{{
     {KeyCode::KeyJ, GamepadButton::DPadLeft, {68, 55, 17}, 3},
 }};
 
-bool any_pad_pressed(const Query<const Gamepad>& pads, GamepadButton button) {
-    for (auto [pad] : pads)
-        if (pad.just_pressed(button)) return true;
-    return false;
-}
-
 void restore_control(Commands commands, Entity racer, bool held) {
     commands.entity(racer).remove<HeldControl>();
     if (held) commands.entity(racer).insert(render::PlayerControl{});
@@ -43,7 +38,7 @@ void toggle_pause(
     Commands commands, const Keyboard& keyboard, Query<const Gamepad> pads, PauseMenu& menu, GameClock& clock,
     const online::NetRace* group,
     Query<Entity, render::Unit, Has<render::PlayerControl>, Has<HeldControl>, With<PlayerRacer>> players) {
-    if (!keyboard.just_pressed(KeyCode::Escape) && !any_pad_pressed(pads, GamepadButton::Start)) return;
+    if (!keyboard.just_pressed(KeyCode::Escape) && !any_pad_just_pressed(pads, GamepadButton::Start)) return;
     menu.open = !menu.open;
     if (!group || !group->active) {
         if (menu.open)
@@ -95,7 +90,7 @@ void pause_actions(Commands commands, UiActions& actions, PauseMenu& menu, GameC
 void player_emotes(const Keyboard& keyboard, Query<const Gamepad> pads,
                    Query<render::Unit, With<PlayerRacer>> players) {
     for (const EmoteKey& emote : emote_keys) {
-        if (!keyboard.just_pressed(emote.key) && !any_pad_pressed(pads, emote.button)) continue;
+        if (!keyboard.just_pressed(emote.key) && !any_pad_just_pressed(pads, emote.button)) continue;
         for (auto [unit] : players) {
             if (!on_ground(unit)) continue;
             unit.play_emote({emote.animations.begin(), emote.animations.begin() + emote.count});
@@ -105,7 +100,7 @@ void player_emotes(const Keyboard& keyboard, Query<const Gamepad> pads,
 
 void spectate_next(const Keyboard& keyboard, Query<const Gamepad> pads, const RaceClock& clock, const Racers& racers,
                    Query<render::OrbitCamera> cameras, Local<std::size_t> index) {
-    if (!keyboard.just_pressed(KeyCode::Tab) && !any_pad_pressed(pads, GamepadButton::LeftShoulder)) return;
+    if (!keyboard.just_pressed(KeyCode::Tab) && !any_pad_just_pressed(pads, GamepadButton::LeftShoulder)) return;
     if (!clock.summit || racers.list.empty()) return;
     *index = (*index + 1) % racers.list.size();
     for (auto [camera] : cameras)

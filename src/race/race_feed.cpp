@@ -4,6 +4,7 @@
 #include "race/race_systems.hpp"
 #include "race/sound.hpp"
 #include "shell/i18n.hpp"
+#include "ui/pad/glyphs.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/time_text.hpp"
@@ -84,10 +85,7 @@ void announce_summit(Commands commands, Feed& feed, const Racer& racer, render::
 }
 
 bool confirms(const Keyboard& keyboard, const Query<const Gamepad>& pads) {
-    if (keyboard.just_pressed(KeyCode::Enter)) return true;
-    for (auto [pad] : pads)
-        if (pad.just_pressed(GamepadButton::South)) return true;
-    return false;
+    return keyboard.just_pressed(KeyCode::Enter) || any_pad_just_pressed(pads, GamepadButton::South);
 }
 
 void judge_the_end(RaceClock& clock, Mut<Feed>& feed, bool all_done, bool confirmed, float dt, NextState<Phase>& next) {

@@ -105,10 +105,6 @@ std::int32_t strength_offset(std::uint8_t strength) {
 
 } // namespace
 
-std::span<const std::string_view> bot_name_list() {
-    return bot_names;
-}
-
 void start_racers(Commands commands, RaceSetup setup, const course::Course& course,
                   const combat::AbilityList* abilities, Racers& racers, RaceClock& clock, RaceStats& stats, Feed& feed,
                   RaceRules& rules, Aggression& aggression) {

@@ -68,7 +68,6 @@ struct RaceSetup {
 
 // The start
 
-std::span<const std::string_view> bot_name_list();
 /// Seconds of a race's time limit.
 float choice_limit(Mode mode, float minutes);
 /// This game's player among the members of a group race.

@@ -40,11 +40,6 @@ EntityCommands EntityCommands::set_parent(Entity parent) const {
     return insert(ChildOf{parent});
 }
 
-EntityCommands EntityCommands::add_child(Entity child) const {
-    commands_.entity(child).set_parent(entity_);
-    return *this;
-}
-
 EntityCommands EntityCommands::insert_child(std::size_t position, Entity child) const {
     commands_.queue([parent = entity_, position, child](World& world) { world.insert_child(parent, position, child); });
     return *this;

@@ -77,15 +77,6 @@ public:
         return insert_values(values);
     }
 
-    /// Adds the component unless the entity has one.
-    template <class T>
-    EntityCommands insert_if_absent(T component) const {
-        commands_.queue([entity = entity_, component = std::move(component)](World& world) mutable {
-            if (!world.has<T>(entity)) world.insert(entity, std::move(component));
-        });
-        return *this;
-    }
-
     template <class... Components>
     EntityCommands remove() const {
         (queue_removal(ecs::type_key<Components>), ...);
@@ -112,7 +103,6 @@ public:
     }
 
     EntityCommands set_parent(Entity parent) const;
-    EntityCommands add_child(Entity child) const;
     EntityCommands insert_child(std::size_t position, Entity child) const;
 
     /// Adds an observer that hears only of this entity and goes with it.

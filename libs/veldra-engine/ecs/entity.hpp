@@ -20,9 +20,6 @@ struct Entity {
     /// False for the default value. Says nothing on whether the entity still lives.
     explicit constexpr operator bool() const { return generation != 0; }
     constexpr std::uint64_t bits() const { return std::uint64_t{generation} << 32 | index; }
-    static constexpr Entity from_bits(std::uint64_t bits) {
-        return {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
-    }
     friend constexpr auto operator<=>(const Entity&, const Entity&) = default;
 };
 

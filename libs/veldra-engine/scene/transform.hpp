@@ -38,8 +38,6 @@ struct Transform {
     /// Turns about the parent's axes.
     void rotate(Quat turn) { rotation = turn * rotation; }
     void rotate_y(float angle) { rotate(rotation_y(angle)); }
-    /// Turns about its own axes.
-    void rotate_local(Quat turn) { rotation = rotation * turn; }
 
     Vec3 right() const { return rotation * axis_x; }
     Vec3 up() const { return rotation * axis_y; }
@@ -83,11 +81,6 @@ public:
 
     Vec3 transform_point(Vec3 point) const { return veldra::transform_point(matrix_, point); }
     Vec3 transform_vector(Vec3 vector) const { return veldra::transform_vector(matrix_, vector); }
-
-    /// The `Transform` that a child of `parent` needs in order to be here.
-    Transform relative_to(const GlobalTransform& parent) const {
-        return Transform::from_matrix(parent.inverse_matrix() * matrix_);
-    }
 
     friend GlobalTransform operator*(const GlobalTransform& parent, const Transform& child) {
         return GlobalTransform(parent.matrix_ * child.matrix());

@@ -48,9 +48,6 @@ struct Window {
     std::optional<Vec2> cursor_position{};
 
     Vec2 logical_size() const { return Vec2(size) / scale_factor; }
-    std::optional<Vec2> logical_cursor_position() const {
-        return cursor_position ? std::optional(*cursor_position / scale_factor) : std::nullopt;
-    }
 };
 
 /// Message: the window gained or lost the keyboard focus. Losing it releases all keys, and forgets the mouse buttons

@@ -3,6 +3,7 @@
 #include "course/level_conversion.hpp"
 #include "course/share_code.hpp"
 #include "course/testing/box_world.hpp"
+#include "course/testing/course_checks.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <set>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace halvoria::course {
@@ -19,26 +21,6 @@ Course built(const BuiltFrom& request) {
     return build_course(request, box_world(request.site)).value();
 }
 
-/// Kueste has one flat section, which seldom has room for all three set pieces.
-bool meets_plan(const Course& course) {
-    const LayoutGrade grade = grade_layout(course);
-    if (course.site != SiteId::Kueste) return grade.good_enough();
-    return grade.high_enough() && grade.full_sections == grade.wanted_sections;
-}
-
-void expect_jumps_land(const Course& course) {
-    std::set<std::size_t> carried;
-    for (const CourseTrap& trap : course.traps) {
-        if (trap.kind == TrapKind::Pad) carried.insert(trap.node);
-        if (trap.kind == TrapKind::Ride) carried.insert(trap.node + 1);
-    }
-    for (std::size_t node = 0; node + 1 < course.route.size(); ++node) {
-        if (course.route[node].walk || carried.contains(node)) continue;
-        EXPECT_TRUE(jump_lands_at(course.pieces, course.route[node], course.route[node + 1]))
-            << course.name << ", node " << node;
-    }
-}
-
 TEST(BuildJob, EverySiteGetsACourseThatCanBeRacedAndShared) {
     std::set<TrapKind> kinds;
     for (const SiteId site : all_sites) {
@@ -46,7 +28,7 @@ TEST(BuildJob, EverySiteGetsACourseThatCanBeRacedAndShared) {
         EXPECT_TRUE(meets_plan(course)) << course.name;
         EXPECT_EQ(course.name, site_row(site).title);
         EXPECT_EQ(course.sections.back(), "Gipfel");
-        expect_jumps_land(course);
+        EXPECT_THAT(jumps_that_miss(course), ::testing::IsEmpty()) << course.name;
         EXPECT_TRUE(std::ranges::is_sorted(course.traps, {}, &CourseTrap::node));
         for (const CourseTrap& trap : course.traps)
             kinds.insert(trap.kind);
@@ -64,7 +46,7 @@ TEST(BuildJob, NearlyEveryWeekGetsAWholeTower) {
     for (std::uint64_t week = 2900; week < 2950; ++week) {
         const Course course = built(weekly_site_seed(week));
         EXPECT_EQ(course.name, "Wochenturm KW 53");
-        expect_jumps_land(course);
+        EXPECT_THAT(jumps_that_miss(course), ::testing::IsEmpty()) << course.name;
         whole += meets_plan(course) ? 1 : 0;
     }
     EXPECT_GE(whole, 45);

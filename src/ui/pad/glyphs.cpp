@@ -80,11 +80,4 @@ std::string bound_key_label(std::size_t slot, const AbilityKeys& keys, const Pad
     return pad.active ? pad_button_name(slot_button(slot), pad) : key_name(keys[slot]);
 }
 
-bool any_pad_just_pressed(const Query<const Gamepad>& pads, GamepadButton button) {
-    for (auto [pad] : pads) {
-        if (pad.just_pressed(button)) return true;
-    }
-    return false;
-}
-
 } // namespace halvoria

@@ -27,7 +27,14 @@ GamepadButton slot_button(std::size_t slot);
 /// The key or the gamepad button of an ability slot, whichever device is in use.
 std::string bound_key_label(std::size_t slot, const AbilityKeys& keys, const PadNav& pad);
 
-/// In menus, the navigation has already taken A, B and the d-pad.
-bool any_pad_just_pressed(const Query<const Gamepad>& pads, GamepadButton button);
+/// Whether the button went down in this frame on any gamepad. In menus, the navigation has already taken A, B and the
+/// d-pad.
+template <class Pads>
+bool any_pad_just_pressed(const Pads& pads, GamepadButton button) {
+    for (auto [pad] : pads) {
+        if (pad.just_pressed(button)) return true;
+    }
+    return false;
+}
 
 } // namespace halvoria

@@ -1,5 +1,6 @@
 #include "ui/pad/navigation.hpp"
 
+#include "ui/pad/glyphs.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/value_text.hpp"
@@ -44,13 +45,6 @@ Entity front_node_at(const UiStack& stack, Vec2 point) {
         if (is_shown(entry->node) && entry->node.contains(point)) return entry->entity;
     }
     return {};
-}
-
-bool any_just_pressed(const Query<Gamepad>& pads, GamepadButton button) {
-    for (auto [pad] : pads) {
-        if (pad.just_pressed(button)) return true;
-    }
-    return false;
 }
 
 void forget_presses(const Query<Gamepad>& pads, std::initializer_list<GamepadButton> buttons) {
@@ -222,7 +216,7 @@ void navigate_pad(const RealClock& clock, const State<Phase>& phase, const race:
     note_device(nav, pads, keys, mouse, motion);
 
     const bool enabled = navigation_enabled(phase.get(), pause);
-    if (any_just_pressed(pads, East) && (enabled || phase == Phase::Editor)) {
+    if (any_pad_just_pressed(pads, East) && (enabled || phase == Phase::Editor)) {
         keys.press(KeyCode::Escape);
         forget_presses(pads, {East});
         nav.release_escape = true;
@@ -251,7 +245,7 @@ void navigate_pad(const RealClock& clock, const State<Phase>& phase, const race:
         }
     }
 
-    const bool pressed = any_just_pressed(pads, South);
+    const bool pressed = any_pad_just_pressed(pads, South);
     if (found.waiting) {
         nav.pending_press |= pressed;
     } else if (std::exchange(nav.pending_press, false) || pressed) {

@@ -1,12 +1,12 @@
 #include "course/layout/fit.hpp"
 #include "course/model_shape.hpp"
 #include "course/testing/box_world.hpp"
+#include "course/testing/course_checks.hpp"
 #include "standin/content/props/props.hpp"
 #include "standin/writers/memory_storage.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 
-#include <set>
-
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace standin {
@@ -33,27 +33,13 @@ const std::map<std::uint32_t, SharedShape>& piece_shapes() {
 }
 
 /// Lays the course out over open water, and expects every jump to land when simulated again.
-bool meets_plan(const BuiltFrom& request) {
+bool lays_out_to_plan(const BuiltFrom& request) {
     const veldra::LogCapture quiet;
     const BuildInputs inputs{.load_shape = [](std::uint32_t id) { return piece_shapes().at(id); },
                              .ground = open_water(site_row(request.site))};
     const Course course = build_course(request, inputs).value();
-
-    std::set<std::size_t> carried;
-    for (const CourseTrap& trap : course.traps) {
-        if (trap.kind == TrapKind::Pad) carried.insert(trap.node);
-        if (trap.kind == TrapKind::Ride) carried.insert(trap.node + 1);
-    }
-    for (std::size_t node = 0; node + 1 < course.route.size(); ++node) {
-        if (course.route[node].walk || carried.contains(node)) continue;
-        EXPECT_TRUE(jump_lands_at(course.pieces, course.route[node], course.route[node + 1]))
-            << course.name << ", node " << node;
-    }
-
-    // Kueste has one flat section, which seldom has room for all three set pieces.
-    const LayoutGrade grade = grade_layout(course);
-    if (course.site != SiteId::Kueste) return grade.good_enough();
-    return grade.high_enough() && grade.full_sections == grade.wanted_sections;
+    EXPECT_THAT(jumps_that_miss(course), ::testing::IsEmpty()) << course.name;
+    return meets_plan(course);
 }
 
 TEST(CoursePieces, EachHasATopWithNothingAboveIt) {
@@ -87,13 +73,13 @@ TEST(CoursePieces, AStairsLedgeLiesOneStepBelowItsTop) {
 
 TEST(CoursePieces, EverySiteMeetsItsPlan) {
     for (const SiteId site : all_sites)
-        EXPECT_TRUE(meets_plan(BuiltFrom::level(site))) << site_row(site).title << ": see detail_seed";
+        EXPECT_TRUE(lays_out_to_plan(BuiltFrom::level(site))) << site_row(site).title << ": see detail_seed";
 }
 
 TEST(CoursePieces, NearlyEveryWeekGetsAWholeTower) {
     int whole = 0;
     for (std::uint64_t week = 2950; week < 3000; ++week)
-        whole += meets_plan(weekly_site_seed(week)) ? 1 : 0;
+        whole += lays_out_to_plan(weekly_site_seed(week)) ? 1 : 0;
     EXPECT_GE(whole, 45);
 }
 
