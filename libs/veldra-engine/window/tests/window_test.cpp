@@ -96,7 +96,8 @@ TEST_F(DesktopWindow, SurvivesResizingMinimisingAndFullScreenAndEndsWhenClosed) 
     xdotool({"windowactivate", id});
     ASSERT_TRUE(eventually([&] { return !window().minimized && window().focused; }));
     xdotool({"windowminimize", id});
-    ASSERT_TRUE(eventually([&] { return window().minimized; }));
+    // The focus may leave a frame after the window is reported minimised; asking before that would ask for nothing.
+    ASSERT_TRUE(eventually([&] { return window().minimized && !window().focused; }));
     world.edit_resource<Window>().focused = true;
     ASSERT_TRUE(eventually([&] { return !window().minimized && window().focused; }))
         << "the program asks for the focus";
