@@ -33,7 +33,9 @@ bool scene_is_copied() {
 /// The picture drawn so far at `uv` ((0, 0) is top left), or black while `scene_is_copied` is false. Needs
 /// `MaterialDescription::reads_scene`.
 vec3 scene_color(vec2 uv) {
-    return scene_is_copied() ? textureLod(scene_copy, uv, 0.0).rgb : vec3(0.0);
+    // Without a copy a white texture is bound here, so it can be read either way. A branch on a view uniform alone
+    // would have a software device build the shader anew for every draw that binds the view.
+    return textureLod(scene_copy, uv, 0.0).rgb * float(scene_is_copied());
 }
 
 /// The mean of the picture drawn so far over a disc of `radius` pixels around `uv`, as frosted glass shows it. The
