@@ -7,6 +7,7 @@
 #include "veldra-formats/db2/table.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <string>
@@ -66,11 +67,20 @@ struct GameData::Caches {
         DataError::Other error;
     };
 
-    /// Guards the two maps. Never held while a table is read.
+    /// The outcome of a table's one read, for the threads that asked while it was under way.
+    struct Reading {
+        std::optional<DataResult<std::shared_ptr<const Db2Table>>> outcome;
+    };
+
+    /// Guards the maps. Never held while a table is read.
     std::mutex mutex;
     /// Entries are never removed or replaced, so rows may point into a table without holding it.
     HashMap<std::string, std::shared_ptr<const Db2Table>> tables;
     HashMap<std::string, Failure> failures;
+    /// The tables being read now. Whoever asks for one of them waits for that read instead of starting another.
+    HashMap<std::string, std::shared_ptr<Reading>> readings;
+    /// Told whenever a read has ended.
+    std::condition_variable read_ended;
 
     ColumnIndex<std::uint32_t> model_files{"ModelFileData", "ModelResourcesID"};
     ColumnIndex<std::uint32_t> texture_files{"TextureFileData", "MaterialResourcesID"};

@@ -82,23 +82,33 @@ GameData GameData::from_storage(std::shared_ptr<const casc::CascStorage> storage
 }
 
 DataResult<std::shared_ptr<const Db2Table>> GameData::table(std::string_view name) const {
-    {
-        const std::scoped_lock lock(caches_->mutex);
-        if (const auto* cached = find_value(caches_->tables, name)) return *cached;
-        const Caches::Failure* recent = find_value(caches_->failures, name);
-        if (recent && steady_now() - recent->time < retry_delay) return failure(recent->error);
+    std::unique_lock lock(caches_->mutex);
+    if (const auto* cached = find_value(caches_->tables, name)) return *cached;
+    const Caches::Failure* recent = find_value(caches_->failures, name);
+    if (recent && steady_now() - recent->time < retry_delay) return failure(recent->error);
+    if (const auto* under_way = find_value(caches_->readings, name)) {
+        const std::shared_ptr<Caches::Reading> reading = *under_way;
+        caches_->read_ended.wait(lock, [&] { return reading->outcome.has_value(); });
+        return *reading->outcome;
     }
+    const auto reading = std::make_shared<Caches::Reading>();
+    caches_->readings.emplace(std::string(name), reading);
+    lock.unlock();
 
     auto loaded = load_table(name);
 
-    const std::scoped_lock lock(caches_->mutex);
+    lock.lock();
     if (loaded) {
         auto shared = std::make_shared<const Db2Table>(*std::move(loaded));
-        return caches_->tables.try_emplace(std::string(name), std::move(shared)).first->second;
+        reading->outcome = caches_->tables.try_emplace(std::string(name), std::move(shared)).first->second;
+    } else {
+        if (const auto* unread = std::get_if<DataError::Storage>(&loaded.error().kind))
+            caches_->failures[std::string(name)] = {steady_now(), {unread->context, unread->source.message()}};
+        reading->outcome = std::unexpected(std::move(loaded).error());
     }
-    if (const auto* unread = std::get_if<DataError::Storage>(&loaded.error().kind))
-        caches_->failures[std::string(name)] = {steady_now(), {unread->context, unread->source.message()}};
-    return std::unexpected(std::move(loaded).error());
+    caches_->readings.erase(name);
+    caches_->read_ended.notify_all();
+    return *reading->outcome;
 }
 
 DataResult<Db2Table> GameData::load_table(std::string_view name) const {

@@ -5,7 +5,10 @@
 #include "veldra-data/tests/table_fixture.hpp"
 #include "veldra-formats/db2/table.hpp"
 
+#include <fmt/format.h>
+
 #include <future>
+#include <latch>
 
 namespace veldra::data {
 namespace {
@@ -87,13 +90,22 @@ TEST_F(Tables, AnEncryptedTableOpensEmptyWithOneWarning) {
     EXPECT_THAT(log.messages().back(), HasSubstr("Map: 0 rows, layout 00000001 ("));
 }
 
-TEST_F(Tables, ThreadsThatAskAtOnceShareOneTableAndIndex) {
-    table("SoundKit", "Flags", "1 0");
+TEST_F(Tables, ThreadsThatAskAtOnceReadEachTableOnceAndShareIt) {
+    // Long enough to read that the askers meet while it is under way.
+    constexpr int kit_count = 20'000;
+    std::string kits;
+    for (int id = 1; id <= kit_count; ++id)
+        kits += fmt::format("{} 0;", id);
+    table("SoundKit", "Flags", kits);
     table("SoundKitEntry", "SoundKitID FileDataID", "1 1 50; 2 1 51");
     const GameData data = open();
+    const LogCapture log;
+    constexpr int asker_count = 8;
+    std::latch all_there(asker_count);
     std::vector<std::future<const formats::Db2Table*>> askers;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < asker_count; ++i) {
         askers.push_back(std::async(std::launch::async, [&] {
+            all_there.arrive_and_wait();
             const auto kits = data.table("SoundKit").value();
             EXPECT_EQ(data.sound_kit(1).value().files.size(), 2U);
             return kits.get();
@@ -103,6 +115,8 @@ TEST_F(Tables, ThreadsThatAskAtOnceShareOneTableAndIndex) {
         const formats::Db2Table* seen = asker.get();
         EXPECT_EQ(seen, data.table("SoundKit")->get());
     }
+    EXPECT_EQ(log.count(fmt::format("SoundKit: {} rows", kit_count)), 1);
+    EXPECT_EQ(log.count("SoundKitEntry: 2 rows"), 1);
 }
 
 } // namespace
