@@ -116,10 +116,31 @@ private:
 
     [[nodiscard]] bool at_number() const { return is_ascii_digit(peek()) || peek() == '-'; }
 
+    std::string_view digits() {
+        const auto taken = take_while([](char c) { return is_ascii_digit(c); });
+        if (taken.empty()) fail("a digit");
+        return taken;
+    }
+
+    /// An optional minus, digits, and a point only between digits: "1." and ".5" are no numbers. The result is the
+    /// number as it shows, without leading zeros but with the decimals written: "007.50" gives "7.50".
     std::string number() {
-        const auto digits = take_while([](char c) { return is_ascii_digit(c) || c == '-' || c == '.'; });
-        if (!parse_number<double>(digits)) fail("a number");
-        return std::string(digits);
+        std::string shown(take("-") ? "-" : "");
+        const std::string_view whole = digits();
+        if (!whole.empty()) shown += whole.substr(std::min(whole.find_first_not_of('0'), whole.size() - 1));
+        if (take(".")) shown.append(".").append(digits());
+        return shown;
+    }
+
+    /// The character of a `\uHHHH` or `\UHHHHHH` escape, with exactly that many hexadecimal digits.
+    char32_t escaped_code(std::size_t length) {
+        const std::string_view hex = source_.substr(position_, length);
+        if (hex.size() < length || !std::ranges::all_of(hex, [](char c) { return is_ascii_hex_digit(c); })) {
+            fail(length == 4 ? "four hexadecimal digits" : "six hexadecimal digits");
+            return 0;
+        }
+        position_ += length;
+        return parse_number<std::uint32_t>(hex, 16).value_or(0);
     }
 
     std::string string_literal() {
@@ -127,10 +148,10 @@ private:
         expect("\"");
         while (!fault_ && !take("\"")) {
             if (take("\\u")) {
-                const auto code = parse_number<std::uint16_t>(source_.substr(position_, 4), 16);
-                if (!code) fail("four hexadecimal digits");
-                append_char(text, code.value_or(0));
-                position_ = std::min(position_ + 4, source_.size());
+                append_char(text, escaped_code(4));
+            } else if (take("\\U")) {
+                // A code point beyond Unicode or a surrogate is well-formed, and shows as the replacement character.
+                append_char(text, escaped_code(6));
             } else if ((take("\\") && peek() != '"' && peek() != '\\') || peek() == '\n' || peek() == '\0') {
                 fail("the end of the text");
             } else {
@@ -181,7 +202,12 @@ private:
         skip(" \n");
         Element element = expression();
         skip(" \n");
-        if (take("->")) element.variants = variants();
+        if (take("->")) {
+            // Every variant, the first too, begins on a line of its own.
+            skip(" ");
+            if (peek() != '\n') fail("a line break after ->");
+            element.variants = variants();
+        }
         expect("}");
         return element;
     }
@@ -189,21 +215,29 @@ private:
     Element expression() {
         if (take("$")) return {Element::Kind::Variable, identifier()};
         if (at_number()) return {Element::Kind::Number, number()};
-        if (take("NUMBER(")) return number_call();
+        if (take("NUMBER")) return number_call();
         return {Element::Kind::Text, string_literal()};
     }
 
-    /// The arguments of `NUMBER($n)` or `NUMBER($n, type: "ordinal")`.
+    /// The arguments of `NUMBER($n)` or `NUMBER($n, type: "ordinal")`, with blanks and line breaks anywhere between
+    /// the pieces, and a comma after the last argument allowed.
     Element number_call() {
-        skip(" ");
+        skip(" \n");
+        expect("(");
+        skip(" \n");
         Element element = expression();
-        skip(" ");
+        skip(" \n");
         if (take(",")) {
-            skip(" ");
-            expect("type:");
-            skip(" ");
-            element.ordinal = string_literal() == "ordinal";
-            skip(" ");
+            skip(" \n");
+            if (peek() != ')') {
+                expect("type");
+                skip(" \n");
+                expect(":");
+                skip(" \n");
+                element.ordinal = string_literal() == "ordinal";
+                skip(" \n");
+                if (take(",")) skip(" \n");
+            }
         }
         expect(")");
         return element;
@@ -214,9 +248,9 @@ private:
         for (skip(" \n"); peek() == '*' || peek() == '['; skip(" \n")) {
             Variant variant{.is_default = take("*")};
             expect("[");
-            skip(" ");
+            skip(" \n");
             variant.key = at_number() ? number() : identifier();
-            skip(" ");
+            skip(" \n");
             expect("]");
             variant.value = pattern();
             list.push_back(std::move(variant));

@@ -15,7 +15,7 @@ struct Element {
     enum class Kind : std::uint8_t { Text, Number, Variable };
 
     Kind kind = Kind::Text;
-    /// The text, the number as written, or the variable's name.
+    /// The text, the number as it shows, or the variable's name.
     std::string text;
     /// A number selects by its ordinal category (1st, 2nd) in place of its plural category.
     bool ordinal = false;
