@@ -119,7 +119,9 @@ void start_racers(Commands commands, RaceSetup setup, const course::Course& cour
     const std::uint32_t race_seed = race_seed_of(setup.profile, setup.clock);
     const std::uint64_t week = week_number(unix_seconds());
     const std::uint64_t weather_seed = std::uint64_t{setup.profile.races} | std::uint64_t{race_seed} << 32;
-    const std::optional<StormSeed> agreed = group ? std::optional(StormSeed(group->weather)) : std::nullopt;
+    // Named in full: deduced from a seed, the outer optional would copy the seed's own type, and a race alone would
+    // take calm weather for a group's agreement.
+    const std::optional<StormSeed> agreed = group ? std::optional<StormSeed>(group->weather) : std::nullopt;
 
     rules = {.start_node = endless_start_node(setup.choice, setup.settings, setup.profile, course, group),
              .seed = pick_weather(setup.choice.mode, agreed, setup.settings.weather, week, weather_seed),

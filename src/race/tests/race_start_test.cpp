@@ -59,12 +59,15 @@ TEST(RaceStart, ShapesTheFieldByModeAndSettings) {
         bool attacks;
         bool rated;
         float limit;
+        bool storm;
+        bool weather = true;
     };
     for (const Case c :
-         {Case{Mode::Wettkampf, 0, 1, true, true, 900.0f}, Case{Mode::Wettkampf, 9, 5, true, true, 900.0f},
-          Case{Mode::Solo, 5, 0, false, false, 900.0f}, Case{Mode::Endlos, 5, 0, false, false, infinity},
-          Case{Mode::Wochenturm, 1, 5, true, false, 900.0f}}) {
-        Start start(c.mode, Settings{.rival_count = c.rivals});
+         {Case{Mode::Wettkampf, 0, 1, true, true, 900.0f, true},
+          Case{Mode::Wettkampf, 9, 5, true, true, 900.0f, false, false},
+          Case{Mode::Solo, 5, 0, false, false, 900.0f, false}, Case{Mode::Endlos, 5, 0, false, false, infinity, false},
+          Case{Mode::Wochenturm, 1, 5, true, false, 900.0f, true}}) {
+        Start start(c.mode, Settings{.rival_count = c.rivals, .weather = c.weather});
         start.run();
         EXPECT_EQ(start.bots().size(), c.bots) << enum_name(c.mode);
         const RaceRules& rules = start.world.resource<RaceRules>();
@@ -75,6 +78,7 @@ TEST(RaceStart, ShapesTheFieldByModeAndSettings) {
         EXPECT_EQ(start.world.resource<RaceClock>().limit, c.limit);
         EXPECT_EQ(start.world.resource<RaceStats>().pushes, 0u);
         EXPECT_TRUE(start.world.resource<Feed>().lines.empty());
+        EXPECT_EQ(rules.seed.has_value(), c.storm) << enum_name(c.mode) << " with weather " << c.weather;
     }
 }
 
@@ -130,6 +134,7 @@ TEST(RaceStart, AGroupRaceSeatsItsFirstSixPlayersAndOnlyTheLeaderAddsBots) {
     EXPECT_EQ(rules.racers, 10u);
     EXPECT_FALSE(rules.rated);
     EXPECT_TRUE(rules.attacks);
+    EXPECT_FALSE(rules.seed) << "the group agreed on calm weather";
     EXPECT_TRUE(start.bots().empty()) << "the leader's game adds the bots";
     EXPECT_EQ(start.world.resource<RaceClock>().limit, 240.0f);
     const Entity player = start.world.resource<Racers>().list[0];
