@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-base/try.hpp"
 #include "veldra-cdn/http.hpp"
 
@@ -80,7 +81,7 @@ void CdnSource::prefetch(std::atomic<std::uint64_t>& progress, const std::atomic
     };
     std::vector<std::jthread> workers;
     for (int i = 0; i < prefetch_workers; ++i)
-        workers.emplace_back(work);
+        workers.push_back(start_thread("veldra-cdn", work));
 }
 
 casc::CascResult<Bytes> CdnSource::fetch(const casc::Key& encoded_key) const {

@@ -3,7 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/file.hpp"
-#include "veldra-base/os/process.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-base/try.hpp"
 #include "veldra-community/definitions.hpp"
 #include "veldra-net/http.hpp"
@@ -81,8 +81,7 @@ Outcome download_listfile(const Path& listfile, DownloadProgress& progress) {
 
 void refresh_if_stale(const Path& folder) {
     if (!definitions_are_stale(folder)) return;
-    std::thread([folder] {
-        os::set_thread_name("veldra-community");
+    start_thread("veldra-community", [folder] {
         DownloadProgress unwatched;
         if (const auto refreshed = download_definitions(folder, unwatched); !refreshed) {
             logger.warn("refreshing the WoWDBDefs definitions: {}", refreshed.error());

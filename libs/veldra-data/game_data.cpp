@@ -3,6 +3,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-casc/casc.hpp"
 #include "veldra-data/caches.hpp"
@@ -67,7 +68,15 @@ GameData::~GameData() = default;
 
 DataResult<GameData> GameData::open(const casc::StorageSettings& settings) {
     const Stopwatch stopwatch;
-    auto loader = std::async(std::launch::async, load_listfile, settings.listfile);
+    std::promise<LoadedListfile> listfile_read;
+    auto loader = listfile_read.get_future();
+    const std::jthread reader = start_thread("veldra-listfile", [&] {
+        try {
+            listfile_read.set_value(load_listfile(settings.listfile));
+        } catch (...) {
+            listfile_read.set_exception(std::current_exception());
+        }
+    });
     auto opened = casc::CascStorage::open(settings.open_options());
     if (!opened) return failure(DataError::Storage{"opening the install", opened.error()});
 

@@ -10,7 +10,7 @@
 
 #include "veldra-base/channel.hpp"
 #include "veldra-base/log.hpp"
-#include "veldra-base/os/process.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-net/websocket.hpp"
 #include "veldra-online/codec.hpp"
 
@@ -261,8 +261,8 @@ std::optional<double> ClientHandle::server_time() const {
 ClientHandle connect_client(std::string url, std::string game, Auth auth, const ClientTiming& timing) {
     auto link = std::make_shared<ClientHandle::Link>();
     try {
-        std::thread([connection = Connection(link, std::move(url), std::move(game), std::move(auth), timing)] mutable {
-            os::set_thread_name("veldra-online");
+        start_thread("veldra-online", [connection = Connection(link, std::move(url), std::move(game), std::move(auth),
+                                                               timing)] mutable {
             connection.run();
         }).detach();
     } catch (const std::system_error& error) {

@@ -9,6 +9,7 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-net/websocket.hpp"
 
 namespace veldra::online {
@@ -160,10 +161,7 @@ TwitchChat start_twitch_chat(std::string_view channel, const TwitchOptions& opti
     auto link = std::make_shared<TwitchChat::Link>();
     link->channel = normalize_twitch_channel(channel);
     try {
-        std::thread([reader = TwitchReader(link, options)] mutable {
-            os::set_thread_name("veldra-twitch");
-            reader.run();
-        }).detach();
+        start_thread("veldra-twitch", [reader = TwitchReader(link, options)] mutable { reader.run(); }).detach();
     } catch (const std::system_error& error) {
         logger.warn("twitch chat: {}", error.what());
         link->events.close();

@@ -7,8 +7,8 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/os/file.hpp"
-#include "veldra-base/os/process.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-net/http.hpp"
 #include "veldra-update/release.hpp"
 
@@ -172,7 +172,6 @@ bool already_placed(const Updater& updater, const Release& release) {
 }
 
 void update_task(const UpdateConfig& config, const Updater& updater, StatusSlot& slot) {
-    os::set_thread_name("update");
     sleep_for(config.delay);
     const auto address = accepted_channel(config.url);
     if (!address) {
@@ -269,7 +268,7 @@ UpdateCheck UpdateCheck::spawn(UpdateConfig config) {
     UpdateCheck check(updater, slot);
     if (config.build == 0) return check;
     try {
-        std::thread([config = std::move(config), updater = std::move(updater), slot = std::move(slot)] {
+        start_thread("update", [config = std::move(config), updater = std::move(updater), slot = std::move(slot)] {
             update_task(config, updater, *slot);
         }).detach();
     } catch (const std::system_error& error) {

@@ -9,6 +9,7 @@
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 
 namespace veldra::update {
 namespace {
@@ -72,7 +73,7 @@ bool lock_is_fresh(const Updater& updater) {
 }
 
 LockRefresh::LockRefresh(Path lock, std::chrono::milliseconds interval)
-    : refresher_([lock = std::move(lock), interval](const std::stop_token& stop) {
+    : refresher_(start_thread("update-lock", [lock = std::move(lock), interval](const std::stop_token& stop) {
           std::mutex mutex;
           std::condition_variable_any wake;
           std::unique_lock held(mutex);
@@ -83,7 +84,7 @@ LockRefresh::LockRefresh(Path lock, std::chrono::milliseconds interval)
               std::error_code ignored;
               std::filesystem::last_write_time(lock, std::filesystem::file_time_type::clock::now(), ignored);
           }
-      }) {}
+      })) {}
 
 std::optional<IoError> rename_retrying(const Path& from, const Path& to) {
     IoError last{};

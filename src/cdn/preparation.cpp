@@ -6,6 +6,7 @@
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-casc/casc.hpp"
 #include "veldra-casc/listfile.hpp"
 #include "veldra-cdn/source.hpp"
@@ -66,7 +67,7 @@ void fetch_all(std::span<const casc::FileEntry> entries, const veldra::cdn::CdnS
                const std::atomic<bool>& cancel) {
     std::vector<std::jthread> workers;
     for (const auto run : chunk_runs(entries))
-        workers.emplace_back([run, &source, &cancel] { fetch_chunk(run, source, cancel); });
+        workers.push_back(start_thread("cdn-chunks", [run, &source, &cancel] { fetch_chunk(run, source, cancel); }));
 }
 
 PrepareResult prepare_task(const std::string& account, std::shared_ptr<std::atomic<std::uint64_t>> done,

@@ -9,6 +9,7 @@
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
+#include "veldra-base/thread.hpp"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ void share_out(std::size_t count, unsigned threads, const std::function<bool(std
     };
     std::vector<std::jthread> helpers;
     while (helpers.size() + 1 < std::min<std::size_t>(threads, count))
-        helpers.emplace_back(take_turns);
+        helpers.push_back(start_thread("course-build", take_turns));
     take_turns();
 }
 

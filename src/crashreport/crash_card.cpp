@@ -12,6 +12,7 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-net/http.hpp"
 
@@ -117,7 +118,7 @@ void start_upload(CrashReport& report) {
     report.result = result;
     report.state = CrashState::Sending;
     try {
-        std::thread([result, text = *report.text] { result->send(send_crash_report(text)); }).detach();
+        start_thread("crash-upload", [result, text = *report.text] { result->send(send_crash_report(text)); }).detach();
     } catch (const std::system_error& error) {
         logger.warn("crash report: not sent ({})", error.what());
         result->send(false);

@@ -16,6 +16,7 @@
 
 #include "veldra-base/clock.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/thread.hpp"
 #include "veldra-engine/audio/decoder.hpp"
 
 namespace veldra {
@@ -203,7 +204,8 @@ struct Mixer::State {
 
     void send(Order order) {
         if (output == AudioOutput::None) return;
-        if (!thread.joinable()) thread = std::jthread([this](const std::stop_token& stop) { serve(stop); });
+        if (!thread.joinable())
+            thread = start_thread("veldra-audio", [this](const std::stop_token& stop) { serve(stop); });
         const std::scoped_lock lock(mutex);
         orders.push_back(std::move(order));
         ordered.notify_one();

@@ -1,6 +1,7 @@
 #include "veldra-engine/gpu/pipelines.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-base/thread.hpp"
 
 namespace veldra::gpu {
 namespace {
@@ -151,7 +152,7 @@ PipelineCache::PipelineCache(Device& device, Path file) : device_(device), file_
               VkPipelineCacheCreateInfo{.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO,
                                         .initialDataSize = stored.size(),
                                         .pInitialData = stored.data()}};
-    worker_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
+    worker_ = start_thread("veldra-pipelines", [this](const std::stop_token& stop) { work(stop); });
 }
 
 PipelineCache::~PipelineCache() {

@@ -1,10 +1,14 @@
 #include "veldra-engine/tasks/task.hpp"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/thread_pool.hpp>
+
+#include "veldra-base/thread.hpp"
 
 namespace veldra::tasks {
 namespace {
@@ -18,14 +22,29 @@ std::size_t loading_threads() {
     return count;
 }
 
-/// The pools are never destroyed, so that the end of the process does not wait for a download.
-boost::asio::thread_pool& pool_of(PoolKind kind) {
-    if (kind == PoolKind::Loading) {
-        static auto* const loading = new boost::asio::thread_pool(loading_threads());
-        return *loading;
+/// Threads that run what is posted to them for the rest of the process.
+class Pool {
+public:
+    Pool(std::string_view name, std::size_t threads) : io_(static_cast<int>(threads)) {
+        for (std::size_t i = 0; i < threads; ++i)
+            start_thread(std::string(name), [this] { io_.run(); }).detach();
     }
-    static auto* const blocking = new boost::asio::thread_pool(blocking_threads);
-    return *blocking;
+
+    boost::asio::io_context& io() { return io_; }
+
+private:
+    boost::asio::io_context io_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> open_{io_.get_executor()};
+};
+
+/// The pools are never destroyed, so that the end of the process does not wait for a download.
+boost::asio::io_context& pool_of(PoolKind kind) {
+    if (kind == PoolKind::Loading) {
+        static auto* const loading = new Pool("veldra-loading", loading_threads());
+        return loading->io();
+    }
+    static auto* const blocking = new Pool("veldra-blocking", blocking_threads);
+    return blocking->io();
 }
 
 /// The number of the lockstep frame under way, or 0.

@@ -4,10 +4,13 @@
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
+#include "veldra-engine/tasks/task.hpp"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <thread>
 
 namespace halvoria::crashreport {
@@ -125,6 +128,48 @@ TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWith
     EXPECT_THAT(report, HasSubstr("started as <BattleTag> in %HOME%\n"));
     EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));
     EXPECT_THAT(read_text_file(log).value(), HasSubstr("\nABSTURZ: panicked:\nsegmentation fault\n"));
+}
+
+/// Recurses until the thread's stack has run out, in frames large enough that the backtrace leaves room in the report
+/// for the log.
+[[gnu::noinline]] int overflow_stack(int depth) {
+    if (depth < 0) return 0;
+    std::array<char, 64 * 1024> frame{};
+    // The frame's bytes are read after the call, so the call cannot become a jump.
+    frame[static_cast<std::size_t>(depth) % frame.size()] = static_cast<char>(depth);
+    volatile char* const kept = frame.data();
+    return overflow_stack(depth + 1) + kept[depth % 7];
+}
+
+TEST(CrashReportDeathTest, AStackOverflowOnAThreadOfTheGameLeavesAScrubbedReport) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Worker {
+        std::string_view name;
+        void (*overflow)();
+    };
+    const Worker workers[] = {
+        {"a thread of its own", [] { start_thread("overflowing", [] { (void)overflow_stack(0); }).join(); }},
+        {"a loading task", [] { (void)spawn_task([] { return overflow_stack(0); }).wait(); }},
+    };
+    for (const Worker& worker : workers) {
+        SCOPED_TRACE(worker.name);
+        const TempFolder folder;
+        const Path log = folder.write("logs/halvoria.log", fmt::format("started in {}\n", path_text(folder.path())));
+        const ScopedEnv hidden{"HALVORIA_HIDDEN", ""};
+        const ScopedEnv home{"HOME", path_text(folder.path())};
+        EXPECT_EXIT(
+            {
+                install_crash_hook(log);
+                worker.overflow();
+            },
+            testing::ExitedWithCode(101), "");
+
+        const std::string report = read_text_file(folder / "logs" / "crash-report.txt").value_or("");
+        EXPECT_THAT(report, HasSubstr("ABSTURZ: panicked:\nsegmentation fault"));
+        EXPECT_THAT(report, HasSubstr("overflow_stack"));
+        EXPECT_THAT(report, HasSubstr("started in %HOME%\n"));
+        EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));
+    }
 }
 
 } // namespace

@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace veldra::os {
 namespace {
 
 std::atomic<CrashSignalHandler> crash_handler{nullptr};
 
-/// Room for the backtrace and the report of a thread whose own stack has run out.
+/// Room for the backtrace and the report of a thread whose own stack has run out. Pages that the handler never
+/// touches cost no memory.
 constexpr std::size_t crash_stack_bytes = 512 * 1024;
-alignas(16) std::array<std::byte, crash_stack_bytes> crash_stack;
 
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
@@ -35,14 +37,41 @@ void on_crash_signal(int number) {
     std::raise(number);
 }
 
+/// A thread's signal stack, handed back to the system when the thread ends.
+class CrashStack {
+public:
+    CrashStack() {
+        void* const mapped =
+            mmap(nullptr, crash_stack_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (mapped == MAP_FAILED) return;
+        stack_t stack{};
+        stack.ss_sp = mapped;
+        stack.ss_size = crash_stack_bytes;
+        if (sigaltstack(&stack, nullptr) != 0) {
+            munmap(mapped, crash_stack_bytes);
+            return;
+        }
+        memory_ = mapped;
+    }
+    CrashStack(const CrashStack&) = delete;
+    CrashStack& operator=(const CrashStack&) = delete;
+    ~CrashStack() {
+        if (!memory_) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        munmap(memory_, crash_stack_bytes);
+    }
+
+private:
+    void* memory_ = nullptr;
+};
+
 } // namespace
 
 void catch_crash_signals(CrashSignalHandler handler) {
     crash_handler.store(handler);
-    stack_t stack{};
-    stack.ss_sp = crash_stack.data();
-    stack.ss_size = crash_stack.size();
-    sigaltstack(&stack, nullptr);
+    reserve_crash_stack();
 
     struct sigaction action{};
     action.sa_handler = on_crash_signal;
@@ -50,6 +79,11 @@ void catch_crash_signals(CrashSignalHandler handler) {
     sigemptyset(&action.sa_mask);
     for (const int number : crash_signals)
         sigaction(number, &action, nullptr);
+}
+
+void reserve_crash_stack() {
+    thread_local const CrashStack stack;
+    (void)stack;
 }
 
 } // namespace veldra::os

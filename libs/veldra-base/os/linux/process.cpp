@@ -13,6 +13,7 @@
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/linux/posix.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 
 namespace veldra::os {
 namespace {
@@ -84,7 +85,7 @@ IoResult<> start_process(const Command& command) {
     const auto child = spawn(command, std::nullopt);
     if (!child) return std::unexpected(child.error());
     // A child that nobody waits for stays in the process table.
-    std::thread([id = *child] { (void)wait_for_exit(id); }).detach();
+    start_thread("veldra-reaper", [id = *child] { (void)wait_for_exit(id); }).detach();
     return {};
 }
 

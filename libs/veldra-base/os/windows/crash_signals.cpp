@@ -10,6 +10,9 @@ namespace {
 
 std::atomic<CrashSignalHandler> crash_handler{nullptr};
 
+/// Room for the backtrace and the report of a thread whose own stack has run out.
+constexpr ULONG crash_stack_reserve_bytes = 64 * 1024;
+
 std::string_view exception_text(DWORD code) {
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION: return "access violation";
@@ -36,11 +39,17 @@ void on_abort(int) {
 
 void catch_crash_signals(CrashSignalHandler handler) {
     crash_handler.store(handler);
-    // Leaves room on the stack of a thread that overflowed it for the handler to run.
-    ULONG reserve = 64 * 1024;
-    SetThreadStackGuarantee(&reserve);
+    reserve_crash_stack();
+    // The filter serves every thread; each thread's reserve is its own.
     SetUnhandledExceptionFilter(on_crash);
     std::signal(SIGABRT, on_abort);
+}
+
+void reserve_crash_stack() {
+    // Leaves room on the stack of a thread that overflowed it for the filter to run. Asking again for the same room
+    // changes nothing.
+    ULONG reserve = crash_stack_reserve_bytes;
+    SetThreadStackGuarantee(&reserve);
 }
 
 } // namespace veldra::os
