@@ -1,5 +1,6 @@
 #include "veldra-render/scenery/terrain.hpp"
 
+#include "veldra-base/hash_map.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/try.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
@@ -27,6 +28,10 @@ struct PreparedTile {
 struct TerrainTask {
     Task<Loaded<PreparedTile>> task;
 };
+
+/// The last error told of each tile that has not loaded since, by the tile's name. A tile that fails is asked for
+/// again in every frame; the log hears of it once, and again only when the cause changes.
+using TileFaults = HashMap<std::string, std::string>;
 
 Loaded<PreparedTile> prepare_tile(const Install& install, const TerrainRequest& request) {
     PreparedTile tile;
@@ -81,17 +86,21 @@ void start_tile_loads(Query<Entity, const TerrainRequest, Without<TerrainTask, T
 /// Builds one tile a frame. A failure does not use the turn up, or a few broken tiles would starve the sound ones.
 void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads, const Install& install,
                        Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
-                       Assets<TerrainMaterial>& materials, Commands commands) {
+                       Assets<TerrainMaterial>& materials, Local<TileFaults> faults, Commands commands) {
     for (auto [entity, request, load] : loads.in_spawn_order()) {
         std::optional<Loaded<PreparedTile>> result = load.task.poll();
         if (!result) continue;
         const EntityCommands requester = commands.entity(entity).remove<TerrainTask>();
         if (!*result) {
-            logger.error("{}: {}", tile_name(request), result->error().text());
-            requester.insert(ModelFailed{result->error().text()});
+            std::string cause = result->error().text();
+            std::string& told = (*faults)[tile_name(request)];
+            if (told != cause) logger.error("{}: {}", tile_name(request), cause);
+            told = cause;
+            requester.insert(ModelFailed{std::move(cause)});
             continue;
         }
 
+        faults->erase(tile_name(request));
         PreparedTile& tile = **result;
         logger.info("{} ready: {} doodads, {} WMOs", tile_name(request), tile.data.doodads.size(),
                     tile.data.wmos.size());

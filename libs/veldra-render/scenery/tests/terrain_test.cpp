@@ -106,12 +106,36 @@ TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
     app.update(2);
     EXPECT_EQ(all<TerrainSpawned>(world).size(), 1u);
     EXPECT_TRUE(solid_top(Valley::rock_at));
-    EXPECT_GE(log.count("terrain valley_31_31: world/maps/valley/valley_31_31.adt: "), 2);
+    EXPECT_EQ(log.count("terrain valley_31_31: world/maps/valley/valley_31_31.adt: "), 1);
     EXPECT_TRUE(log.contains("WMO 999: WMO 999: "));
     EXPECT_TRUE(log.contains("valley_32_32: texture 998: "));
     EXPECT_TRUE(log.contains("valley_32_32: 1 placements name files missing from the listfile"));
     EXPECT_EQ(log.count("terrain streaming: map 'nowhere': "), 1);
     EXPECT_TRUE(is_settled("nowhere"));
+}
+
+TEST_F(Streaming, ABrokenTileIsToldOfOnceAndAgainWhenTheCauseChanges) {
+    open({{32, 32}}, "_32_32_tex0.adt");
+    world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
+    app.update(40);
+    EXPECT_EQ(log.count("terrain valley_32_32: "), 1);
+    EXPECT_EQ(log.count("terrain valley_32_32: world/maps/valley/valley_32_32_tex0.adt: "), 1);
+
+    // The data change under the running game: first another file of the tile is lost, then none.
+    Valley root_lost;
+    root_lost.add_map({{32, 32}});
+    app.insert_resource(root_lost.open("_32_32.adt"));
+    app.update(40);
+    EXPECT_EQ(log.count("terrain valley_32_32: world/maps/valley/valley_32_32.adt: "), 1);
+    EXPECT_EQ(log.count("terrain valley_32_32: "), 2);
+
+    Valley mended;
+    mended.add_map({{32, 32}});
+    app.insert_resource(mended.open());
+    for (int frame = 0; frame < 40 && all<TerrainSpawned>(world).empty(); ++frame)
+        app.update();
+    EXPECT_EQ(all<TerrainSpawned>(world).size(), 1u);
+    EXPECT_EQ(log.count("terrain valley_32_32: "), 2);
 }
 
 TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
