@@ -17,6 +17,7 @@
 #include "veldra-render/effects/spell_effect.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 #include "veldra-render/plugin.hpp"
 
@@ -45,6 +46,8 @@ render::Install open_installation() {
 struct Shown {
     std::set<std::pair<std::uint32_t, std::uint32_t>> models;
     std::set<std::uint32_t> sounds;
+    /// The attachment points of casters and targets that the models sit on.
+    std::set<std::uint32_t> points;
 };
 
 /// Gathers every kit of the spell's visual and its missile.
@@ -63,8 +66,10 @@ void gather(const render::Install& install, std::uint32_t spell, Shown& shown) {
         const auto kit = install.data->spell_visual_kit(event.kit_id);
         ASSERT_TRUE(kit) << kit.error().text();
         EXPECT_FALSE(kit->models.empty() && kit->sound_kits.empty() && kit->anims.empty()) << "kit " << event.kit_id;
-        for (const data::KitModelAttach& model : kit->models)
+        for (const data::KitModelAttach& model : kit->models) {
             shown.models.emplace(model.model, model.texture);
+            if (model.attachment >= 0 && !model.positioner) shown.points.insert(std::uint32_t(model.attachment));
+        }
         shown.sounds.insert(kit->sound_kits.begin(), kit->sound_kits.end());
     }
 }
@@ -91,6 +96,14 @@ TEST(StandinAbilities, EverySpellOfAnAbilityShowsWithoutAComplaint) {
     for (const std::uint32_t kit : shown.sounds) {
         const auto loaded = render::load_sound(*install.data, {.kit = kit}, 0.5f);
         EXPECT_TRUE(loaded) << "sound kit " << kit << ": " << (loaded ? "" : loaded.error());
+    }
+    // Any hero may cast or be hit, the creatures among them too.
+    EXPECT_FALSE(shown.points.empty());
+    for (const auto& hero : halvoria::race::heroes) {
+        const render::ModelResult figure = render::load_model(install, halvoria::race::hero_look(hero, &install));
+        ASSERT_TRUE(figure) << hero.name;
+        for (const std::uint32_t point : shown.points)
+            EXPECT_TRUE((*figure)->attachment(point)) << hero.name << " lacks attachment point " << point;
     }
     EXPECT_EQ(log.complaints(), std::vector<std::string>{});
 }

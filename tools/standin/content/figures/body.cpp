@@ -757,6 +757,9 @@ Model quadruped(const Beast& beast, TextureRef skin, Storage storage) {
         attach(18, root, {0, 0, 1.25f * h}),
         attach(19, root, Vec3(0)),
         attach(20, head, head_centre),
+        // A beast casts from its muzzle, where a figure on two legs casts from its hands.
+        attach(21, head, head_centre + Vec3(1.6f, 0.3f, -0.25f) * head_radius),
+        attach(22, head, head_centre + Vec3(1.6f, -0.3f, -0.25f) * head_radius),
         attach(34, chest, {half_length, 0, body_z}),
     };
     model.animations = animation_list(storage, std::max(h, beast.length));
