@@ -1,5 +1,5 @@
+#include "base/race_clock.hpp"
 #include "figure.hpp"
-#include "race/race_clock.hpp"
 #include "race/testing/headless_race.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 

@@ -1,3 +1,9 @@
+#include "base/build_info.hpp"
+#include "base/folders.hpp"
+#include "base/i18n.hpp"
+#include "base/phase.hpp"
+#include "base/profile.hpp"
+#include "base/settings.hpp"
 #include "cdn/cdn_flow.hpp"
 #include "combat/abilities.hpp"
 #include "combat/ability.hpp"
@@ -7,7 +13,6 @@
 #include "combat/traps.hpp"
 #include "course/course_plugin.hpp"
 #include "course/own_tracks.hpp"
-#include "course/test_run.hpp"
 #include "course/wanted_course.hpp"
 #include "crashreport/crash_card.hpp"
 #include "crashreport/crash_report_file.hpp"
@@ -22,16 +27,13 @@
 #include "online/signed_in_tag.hpp"
 #include "online/streamer_plugin.hpp"
 #include "profile/boards_plugin.hpp"
-#include "profile/profile.hpp"
+#include "race/display/race_display.hpp"
 #include "race/display/tutorial.hpp"
 #include "race/race_plugin.hpp"
+#include "race/results/results.hpp"
+#include "race/test_run.hpp"
 #include "recover/recover_plugin.hpp"
-#include "shell/build_info.hpp"
-#include "shell/folders.hpp"
-#include "shell/i18n.hpp"
-#include "shell/phase.hpp"
 #include "shell/scene.hpp"
-#include "shell/settings/settings.hpp"
 #include "shell/settings/settings_plugin.hpp"
 #include "shell/start_choice.hpp"
 #include "shell/start_window.hpp"
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
     app.add_plugin<editor::EditorDisplayPlugin>();
     app.add_plugin<race::RacePlugin>();
     app.add_plugin<UiPlugin>();
+    app.add_plugin<hud::RaceDisplayPlugin>();
+    app.add_plugin<results::ResultsScreenPlugin>();
     app.add_plugin<combat::AbilitiesPlugin>();
     app.add_plugin<course::CoursePlugin>();
     app.add_plugin<course::VerifyPlugin>();

@@ -1,8 +1,8 @@
 #include "course/share_code.hpp"
 #include "editor/community_view.hpp"
 
+#include "base/online.hpp"
 #include "editor/tests/small_level.hpp"
-#include "online/online.hpp"
 #include "online/plugin.hpp"
 #include "standin/serve/services.hpp"
 #include "standin/testing/installation.hpp"

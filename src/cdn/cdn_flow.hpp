@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "cdn/preparation.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-cdn/remote_config.hpp"
 #include "veldra-engine/tasks/task.hpp"

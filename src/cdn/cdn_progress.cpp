@@ -1,7 +1,7 @@
 #include "cdn/cdn_progress.hpp"
 
-#include "shell/i18n.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"

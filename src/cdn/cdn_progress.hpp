@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "cdn/cdn_flow.hpp"
-#include "shell/prelude.hpp"
 #include "ui/no_install/no_install.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/text.hpp"

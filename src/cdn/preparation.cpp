@@ -1,8 +1,8 @@
 #include "cdn/preparation.hpp"
 
-#include "cdn/content_manifest.hpp"
-#include "shell/folders.hpp"
-#include "shell/i18n.hpp"
+#include "base/content_manifest.hpp"
+#include "base/folders.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"

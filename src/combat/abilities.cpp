@@ -1,8 +1,8 @@
 #include "combat/abilities.hpp"
 
+#include "base/i18n.hpp"
+#include "base/racer.hpp"
 #include "combat/loadout.hpp"
-#include "race/racer.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-data/game_data.hpp"
 #include "veldra-engine/engine.hpp"

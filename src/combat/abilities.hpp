@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/spells.hpp"
 #include "combat/ability.hpp"
-#include "combat/spells.hpp"
-#include "shell/prelude.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/math.hpp"
 

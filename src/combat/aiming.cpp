@@ -1,7 +1,7 @@
 #include "combat/targeting.hpp"
 
+#include "base/i18n.hpp"
 #include "course/queries.hpp"
-#include "shell/i18n.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 
@@ -42,3 +42,10 @@ struct Hooked {
 };
 
 } // namespace halvoria::combat
+
+namespace halvoria::hud {
+
+/// A text of the race display, filled by the aiming of the race.
+struct AimHint {};
+
+} // namespace halvoria::hud

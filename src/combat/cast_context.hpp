@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/race_stats.hpp"
+#include "base/racer.hpp"
 #include "combat/abilities.hpp"
 #include "combat/ability.hpp"
 #include "combat/combat.hpp"
 #include "combat/loadout.hpp"
-#include "race/race_stats.hpp"
-#include "race/racer.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 

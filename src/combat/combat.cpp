@@ -1,9 +1,9 @@
 #include "combat/combat.hpp"
 
+#include "base/phase.hpp"
+#include "base/sets.hpp"
 #include "combat/name_tags.hpp"
 #include "combat/race_systems.hpp"
-#include "shell/phase.hpp"
-#include "shell/sets.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-engine/ecs/world.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/status.hpp"
 #include "combat/loadout.hpp"
-#include "combat/status.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/entity.hpp"

@@ -1,6 +1,6 @@
+#include "base/storm.hpp"
 #include "combat/race_systems.hpp"
 #include "course/queries.hpp"
-#include "race/storm.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/value_text.hpp"

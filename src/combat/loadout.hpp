@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/race_choice.hpp"
+#include "base/prelude.hpp"
+#include "base/race_choice.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/racer.hpp"
 #include "combat/combat.hpp"
 #include "combat/race_cameras.hpp"
-#include "race/racer.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"

@@ -1,6 +1,6 @@
 #include "combat/targeting.hpp"
 
-#include "shell/phase.hpp"
+#include "base/phase.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/trap_part.hpp"
 #include "course/course.hpp"
 #include "course/theme.hpp"
 #include "course/trap.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 
 #include <cstddef>
@@ -41,19 +42,6 @@ struct CrumbleState {
 /// Resource: by the trap's index in the course, the platforms that are crumbling.
 struct Crumbles {
     std::map<std::size_t, CrumbleState> platforms{};
-};
-
-enum class TrapPartRole : std::uint8_t { SawBlade, Spike, FireTotem, Fireball, IceSheet, Wind, Barrel };
-
-/// Component of a model that shows a moving part of a trap.
-struct TrapPart {
-    TrapPartRole role = TrapPartRole::SawBlade;
-    /// A spike's row along `across`, from -n to n.
-    std::int8_t row = 0;
-    /// A spike on the side of `ahead`, else on the other.
-    bool side = false;
-    /// Index into the course's traps.
-    std::size_t trap = 0;
 };
 
 /// Keeps the trap clock, moves the trap parts and moving pieces, lets platforms crumble and sets the ground's grip.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/built_from.hpp"
+#include "base/built_from.hpp"
 #include "course/course.hpp"
 #include "course/ground.hpp"
 

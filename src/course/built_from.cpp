@@ -1,4 +1,4 @@
-#include "course/built_from.hpp"
+#include "base/built_from.hpp"
 
 #include <utility>
 

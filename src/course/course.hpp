@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/site_id.hpp"
 #include "course/piece.hpp"
 #include "course/route.hpp"
-#include "course/site_id.hpp"
 #include "course/trap.hpp"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "course/course_placement.hpp"
 
-#include "combat/traps.hpp"
+#include "base/trap_part.hpp"
 #include "course/course_entities.hpp"
 #include "course/piece.hpp"
 #include "course/site.hpp"

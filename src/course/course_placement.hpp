@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "course/course.hpp"
 #include "course/course_plugin.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/scene/transform.hpp"

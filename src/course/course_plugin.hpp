@@ -1,9 +1,9 @@
 #pragma once
 
-#include "course/built_from.hpp"
+#include "base/built_from.hpp"
+#include "base/prelude.hpp"
 #include "course/course.hpp"
 #include "course/shape.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/tasks/task.hpp"

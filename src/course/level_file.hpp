@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/site_id.hpp"
+#include "base/site_id.hpp"
 #include "course/trap.hpp"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "course/own_tracks.hpp"
 
+#include "base/folders.hpp"
+#include "base/i18n.hpp"
 #include "course/level_conversion.hpp"
 #include "course/level_file.hpp"
-#include "shell/folders.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/fnv.hpp"
 #include "veldra-base/text.hpp"
 

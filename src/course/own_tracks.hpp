@@ -1,7 +1,7 @@
 // The player's own courses: level files in the saves folder, and how one of them is handed to the course build.
 #pragma once
 
-#include "course/own_track.hpp"
+#include "base/own_track.hpp"
 #include "course/wanted_course.hpp"
 #include "veldra-base/files.hpp"
 

@@ -1,9 +1,9 @@
 #include "course/shared_courses.hpp"
 
+#include "base/folders.hpp"
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "course/share_code.hpp"
-#include "shell/folders.hpp"
 #include "veldra-base/fnv.hpp"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 // Courses that reach the game as text, from the community or a group's leader, and are kept as files in a cache.
 #pragma once
 
+#include "base/own_track.hpp"
 #include "course/level_file.hpp"
-#include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
 #include "veldra-base/files.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/site_id.hpp"
 #include "course/geometry.hpp"
-#include "course/site_id.hpp"
 #include "course/theme.hpp"
 #include "course/tiers.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "crashreport/crash_report_file.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-base/channel.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "crashreport/crash_report_file.hpp"
 
-#include "shell/build_info.hpp"
-#include "shell/folders.hpp"
+#include "base/build_info.hpp"
+#include "base/folders.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/fatal.hpp"
 #include "veldra-base/text.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/i18n.hpp"
-#include "shell/prelude.hpp"
+#include "base/i18n.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/files.hpp"
 
 #include <string>

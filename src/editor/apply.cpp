@@ -1,5 +1,7 @@
 #include "editor/apply.hpp"
 
+#include "base/i18n.hpp"
+#include "base/played_track.hpp"
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "course/share_code.hpp"
@@ -9,8 +11,6 @@
 #include "editor/test_run.hpp"
 #include "editor/trap_builder.hpp"
 #include "editor/tray.hpp"
-#include "menu/input/played_track.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"

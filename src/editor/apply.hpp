@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/editor_run.hpp"
+#include "base/race_choice.hpp"
 #include "course/level_file.hpp"
 #include "course/wanted_course.hpp"
-#include "editor/editor_run.hpp"
 #include "editor/editor_state.hpp"
-#include "shell/race_choice.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/window/clipboard.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"

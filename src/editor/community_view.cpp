@@ -1,9 +1,9 @@
 #include "editor/community_view.hpp"
 
+#include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "course/shared_courses.hpp"
 #include "course/site.hpp"
-#include "online/online.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/render/image.hpp"

@@ -2,9 +2,9 @@
 // the server and the matching of its answers. The editor and the title menu each keep one; the track browser draws it.
 #pragma once
 
+#include "base/community_action.hpp"
+#include "base/prelude.hpp"
 #include "course/level_file.hpp"
-#include "editor/community_action.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/tasks/task.hpp"

@@ -1,8 +1,8 @@
 #include "editor/course_files.hpp"
 
+#include "base/i18n.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 
 #include <system_error>

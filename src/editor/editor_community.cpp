@@ -1,8 +1,8 @@
 #include "editor/editor_community.hpp"
 
+#include "base/online.hpp"
 #include "editor/dev_switches.hpp"
 #include "editor/site_pictures.hpp"
-#include "online/online.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 

@@ -1,8 +1,8 @@
 // The editor's community view, kept in step with the server every frame, whatever the game shows.
 #pragma once
 
+#include "base/action.hpp"
 #include "editor/editor_state.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstdint>

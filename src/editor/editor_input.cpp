@@ -1,5 +1,6 @@
 #include "editor/editor_input.hpp"
 
+#include "base/i18n.hpp"
 #include "course/build_job.hpp"
 #include "course/ground.hpp"
 #include "course/level_conversion.hpp"
@@ -10,7 +11,6 @@
 #include "editor/pointer.hpp"
 #include "editor/test_run.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/engine.hpp"

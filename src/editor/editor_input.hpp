@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/action.hpp"
+#include "base/editor_run.hpp"
+#include "base/race_choice.hpp"
 #include "course/course_plugin.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/apply.hpp"
 #include "editor/camera_control.hpp"
-#include "editor/editor_run.hpp"
 #include "editor/editor_state.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/message.hpp"
 #include "veldra-engine/ecs/param.hpp"

@@ -1,14 +1,14 @@
 #include "editor/editor_plugin.hpp"
 
+#include "base/editor_run.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/editor_input.hpp"
-#include "editor/editor_run.hpp"
 #include "editor/editor_session.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/test_run.hpp"
 #include "editor/world_display.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 
 namespace halvoria::editor {

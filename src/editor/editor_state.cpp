@@ -1,10 +1,10 @@
 #include "editor/editor_state.hpp"
 
+#include "base/i18n.hpp"
 #include "course/geometry.hpp"
 #include "course/level_conversion.hpp"
 #include "course/site.hpp"
 #include "editor/move_check.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/text.hpp"
 

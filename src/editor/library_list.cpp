@@ -1,6 +1,6 @@
 #include "editor/library_list.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>

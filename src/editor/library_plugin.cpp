@@ -1,5 +1,6 @@
 #include "editor/library_plugin.hpp"
 
+#include "base/phase.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/apply.hpp"
 #include "editor/course_files.hpp"
@@ -7,7 +8,6 @@
 #include "editor/editor_plugin.hpp"
 #include "editor/model_measure.hpp"
 #include "editor/studio_look.hpp"
-#include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 
 namespace halvoria::editor {

@@ -1,7 +1,7 @@
 #include "editor/model_library.hpp"
 
+#include "base/i18n.hpp"
 #include "editor/model_names.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"

@@ -2,7 +2,7 @@
 // place, built once per process and kept as a list of paths in a cache file.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-engine/tasks/task.hpp"
 

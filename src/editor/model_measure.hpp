@@ -2,10 +2,10 @@
 // The same system keeps the library snapshot and the favourite and recent models in step with the rest of the game.
 #pragma once
 
+#include "base/settings.hpp"
 #include "course/shape.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/model_library.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-engine/ecs/change.hpp"
 
 #include <cstddef>

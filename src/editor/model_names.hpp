@@ -2,7 +2,7 @@
 // bench) and whose style it is (a people, place or faction), in German and in English. Safe from any thread.
 #pragma once
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 #include <optional>
 #include <span>

@@ -1,9 +1,9 @@
 #include "editor/move_check.hpp"
 
+#include "base/i18n.hpp"
 #include "course/geometry.hpp"
 #include "course/movement.hpp"
 #include "course/surface.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>

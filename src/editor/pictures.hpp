@@ -2,7 +2,7 @@
 // into that same image by a hidden studio far below the world.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/entity.hpp"

@@ -1,10 +1,10 @@
 #include "editor/placing.hpp"
 
+#include "base/i18n.hpp"
 #include "course/geometry.hpp"
 #include "editor/move_check.hpp"
 #include "editor/trap_builder.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/effects/spirit_look.hpp"

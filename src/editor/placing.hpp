@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/move_check.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/render/camera.hpp"
 

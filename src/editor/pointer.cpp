@@ -1,7 +1,7 @@
 #include "editor/pointer.hpp"
 
+#include "base/i18n.hpp"
 #include "editor/placing.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"

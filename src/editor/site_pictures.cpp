@@ -1,6 +1,6 @@
 #include "editor/site_pictures.hpp"
 
-#include "course/site_id.hpp"
+#include "base/site_id.hpp"
 #include "showcase/menu_art.hpp"
 #include "ui/loading/loading.hpp"
 

@@ -1,9 +1,9 @@
 #include "editor/test_run.hpp"
 
+#include "base/i18n.hpp"
 #include "course/level_conversion.hpp"
 #include "course/level_file.hpp"
 #include "editor/placing.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/engine.hpp"
 

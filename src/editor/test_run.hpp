@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/racer.hpp"
 #include "course/course.hpp"
 #include "editor/apply.hpp"
-#include "race/racer.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/units/unit.hpp"

@@ -1,8 +1,8 @@
 #include "editor/track_browser.hpp"
 
-#include "course/site_id.hpp"
+#include "base/i18n.hpp"
+#include "base/site_id.hpp"
 #include "editor/site_pictures.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"

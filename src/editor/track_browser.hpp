@@ -2,8 +2,8 @@
 // from a `CommunityView` whenever its owner rebuilds its screen; every button carries the owner's action.
 #pragma once
 
+#include "base/action.hpp"
 #include "editor/community_view.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ui/builder.hpp"

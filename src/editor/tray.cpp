@@ -1,10 +1,10 @@
 #include "editor/tray.hpp"
 
+#include "base/i18n.hpp"
 #include "combat/traps.hpp"
 #include "course/model_lists.hpp"
 #include "course/site.hpp"
 #include "course/theme.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>

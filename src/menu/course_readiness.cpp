@@ -1,4 +1,4 @@
-#include "menu/course_readiness.hpp"
+#include "course/course_readiness.hpp"
 
 namespace halvoria::menu {
 

@@ -2,9 +2,9 @@
 // and built again only when what it shows has changed.
 #pragma once
 
+#include "base/menu_state.hpp"
+#include "base/settings.hpp"
 #include "menu/menu_params.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/settings/settings.hpp"
 #include "ui/kit.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/commands.hpp"

@@ -1,6 +1,6 @@
 #include "menu/menu_lists.hpp"
 
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>

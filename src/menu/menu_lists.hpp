@@ -1,8 +1,8 @@
 // Small list routines of the menu's dispatcher, its community input, its ratings card and its fake group.
 #pragma once
 
-#include "editor/community_action.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/community_action.hpp"
 #include "veldra-online/records.hpp"
 
 #include <cstdint>

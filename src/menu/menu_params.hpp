@@ -2,9 +2,9 @@
 // picker that it builds.
 #pragma once
 
-#include "course/own_track.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/race_choice.hpp"
+#include "base/menu_state.hpp"
+#include "base/own_track.hpp"
+#include "base/race_choice.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/assets/handle.hpp"
 

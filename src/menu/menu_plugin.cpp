@@ -1,5 +1,8 @@
 #include "menu/menu_plugin.hpp"
 
+#include "base/phase.hpp"
+#include "base/racer.hpp"
+#include "base/sets.hpp"
 #include "menu/community/community_refresh.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/input/menu_input_systems.hpp"
@@ -12,9 +15,6 @@
 #include "menu/world_record_line.hpp"
 #include "online/signed_in_tag.hpp"
 #include "race/ghost.hpp"
-#include "race/racer.hpp"
-#include "shell/phase.hpp"
-#include "shell/sets.hpp"
 
 #include <cmath>
 

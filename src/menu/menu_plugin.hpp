@@ -1,7 +1,7 @@
 // The feature of the title menu: its resources, and every system that runs while it is shown.
 #pragma once
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/input/gamepad.hpp"
 #include "veldra-engine/input/mouse.hpp"

@@ -1,7 +1,7 @@
 // The six cards of the mode page: the four modes, the player's own tracks, and racing with friends.
 #pragma once
 
-#include "course/site_id.hpp"
+#include "base/site_id.hpp"
 #include "ui/kit.hpp"
 
 #include <array>

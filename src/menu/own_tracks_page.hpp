@@ -1,7 +1,7 @@
 // The own-tracks page's track section: the player's courses, six to a page.
 #pragma once
 
-#include "course/own_track.hpp"
+#include "base/own_track.hpp"
 #include "menu/menu_params.hpp"
 #include "ui/kit.hpp"
 

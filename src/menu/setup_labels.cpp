@@ -1,11 +1,11 @@
 #include "menu/setup_labels.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/i18n.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/ranks.hpp"
+#include "base/settings.hpp"
 #include "menu/mode_cards.hpp"
-#include "online/online.hpp"
-#include "profile/ranks.hpp"
-#include "shell/i18n.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/time_text.hpp"
 

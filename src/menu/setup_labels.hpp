@@ -1,8 +1,8 @@
 // Small texts of the setup page that other screens share.
 #pragma once
 
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/race_choice.hpp"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "menu/setup_screen.hpp"
 
+#include "base/menu_state.hpp"
 #include "menu/film_panel.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/own_tracks_page.hpp"
 #include "menu/setup_labels.hpp"
 #include "menu/setup_sections.hpp"

@@ -1,9 +1,9 @@
 #include "menu/setup_sections.hpp"
 
+#include "base/key_bindings.hpp"
+#include "base/profile.hpp"
 #include "menu/menu_widgets.hpp"
-#include "profile/profile.hpp"
 #include "race/display/race_display.hpp"
-#include "shell/settings/key_bindings.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-base/text.hpp"
 

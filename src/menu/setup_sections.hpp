@@ -1,8 +1,8 @@
 // The frames of the setup page's sections, its abilities and its rules.
 #pragma once
 
+#include "base/menu_state.hpp"
 #include "menu/menu_params.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
 #include "ui/kit.hpp"
 

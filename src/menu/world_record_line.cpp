@@ -1,6 +1,6 @@
 #include "menu/world_record_line.hpp"
 
-#include "profile/boards.hpp"
+#include "race/boards.hpp"
 #include "veldra-base/environment.hpp"
 
 namespace halvoria::menu {

@@ -2,11 +2,11 @@
 // keep the menu's boards, rankings and the record's ghost fresh.
 #pragma once
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
 #include "menu/profile_view.hpp"
-#include "online/online.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ecs/system.hpp"
 #include "veldra-engine/ui/text.hpp"

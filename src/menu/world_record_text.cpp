@@ -1,6 +1,6 @@
 #include "menu/world_record_line.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/time_text.hpp"
 
 namespace halvoria::menu {

@@ -1,7 +1,7 @@
 #include "online/climber_exchange.hpp"
 
-#include "race/racer.hpp"
-#include "shell/race_choice.hpp"
+#include "base/race_choice.hpp"
+#include "base/racer.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/units/unit.hpp"

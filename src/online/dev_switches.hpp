@@ -1,9 +1,9 @@
 #pragma once
 
-#include "online/online.hpp"
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/online.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstdint>

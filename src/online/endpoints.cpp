@@ -1,7 +1,7 @@
 #include "online/endpoints.hpp"
 
-#include "shell/build_info.hpp"
-#include "shell/prelude.hpp"
+#include "base/build_info.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 

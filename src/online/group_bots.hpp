@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/online.hpp"
+#include "base/online.hpp"
 
 #include <cstdint>
 

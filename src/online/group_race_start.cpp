@@ -1,8 +1,8 @@
+#include "base/i18n.hpp"
 #include "online/climber_exchange.hpp"
 #include "online/group_race_systems.hpp"
 #include "online/group_start.hpp"
 #include "online/race_msg.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/log.hpp"
 

@@ -1,9 +1,9 @@
 #include "online/group_start.hpp"
 
+#include "base/action.hpp"
+#include "base/race_choice.hpp"
 #include "course/level_file.hpp"
 #include "course/share_code.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/numbers.hpp"

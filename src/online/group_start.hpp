@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/mode.hpp"
+#include "base/net_race.hpp"
+#include "base/site_id.hpp"
 #include "course/shared_courses.hpp"
-#include "course/site_id.hpp"
-#include "online/net_race.hpp"
-#include "shell/mode.hpp"
 
 #include <cstdint>
 #include <expected>

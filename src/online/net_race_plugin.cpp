@@ -1,11 +1,11 @@
 #include "online/net_race_plugin.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/sets.hpp"
 #include "online/friends/friends_input.hpp"
 #include "online/group_race_systems.hpp"
 #include "online/plugin.hpp"
 #include "race/race_plugin.hpp"
-#include "shell/sets.hpp"
 
 namespace halvoria::online {
 

@@ -1,9 +1,9 @@
 #include "online/net_version.hpp"
 
+#include "base/build_info.hpp"
+#include "base/prelude.hpp"
+#include "base/site_id.hpp"
 #include "course/site.hpp"
-#include "course/site_id.hpp"
-#include "shell/build_info.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/fnv.hpp"
 #include "veldra-base/text.hpp"

@@ -1,9 +1,9 @@
-#include "online/online.hpp"
+#include "base/online.hpp"
 
+#include "base/i18n.hpp"
 #include "online/endpoints.hpp"
 #include "online/net_version.hpp"
 #include "profile/dev_boards.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/value_text.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "online/plugin.hpp"
 
+#include "base/online.hpp"
 #include "online/dev_switches.hpp"
-#include "online/online.hpp"
 #include "online/server_events.hpp"
 #include "online/sign_in.hpp"
 #include "veldra-engine/engine.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 
 namespace veldra {
 class App;

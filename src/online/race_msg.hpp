@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combat/status.hpp"
-#include "online/net_messages.hpp"
+#include "base/net_messages.hpp"
+#include "base/status.hpp"
 #include "online/net_version.hpp"
 #include "veldra-base/math.hpp"
 

@@ -1,6 +1,6 @@
 #include "online/race_note.hpp"
 
-#include "shell/folders.hpp"
+#include "base/folders.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/value_text.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/net_race.hpp"
+#include "base/net_race.hpp"
 #include "veldra-base/files.hpp"
 
 #include <optional>

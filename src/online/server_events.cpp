@@ -1,7 +1,7 @@
 #include "online/server_events.hpp"
 
+#include "base/i18n.hpp"
 #include "online/net_version.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-online/input_rules.hpp"

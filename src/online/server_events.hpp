@@ -1,7 +1,7 @@
 #pragma once
 
-#include "online/online.hpp"
-#include "shell/prelude.hpp"
+#include "base/online.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "online/sign_in.hpp"
 
+#include "base/folders.hpp"
+#include "base/i18n.hpp"
+#include "base/settings.hpp"
 #include "online/endpoints.hpp"
-#include "shell/folders.hpp"
-#include "shell/i18n.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-base/crypto.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"

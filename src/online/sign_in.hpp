@@ -1,7 +1,7 @@
 #pragma once
 
-#include "online/online.hpp"
-#include "shell/prelude.hpp"
+#include "base/online.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-engine/engine.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/streamer.hpp"
+#include "base/streamer.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "online/streamer_plugin.hpp"
 
+#include "base/i18n.hpp"
 #include "combat/combat.hpp"
 #include "online/streamer_chat.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/numbers.hpp"

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/feed.hpp"
+#include "base/net_race.hpp"
+#include "base/phase.hpp"
+#include "base/racer.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "combat/loadout.hpp"
 #include "online/lobby_marks.hpp"
-#include "online/net_race.hpp"
-#include "online/streamer.hpp"
-#include "race/feed.hpp"
-#include "race/racer.hpp"
-#include "shell/phase.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/text.hpp"
 

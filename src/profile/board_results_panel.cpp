@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "profile/boards_plugin.hpp"
 #include "race/results/results.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // What became of the current race's run on its world leaderboard, and the rules that decide it.
 #pragma once
 
-#include "online/online.hpp"
+#include "base/online.hpp"
 
 #include <cstdint>
 #include <optional>

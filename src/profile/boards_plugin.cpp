@@ -1,8 +1,8 @@
 #include "profile/boards_plugin.hpp"
 
-#include "profile/boards.hpp"
+#include "base/profile.hpp"
 #include "profile/dev_boards.hpp"
-#include "profile/profile.hpp"
+#include "race/boards.hpp"
 #include "race/race_plugin.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"

@@ -2,18 +2,18 @@
 // server's listing of the player in the rankings in step with the settings.
 #pragma once
 
+#include "base/editor_run.hpp"
+#include "base/net_race.hpp"
+#include "base/online.hpp"
+#include "base/phase.hpp"
+#include "base/race_choice.hpp"
+#include "base/race_rules.hpp"
+#include "base/race_stats.hpp"
+#include "base/settings.hpp"
 #include "course/course.hpp"
-#include "editor/editor_run.hpp"
-#include "online/net_race.hpp"
-#include "online/online.hpp"
 #include "profile/board_run.hpp"
 #include "race/ghost_run.hpp"
 #include "race/race_result.hpp"
-#include "race/race_rules.hpp"
-#include "race/race_stats.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "profile/dev_boards.hpp"
 
+#include "base/editor_run.hpp"
 #include "course/site.hpp"
-#include "editor/editor_run.hpp"
 #include "race/ghost_run.hpp"
 #include "race/race_key.hpp"
 #include "veldra-base/calendar.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
+#include "base/race_clock.hpp"
 #include "combat/traps.hpp"
 #include "race/bot_abilities.hpp"
-#include "race/race_clock.hpp"
 #include "race/race_systems.hpp"
 
 namespace halvoria::race {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/racer.hpp"
+#include "base/racer.hpp"
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 

@@ -1,4 +1,4 @@
-#include "online/online.hpp"
+#include "base/online.hpp"
 #include "race/race_systems.hpp"
 #include "race/sound.hpp"
 #include "veldra-base/environment.hpp"

@@ -1,4 +1,4 @@
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "race/ghost.hpp"
 
 namespace halvoria::race {

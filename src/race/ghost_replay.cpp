@@ -1,10 +1,10 @@
-#include "online/online.hpp"
-#include "profile/boards.hpp"
+#include "base/i18n.hpp"
+#include "base/online.hpp"
+#include "race/boards.hpp"
 #include "race/ghost.hpp"
 #include "race/heroes.hpp"
 #include "race/race_key.hpp"
 #include "race/racer_bundles.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/time_text.hpp"
 #include "veldra-render/effects/spirit_look.hpp"
 

@@ -1,6 +1,6 @@
 #include "race/ghost_run.hpp"
 
-#include "shell/folders.hpp"
+#include "base/folders.hpp"
 #include "veldra-base/base64.hpp"
 #include "veldra-base/compression.hpp"
 #include "veldra-base/log.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/math.hpp"

@@ -1,6 +1,6 @@
 #include "race/heroes.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 #include <algorithm>
 

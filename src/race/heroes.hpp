@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/race_choice.hpp"
+#include "base/race_choice.hpp"
 
 #include <array>
 #include <cstddef>

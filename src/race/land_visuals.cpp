@@ -1,5 +1,5 @@
+#include "base/net_log.hpp"
 #include "combat/abilities.hpp"
-#include "online/net_log.hpp"
 #include "race/race_systems.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "race/pause_menu.hpp"
+#include "base/action.hpp"
+#include "base/pause_menu.hpp"
 #include "race/race_systems.hpp"
-#include "ui/action.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
 

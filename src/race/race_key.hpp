@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/editor_run.hpp"
-#include "shell/race_choice.hpp"
+#include "base/editor_run.hpp"
+#include "base/race_choice.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
 #include "race/race_plugin.hpp"
 
+#include "base/editor_run.hpp"
+#include "base/pause_menu.hpp"
+#include "base/sets.hpp"
 #include "combat/name_tags.hpp"
 #include "combat/race_systems.hpp"
 #include "combat/targeting.hpp"
-#include "editor/editor_run.hpp"
 #include "race/ghost.hpp"
 #include "race/ghost_run.hpp"
-#include "race/pause_menu.hpp"
 #include "race/race_systems.hpp"
-#include "shell/sets.hpp"
 
 namespace halvoria::race {
 namespace {

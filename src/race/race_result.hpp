@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/mode.hpp"
+#include "base/mode.hpp"
 
 #include <cstddef>
 #include <cstdint>

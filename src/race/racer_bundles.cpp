@@ -1,11 +1,11 @@
 #include "race/racer_bundles.hpp"
 
+#include "base/i18n.hpp"
+#include "base/net_race.hpp"
+#include "base/racer.hpp"
+#include "base/ranks.hpp"
 #include "combat/ability.hpp"
 #include "combat/loadout.hpp"
-#include "online/net_race.hpp"
-#include "profile/ranks.hpp"
-#include "race/racer.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-data/game_data.hpp"
 #include "veldra-render/models/install.hpp"
 

@@ -1,9 +1,9 @@
+#include "base/feed.hpp"
+#include "base/i18n.hpp"
+#include "base/race_clock.hpp"
+#include "base/race_stats.hpp"
 #include "course/queries.hpp"
-#include "race/feed.hpp"
-#include "race/race_clock.hpp"
-#include "race/race_stats.hpp"
 #include "race/race_systems.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 

@@ -1,9 +1,9 @@
 #include "recover/recover_plugin.hpp"
 
-#include "online/online.hpp"
-#include "shell/i18n.hpp"
-#include "shell/phase.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/i18n.hpp"
+#include "base/online.hpp"
+#include "base/phase.hpp"
+#include "base/settings.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-engine/render/status.hpp"
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
+#include "base/site_id.hpp"
 #include "course/site.hpp"
-#include "course/site_id.hpp"
 #include "course/wanted_course.hpp"
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
+#include "ui/art_files.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-render/actors/cursor.hpp"
@@ -17,11 +18,6 @@
 
 // What every screen shares: the sun, the cameras, the title logo, and the world around the chosen site.
 namespace halvoria {
-
-/// Resource: the title logo, for the menu.
-struct TitleLogo {
-    Handle<Image> image;
-};
 
 /// Component: the anchor around which the terrain of the current site streams.
 struct SiteStream {};

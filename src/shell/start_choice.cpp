@@ -1,7 +1,7 @@
 #include "shell/start_choice.hpp"
 
+#include "base/profile.hpp"
 #include "course/site.hpp"
-#include "profile/profile.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/mode.hpp"
+#include "base/own_track.hpp"
+#include "base/prelude.hpp"
+#include "base/race_choice.hpp"
+#include "base/site_id.hpp"
 #include "combat/ability.hpp"
-#include "course/own_track.hpp"
-#include "course/site_id.hpp"
-#include "shell/mode.hpp"
-#include "shell/prelude.hpp"
-#include "shell/race_choice.hpp"
 
 #include <optional>
 #include <span>

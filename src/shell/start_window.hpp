@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
 #include "veldra-engine/window/window.hpp"
 #include "veldra-render/audio/audio_settings.hpp"
 

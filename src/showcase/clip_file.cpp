@@ -1,9 +1,9 @@
 #include "showcase/clip_file.hpp"
 
+#include "base/folders.hpp"
+#include "base/title_clips.hpp"
 #include "course/site.hpp"
-#include "shell/folders.hpp"
 #include "showcase/clip_frames.hpp"
-#include "showcase/title_clips.hpp"
 #include "veldra-base/siphash.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/render/image.hpp"

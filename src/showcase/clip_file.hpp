@@ -1,7 +1,7 @@
 // The title clips on disk: one file per mode, kept in a folder named after the courses they show.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/files.hpp"
 

@@ -1,6 +1,6 @@
 #include "showcase/clip_frames.hpp"
 
-#include "showcase/title_clips.hpp"
+#include "base/title_clips.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"

@@ -1,7 +1,7 @@
 // Turning captures of a take into clip frames, and clip frames back into pictures.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/image_codec.hpp"

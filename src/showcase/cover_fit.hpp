@@ -1,7 +1,7 @@
 // Fitting a picture to a node like a cover: it fills the node, and what sticks out is cropped evenly.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/math.hpp"
 
 namespace veldra {

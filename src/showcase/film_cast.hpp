@@ -1,8 +1,8 @@
 // Who races in a title take, and from where.
 #pragma once
 
-#include "shell/mode.hpp"
-#include "shell/prelude.hpp"
+#include "base/mode.hpp"
+#include "base/prelude.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // How the studio frames a hero: from its rough size, and tighter from the outline in its rendered picture.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "showcase/hero_framed.hpp"
+#include "base/hero_framed.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/math.hpp"
 

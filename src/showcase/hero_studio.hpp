@@ -1,9 +1,9 @@
 // What the hero showcase gives the menus: the studio's picture of the shown hero and a portrait of every hero.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/race_choice.hpp"
-#include "showcase/hero_framed.hpp"
+#include "base/hero_framed.hpp"
+#include "base/prelude.hpp"
+#include "base/race_choice.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-engine/assets/handle.hpp"
 

@@ -1,10 +1,10 @@
 // The camera's slow circle over the course while the loading screen is up and no take runs.
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/title_clips.hpp"
 #include "course/wanted_course.hpp"
-#include "shell/prelude.hpp"
 #include "showcase/title_actors.hpp"
-#include "showcase/title_clips.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"

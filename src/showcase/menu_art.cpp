@@ -1,6 +1,6 @@
 #include "showcase/menu_art.hpp"
 
-#include "course/site_id.hpp"
+#include "base/site_id.hpp"
 #include "ui/loading/loading.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-render/models/install.hpp"

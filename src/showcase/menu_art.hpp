@@ -1,7 +1,7 @@
 // The menu's pictures of sites and modes, and those of the weekly towers, fetched in the background.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/hash_map.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/change.hpp"

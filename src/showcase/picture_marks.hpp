@@ -1,7 +1,7 @@
 // Nodes of the menus whose pictures the showcase supplies.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 
 #include <cstddef>
 #include <string>

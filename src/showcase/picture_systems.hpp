@@ -1,7 +1,7 @@
 // The systems that put the menu's pictures into their nodes, for the plugin and for tests.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "showcase/cover_fit.hpp"
 #include "showcase/menu_art.hpp"
 #include "showcase/picture_marks.hpp"

@@ -2,10 +2,10 @@
 // a caption, and for Solo a staged race against the player's own best time.
 #pragma once
 
-#include "profile/profile.hpp"
-#include "shell/prelude.hpp"
-#include "shell/race_choice.hpp"
-#include "showcase/title_clips.hpp"
+#include "base/prelude.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/title_clips.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 #include "veldra-engine/ui/node.hpp"

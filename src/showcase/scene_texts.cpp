@@ -1,6 +1,6 @@
-#include "editor/editor_run.hpp"
+#include "base/editor_run.hpp"
+#include "base/i18n.hpp"
 #include "race/race_key.hpp"
-#include "shell/i18n.hpp"
 #include "showcase/scene_panel.hpp"
 #include "veldra-base/time_text.hpp"
 

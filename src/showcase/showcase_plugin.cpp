@@ -1,6 +1,6 @@
 #include "showcase/showcase_plugin.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
 #include "showcase/picture_systems.hpp"
 #include "showcase/scene_panel.hpp"
 #include "showcase/studio_systems.hpp"

@@ -1,8 +1,8 @@
 // The hero studio's systems, for the plugin and for tests.
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "showcase/hero_studio.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"

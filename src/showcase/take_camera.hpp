@@ -1,9 +1,9 @@
 // The camera of a title take: it keeps the leaders in the picture from outside the course, and moves smoothly.
 #pragma once
 
-#include "shell/mode.hpp"
-#include "shell/prelude.hpp"
-#include "showcase/title_clips.hpp"
+#include "base/mode.hpp"
+#include "base/prelude.hpp"
+#include "base/title_clips.hpp"
 #include "veldra-base/math.hpp"
 
 #include <optional>

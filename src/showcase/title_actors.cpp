@@ -1,9 +1,9 @@
 #include "showcase/title_actors.hpp"
 
+#include "base/racer.hpp"
+#include "base/title_clips.hpp"
 #include "course/course.hpp"
-#include "race/racer.hpp"
 #include "race/racer_bundles.hpp"
-#include "showcase/title_clips.hpp"
 #include "system/screenshot.hpp"
 
 #include <algorithm>

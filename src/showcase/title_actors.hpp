@@ -1,8 +1,8 @@
 // The racers that the title clips stage, and the clean-up when the title ends.
 #pragma once
 
-#include "course/site_id.hpp"
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
+#include "base/site_id.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/scene/transform.hpp"

@@ -1,7 +1,7 @@
 #include "showcase/week_cards.hpp"
 
+#include "base/i18n.hpp"
 #include "course/site.hpp"
-#include "shell/i18n.hpp"
 #include "showcase/picture_marks.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/calendar.hpp"

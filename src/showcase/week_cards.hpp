@@ -1,8 +1,8 @@
 // The three weekly tower cards over the scene picture: last week's, this week's and next week's tower.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/race_choice.hpp"
+#include "base/prelude.hpp"
+#include "base/race_choice.hpp"
 #include "showcase/menu_art.hpp"
 #include "veldra-engine/engine.hpp"
 

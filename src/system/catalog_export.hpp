@@ -2,7 +2,7 @@
 // and writes the usable ones, with their kind and measures, beside the list, then quits.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "system/piece_classifier.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-engine/engine.hpp"

@@ -1,6 +1,6 @@
 #include "system/dev_plugin.hpp"
 
-#include "shell/sets.hpp"
+#include "base/sets.hpp"
 #include "system/catalog_export.hpp"
 #include "system/dev_switches.hpp"
 #include "system/measure_switches.hpp"

@@ -1,7 +1,7 @@
 #include "system/dev_switches.hpp"
 
+#include "base/race_clock.hpp"
 #include "course/site.hpp"
-#include "race/race_clock.hpp"
 #include "shell/start_choice.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"

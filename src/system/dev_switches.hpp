@@ -1,15 +1,15 @@
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/engine.hpp"
 
+#include "base/action.hpp"
+#include "base/race_choice.hpp"
+#include "base/race_clock.hpp"
+#include "base/racer.hpp"
 #include "course/course.hpp"
 #include "course/wanted_course.hpp"
-#include "race/race_clock.hpp"
-#include "race/racer.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-engine/ui/style.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"

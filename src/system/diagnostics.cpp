@@ -1,7 +1,7 @@
 #include "system/diagnostics.hpp"
 
-#include "course/built_from.hpp"
-#include "race/race_clock.hpp"
+#include "base/built_from.hpp"
+#include "base/race_clock.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/environment.hpp"

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
 #include "veldra-engine/engine.hpp"
 
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/race_choice.hpp"
+#include "base/race_clock.hpp"
+#include "base/racer.hpp"
 #include "course/course.hpp"
-#include "menu/menu_state.hpp"
-#include "online/online.hpp"
-#include "race/race_clock.hpp"
-#include "race/racer.hpp"
-#include "shell/race_choice.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-render/scenery/streaming.hpp"
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "course/course.hpp"
+#include "course/course_readiness.hpp"
 #include "course/wanted_course.hpp"
-#include "menu/course_readiness.hpp"
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstddef>

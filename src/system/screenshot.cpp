@@ -1,6 +1,6 @@
 #include "system/screenshot.hpp"
 
-#include "race/racer.hpp"
+#include "base/racer.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"

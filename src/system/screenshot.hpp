@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
+#include "base/shot_target.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/image.hpp"
 
-#include "race/racer.hpp"
+#include "base/racer.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/screenshot.hpp"
 #include "veldra-engine/ui/node.hpp"
@@ -18,11 +19,6 @@
 
 // Pictures for scripts: a hidden or sized run draws into an image, and one screenshot is saved in a chosen phase.
 namespace halvoria {
-
-/// Resource: the picture that the cameras draw into instead of the window. It exists only in hidden or sized runs.
-struct ShotTarget {
-    Handle<Image> image;
-};
 
 /// Seconds that the wanted phase must last before the shot, unless `HALVORIA_SHOT_AT` says otherwise.
 inline constexpr float default_shot_delay = 5.0f;

@@ -1,5 +1,5 @@
 // The text forms of all actions.
-#include "ui/action.hpp"
+#include "base/action.hpp"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "veldra-engine/assets/handle.hpp"
+#include "veldra-engine/render/image.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 // The interface's pictures: textures of the game data by FileDataID, and files of the web host by path.
 namespace halvoria {
+
+/// Resource: the title logo, for the menu.
+struct TitleLogo {
+    Handle<Image> image;
+};
 
 inline constexpr std::string_view cursor_texture_path = "interface/cursor/point.blp";
 

@@ -2,8 +2,8 @@
 // is on it. `UiPlugin` registers these.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/commands.hpp"

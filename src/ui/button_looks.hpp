@@ -1,7 +1,7 @@
 // How a button shows that the pointer or the gamepad focus is on it. Both devices give the same look.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "veldra-engine/ui/style.hpp"
 

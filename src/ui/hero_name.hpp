@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/query.hpp"

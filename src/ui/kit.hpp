@@ -1,8 +1,8 @@
 // The pieces that all screens are built from. Each appends to `parent` and returns what it made.
 #pragma once
 
-#include "shell/i18n.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/i18n.hpp"
 #include "ui/fonts.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"

@@ -1,7 +1,7 @@
 // Components that screens put on their nodes, and that the kit's systems act on.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/render/color.hpp"
 
 #include <cstddef>

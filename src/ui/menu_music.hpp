@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "veldra-engine/audio/audio.hpp"
 #include "veldra-engine/ecs/commands.hpp"

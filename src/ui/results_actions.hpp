@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/editor_run.hpp"
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/editor_run.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/input/keyboard.hpp"
 
 namespace halvoria {

@@ -1,7 +1,7 @@
 // Pictures of the game data that the interface draws with.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/render/image.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/top_cards.hpp"
 
-#include "shell/phase.hpp"
+#include "base/phase.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

@@ -1,10 +1,7 @@
 #include "ui/ui_plugin.hpp"
 
-#include "menu/menu_state.hpp"
-#include "race/display/race_display.hpp"
-#include "race/results/results.hpp"
-#include "shell/sets.hpp"
-#include "system/screenshot.hpp"
+#include "base/menu_state.hpp"
+#include "base/sets.hpp"
 #include "ui/button_events.hpp"
 #include "ui/fonts.hpp"
 #include "ui/hero_name.hpp"
@@ -40,8 +37,6 @@ void UiPlugin::build(App& app) {
                         .run_if(in_state(Phase::Results)));
 
     app.add_plugin<loading::LoadingScreenPlugin>();
-    app.add_plugin<hud::RaceDisplayPlugin>();
-    app.add_plugin<results::ResultsScreenPlugin>();
 }
 
 } // namespace halvoria

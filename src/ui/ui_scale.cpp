@@ -1,6 +1,6 @@
 #include "ui/ui_scale.hpp"
 
-#include "system/screenshot.hpp"
+#include "base/shot_target.hpp"
 
 #include <cmath>
 

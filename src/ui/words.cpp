@@ -1,6 +1,6 @@
 #include "ui/words.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-base/text.hpp"
 

@@ -1,7 +1,7 @@
 // Texts that are worded anew when the player picks another language.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"

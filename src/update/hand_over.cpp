@@ -1,4 +1,4 @@
-#include "shell/build_info.hpp"
+#include "base/build_info.hpp"
 #include "update/update.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/os/process.hpp"

@@ -1,8 +1,8 @@
 // Which news the title screen shows, and whether they open by themselves.
 #pragma once
 
-#include "menu/menu_state.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/menu_state.hpp"
+#include "base/settings.hpp"
 #include "update/update.hpp"
 
 #include <string>

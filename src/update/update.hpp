@@ -1,7 +1,7 @@
 // The game's side of self-updating: the hand-over at start, the background check and the title screen's update card.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-update/update_check.hpp"
 
 #include <cstdint>

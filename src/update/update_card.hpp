@@ -1,10 +1,10 @@
 // The title screen's update card: what the updater is doing, or a folded news line, and the card's actions.
 #pragma once
 
-#include "menu/menu_state.hpp"
-#include "shell/phase.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
+#include "base/settings.hpp"
 #include "ui/top_cards.hpp"
 #include "update/update.hpp"
 #include "veldra-engine/engine.hpp"

@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/tests/arena.hpp"
-#include "shell/i18n.hpp"
 #include "standin/testing/installation.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/log_capture.hpp"

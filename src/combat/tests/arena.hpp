@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/phase.hpp"
+#include "base/storm.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/race_systems.hpp"
 #include "combat/traps.hpp"
 #include "course/course_entities.hpp"
 #include "course/testing/box_world.hpp"
-#include "race/storm.hpp"
-#include "shell/phase.hpp"
 #include "veldra-render/effects/spell_effect.hpp"
 
 #include <string_view>

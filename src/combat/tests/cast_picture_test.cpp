@@ -1,6 +1,6 @@
+#include "base/racer.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/race_systems.hpp"
-#include "race/racer.hpp"
 #include "standin/testing/installation.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/render/light.hpp"

@@ -3,6 +3,9 @@
 #include "course/build_job.hpp"
 #include "course/model_roles.hpp"
 #include "course/site.hpp"
+#include "veldra-base/coordinates.hpp"
+#include "veldra-render/actors/collision/triangle.hpp"
+#include "veldra-render/actors/testing/shapes.hpp"
 
 #include <cstdint>
 #include <map>
@@ -74,6 +77,14 @@ inline GroundQuery open_water(const Site& site) {
 inline BuildInputs box_world(SiteId site) {
     static const ShapeLookup shapes = box_shapes();
     return {.load_shape = shapes, .ground = open_water(site_row(site))};
+}
+
+/// The triangles of a piece's block, in the space of its entity.
+inline std::vector<render::Triangle> piece_triangles(const PlacedPiece& piece) {
+    std::vector<render::Triangle> triangles = render::testing::box_triangles(piece.shape->min, piece.shape->max);
+    for (render::Triangle& triangle : triangles)
+        triangle = {wow_to_engine(triangle.a), wow_to_engine(triangle.b), wow_to_engine(triangle.c)};
+    return triangles;
 }
 
 } // namespace halvoria::course

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/phase.hpp"
 #include "course/course_plugin.hpp"
 #include "course/site.hpp"
 #include "course/testing/box_world.hpp"
 #include "course/wanted_course.hpp"
-#include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/scenery/streaming.hpp"

@@ -1,4 +1,4 @@
-#include "combat/traps.hpp"
+#include "base/trap_part.hpp"
 #include "course/build_job.hpp"
 #include "course/course_entities.hpp"
 #include "course/course_placement.hpp"

@@ -3,8 +3,8 @@
 #include "course/course_plugin.hpp"
 #include "course/level_conversion.hpp"
 #include "course/level_file.hpp"
+#include "course/testing/box_world.hpp"
 #include "course/testing/course_app.hpp"
-#include "race/testing/headless_race.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/files.hpp"
@@ -119,7 +119,7 @@ TEST(CourseSystems, ALayoutSeesTheWorldAsItWasBeforeAnyCourseStoodInIt) {
     // Solid pieces enter the collision as their models would.
     app->world().run([&](Commands commands, Query<Entity, const PieceIndex> pieces) {
         for (auto [entity, index] : pieces) {
-            auto triangles = race::testing::piece_triangles(shown.pieces[index.index]);
+            auto triangles = piece_triangles(shown.pieces[index.index]);
             commands.entity(entity).insert(
                 render::Collider{std::make_shared<const std::vector<render::Triangle>>(std::move(triangles))});
         }

@@ -1,6 +1,6 @@
 #include "crashreport/crash_report_file.hpp"
 
-#include "shell/build_info.hpp"
+#include "base/build_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"

@@ -1,10 +1,10 @@
 #include "editor/display/chip_hints.hpp"
 
+#include "base/i18n.hpp"
 #include "course/trap.hpp"
 #include "editor/display/tile_card.hpp"
 #include "editor/move_check.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 

@@ -1,10 +1,10 @@
 #include "editor/display/editor_display_plugin.hpp"
 
+#include "base/phase.hpp"
 #include "editor/display/chip_hints.hpp"
 #include "editor/display/editor_hud.hpp"
 #include "editor/editor_plugin.hpp"
 #include "editor/pictures.hpp"
-#include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 
 namespace halvoria::editor {

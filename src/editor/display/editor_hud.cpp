@@ -1,6 +1,6 @@
 #include "editor/display/editor_hud.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"

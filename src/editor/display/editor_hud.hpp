@@ -2,10 +2,10 @@
 // whenever the editor's state says so, and the pieces both are made of.
 #pragma once
 
+#include "base/action.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/pictures.hpp"
 #include "editor/track_browser.hpp"
-#include "ui/action.hpp"
 #include "ui/palette.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/param.hpp"

@@ -1,4 +1,5 @@
 // The panel's docked parts: the top bar and the tray.
+#include "base/i18n.hpp"
 #include "course/trap.hpp"
 #include "editor/display/editor_hud.hpp"
 #include "editor/display/expansions.hpp"
@@ -6,7 +7,6 @@
 #include "editor/display/tile_card.hpp"
 #include "editor/tray.hpp"
 #include "editor/tray_icons.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"

@@ -1,11 +1,11 @@
 // The editor's windows: own tracks, help, share, community, the not-saved question and the first steps.
+#include "base/i18n.hpp"
 #include "course/share_code.hpp"
 #include "course/site.hpp"
 #include "editor/apply.hpp"
 #include "editor/display/editor_hud.hpp"
 #include "editor/display/panel_parts.hpp"
 #include "editor/track_browser.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/text.hpp"
 

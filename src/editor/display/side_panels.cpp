@@ -1,8 +1,8 @@
 // The editor's side columns: the chosen piece on the right, the advanced panel on the left.
+#include "base/i18n.hpp"
 #include "course/trap.hpp"
 #include "editor/display/editor_hud.hpp"
 #include "editor/display/panel_parts.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-engine/ui/pointer.hpp"
 

@@ -1,10 +1,10 @@
 #include "editor/display/tile_card.hpp"
 
+#include "base/i18n.hpp"
 #include "course/trap.hpp"
 #include "editor/display/expansions.hpp"
 #include "editor/tray.hpp"
 #include "editor/tray_icons.hpp"
-#include "shell/i18n.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

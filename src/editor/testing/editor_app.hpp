@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/action.hpp"
+#include "base/phase.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/editor_plugin.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/testing/blocks.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/core_plugin.hpp"

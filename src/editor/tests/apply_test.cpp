@@ -1,8 +1,8 @@
+#include "base/i18n.hpp"
 #include "course/share_code.hpp"
 #include "editor/apply.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 

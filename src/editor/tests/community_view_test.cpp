@@ -1,11 +1,11 @@
 #include "editor/community_view.hpp"
 
+#include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "course/level_conversion.hpp"
 #include "course/share_code.hpp"
 #include "editor/tests/small_level.hpp"
-#include "online/online.hpp"
 #include "online/tests/play_service.hpp"
-#include "shell/i18n.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "editor/course_files.hpp"
 
+#include "base/i18n.hpp"
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/tests/small_level.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
 #include <gmock/gmock.h>

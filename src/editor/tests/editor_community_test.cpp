@@ -1,7 +1,7 @@
 #include "editor/editor_community.hpp"
 
+#include "base/online.hpp"
 #include "editor/dev_switches.hpp"
-#include "online/online.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
+#include "base/i18n.hpp"
 #include "course/level_conversion.hpp"
 #include "course/site.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

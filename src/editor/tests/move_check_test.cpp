@@ -1,7 +1,7 @@
+#include "base/i18n.hpp"
 #include "course/movement.hpp"
 #include "editor/move_check.hpp"
 #include "editor/testing/blocks.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "base/i18n.hpp"
 #include "editor/placing.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

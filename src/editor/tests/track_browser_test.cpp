@@ -1,6 +1,6 @@
 #include "editor/track_browser.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/testing/screen_shots.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/ui/pointer.hpp"

@@ -1,11 +1,11 @@
 #include "menu/community/community_panel.hpp"
 
+#include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "editor/track_browser.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/pickers/picker_window.hpp"
-#include "online/online.hpp"
-#include "shell/i18n.hpp"
 
 namespace halvoria::menu::community {
 

@@ -2,8 +2,8 @@
 // a race or the editor may have changed both.
 #pragma once
 
+#include "base/menu_state.hpp"
 #include "menu/community/menu_community.hpp"
-#include "menu/menu_state.hpp"
 #include "veldra-engine/ecs/change.hpp"
 
 namespace halvoria::menu::community {

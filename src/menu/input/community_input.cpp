@@ -1,5 +1,7 @@
 #include "menu/input/community_input.hpp"
 
+#include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "course/shared_courses.hpp"
@@ -8,9 +10,7 @@
 #include "editor/track_browser.hpp"
 #include "menu/input/menu_actions.hpp"
 #include "menu/menu_lists.hpp"
-#include "online/online.hpp"
 #include "profile/board_run.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/text.hpp"
 
 #include <algorithm>

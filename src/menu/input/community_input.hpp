@@ -2,15 +2,15 @@
 // course into the own library or racing it at once.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/menu_state.hpp"
+#include "base/own_track.hpp"
+#include "base/played_track.hpp"
+#include "base/race_choice.hpp"
 #include "course/level_file.hpp"
-#include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/track_browser.hpp"
 #include "menu/community/menu_community.hpp"
-#include "menu/input/played_track.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/change.hpp"

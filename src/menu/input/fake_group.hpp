@@ -2,7 +2,7 @@
 // group and lobby views can be seen without a server.
 #pragma once
 
-#include "online/online.hpp"
+#include "base/online.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "menu/input/go_on_hint.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 namespace halvoria::menu {
 

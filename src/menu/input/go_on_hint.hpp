@@ -1,7 +1,7 @@
 #pragma once
 
-#include "menu/menu_state.hpp"
-#include "shell/race_choice.hpp"
+#include "base/menu_state.hpp"
+#include "base/race_choice.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ui/text.hpp"
 

@@ -1,15 +1,15 @@
 #include "menu/input/menu_actions.hpp"
 
+#include "base/build_info.hpp"
+#include "base/menu_state.hpp"
+#include "base/site_id.hpp"
 #include "course/own_tracks.hpp"
-#include "course/site_id.hpp"
 #include "editor/new_course.hpp"
 #include "menu/lobby/group_rules.hpp"
 #include "menu/lobby/ready_line.hpp"
 #include "menu/menu_lists.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/setup_labels.hpp"
 #include "online/net_version.hpp"
-#include "shell/build_info.hpp"
 #include "veldra-base/enum_names.hpp"
 
 #include <algorithm>

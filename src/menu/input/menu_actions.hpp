@@ -1,19 +1,19 @@
 // What the title menu's actions do to the race choice, the page, the picker, the rules and the profile.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/own_track.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "combat/abilities.hpp"
 #include "combat/ability.hpp"
-#include "course/own_track.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/lobby/lobby_browse.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/profile_view.hpp"
-#include "online/online.hpp"
-#include "online/streamer.hpp"
-#include "profile/profile.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #include "menu/input/menu_backdrop.hpp"
 
-#include "menu/menu_state.hpp"
-#include "shell/phase.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
 #include "ui/marks.hpp"
 #include "ui/palette.hpp"
 #include "veldra-engine/ui/builder.hpp"

@@ -2,7 +2,7 @@
 // that the main menu builds its pages and pickers in.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 
 namespace halvoria::menu {

@@ -1,19 +1,19 @@
 #include "menu/input/menu_input_systems.hpp"
 
+#include "base/editor_run.hpp"
+#include "base/streamer.hpp"
 #include "course/wanted_course.hpp"
-#include "editor/editor_run.hpp"
 #include "menu/input/community_input.hpp"
 #include "menu/input/fake_group.hpp"
 #include "menu/input/go_on_hint.hpp"
 #include "menu/input/menu_backdrop.hpp"
 #include "menu/input/menu_input.hpp"
-#include "menu/input/menu_music.hpp"
 #include "menu/input/menu_tour.hpp"
 #include "menu/input/setup_lines.hpp"
 #include "menu/input/setup_switches.hpp"
 #include "menu/input/start_switches.hpp"
-#include "online/streamer.hpp"
 #include "showcase/hero_studio.hpp"
+#include "ui/title_music.hpp"
 
 namespace halvoria::menu {
 

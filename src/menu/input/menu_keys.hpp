@@ -1,10 +1,10 @@
 // Which keys and pad buttons the title menu answers, and with which actions.
 #pragma once
 
-#include "menu/menu_state.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/key_bindings.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/key_bindings.hpp"
+#include "base/menu_state.hpp"
+#include "base/race_choice.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/input/gamepad.hpp"
 #include "veldra-engine/input/keyboard.hpp"

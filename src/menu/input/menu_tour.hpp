@@ -2,12 +2,12 @@
 // the main pages in both languages, and the flicker capture of five frames around each of ten menu actions.
 #pragma once
 
-#include "course/own_track.hpp"
+#include "base/action.hpp"
+#include "base/i18n.hpp"
+#include "base/menu_state.hpp"
+#include "base/own_track.hpp"
+#include "base/race_choice.hpp"
 #include "menu/community/menu_community.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/i18n.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/system.hpp"

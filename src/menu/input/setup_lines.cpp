@@ -1,11 +1,11 @@
 #include "menu/input/setup_lines.hpp"
 
+#include "base/i18n.hpp"
 #include "course/own_tracks.hpp"
 #include "course/site.hpp"
 #include "race/display/race_display.hpp"
 #include "race/heroes.hpp"
 #include "race/race_key.hpp"
-#include "shell/i18n.hpp"
 #include "ui/palette.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/numbers.hpp"

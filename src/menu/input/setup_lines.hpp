@@ -1,15 +1,15 @@
 // The live lines of a mode's setup page: the hero's name, the four abilities, the start status and the best time.
 #pragma once
 
+#include "base/editor_run.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/spells.hpp"
 #include "combat/abilities.hpp"
-#include "combat/spells.hpp"
 #include "course/course.hpp"
-#include "editor/editor_run.hpp"
-#include "menu/course_readiness.hpp"
-#include "menu/menu_state.hpp"
-#include "online/online.hpp"
-#include "profile/profile.hpp"
-#include "shell/race_choice.hpp"
+#include "course/course_readiness.hpp"
 #include "ui/marks.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ecs/system.hpp"

@@ -1,10 +1,10 @@
 #include "menu/input/setup_switches.hpp"
 
+#include "base/i18n.hpp"
+#include "base/site_id.hpp"
 #include "course/own_tracks.hpp"
-#include "course/site_id.hpp"
 #include "menu/setup_labels.hpp"
 #include "online/group_bots.hpp"
-#include "shell/i18n.hpp"
 #include "ui/palette.hpp"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // chosen, and every rule knob painted from the rules in force.
 #pragma once
 
-#include "menu/menu_state.hpp"
-#include "online/online.hpp"
-#include "profile/profile.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
 #include "showcase/hero_studio.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"

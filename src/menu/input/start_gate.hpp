@@ -1,7 +1,7 @@
 // When a requested start may leave the menu: once the course that the choice asks for stands complete.
 #pragma once
 
-#include "course/built_from.hpp"
+#include "base/built_from.hpp"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 // Developer switches that drive the title menu without a player: start at once, or open a page and a picker.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
+#include "base/race_choice.hpp"
 #include "menu/community/menu_community.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/profile_view.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/system.hpp"
 

@@ -1,8 +1,8 @@
 #include "menu/lobby/group_rules.hpp"
 
+#include "base/profile.hpp"
 #include "course/site.hpp"
 #include "online/group_bots.hpp"
-#include "profile/profile.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/records/same_content.hpp"
 

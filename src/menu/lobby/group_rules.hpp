@@ -2,9 +2,9 @@
 // listing by which other players find the group in the lobby browser.
 #pragma once
 
-#include "online/online.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/online.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include "menu/lobby/lobby_browser.hpp"
 
+#include "base/i18n.hpp"
+#include "base/menu_state.hpp"
+#include "base/ranks.hpp"
 #include "course/site.hpp"
 #include "menu/lobby/group_rules.hpp"
-#include "menu/menu_state.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/pickers/picker_window.hpp"
-#include "profile/ranks.hpp"
-#include "shell/i18n.hpp"
 #include "ui/badges/badge.hpp"
 #include "veldra-base/text.hpp"
 

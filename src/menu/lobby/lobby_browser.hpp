@@ -2,8 +2,8 @@
 // leader, track and rules with the button that joins it.
 #pragma once
 
+#include "base/online.hpp"
 #include "menu/lobby/lobby_browse.hpp"
-#include "online/online.hpp"
 #include "ui/kit.hpp"
 
 #include <cstddef>

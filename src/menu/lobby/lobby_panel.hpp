@@ -3,14 +3,14 @@
 // play. It is built anew only when what it shows has changed.
 #pragma once
 
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "menu/lobby/seat_lines.hpp"
 #include "menu/main_menu.hpp"
-#include "menu/menu_state.hpp"
-#include "online/online.hpp"
-#include "online/streamer.hpp"
-#include "profile/profile.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "menu/lobby/ready_line.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -2,11 +2,11 @@
 // under it that shows a running matchmaking search. While the lobby browser is open its list is kept fresh.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
 #include "menu/lobby/lobby_browse.hpp"
-#include "menu/menu_state.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/text.hpp"
 

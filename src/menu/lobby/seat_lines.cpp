@@ -1,14 +1,14 @@
 #include "menu/lobby/seat_lines.hpp"
 
+#include "base/i18n.hpp"
+#include "base/profile.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "menu/lobby/group_rules.hpp"
 #include "online/group_bots.hpp"
 #include "online/race_msg.hpp"
-#include "online/streamer.hpp"
 #include "profile/board_run.hpp"
-#include "profile/profile.hpp"
 #include "race/heroes.hpp"
-#include "shell/i18n.hpp"
-#include "shell/settings/settings.hpp"
 #include "ui/badges/badge.hpp"
 #include "veldra-base/text.hpp"
 

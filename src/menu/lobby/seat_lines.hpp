@@ -2,9 +2,9 @@
 // a line with a picture, a name, a second line, tags and the buttons that act on that seat.
 #pragma once
 
-#include "online/online.hpp"
-#include "profile/ranks.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/online.hpp"
+#include "base/ranks.hpp"
 #include "ui/kit.hpp"
 #include "veldra-engine/assets/handle.hpp"
 

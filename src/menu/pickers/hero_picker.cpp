@@ -1,6 +1,6 @@
 #include "menu/pickers/hero_picker.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/pickers/picker_window.hpp"
 #include "race/heroes.hpp"

@@ -1,7 +1,7 @@
 #include "menu/pickers/news_picker.hpp"
 
-#include "menu/pickers/patch_notes.hpp"
 #include "menu/pickers/picker_window.hpp"
+#include "update/patch_notes.hpp"
 
 namespace halvoria::menu {
 namespace {

@@ -1,9 +1,9 @@
 #include "menu/pickers/ratings_card.hpp"
 
+#include "base/ranks.hpp"
 #include "menu/menu_lists.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/pickers/picker_window.hpp"
-#include "profile/ranks.hpp"
 #include "ui/badges/badge.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The player's ratings at a glance, and the developer's sheet of every rank badge.
 #pragma once
 
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "ui/kit.hpp"
 
 namespace halvoria::menu {

@@ -1,10 +1,10 @@
 #include "menu/pickers/slot_picker.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/race_choice.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/pickers/picker_window.hpp"
 #include "race/display/race_display.hpp"
-#include "shell/race_choice.hpp"
 
 namespace halvoria::menu {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/spells.hpp"
 #include "combat/abilities.hpp"
-#include "combat/spells.hpp"
 #include "ui/kit.hpp"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "menu/profile/overview_panel.hpp"
 
+#include "base/online.hpp"
+#include "base/ranks.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/profile/profile_common.hpp"
-#include "online/online.hpp"
-#include "profile/ranks.hpp"
 #include "profile/titles.hpp"
 #include "ui/badges/badge.hpp"
 #include "veldra-base/text.hpp"

@@ -2,8 +2,8 @@
 // the bracket pages show.
 #pragma once
 
+#include "base/profile.hpp"
 #include "menu/menu_params.hpp"
-#include "profile/profile.hpp"
 #include "ui/kit.hpp"
 
 #include <cstdint>

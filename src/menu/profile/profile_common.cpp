@@ -1,6 +1,6 @@
 #include "menu/profile/profile_common.hpp"
 
-#include "online/online.hpp"
+#include "base/online.hpp"
 
 namespace halvoria::menu::profile {
 

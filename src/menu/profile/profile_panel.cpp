@@ -1,6 +1,6 @@
 #include "menu/profile/profile_panel.hpp"
 
-#include "profile/tasks.hpp"
+#include "base/tasks.hpp"
 #include "veldra-base/text.hpp"
 
 namespace halvoria::menu::profile {

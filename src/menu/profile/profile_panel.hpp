@@ -1,7 +1,7 @@
 // The quests card of the title menu: the player's honor and the day's and the week's tasks.
 #pragma once
 
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "ui/kit.hpp"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // cached; the menu's request system asks the server for the rest.
 #pragma once
 
+#include "base/profile.hpp"
 #include "menu/menu_params.hpp"
-#include "profile/profile.hpp"
 #include "ui/kit.hpp"
 #include "veldra-online/from_server.hpp"
 #include "veldra-online/records.hpp"

@@ -1,5 +1,5 @@
+#include "base/i18n.hpp"
 #include "menu/community/community_panel.hpp"
-#include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
 #include "menu/pickers/hero_picker.hpp"
 #include "race/heroes.hpp"
 #include "ui/testing/screen_shots.hpp"

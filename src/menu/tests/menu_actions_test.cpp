@@ -1,10 +1,10 @@
+#include "base/build_info.hpp"
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/new_course.hpp"
 #include "menu/input/menu_actions.hpp"
 #include "menu/input/menu_keys.hpp"
 #include "menu/input/start_gate.hpp"
-#include "shell/build_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 

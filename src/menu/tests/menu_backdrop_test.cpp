@@ -1,6 +1,6 @@
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
 #include "menu/input/menu_backdrop.hpp"
-#include "menu/menu_state.hpp"
-#include "shell/phase.hpp"
 #include "ui/marks.hpp"
 #include "ui/testing/screen_shots.hpp"
 

@@ -1,4 +1,4 @@
-#include "combat/spells.hpp"
+#include "base/spells.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/input/menu_input_systems.hpp"
 #include "menu/input/start_gate.hpp"

@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "course/level_file.hpp"
 #include "menu/tests/menu_app.hpp"
-#include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 
 #include "veldra-base/files.hpp"

@@ -1,5 +1,5 @@
+#include "base/profile.hpp"
 #include "menu/menu_lists.hpp"
-#include "profile/profile.hpp"
 
 #include <gmock/gmock.h>
 

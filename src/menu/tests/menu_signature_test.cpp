@@ -1,6 +1,6 @@
+#include "base/settings.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/menu_widgets.hpp"
-#include "shell/settings/settings.hpp"
 
 #include <gtest/gtest.h>
 

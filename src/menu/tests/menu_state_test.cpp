@@ -1,4 +1,4 @@
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
+#include "base/i18n.hpp"
+#include "base/profile.hpp"
+#include "base/settings.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/mode_cards.hpp"
 #include "menu/setup_labels.hpp"
-#include "profile/profile.hpp"
-#include "shell/i18n.hpp"
-#include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "ui/art_files.hpp"
 

@@ -1,6 +1,6 @@
 #include "menu/pickers/news_picker.hpp"
-#include "menu/pickers/patch_notes.hpp"
 #include "ui/testing/screen_shots.hpp"
+#include "update/patch_notes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "combat/spells.hpp"
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/spells.hpp"
 #include "menu/pickers/ratings_card.hpp"
 #include "menu/pickers/slot_picker.hpp"
 #include "ui/testing/screen_shots.hpp"

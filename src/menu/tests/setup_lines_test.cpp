@@ -1,7 +1,7 @@
+#include "base/i18n.hpp"
 #include "course/level_file.hpp"
 #include "menu/input/setup_lines.hpp"
 #include "race/race_key.hpp"
-#include "shell/i18n.hpp"
 #include "ui/palette.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/testing/scoped_env.hpp"

@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "menu/input/setup_switches.hpp"
 #include "menu/tests/menu_app.hpp"
-#include "shell/i18n.hpp"
 #include "ui/palette.hpp"
 #include "veldra-engine/engine.hpp"
 

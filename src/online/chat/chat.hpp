@@ -2,13 +2,13 @@
 // feed.
 #pragma once
 
-#include "menu/menu_state.hpp"
+#include "base/action.hpp"
+#include "base/feed.hpp"
+#include "base/menu_state.hpp"
+#include "base/online.hpp"
+#include "base/phase.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
-#include "race/feed.hpp"
-#include "shell/phase.hpp"
 #include "shell/settings/settings_window.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

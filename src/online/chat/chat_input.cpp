@@ -1,7 +1,7 @@
 #include "online/chat/chat.hpp"
 
+#include "base/i18n.hpp"
 #include "online/friends/guest.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
 

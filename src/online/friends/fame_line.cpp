@@ -1,7 +1,7 @@
 #include "online/friends/fame_line.hpp"
 
+#include "base/i18n.hpp"
 #include "online/friends/guest.hpp"
-#include "shell/i18n.hpp"
 
 namespace halvoria::friends {
 

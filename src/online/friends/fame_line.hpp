@@ -1,8 +1,8 @@
 // The line with the player's Online Fame, under their name.
 #pragma once
 
+#include "base/online.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

@@ -1,9 +1,9 @@
 #include "online/friends/friends_body.hpp"
 
+#include "base/i18n.hpp"
 #include "online/friends/guest.hpp"
 #include "online/group_bots.hpp"
 #include "race/heroes.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"

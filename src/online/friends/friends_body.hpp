@@ -1,8 +1,8 @@
 // The content of the friends window, built whole from the online state and the text fields.
 #pragma once
 
+#include "base/online.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
 #include "ui/palette.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

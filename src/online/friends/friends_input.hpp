@@ -1,10 +1,10 @@
 // Typing into the friends window, Escape, and the friends and group actions of the queue.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/online.hpp"
+#include "base/settings.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 
 namespace halvoria::friends {

@@ -1,14 +1,14 @@
 #include "online/friends/friends_plugin.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
+#include "base/sets.hpp"
 #include "online/friends/fame_line.hpp"
 #include "online/friends/friends_input.hpp"
 #include "online/friends/friends_window.hpp"
 #include "online/friends/member_state.hpp"
 #include "online/friends/toasts.hpp"
 #include "race/race_plugin.hpp"
-#include "shell/phase.hpp"
-#include "shell/sets.hpp"
 #include "veldra-base/environment.hpp"
 
 namespace halvoria::friends {

@@ -1,7 +1,7 @@
 #include "online/friends/friends_rules.hpp"
 
+#include "base/i18n.hpp"
 #include "online/group_bots.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-online/input_rules.hpp"

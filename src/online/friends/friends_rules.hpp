@@ -1,10 +1,10 @@
 // What the friends and group actions do, wherever they are raised: in the friends window, on a toast, in the lobby.
 #pragma once
 
+#include "base/action.hpp"
+#include "base/online.hpp"
+#include "base/settings.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
 
 #include <string_view>
 

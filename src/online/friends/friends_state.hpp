@@ -2,8 +2,8 @@
 // fields, the player's ready mark, and the marks on its nodes.
 #pragma once
 
-#include "online/social_action.hpp"
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
+#include "base/social_action.hpp"
 
 #include <cstddef>
 #include <cstdint>

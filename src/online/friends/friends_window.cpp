@@ -1,7 +1,7 @@
 #include "online/friends/friends_window.hpp"
 
+#include "base/i18n.hpp"
 #include "online/friends/friends_body.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/records/json.hpp"
 

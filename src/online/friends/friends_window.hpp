@@ -1,8 +1,8 @@
 // The friends window: opened, rebuilt when what it shows changes, and closed.
 #pragma once
 
+#include "base/online.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

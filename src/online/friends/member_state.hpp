@@ -1,10 +1,10 @@
 // The player's own state in the group, as the other members' games see it: hero, ready mark, Fame and build.
 #pragma once
 
+#include "base/online.hpp"
+#include "base/phase.hpp"
+#include "base/race_choice.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstddef>

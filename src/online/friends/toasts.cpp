@@ -1,6 +1,6 @@
 #include "online/friends/toasts.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/records/json.hpp"
 

@@ -2,8 +2,8 @@
 // closed.
 #pragma once
 
+#include "base/online.hpp"
 #include "online/friends/friends_state.hpp"
-#include "online/online.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 

@@ -1,6 +1,6 @@
 #include "online/climber_exchange.hpp"
 
-#include "race/racer.hpp"
+#include "base/racer.hpp"
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 

@@ -1,8 +1,8 @@
 #include "online/group_start.hpp"
 
+#include "base/action.hpp"
+#include "base/race_choice.hpp"
 #include "online/tests/json_text.hpp"
-#include "shell/race_choice.hpp"
-#include "ui/action.hpp"
 #include "veldra-base/records/json.hpp"
 
 #include <gtest/gtest.h>

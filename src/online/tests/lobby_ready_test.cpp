@@ -1,11 +1,11 @@
+#include "base/i18n.hpp"
+#include "base/profile.hpp"
 #include "online/group_race_systems.hpp"
 #include "online/net_race_plugin.hpp"
 #include "online/net_version.hpp"
 #include "online/race_msg.hpp"
 #include "online/tests/json_text.hpp"
 #include "online/tests/play_service.hpp"
-#include "profile/profile.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "online/online.hpp"
+#include "base/online.hpp"
 
+#include "base/i18n.hpp"
 #include "online/net_version.hpp"
 #include "online/tests/play_service.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 

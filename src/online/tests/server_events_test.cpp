@@ -1,9 +1,9 @@
 #include "online/server_events.hpp"
 
+#include "base/i18n.hpp"
 #include "online/net_version.hpp"
 #include "online/plugin.hpp"
 #include "online/tests/play_service.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/testing/scoped_env.hpp"

@@ -1,9 +1,9 @@
 #include "online/sign_in.hpp"
 
+#include "base/i18n.hpp"
+#include "base/settings.hpp"
 #include "online/plugin.hpp"
 #include "online/tests/play_service.hpp"
-#include "shell/i18n.hpp"
-#include "shell/settings/settings.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"

@@ -1,7 +1,7 @@
 // A save that a crash or a kill cuts short must leave a file that reads, the old one or the new.
-#include "profile/profile.hpp"
-#include "shell/settings/key_bindings.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/key_bindings.hpp"
+#include "base/profile.hpp"
+#include "base/settings.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
-#include "profile/ranks.hpp"
+#include "base/ranks.hpp"
 
 #include <gmock/gmock.h>
 
-#include "profile/profile.hpp"
+#include "base/i18n.hpp"
+#include "base/profile.hpp"
 #include "profile/titles.hpp"
-#include "shell/i18n.hpp"
 
 #include <limits>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "profile/tasks.hpp"
+#include "base/tasks.hpp"
 
 #include <gmock/gmock.h>
 
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 
 #include <limits>
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/prelude.hpp"
+#include "base/spells.hpp"
 #include "combat/ability.hpp"
-#include "combat/spells.hpp"
-#include "shell/prelude.hpp"
+#include "combat/aiming.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 
@@ -30,8 +31,6 @@ struct NoticeText {};
 struct PlaceText {};
 struct HeightText {};
 struct CountdownText {};
-/// Filled by the aiming of the race.
-struct AimHint {};
 struct FeedList {};
 struct AltitudeTrack {};
 struct Waypoint {};

@@ -1,7 +1,7 @@
+#include "base/phase.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
 #include "race/race_plugin.hpp"
-#include "shell/phase.hpp"
 
 namespace halvoria::hud {
 

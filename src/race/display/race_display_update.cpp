@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/time_text.hpp"

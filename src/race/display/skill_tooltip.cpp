@@ -1,7 +1,7 @@
+#include "base/i18n.hpp"
 #include "combat/abilities.hpp"
 #include "race/display/race_display.hpp"
 #include "race/display/race_display_systems.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/text.hpp"
 

@@ -1,8 +1,8 @@
-#include "online/net_race.hpp"
-#include "online/online.hpp"
+#include "base/i18n.hpp"
+#include "base/net_race.hpp"
+#include "base/online.hpp"
 #include "race/results/results.hpp"
 #include "race/results/results_systems.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/numbers.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/prelude.hpp"
 #include "race/race_result.hpp"
-#include "shell/prelude.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/render/color.hpp"

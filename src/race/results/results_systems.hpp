@@ -1,9 +1,9 @@
 // The systems of the results screen, for its plugin.
 #pragma once
 
-#include "editor/editor_run.hpp"
+#include "base/editor_run.hpp"
+#include "base/phase.hpp"
 #include "race/race_result.hpp"
-#include "shell/phase.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 #include "veldra-engine/window/window.hpp"

@@ -1,5 +1,13 @@
 #pragma once
 
+#include "base/action.hpp"
+#include "base/editor_run.hpp"
+#include "base/net_log.hpp"
+#include "base/phase.hpp"
+#include "base/profile.hpp"
+#include "base/race_choice.hpp"
+#include "base/racer.hpp"
+#include "base/settings.hpp"
 #include "combat/abilities.hpp"
 #include "combat/ability_file.hpp"
 #include "combat/combat.hpp"
@@ -9,16 +17,8 @@
 #include "course/course_entities.hpp"
 #include "course/course_placement.hpp"
 #include "course/testing/box_world.hpp"
-#include "editor/editor_run.hpp"
-#include "online/net_log.hpp"
-#include "profile/profile.hpp"
 #include "race/race_plugin.hpp"
 #include "race/race_result.hpp"
-#include "race/racer.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
 #include "veldra-base/coordinates.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/gizmos.hpp"
@@ -35,13 +35,7 @@
 // piece's model that the racers stand on and the traps move, and a sea floor below the water, where a fall ends.
 namespace halvoria::race::testing {
 
-/// The triangles of a piece's block, in the space of its entity.
-inline std::vector<render::Triangle> piece_triangles(const course::PlacedPiece& piece) {
-    std::vector<render::Triangle> triangles = render::testing::box_triangles(piece.shape->min, piece.shape->max);
-    for (render::Triangle& triangle : triangles)
-        triangle = {wow_to_engine(triangle.a), wow_to_engine(triangle.b), wow_to_engine(triangle.c)};
-    return triangles;
-}
+using course::piece_triangles;
 
 /// Metres of the sea floor below the water level; deeper than a racer needs to count as fallen.
 inline constexpr float sea_depth = 1.5f;

@@ -1,6 +1,6 @@
+#include "base/i18n.hpp"
 #include "race/ghost.hpp"
 #include "race/testing/headless_race.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-render/actors/units/player_control.hpp"

@@ -1,4 +1,4 @@
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "race/race_systems.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"

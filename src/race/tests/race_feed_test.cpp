@@ -1,5 +1,5 @@
+#include "base/i18n.hpp"
 #include "race/race_systems.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

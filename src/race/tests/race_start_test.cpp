@@ -1,6 +1,6 @@
+#include "base/profile.hpp"
 #include "combat/ability_file.hpp"
 #include "course/queries.hpp"
-#include "profile/profile.hpp"
 #include "race/race_systems.hpp"
 #include "race/racer_bundles.hpp"
 #include "race/testing/headless_race.hpp"

@@ -1,7 +1,7 @@
+#include "base/i18n.hpp"
 #include "course/build_job.hpp"
 #include "course/testing/box_world.hpp"
 #include "race/race_systems.hpp"
-#include "shell/i18n.hpp"
 
 #include <gtest/gtest.h>
 

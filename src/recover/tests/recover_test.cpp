@@ -1,6 +1,6 @@
 #include "recover/recover_plugin.hpp"
 
-#include "shell/folders.hpp"
+#include "base/folders.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/engine.hpp"

@@ -1,6 +1,6 @@
 #include "shell/settings/graphics_quality.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-render/models/texture.hpp"

@@ -2,10 +2,10 @@
 // too slowly lowers it.
 #pragma once
 
-#include "race/feed.hpp"
-#include "race/race_clock.hpp"
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/feed.hpp"
+#include "base/prelude.hpp"
+#include "base/race_clock.hpp"
+#include "base/settings.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ecs/system.hpp"

@@ -1,6 +1,6 @@
 #include "shell/settings/settings_input.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/text.hpp"

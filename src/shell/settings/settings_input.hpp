@@ -2,11 +2,11 @@
 // saved in the frame in which it is made.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/settings/key_bindings.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/action.hpp"
+#include "base/key_bindings.hpp"
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
 #include "shell/settings/settings_window.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/message.hpp"

@@ -1,9 +1,9 @@
 #include "shell/settings/settings_plugin.hpp"
 
-#include "menu/menu_state.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
+#include "base/sets.hpp"
 #include "race/race_plugin.hpp"
-#include "shell/phase.hpp"
-#include "shell/sets.hpp"
 #include "shell/settings/graphics_quality.hpp"
 #include "shell/settings/settings_input.hpp"
 #include "shell/settings/settings_window.hpp"

@@ -1,7 +1,7 @@
 #include "shell/settings/settings_window.hpp"
 
-#include "shell/i18n.hpp"
-#include "shell/settings/key_bindings.hpp"
+#include "base/i18n.hpp"
+#include "base/key_bindings.hpp"
 #include "ui/button_events.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/numbers.hpp"

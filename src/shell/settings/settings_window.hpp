@@ -1,10 +1,10 @@
 // The settings window: its state, the rows it shows and the marks on its nodes. It stands over every screen.
 #pragma once
 
-#include "online/streamer.hpp"
-#include "shell/prelude.hpp"
-#include "shell/settings/settings.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/prelude.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/change.hpp"

@@ -1,4 +1,4 @@
-#include "shell/folders.hpp"
+#include "base/folders.hpp"
 
 #include <gtest/gtest.h>
 

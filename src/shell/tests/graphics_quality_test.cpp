@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "shell/i18n.hpp"
-#include "shell/phase.hpp"
+#include "base/i18n.hpp"
+#include "base/phase.hpp"
 #include "shell/settings/settings_plugin.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "veldra-base/testing/log_capture.hpp"

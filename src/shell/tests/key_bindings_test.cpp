@@ -1,8 +1,8 @@
-#include "shell/settings/key_bindings.hpp"
+#include "base/key_bindings.hpp"
 
 #include <gmock/gmock.h>
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 
 namespace halvoria {

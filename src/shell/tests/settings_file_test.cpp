@@ -1,4 +1,4 @@
-#include "shell/settings/settings.hpp"
+#include "base/settings.hpp"
 
 #include <gmock/gmock.h>
 

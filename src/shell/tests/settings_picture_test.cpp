@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "shell/phase.hpp"
-#include "shell/settings/settings.hpp"
+#include "base/phase.hpp"
+#include "base/settings.hpp"
 #include "shell/settings/settings_window.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "ui/palette.hpp"

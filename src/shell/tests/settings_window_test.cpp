@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include "menu/menu_state.hpp"
+#include "base/i18n.hpp"
+#include "base/key_bindings.hpp"
+#include "base/menu_state.hpp"
+#include "base/phase.hpp"
+#include "base/sets.hpp"
 #include "race/race_plugin.hpp"
-#include "shell/i18n.hpp"
-#include "shell/phase.hpp"
-#include "shell/sets.hpp"
-#include "shell/settings/key_bindings.hpp"
 #include "shell/settings/settings_input.hpp"
 #include "shell/settings/settings_window.hpp"
 #include "shell/tests/language_scope.hpp"

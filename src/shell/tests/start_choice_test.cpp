@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "profile/profile.hpp"
+#include "base/profile.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 
 namespace halvoria {

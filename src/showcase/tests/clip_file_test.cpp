@@ -1,6 +1,6 @@
+#include "base/title_clips.hpp"
 #include "showcase/clip_file.hpp"
 #include "showcase/clip_frames.hpp"
-#include "showcase/title_clips.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/render/image.hpp"
 

@@ -1,5 +1,5 @@
+#include "base/title_clips.hpp"
 #include "showcase/clip_frames.hpp"
-#include "showcase/title_clips.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 

@@ -1,5 +1,5 @@
+#include "base/racer.hpp"
 #include "course/course.hpp"
-#include "race/racer.hpp"
 #include "showcase/film_systems.hpp"
 #include "showcase/title_actors.hpp"
 #include "system/screenshot.hpp"

@@ -1,4 +1,4 @@
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "showcase/week_cards.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profile/ranks.hpp"
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
+#include "base/ranks.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/render/color.hpp"

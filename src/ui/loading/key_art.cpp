@@ -1,5 +1,5 @@
-#include "shell/build_info.hpp"
-#include "shell/folders.hpp"
+#include "base/build_info.hpp"
+#include "base/folders.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
 #include "veldra-base/image_codec.hpp"

@@ -1,8 +1,8 @@
-#include "menu/input/menu_music.hpp"
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
+#include "ui/title_music.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "base/i18n.hpp"
 #include "course/site.hpp"
-#include "shell/i18n.hpp"
 #include "ui/kit.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"

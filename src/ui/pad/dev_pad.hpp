@@ -3,8 +3,8 @@
 // and A two seconds after the title is shown.
 #pragma once
 
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/message.hpp"
 #include "veldra-engine/ecs/system.hpp"

@@ -1,6 +1,6 @@
 #include "ui/pad/device_texts.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/pad/glyphs.hpp"
 
 namespace halvoria {

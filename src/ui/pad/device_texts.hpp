@@ -1,8 +1,8 @@
 // Texts, hints and key labels that follow the device in use.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "shell/settings/key_bindings.hpp"
+#include "base/key_bindings.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/change.hpp"

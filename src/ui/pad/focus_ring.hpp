@@ -2,7 +2,7 @@
 // were on it. The mouse cursor hides while the gamepad is in use.
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/change.hpp"

@@ -1,8 +1,8 @@
 // Where the gamepad focus goes: the rules of the navigation, on plain rectangles.
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/prelude.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"

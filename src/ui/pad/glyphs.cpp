@@ -1,6 +1,6 @@
 #include "ui/pad/glyphs.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "veldra-base/text.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // Gamepad buttons in words.
 #pragma once
 
-#include "shell/settings/key_bindings.hpp"
+#include "base/key_bindings.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/input/gamepad.hpp"

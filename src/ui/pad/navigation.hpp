@@ -2,10 +2,10 @@
 // A presses the focused one, and B is the Escape key.
 #pragma once
 
-#include "race/pause_menu.hpp"
-#include "shell/phase.hpp"
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/pause_menu.hpp"
+#include "base/phase.hpp"
+#include "base/prelude.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/focus_rules.hpp"
 #include "ui/pad/pad_nav.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/prelude.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/prelude.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 

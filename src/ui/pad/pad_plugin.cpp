@@ -1,6 +1,6 @@
 #include "ui/pad/pad_plugin.hpp"
 
-#include "shell/sets.hpp"
+#include "base/sets.hpp"
 #include "ui/pad/dev_pad.hpp"
 #include "ui/pad/device_texts.hpp"
 #include "ui/pad/focus_ring.hpp"

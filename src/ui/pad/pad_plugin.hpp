@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/prelude.hpp"
+#include "base/prelude.hpp"
 
 namespace veldra {
 class App;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ui_scale.hpp"
 #include "veldra-base/environment.hpp"

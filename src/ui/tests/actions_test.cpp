@@ -1,4 +1,4 @@
-#include "editor/editor_run.hpp"
+#include "base/editor_run.hpp"
 #include "ui/tests/ui_app.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 

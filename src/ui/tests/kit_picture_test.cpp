@@ -1,5 +1,5 @@
 // A screen of the kit, worked with the mouse and then with a gamepad, and drawn.
-#include "shell/phase.hpp"
+#include "base/phase.hpp"
 #include "ui/kit.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "ui/pad/pad_nav.hpp"

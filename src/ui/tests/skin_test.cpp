@@ -1,4 +1,4 @@
-#include "shell/phase.hpp"
+#include "base/phase.hpp"
 #include "standin/testing/installation.hpp"
 #include "ui/skin.hpp"
 #include "ui/ui_plugin.hpp"

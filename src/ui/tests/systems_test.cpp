@@ -1,5 +1,5 @@
-#include "shell/i18n.hpp"
-#include "system/screenshot.hpp"
+#include "base/i18n.hpp"
+#include "base/shot_target.hpp"
 #include "ui/hero_name.hpp"
 #include "ui/menu_music.hpp"
 #include "ui/pad/pad_nav.hpp"

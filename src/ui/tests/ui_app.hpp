@@ -1,8 +1,8 @@
 // An app with the interface kit and a window, in which the tests play the user.
 #pragma once
 
-#include "shell/phase.hpp"
-#include "ui/action.hpp"
+#include "base/action.hpp"
+#include "base/phase.hpp"
 #include "ui/kit.hpp"
 #include "ui/ui_plugin.hpp"
 #include "veldra-engine/engine.hpp"

@@ -1,8 +1,8 @@
 #include "update/news.hpp"
 
-#include "menu/pickers/patch_notes.hpp"
-#include "shell/build_info.hpp"
-#include "shell/i18n.hpp"
+#include "base/build_info.hpp"
+#include "base/i18n.hpp"
+#include "update/patch_notes.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "update/update_card.hpp"
 
-#include "shell/build_info.hpp"
-#include "shell/i18n.hpp"
+#include "base/build_info.hpp"
+#include "base/i18n.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "course/site_id.hpp"
+#include "base/site_id.hpp"
 
 namespace standin {
 

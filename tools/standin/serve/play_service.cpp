@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "profile/ranks.hpp"
+#include "base/ranks.hpp"
 #include "standin/serve/boards.hpp"
 #include "standin/serve/tracks.hpp"
 #include "veldra-base/crypto.hpp"

@@ -1,3 +1,4 @@
+#include "base/i18n.hpp"
 #include "editor/display/chip_hints.hpp"
 #include "editor/display/editor_display_plugin.hpp"
 #include "editor/display/editor_hud.hpp"
@@ -6,7 +7,6 @@
 #include "editor/display/tile_card.hpp"
 #include "editor/testing/editor_app.hpp"
 #include "editor/tray.hpp"
-#include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "standin/writers/memory_storage.hpp"
 #include "veldra-base/testing/scoped_env.hpp"

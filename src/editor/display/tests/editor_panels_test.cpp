@@ -1,8 +1,8 @@
+#include "base/i18n.hpp"
 #include "editor/display/editor_display_plugin.hpp"
 #include "editor/display/editor_hud.hpp"
 #include "editor/display/panel_parts.hpp"
 #include "editor/testing/editor_app.hpp"
-#include "shell/i18n.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "veldra-base/text.hpp"
 

@@ -1,10 +1,10 @@
+#include "base/profile.hpp"
+#include "base/settings.hpp"
+#include "base/streamer.hpp"
 #include "menu/lobby/lobby_panel.hpp"
 #include "menu/lobby/seat_lines.hpp"
 #include "online/net_version.hpp"
-#include "online/streamer.hpp"
 #include "online/tests/json_text.hpp"
-#include "profile/profile.hpp"
-#include "shell/settings/settings.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 

@@ -1,11 +1,11 @@
 #include "online/chat/chat.hpp"
 
+#include "base/i18n.hpp"
+#include "base/race_choice.hpp"
 #include "online/friends/friends_input.hpp"
 #include "online/friends/friends_plugin.hpp"
 #include "online/friends/tests/connected_online.hpp"
 #include "online/friends/tests/later_view.hpp"
-#include "shell/i18n.hpp"
-#include "shell/race_choice.hpp"
 #include "veldra-base/text.hpp"
 
 #include <gtest/gtest.h>

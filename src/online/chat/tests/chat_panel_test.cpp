@@ -1,6 +1,6 @@
 #include "online/chat/chat.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/palette.hpp"
 
 #include <gtest/gtest.h>

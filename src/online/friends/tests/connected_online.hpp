@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/online.hpp"
+#include "base/online.hpp"
 #include "online/tests/play_service.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"

@@ -1,6 +1,6 @@
 #include "online/friends/fame_line.hpp"
 
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 
 #include <gmock/gmock.h>
 

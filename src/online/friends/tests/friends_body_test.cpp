@@ -1,8 +1,8 @@
 #include "online/friends/friends_body.hpp"
 
+#include "base/action.hpp"
+#include "base/i18n.hpp"
 #include "race/heroes.hpp"
-#include "shell/i18n.hpp"
-#include "ui/action.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/engine.hpp"

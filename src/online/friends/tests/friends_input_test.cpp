@@ -1,9 +1,9 @@
 #include "online/friends/friends_input.hpp"
 
+#include "base/phase.hpp"
+#include "base/race_choice.hpp"
 #include "online/friends/friends_plugin.hpp"
 #include "online/friends/tests/later_view.hpp"
-#include "shell/phase.hpp"
-#include "shell/race_choice.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 

@@ -1,7 +1,7 @@
 #include "online/friends/friends_rules.hpp"
 
+#include "base/i18n.hpp"
 #include "online/friends/tests/connected_online.hpp"
-#include "shell/i18n.hpp"
 #include "veldra-base/records/json.hpp"
 
 #include <gtest/gtest.h>

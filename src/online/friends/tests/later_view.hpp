@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/action.hpp"
 #include "online/friends/friends_input.hpp"
-#include "ui/action.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/i18n.hpp"
+#include "base/i18n.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "ui/pad/tests/pad_app.hpp"
 

@@ -1,4 +1,4 @@
-#include "race/pause_menu.hpp"
+#include "base/pause_menu.hpp"
 #include "ui/pad/navigation.hpp"
 #include "ui/pad/tests/pad_app.hpp"
 #include "veldra-base/testing/log_capture.hpp"

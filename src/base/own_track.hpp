@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/site_id.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace halvoria::course {
+
+/// Names a level file for a race: one of the player's own, or a shared one in the cache.
+struct OwnTrack {
+    std::string name{};
+    std::filesystem::path path{};
+    /// The build ticket taken when the file was last put into the pending-course slot; 0 before that.
+    std::uint32_t ticket = 0;
+    SiteId site = SiteId::Fennhalde;
+
+    bool operator==(const OwnTrack&) const = default;
+};
+
+} // namespace halvoria::course
