@@ -87,7 +87,7 @@ struct Receive {
     PlayerId me;
     NetRace& race;
     const course::Course* course;
-    race::Racers* racers;
+    const std::optional<Mut<race::Racers>>& racers;
     const GameClock& clock;
     combat::Crumbles* crumbles;
     const Online* online;
@@ -152,7 +152,7 @@ struct Receive {
                                     .hero = bot.hero,
                                     .member = race.leader,
                                     .number = static_cast<std::uint32_t>(k + 1)});
-            if (racers) racers->list.push_back(spawned);
+            if (racers) racers->edit().list.push_back(spawned);
         }
     }
 
@@ -239,7 +239,7 @@ struct Receive {
 } // namespace
 
 void receive_race_messages(MessageReader<NetMessage> messages, NetRace& race, const course::Course* course,
-                           race::Racers* racers, const GameClock& clock, combat::Crumbles* crumbles,
+                           std::optional<Mut<race::Racers>> racers, const GameClock& clock, combat::Crumbles* crumbles,
                            const Online* online, const render::Install* install, Climbers climbers, Commands commands) {
     // Whatever arrives outside a group race belongs to none, and is never applied later.
     if (!race.active) {

@@ -83,7 +83,7 @@ struct Climbers {
 /// Applies what the other games send: their climbers' states, the leader's bots, hits, crumbles, casts, statuses,
 /// and the questions and answers of a game that came back.
 void receive_race_messages(MessageReader<NetMessage> messages, NetRace& race, const course::Course* course,
-                           race::Racers* racers, const GameClock& clock, combat::Crumbles* crumbles,
+                           std::optional<Mut<race::Racers>> racers, const GameClock& clock, combat::Crumbles* crumbles,
                            const Online* online, const render::Install* install, Climbers climbers, Commands commands);
 
 /// Puts a game that came back into a running race where its climbers were: by the others' answers, else by its note.

@@ -185,6 +185,19 @@ TEST(GroupRaceReceive, OnlyTheLeadersFirstBotListSpawnsBots) {
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
 }
 
+// The race list is watched by others; a frame in which no bot joins must leave it unchanged for them.
+TEST(GroupRaceReceive, TheRacerListChangesOnlyWhenTheLeadersBotsJoin) {
+    GroupRace race;
+    std::vector<bool> changed;
+    race.app.add(Update, group([&](Ref<race::Racers> racers) {
+                             changed.push_back(racers.is_changed());
+                         }).after(receive_race_messages));
+    race.app.update(3);
+    race.receive(R"({"k":"bots","b":[["A",1],["B",2]]})");
+    race.app.update();
+    EXPECT_EQ(changed, (std::vector<bool>{true, false, false, true, false})) << "the first run sees everything new";
+}
+
 TEST(GroupRaceReceive, HitsPushOwnClimbersButNotAtTheStart) {
     GroupRace race;
     race.receive(R"({"k":"hit","i":0,"b":0,"v":[0,300,400]})");
