@@ -1,3 +1,4 @@
+#include "race/heroes.hpp"
 #include "showcase/hero_framing.hpp"
 #include "showcase/studio_systems.hpp"
 #include "veldra-base/log.hpp"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace halvoria {
@@ -112,6 +114,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         measure.attempts = 0;
         measure.started_at = clock.elapsed();
         measure.last_outline.reset();
+        measure.edge_told = false;
         return;
     }
 
@@ -133,7 +136,9 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         if (!outline) {
             measure.last_outline.reset();
         } else {
-            if (outline->touches_edge()) logger.warn("hero picture touches its edge: the hero may be framed too tight");
+            if (outline->touches_edge() && !std::exchange(measure.edge_told, true))
+                logger.warn("hero picture touches its edge: the hero may be framed too tight (hero {}, {})",
+                            measure.hero, race::clamped_hero(measure.hero).name);
             const HeroFramed framing = outline_framing(*outline, size);
             logger.debug("hero outline: {:.2f} yd tall, {:.2f} yd wide",
                          float(outline->bottom + 1 - outline->top) * rough_frame_height(size) / float(studio_height),

@@ -92,6 +92,8 @@ struct HeroMeasure {
     std::shared_ptr<ReadbackSlot> readback = std::make_shared<ReadbackSlot>();
     /// Game seconds at which measuring this hero began.
     float started_at = 0.0f;
+    /// Whether a picture of this hero that touched its edge has been told of.
+    bool edge_told = false;
 
     /// The hero being measured, if any.
     std::optional<std::size_t> on() const { return measuring ? std::optional(hero) : std::nullopt; }

@@ -1,6 +1,7 @@
 #include "showcase/hero_framing.hpp"
 #include "showcase/studio_systems.hpp"
 #include "veldra-base/enum_names.hpp"
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/ui/node.hpp"
 
@@ -9,10 +10,10 @@
 namespace halvoria {
 namespace {
 
-/// A studio picture whose hero covers rows 100 to 659 and columns 170 to 369.
-Bytes hero_picture() {
+/// A studio picture whose hero covers rows `top` to 659 and columns 170 to 369.
+Bytes hero_picture(std::uint32_t top = 100) {
     Bytes pixels(std::size_t{studio_width} * studio_height * 4, 0);
-    for (std::uint32_t row = 100; row <= 659; ++row)
+    for (std::uint32_t row = top; row <= 659; ++row)
         for (std::uint32_t column = 170; column <= 369; ++column)
             pixels[(row * studio_width + column) * 4 + 3] = 255;
     return pixels;
@@ -33,7 +34,7 @@ struct Studio {
 
     void measure() { app.world().run(measure_hero_picture); }
     HeroMeasure& state() { return app.world().edit_resource<HeroMeasure>(); }
-    void deliver(std::size_t hero) { state().readback->put({hero, hero_picture()}); }
+    void deliver(std::size_t hero, std::uint32_t top = 100) { state().readback->put({hero, hero_picture(top)}); }
 };
 
 TEST(HeroStudio, MeasuresTheLowestHeroFirstUntilTwoReadbacksAgree) {
@@ -61,6 +62,18 @@ TEST(HeroStudio, MeasuresTheLowestHeroFirstUntilTwoReadbacksAgree) {
 
     studio.measure();
     EXPECT_EQ(studio.state().on(), 7u) << "the next hero follows";
+}
+
+TEST(HeroStudio, AHeroCutOffByThePicturesEdgeIsNamedOnce) {
+    Studio studio;
+    const LogCapture log;
+    studio.measure();
+    studio.deliver(3, 0);
+    studio.measure();
+    studio.deliver(3, 0);
+    studio.measure();
+    EXPECT_EQ(log.complaints(), std::vector<std::string>{"hero picture touches its edge: the hero may be framed too "
+                                                         "tight (hero 3, Blutelfe)"});
 }
 
 TEST(HeroStudio, FramesFromTheSizeWhenThePictureNeverSettles) {
