@@ -2,12 +2,15 @@
 #include "base/folders.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
+#include "veldra-base/hash_map.hpp"
 #include "veldra-base/image_codec.hpp"
 #include "veldra-net/http.hpp"
 #include "veldra-render/models/texture.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace halvoria::loading {
 namespace {
@@ -46,6 +49,52 @@ std::optional<Image> cached_picture(std::string_view name) {
     return jpeg_to_image(*bytes);
 }
 
+/// The downloads of this run, by web path. A picture that could not be had is not asked for again until the next
+/// start, and two tasks that want the same picture at once fetch it only once.
+class ArtDownloads {
+public:
+    /// Waits while another task fetches the path. False when an earlier fetch of it failed.
+    bool begin(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return !running_.contains(path); });
+        if (failed_.contains(path)) return false;
+        running_.insert(path);
+        return true;
+    }
+
+    void end(const std::string& path, bool fetched) {
+        {
+            const std::scoped_lock lock(mutex_);
+            running_.erase(path);
+            if (!fetched) failed_.insert(path);
+        }
+        finished_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    HashSet<std::string> running_;
+    HashSet<std::string> failed_;
+};
+
+ArtDownloads& art_downloads() {
+    static ArtDownloads downloads;
+    return downloads;
+}
+
+std::optional<Image> download_art(std::string_view path, std::string_view name) {
+    const auto answer = net::http_request({.url = fmt::format("https://{}/{}", service_domain, path),
+                                           .timeout = art_timeout,
+                                           .https_only = true,
+                                           .body_limit = art_body_limit});
+    if (!answer || !is_jpeg_body(answer->body)) return std::nullopt;
+    auto picture = jpeg_to_image(answer->body);
+    // Only a picture that decodes is kept, so that a damaged download is fetched again next time.
+    if (picture) (void)replace_file(picture_file(name), answer->body);
+    return picture;
+}
+
 } // namespace
 
 Path site_art_dir() {
@@ -66,14 +115,12 @@ bool is_jpeg_body(ByteView body) {
 std::optional<Image> load_art(std::string_view path, std::string_view name) {
     if (!is_plain_name(name) || !is_plain_path(path)) return std::nullopt;
     if (auto cached = cached_picture(name)) return cached;
-    const auto answer = net::http_request({.url = fmt::format("https://{}/{}", service_domain, path),
-                                           .timeout = art_timeout,
-                                           .https_only = true,
-                                           .body_limit = art_body_limit});
-    if (!answer || !is_jpeg_body(answer->body)) return std::nullopt;
-    auto picture = jpeg_to_image(answer->body);
-    // Only a picture that decodes is kept, so that a damaged download is fetched again next time.
-    if (picture) (void)replace_file(picture_file(name), answer->body);
+    const std::string wanted(path);
+    if (!art_downloads().begin(wanted)) return std::nullopt;
+    // Another task may have kept the picture while this one waited.
+    std::optional<Image> picture = cached_picture(name);
+    if (!picture) picture = download_art(path, name);
+    art_downloads().end(wanted, picture.has_value());
     return picture;
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "standin/testing/tls_host.hpp"
 
@@ -66,6 +68,29 @@ TEST(LoadingArtDownload, KeepsOnlyAPictureThatDecodesAndReadsItBackWithoutAsking
     ASSERT_TRUE(replace_file(web.cached("view"), bytes_of("\xFF\xD8 damaged on disk")));
     EXPECT_TRUE(load_art("art/good.jpg", "view")) << "a kept file that no longer decodes is fetched again";
     EXPECT_EQ(read_file(web.cached("view")).value(), small_jpeg());
+}
+
+// The menu, the weekly tower's cards and the track browser each ask for the site pictures, partly at the same time.
+TEST(LoadingArtDownload, EachPictureIsAskedForOnceARunWhateverTheAnswer) {
+    ArtHost web;
+    if (!path_text(site_art_dir()).starts_with(path_text(web.home.path()))) GTEST_SKIP() << "per-user folder fixed";
+    const auto ask_at_once = [](std::string_view path, std::string_view name) {
+        std::vector<std::thread> askers;
+        std::atomic<int> pictures = 0;
+        for (int asker = 0; asker < 3; ++asker)
+            askers.emplace_back([&] { pictures += load_art(path, name).has_value(); });
+        for (std::thread& asker : askers)
+            asker.join();
+        return pictures.load();
+    };
+
+    EXPECT_EQ(ask_at_once("shots/gone.jpg", "gone"), 0);
+    EXPECT_EQ(load_art("shots/gone.jpg", "gone"), std::nullopt);
+    EXPECT_EQ(web.asked, 1) << "a picture the host does not have is not asked for again in this run";
+    EXPECT_FALSE(path_exists(web.cached("gone"))) << "nothing of the answer is kept, so the next start asks again";
+
+    EXPECT_EQ(ask_at_once("art/good.jpg", "shared"), 3);
+    EXPECT_EQ(web.asked, 2) << "the others wait for the first and take its picture";
 }
 
 } // namespace
