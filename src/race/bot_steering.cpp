@@ -25,6 +25,19 @@ constexpr float crossing_speed = 7.0f;
 /// Seconds for a wind's or a fire's step, and the extra for a saw on a platform.
 constexpr float gust_crossing = 0.42f;
 constexpr float saw_pad_extra = 0.1f;
+/// The flaws that a bot of no skill draws for a step; skill scales the drawn part down. Seconds that it stands before
+/// the step: a share of `hesitate_spread`, then `hesitate_least` and `hesitate_react`, which every bot takes.
+constexpr float hesitate_spread = 0.9f;
+constexpr float hesitate_least = 0.15f;
+constexpr float hesitate_react = 0.1f;
+/// Radians across which its aim errs, evenly to either side.
+constexpr float misaim_spread = 0.5f;
+/// The share of steps on which it jumps badly early: by `bad_slip_least` metres and a share of `bad_slip_spread`;
+/// on the others by a share of `slight_slip_spread`.
+constexpr float bad_slip_chance = 0.35f;
+constexpr float bad_slip_spread = 1.2f;
+constexpr float bad_slip_least = 0.3f;
+constexpr float slight_slip_spread = 0.2f;
 /// Seconds of trap margin per fall on the step, up to `wariest` falls.
 constexpr float margin_per_fall = 0.3f;
 constexpr std::uint32_t wariest = 4;
@@ -132,11 +145,12 @@ void draw_step_flaws(Bot& bot, const course::Course& course, std::size_t here, f
         has_trap(course, before(here),
                  {TrapKind::SawPad, TrapKind::Crumble, TrapKind::Float, TrapKind::Slide, TrapKind::Roll}) ||
         has_trap(course, here, TrapKind::Ice) || course.route[here].walk;
-    bot.hesitate = steady ? 0.0f : bot.rng.unit() * 0.9f * clumsiness + 0.15f + 0.1f;
-    bot.aim_error = (bot.rng.unit() - 0.5f) * 0.5f * clumsiness;
+    bot.hesitate = steady ? 0.0f : bot.rng.unit() * hesitate_spread * clumsiness + hesitate_least + hesitate_react;
+    bot.aim_error = (bot.rng.unit() - 0.5f) * misaim_spread * clumsiness;
     const float slip_roll = bot.rng.unit();
     const float slip = bot.rng.unit();
-    bot.takeoff_slip = slip_roll < 0.35f * clumsiness ? slip * 1.2f + 0.3f : slip * 0.2f;
+    bot.takeoff_slip =
+        slip_roll < bad_slip_chance * clumsiness ? slip * bad_slip_spread + bad_slip_least : slip * slight_slip_spread;
 }
 
 /// A barrel lane that the bot may have to cross on its walk.

@@ -78,20 +78,30 @@ Vec3 towards_open_water(const GroundQuery& ground, Vec3 start) {
     return best;
 }
 
+/// How `room_ahead` looks: a probe every `room_probe_spacing` yards, at most `room_probes` of them. A piece is in the
+/// way when its top is less than `room_piece_below` yards under the cursor and the probe falls within
+/// `room_piece_margin` yards of its footprint; the ground is when it is less than `room_ground_below` yards under it.
+constexpr int room_probes = 27;
+constexpr float room_probe_spacing = 2.0f;
+constexpr float room_piece_below = 6.0f;
+constexpr float room_piece_margin = 2.0f;
+constexpr float room_ground_below = 8.0f;
+/// Yards of room that facing straight towards the wanted direction is worth, in `roomiest_direction`.
+constexpr float wanted_direction_worth = 8.0f;
+
 /// Yards from the cursor along `direction` that are free of pieces and high ground.
 float room_ahead(const CourseBuilder& builder, Vec3 direction) {
-    constexpr int most_probes = 27;
     const Vec3 from = builder.cursor().position;
     const auto is_blocked = [&](Vec3 point) {
         const auto in_way = [&](const PlacedPiece& piece) {
-            return piece.top >= from.y - 6.0f && footprint_contains(piece, point, 2.0f);
+            return piece.top >= from.y - room_piece_below && footprint_contains(piece, point, room_piece_margin);
         };
-        return std::ranges::any_of(builder.pieces, in_way) || builder.ground(point) >= from.y - 8.0f;
+        return std::ranges::any_of(builder.pieces, in_way) || builder.ground(point) >= from.y - room_ground_below;
     };
     int free = 0;
-    while (free < most_probes && !is_blocked(from + direction * (2.0f * static_cast<float>(free + 1))))
+    while (free < room_probes && !is_blocked(from + direction * (room_probe_spacing * static_cast<float>(free + 1))))
         ++free;
-    return 2.0f * static_cast<float>(free);
+    return room_probe_spacing * static_cast<float>(free);
 }
 
 /// The direction with the most room, leaning towards `wanted`.
@@ -100,7 +110,7 @@ Vec3 roomiest_direction(const CourseBuilder& builder, Vec3 wanted) {
     float best_score = -infinity;
     for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
         const Vec3 direction = turned(wanted, to_radians(static_cast<float>(sixteenth) * 22.5f));
-        const float score = 8.0f * dot(direction, wanted) + room_ahead(builder, direction);
+        const float score = wanted_direction_worth * dot(direction, wanted) + room_ahead(builder, direction);
         if (score >= best_score) {
             best = direction;
             best_score = score;
