@@ -14,8 +14,9 @@ struct PlayedTrack {
     veldra::Path file{};
 };
 
-/// Process-wide, behind a lock. Nothing clears it but a race on another course.
-void set_played_community_track(std::optional<PlayedTrack> track);
-std::optional<PlayedTrack> played_community_track();
+/// Resource: the community track being raced. Nothing clears it but a race on another course.
+struct PlayedCommunityTrack {
+    std::optional<PlayedTrack> track{};
+};
 
 } // namespace halvoria::menu

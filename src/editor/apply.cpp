@@ -560,13 +560,15 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
             editor.say(translate("work-cant-start"), false);
             return;
         }
-        menu::set_played_community_track(menu::PlayedTrack{play->card.id, track->path});
+        if (context.played) context.played->track = menu::PlayedTrack{play->card.id, track->path};
         context.choice.own_course = *track;
         context.choice.mode = Mode::Solo;
         editor.community.requests.emplace_back(request::Played{play->card.id});
         editor.community.open = false;
-        start_requested.store(true, std::memory_order_release);
-        leave_requested.store(true, std::memory_order_release);
+        if (context.requests) {
+            context.requests->start = true;
+            context.requests->leave = true;
+        }
     }
 }
 
@@ -714,7 +716,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::NodeShift: shift_selected_point(editor, step); break;
     case Kind::Deselect: deselect(editor, context); break;
     case Kind::Leave:
-        if (!asks_first(editor, action)) leave_requested.store(true, std::memory_order_release);
+        if (!asks_first(editor, action) && context.requests) context.requests->leave = true;
         break;
     case Kind::Confirm: confirm(editor, context, action.as<ConfirmChoice>()); break;
     case Kind::LibView:

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "base/editor_run.hpp"
+#include "base/played_track.hpp"
 #include "base/race_choice.hpp"
 #include "course/level_file.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/editor_state.hpp"
+#include "editor/requests.hpp"
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/window/clipboard.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,11 +20,6 @@
 
 // Every change that the player makes in the editor arrives as an `EditorAction` and is applied here.
 namespace halvoria::editor {
-
-/// Set when the editor wants to return to the title menu.
-inline std::atomic<bool> leave_requested{false};
-/// Set by a community track's Play: the title menu starts the race at once.
-inline std::atomic<bool> start_requested{false};
 
 struct ActionContext;
 
@@ -57,6 +53,8 @@ struct ActionContext {
     Clipboard* clipboard = nullptr;
     const EditorServices* services = nullptr;
     EditorRun* run = nullptr;
+    EditorRequests* requests = nullptr;
+    menu::PlayedCommunityTrack* played = nullptr;
     std::span<const CameraHandle> cameras{};
     ViewDirections view{};
 };

@@ -95,7 +95,7 @@ void demo_traps(Editor& editor) {
 }
 
 /// Opens the site's own laid-out course under the name of a test track, to be published a few frames later.
-void open_site_course(Editor& editor, ActionContext& context, const SiteCourse& site_course) {
+void open_site_course(Editor& editor, ActionContext& context, DevSwitchState& state, const SiteCourse& site_course) {
     const auto course = site_course ? site_course(editor.site) : std::nullopt;
     if (!course) return;
     const EditedCourse before = editor.course;
@@ -107,10 +107,11 @@ void open_site_course(Editor& editor, ActionContext& context, const SiteCourse& 
     editor.look_at = editor.course.route.back().position;
     editor.frame_all = true;
     editor.world_dirty = true;
-    publish_countdown.store(1);
+    state.publish_frames = 1;
 }
 
-void open_panel(Editor& editor, ActionContext& context, std::string_view panel, const SiteCourse& site_course) {
+void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, std::string_view panel,
+                const SiteCourse& site_course) {
     if (panel == "help")
         editor.panels.help = true;
     else if (panel == "intro")
@@ -146,7 +147,7 @@ void open_panel(Editor& editor, ActionContext& context, std::string_view panel, 
         const auto era = era_text ? parse_number<std::uint64_t>(*era_text) : std::nullopt;
         editor.era = era && *era <= 11 ? static_cast<std::uint8_t>(*era) : 255;
     } else if (panel == "publish") {
-        open_site_course(editor, context, site_course);
+        open_site_course(editor, context, state, site_course);
     } else if (panel == "community") {
         editor.community.open = true;
         if (switch_text("HALVORIA_EDITOR_TRACKS")) {
@@ -160,28 +161,30 @@ void open_panel(Editor& editor, ActionContext& context, std::string_view panel, 
     }
 }
 
-void end_demo(Editor& editor, ActionContext& context, const SiteCourse& site_course) {
+void end_demo(Editor& editor, ActionContext& context, DevSwitchState& state, const SiteCourse& site_course) {
     editor.demo_build = false;
     editor.look_at = editor.course.route.empty() ? std::nullopt : std::optional(editor.course.route.back().position);
     editor.frame_all = true;
     if (switch_text("HALVORIA_EDITOR_DEMO") == "traps") demo_traps(editor);
-    if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL")) open_panel(editor, context, *panel, site_course);
+    if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL"))
+        open_panel(editor, context, state, *panel, site_course);
     editor.hud_dirty = true;
 }
 
 } // namespace
 
-void dev_switches(Editor& editor, ActionContext& context, const PointerFrame&, const SiteCourse& site_course) {
+void dev_switches(Editor& editor, ActionContext& context, DevSwitchState& state, const PointerFrame&,
+                  const SiteCourse& site_course) {
     if (editor.demo_build) {
         if (editor.course.route.size() < demo_points && !editor.tiles.empty()) {
             if (!demo_step_once(editor, context.data)) editor.demo_build = false;
         } else {
-            end_demo(editor, context, site_course);
+            end_demo(editor, context, state, site_course);
         }
         return;
     }
     const auto test = switch_text("HALVORIA_EDITOR_TEST");
-    if (!test || test_switch_used.exchange(true)) return;
+    if (!test || std::exchange(state.test_started, true)) return;
     const auto point = parse_number<std::uint64_t>(*test);
     start_test_run(editor, context, point ? std::optional(static_cast<std::size_t>(*point)) : std::nullopt,
                    env_is_set("HALVORIA_EDITOR_RIVALS"));

@@ -49,14 +49,14 @@ void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
     if (view.open || view.share_open) editor.hud_dirty = true;
 }
 
-void publish_for_developer(const Editor& editor, CommunityLink link, Mut<UiActions>& actions) {
-    const std::uint32_t count = publish_countdown.load();
+void publish_for_developer(const Editor& editor, CommunityLink link, DevSwitchState& state, Mut<UiActions>& actions) {
+    const std::uint32_t count = state.publish_frames;
     if (count == 0 || count >= publish_done) return;
     if (count <= publish_after_frames || !editor.problems.empty() || link != CommunityLink::Ready) {
-        publish_countdown.store(count + 1);
+        state.publish_frames = count + 1;
         return;
     }
-    publish_countdown.store(publish_done);
+    state.publish_frames = publish_done;
     logger.info("dev: publishing \"{}\" with {} route points", editor.name, editor.course.route.size());
     actions.edit().push(Action(EditorAction(EditorAction::Publish)));
 }
@@ -78,12 +78,12 @@ void browse_for_developer(const Editor& editor, Mut<UiActions>& actions) {
 } // namespace
 
 void editor_community_tick(online::Online* online, Editor& editor, const RealClock& clock, Mut<Assets<Image>> images,
-                           Mut<UiActions> actions) {
+                           DevSwitchState& dev, Mut<UiActions> actions) {
     const CommunityLink link = online ? community_link(*online) : CommunityLink::Offline;
     follow_link(editor, link);
     talk_to_server(online, editor, link, clock.delta());
     take_pictures(editor, images);
-    publish_for_developer(editor, link, actions);
+    publish_for_developer(editor, link, dev, actions);
     browse_for_developer(editor, actions);
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/action.hpp"
 #include "editor/editor_state.hpp"
+#include "editor/requests.hpp"
 #include "veldra-engine/engine.hpp"
 
 #include <cstdint>
@@ -20,6 +21,6 @@ inline constexpr std::uint32_t publish_done = 1000;
 /// System, every frame in every state: sends the view's requests, takes the server's answers and the site pictures,
 /// and marks the display when they change what it shows.
 void editor_community_tick(online::Online* online, Editor& editor, const RealClock& clock, Mut<Assets<Image>> images,
-                           Mut<UiActions> actions);
+                           DevSwitchState& dev, Mut<UiActions> actions);
 
 } // namespace halvoria::editor

@@ -331,6 +331,8 @@ void editor_input(EditorInput input) {
                           .clipboard = input.clipboard,
                           .services = input.services,
                           .run = &input.run,
+                          .requests = &input.requests,
+                          .played = &input.played,
                           .cameras = handles,
                           .view = view};
 
@@ -357,7 +359,7 @@ void editor_input(EditorInput input) {
 
     PointerFrame pointer = pointer_frame(input, editor);
     hover_and_aim(editor, data, terrain, pointer);
-    dev_switches(editor, context, pointer,
+    dev_switches(editor, context, input.dev, pointer,
                  [&input, &editor, &data](SiteId site) { return site_course(input, editor, data, site); });
     if (editor.testing) return;
     mouse_buttons(editor, data, input, pointer);

@@ -37,8 +37,9 @@ struct EditorInput {
         SystemParams<Commands, Editor&, const EditorData*, UiActions&, const Keyboard&, MessageReader<KeyboardInput>,
                      const MouseButtons&, const MouseMotion&, const MouseScroll&, const RealClock&, const Window*,
                      const UiPointer*, RaceChoice&, course::WantedCourse&, course::PendingCourse&, EditorRun&,
-                     Clipboard*, const EditorServices*, const render::WorldCollision*, const render::TerrainHeights*,
-                     const course::BuiltCourses*, EditorCameraQuery>;
+                     EditorRequests&, menu::PlayedCommunityTrack&, DevSwitchState&, Clipboard*, const EditorServices*,
+                     const render::WorldCollision*, const render::TerrainHeights*, const course::BuiltCourses*,
+                     EditorCameraQuery>;
 
     Commands commands;
     Editor& editor;
@@ -56,6 +57,9 @@ struct EditorInput {
     course::WantedCourse& wanted;
     course::PendingCourse& pending;
     EditorRun& run;
+    EditorRequests& requests;
+    menu::PlayedCommunityTrack& played;
+    DevSwitchState& dev;
     Clipboard* clipboard;
     const EditorServices* services;
     const render::WorldCollision* collision;

@@ -14,7 +14,8 @@
 namespace halvoria::editor {
 
 void EditorPlugin::build(App& app) {
-    app.init_resource<Editor, EditorCameras, EditorRun, course::PendingCourse>();
+    app.init_resource<Editor, EditorCameras, EditorRun, EditorRequests, DevSwitchState, menu::PlayedCommunityTrack,
+                      course::PendingCourse>();
     app.add(Update, chain(watch_editor_data, start_from_title, community_track_time));
     app.add(Update, group(enter_editor).before(menu::MenuSet::Input).run_if(in_state(Phase::Title)));
     app.add(OnEnter(Phase::Editor), chain(clear_race, open_course));

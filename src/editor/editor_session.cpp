@@ -9,7 +9,6 @@
 #include "course/own_tracks.hpp"
 #include "course/site.hpp"
 #include "editor/model_names.hpp"
-#include "editor/new_course.hpp"
 #include "editor/placing.hpp"
 #include "editor/test_run.hpp"
 #include "editor/tray.hpp"
@@ -160,7 +159,7 @@ void open_course(OpenCourse open) {
     Editor& editor = open.editor;
     const EditorData& data = *open.data;
     const bool back = std::exchange(open.run.run_from_editor, false);
-    test_start_point.store(-1);
+    open.run.start_point.reset();
     editor.testing = false;
     if (editor.mode_before_test != 255) {
         open.choice.mode = static_cast<Mode>(editor.mode_before_test);
@@ -175,7 +174,7 @@ void open_course(OpenCourse open) {
     std::optional<std::filesystem::path> wanted;
     if (open.choice.own_course && !(editor.file && same_file(*editor.file, open.choice.own_course->path)))
         wanted = open.choice.own_course->path;
-    const bool fresh = new_course_flag.exchange(false);
+    const bool fresh = std::exchange(open.requests.fresh_course, false);
     if (back) {
         // The course stays as the test left it.
     } else if (fresh) {
@@ -243,8 +242,8 @@ void leave_editor(Commands commands, Editor& editor, Query<Entity, With<EditorTh
     }
 }
 
-void leave_request(NextState<Phase>& next) {
-    if (leave_requested.exchange(false)) next.set(Phase::Title);
+void leave_request(EditorRequests& requests, NextState<Phase>& next) {
+    if (std::exchange(requests.leave, false)) next.set(Phase::Title);
 }
 
 void test_start(const Editor& editor, const course::BuiltFrom* built, const course::WantedCourse& wanted,
@@ -254,12 +253,12 @@ void test_start(const Editor& editor, const course::BuiltFrom* built, const cour
 }
 
 void community_track_time(std::optional<Ref<race::RaceResult>> result, const RaceChoice& choice,
-                          const online::Online* online) {
+                          menu::PlayedCommunityTrack& played, const online::Online* online) {
     if (!result || !result->is_changed()) return;
-    const auto track = menu::played_community_track();
+    const auto& track = played.track;
     if (!track) return;
     if (!choice.own_course || !same_file(choice.own_course->path, track->file)) {
-        menu::set_played_community_track(std::nullopt);
+        played.track.reset();
         return;
     }
     const race::RaceResult& run = **result;
@@ -273,8 +272,8 @@ void editor_settings_save(Editor& editor, Mut<Settings> settings) {
     save_settings(*settings);
 }
 
-void start_from_title(const State<Phase>& phase, UiActions& actions) {
-    if (phase == Phase::Title && start_requested.exchange(false)) actions.push(Action::Start);
+void start_from_title(const State<Phase>& phase, EditorRequests& requests, UiActions& actions) {
+    if (phase == Phase::Title && std::exchange(requests.start, false)) actions.push(Action::Start);
 }
 
 } // namespace halvoria::editor

@@ -62,7 +62,7 @@ void clear_race(Commands commands, std::optional<Ref<race::Racers>> racers, Quer
 struct OpenCourse {
     using Params =
         SystemParams<Commands, const EditorData*, Editor&, RaceChoice&, course::WantedCourse&, course::PendingCourse&,
-                     EditorRun&, Query<Entity, WithAny<course::CoursePiece, combat::TrapPart>>,
+                     EditorRun&, EditorRequests&, Query<Entity, WithAny<course::CoursePiece, combat::TrapPart>>,
                      Query<Entity, render::OrbitCamera>, EditorCameras&, const Settings&>;
 
     Commands commands;
@@ -72,6 +72,7 @@ struct OpenCourse {
     course::WantedCourse& wanted;
     course::PendingCourse& pending;
     EditorRun& run;
+    EditorRequests& requests;
     Query<Entity, WithAny<course::CoursePiece, combat::TrapPart>> built;
     Query<Entity, render::OrbitCamera> cameras;
     EditorCameras& own_ways;
@@ -84,7 +85,7 @@ void leave_editor(Commands commands, Editor& editor, Query<Entity, With<EditorTh
                   Query<Entity, With<combat::TrapPart>> trap_parts, const RaceChoice& choice,
                   course::WantedCourse& wanted, Query<Entity, render::OrbitCamera> cameras, EditorCameras& own_ways);
 
-void leave_request(NextState<Phase>& next);
+void leave_request(EditorRequests& requests, NextState<Phase>& next);
 
 /// Once the test course stands with its models, the race begins.
 void test_start(const Editor& editor, const course::BuiltFrom* built, const course::WantedCourse& wanted,
@@ -94,11 +95,11 @@ void test_start(const Editor& editor, const course::BuiltFrom* built, const cour
 void editor_settings_save(Editor& editor, Mut<Settings> settings);
 
 /// In the title menu after a community track was chosen in the editor: the race starts.
-void start_from_title(const State<Phase>& phase, UiActions& actions);
+void start_from_title(const State<Phase>& phase, EditorRequests& requests, UiActions& actions);
 
 /// When a run on the community track that the editor started has ended, its finishing time goes to the server. A
 /// run on another course forgets the track.
 void community_track_time(std::optional<Ref<race::RaceResult>> result, const RaceChoice& choice,
-                          const online::Online* online);
+                          menu::PlayedCommunityTrack& played, const online::Online* online);
 
 } // namespace halvoria::editor

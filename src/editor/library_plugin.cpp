@@ -13,7 +13,7 @@
 namespace halvoria::editor {
 
 void EditorLibraryPlugin::build(App& app) {
-    app.init_resource<Editor, Library, Pictures, UiActions>();
+    app.init_resource<Editor, Library, Pictures, UiActions, DevSwitchState>();
     app.insert_resource(EditorServices{.save = [](Editor& editor) { save_course(editor, course::levels_folder()); },
                                        .import_level =
                                            [](Editor& editor, ActionContext& context, const course::LevelFile& level) {

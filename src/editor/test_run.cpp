@@ -29,9 +29,11 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
 
     editor.testing = true;
     editor.test_starting = true;
-    if (context.run) context.run->run_from_editor = true;
     const bool inner = point && *point != 0 && *point + 1 < route.size();
-    test_start_point.store(inner ? static_cast<std::int64_t>(*point) : -1);
+    if (context.run) {
+        context.run->run_from_editor = true;
+        context.run->start_point = inner ? point : std::nullopt;
+    }
 
     editor.mode_before_test = static_cast<std::uint8_t>(context.choice.mode);
     context.choice.mode = rivals ? Mode::Wettkampf : Mode::Solo;
@@ -59,14 +61,13 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
     }
 }
 
-void place_at_test_point(const EditorRun& run, const course::Course* course, TestRacers racers) {
-    const std::int64_t point = test_start_point.load();
-    if (!run.run_from_editor || point < 0 || !course) return;
-    const auto index = static_cast<std::size_t>(point);
+void place_at_test_point(EditorRun& run, const course::Course* course, TestRacers racers) {
+    if (!run.run_from_editor || !run.start_point || !course) return;
+    const std::size_t index = *run.start_point;
     if (index >= course->route.size() || racers.count() != 1) return;
     auto [place, unit, racer] = *racers.single();
 
-    test_start_point.store(-1);
+    run.start_point.reset();
     logger.info("editor: test run from point {}", index);
     place.translation = course->route[index].position + Vec3(0.0f, set_down_height, 0.0f);
     if (unit.state != render::UnitState::Inactive) unit.state = render::UnitState::Standing;

@@ -7,15 +7,11 @@
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 
 // Racing the course being edited, and coming back to it.
 namespace halvoria::editor {
-
-/// The route point a test race starts from; -1 for the start.
-inline std::atomic<std::int64_t> test_start_point{-1};
 
 /// Hands the course to the course build and waits there for it; `point` is where the racer starts, if anywhere but
 /// the start.
@@ -24,6 +20,6 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
 using TestRacers = Query<Transform, render::Unit, race::Racer, With<race::PlayerRacer>>;
 
 /// System, in the countdown: puts the player's racer onto the chosen point, once.
-void place_at_test_point(const EditorRun& run, const course::Course* course, TestRacers racers);
+void place_at_test_point(EditorRun& run, const course::Course* course, TestRacers racers);
 
 } // namespace halvoria::editor

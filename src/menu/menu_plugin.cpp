@@ -1,6 +1,7 @@
 #include "menu/menu_plugin.hpp"
 
 #include "base/phase.hpp"
+#include "base/played_track.hpp"
 #include "base/racer.hpp"
 #include "base/sets.hpp"
 #include "menu/community/community_refresh.hpp"
@@ -56,7 +57,7 @@ void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> gr
 
 void MenuPlugin::build(App& app) {
     app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
-                      Greeting>();
+                      Greeting, PlayedCommunityTrack>();
     app.add(Startup, greet_stored_sign_in);
 
     app.add(OnEnter(Phase::Title),

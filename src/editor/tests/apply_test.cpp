@@ -45,11 +45,13 @@ protected:
     Clipboard clipboard;
     render::OrbitCamera orbit;
     std::array<CameraHandle, 1> cameras{CameraHandle{&orbit, true}};
+    EditorRequests requests;
     ActionContext context{.data = data,
                           .choice = choice,
                           .wanted = wanted,
                           .pending = pending,
                           .clipboard = &clipboard,
+                          .requests = &requests,
                           .cameras = cameras};
 };
 
@@ -170,19 +172,18 @@ TEST_F(Apply, SectionsAndPointOrder) {
 TEST_F(Apply, UnsavedChangesAskBeforeLeaving) {
     Editor editor = crates(2);
     editor.unsaved = true;
-    leave_requested.store(false);
     run(editor, Kind::Deselect);
     EXPECT_EQ(editor.confirm, EditorAction(Kind::Leave)) << "with nothing open or chosen, Escape leaves";
-    EXPECT_FALSE(leave_requested.load());
+    EXPECT_FALSE(requests.leave);
 
     run(editor, {Kind::Confirm, ConfirmChoice::Save});
     EXPECT_FALSE(editor.confirm) << "saving was not possible, so the action is dropped";
-    EXPECT_FALSE(leave_requested.load());
+    EXPECT_FALSE(requests.leave);
 
     editor.opened = true;
     run(editor, Kind::Leave);
     run(editor, {Kind::Confirm, ConfirmChoice::Discard});
-    EXPECT_TRUE(leave_requested.exchange(false));
+    EXPECT_TRUE(requests.leave);
     EXPECT_FALSE(editor.opened);
 }
 

@@ -16,12 +16,10 @@ using namespace testing;
 
 class PublishSwitch : public ::testing::Test {
 protected:
-    void TearDown() override { publish_countdown.store(0); }
-
     /// Ends a demo build at once: there are no tiles to build with.
     void end_demo(const SiteCourse& site_course) {
         editor.demo_build = true;
-        dev_switches(editor, context, {}, site_course);
+        dev_switches(editor, context, state, {}, site_course);
     }
 
     ScopedEnv panel{"HALVORIA_EDITOR_PANEL", "publish"};
@@ -32,6 +30,7 @@ protected:
     course::PendingCourse pending;
     ActionContext context{.data = data, .choice = choice, .wanted = wanted, .pending = pending};
     Editor editor;
+    DevSwitchState state;
 };
 
 TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
@@ -53,7 +52,7 @@ TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
     EXPECT_EQ(editor.course.route.size(), laid_out.route.size());
     EXPECT_EQ(editor.course.traps.size(), laid_out.traps.size());
     EXPECT_EQ(editor.name, fmt::format("Prüfstrecke {}", course::site_row(editor.site).title));
-    EXPECT_EQ(publish_countdown.load(), 1u);
+    EXPECT_EQ(state.publish_frames, 1u);
     // The camera glides to the end of this course, not to where the demonstration ended.
     ASSERT_TRUE(editor.look_at.has_value());
     EXPECT_EQ(*editor.look_at, editor.course.route.back().position);
@@ -69,7 +68,7 @@ TEST_F(PublishSwitch, WithoutACourseNothingChangesAndNothingIsPublished) {
     const EditedCourse before = editor.course;
     end_demo([](SiteId) { return std::optional<course::Course>(); });
     EXPECT_EQ(editor.course.route.size(), before.route.size());
-    EXPECT_EQ(publish_countdown.load(), 0u);
+    EXPECT_EQ(state.publish_frames, 0u);
     EXPECT_FALSE(editor.demo_build);
 }
 

@@ -13,13 +13,11 @@ using online::OnlineStatus;
 /// The editor's community view over an `Online` without a connection.
 struct EditorCommunity : ::testing::Test {
     EditorCommunity() {
-        app.init_resource<Editor, UiActions>();
+        app.init_resource<Editor, UiActions, DevSwitchState>();
         app.add_plugin<AssetPlugin<Image>>();
         app.insert_resource(online::Online{});
         app.add(Update, editor_community_tick);
     }
-    ~EditorCommunity() override { publish_countdown.store(0); }
-
     Editor& editor() { return app.world().edit_resource<Editor>(); }
     online::Online& online() { return app.world().edit_resource<online::Online>(); }
 
@@ -54,7 +52,7 @@ TEST_F(EditorCommunity, ComingOnlineWithThePanelOpenFetchesTheList) {
 }
 
 TEST_F(EditorCommunity, TheDevelopersPublishingWaitsForAPlayableCourseAndTheServer) {
-    publish_countdown.store(1);
+    app.world().edit_resource<DevSwitchState>().publish_frames = 1;
     editor().problems = {2};
     app.update(publish_after_frames + 5);
     EXPECT_TRUE(app.world().resource<UiActions>().list.empty());

@@ -205,18 +205,19 @@ namespace {
 // The title menu and the editor both start community tracks; the report reads what either of them started.
 TEST(CommunityTrackTime, ARunOnAnotherCourseForgetsThePlayedTrack) {
     testing::EditorApp app;
-    menu::set_played_community_track(menu::PlayedTrack{.id = 7, .file = "/saves/shared/track-7.toml"});
+    app.world().edit_resource<menu::PlayedCommunityTrack>().track =
+        menu::PlayedTrack{.id = 7, .file = "/saves/shared/track-7.toml"};
     app.world().edit_resource<RaceChoice>().own_course = course::OwnTrack{.path = "/saves/shared/track-7.toml"};
     app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 41.5f});
     app.frames();
-    EXPECT_TRUE(menu::played_community_track()) << "the run was on the played track";
+    EXPECT_TRUE(app.world().resource<menu::PlayedCommunityTrack>().track) << "the run was on the played track";
 
     app.world().edit_resource<RaceChoice>().own_course.reset();
     app.frames();
-    EXPECT_TRUE(menu::played_community_track()) << "nothing ended since";
+    EXPECT_TRUE(app.world().resource<menu::PlayedCommunityTrack>().track) << "nothing ended since";
     app.world().insert_resource(halvoria::race::RaceResult{.finished = true, .time = 50.0f});
     app.frames();
-    EXPECT_FALSE(menu::played_community_track());
+    EXPECT_FALSE(app.world().resource<menu::PlayedCommunityTrack>().track);
 }
 
 } // namespace

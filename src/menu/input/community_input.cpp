@@ -14,14 +14,10 @@
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <variant>
 
 namespace halvoria::menu {
 namespace {
-
-std::mutex played_guard;
-std::optional<PlayedTrack> played;
 
 bool takes_character(char32_t c) {
     constexpr char32_t first_printable = 32;
@@ -53,16 +49,6 @@ bool type_search_key(std::string& search, const KeyboardInput& key) {
     }
 }
 
-void set_played_community_track(std::optional<PlayedTrack> track) {
-    const std::scoped_lock lock(played_guard);
-    played = std::move(track);
-}
-
-std::optional<PlayedTrack> played_community_track() {
-    const std::scoped_lock lock(played_guard);
-    return played;
-}
-
 std::string import_community_course(const course::LevelFile& level, RaceChoice& choice, MenuScreen& page,
                                     MenuPicker& picker, const Path& levels) {
     std::vector<std::string> names;
@@ -85,11 +71,11 @@ std::string import_community_course(const course::LevelFile& level, RaceChoice& 
 
 std::optional<std::string> play_community_course(const CommunityCard& card, const course::LevelFile& level,
                                                  RaceChoice& choice, course::PendingCourse& pending,
-                                                 UiActions& actions) {
+                                                 PlayedCommunityTrack& played, UiActions& actions) {
     const auto entry = course::take_shared_course(
         {.name = card.name, .author = card.author, .text = course::level_to_text(level)}, pending);
     if (!entry) return translate("work-cant-start");
-    set_played_community_track(PlayedTrack{card.id, entry->path});
+    played.track = PlayedTrack{card.id, entry->path};
     if (!takes_any_course(choice.mode)) choice.mode = Mode::Solo;
     choose_own_track(choice, *entry);
     actions.push(Action::Start);
@@ -131,8 +117,8 @@ void apply_community_action(const CommunityItem& item, CommunityPorts& ports) {
         if (picker != *ports.picker) ports.picker.set(picker);
     } else if (const auto* played = std::get_if<editor::outcome::Play>(&outcome)) {
         const CommunityCard card{.id = played->card.id, .name = played->card.title, .author = played->card.author};
-        if (auto refused =
-                play_community_course(card, played->level, ports.choice.edit(), ports.pending.edit(), ports.actions)) {
+        if (auto refused = play_community_course(card, played->level, ports.choice.edit(), ports.pending.edit(),
+                                                 ports.played, ports.actions)) {
             drop_notice(ports.online, std::move(*refused));
         } else {
             shown.view.requests.emplace_back(editor::request::Played{card.id});
@@ -191,8 +177,8 @@ void follow_connection(CommunityPorts& ports, float seconds) {
 
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
-                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
+                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, PlayedCommunityTrack& played,
+                     online::Online* online, const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
                      Query<Mut<Text>, With<editor::SearchText>> fields) {
     std::vector<CommunityItem> drained;
     drain_community_actions(actions, drained);
@@ -238,7 +224,7 @@ void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardI
         raise(view);
     }
 
-    CommunityPorts ports{actions, picker, view, page, choice, pending, online};
+    CommunityPorts ports{actions, picker, view, page, choice, pending, played, online};
     const bool was_typing = view->typing;
     for (const CommunityItem& item : drained)
         apply_community_action(item, ports);

@@ -56,7 +56,7 @@ std::string import_community_course(const course::LevelFile& level, RaceChoice& 
 /// Caches the card's course, chooses it and starts the race. Gives a notice when that is not possible.
 std::optional<std::string> play_community_course(const CommunityCard& card, const course::LevelFile& level,
                                                  RaceChoice& choice, course::PendingCourse& pending,
-                                                 UiActions& actions);
+                                                 PlayedCommunityTrack& played, UiActions& actions);
 
 /// What a community action may change in the menu.
 struct CommunityPorts {
@@ -66,6 +66,7 @@ struct CommunityPorts {
     Mut<MenuScreen>& page;
     Mut<RaceChoice>& choice;
     Mut<course::PendingCourse>& pending;
+    PlayedCommunityTrack& played;
     online::Online* online;
 };
 
@@ -74,8 +75,8 @@ struct CommunityPorts {
 /// connection.
 void community_input(UiActions& actions, Keyboard& keys, MessageReader<KeyboardInput> typed, Mut<MenuPicker> picker,
                      Mut<community::MenuCommunity> view, Mut<CommunitySearch> search, Mut<MenuScreen> page,
-                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, online::Online* online,
-                     const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
+                     Mut<RaceChoice> choice, Mut<course::PendingCourse> pending, PlayedCommunityTrack& played,
+                     online::Online* online, const RealClock* clock, std::optional<Mut<Assets<Image>>> images,
                      Query<Mut<Text>, With<editor::SearchText>> fields);
 
 } // namespace halvoria::menu

@@ -4,7 +4,6 @@
 #include "base/menu_state.hpp"
 #include "base/site_id.hpp"
 #include "course/own_tracks.hpp"
-#include "editor/new_course.hpp"
 #include "menu/lobby/group_rules.hpp"
 #include "menu/lobby/ready_line.hpp"
 #include "menu/menu_lists.hpp"
@@ -219,7 +218,7 @@ bool apply_choice_action(MenuState& state, const Action& action, MenuEffects& ef
     case Action::OwnMode: choice.mode = action.value != 0 ? Mode::Wettkampf : Mode::Solo; break;
     case Action::OwnPage: step_own_page(state, action.value); break;
     case Action::NewCourse:
-        editor::new_course_flag.store(true);
+        effects.fresh_course = true;
         effects.requeue.emplace_back(Action::Editor);
         break;
     default: return false;

@@ -48,6 +48,8 @@ struct MenuEffects {
     bool quit = false;
     bool save_settings = false;
     bool save_profile = false;
+    /// The editor is to open with an empty course.
+    bool fresh_course = false;
 };
 
 /// Carries out one action. Actions that are not the menu's do nothing.

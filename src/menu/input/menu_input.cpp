@@ -64,6 +64,7 @@ void dispatch(std::vector<Action> queue, UiActions& actions, MenuInputTargets& t
     if (targets.settings.set(std::move(settings)) || effects.save_settings) save_settings(*targets.settings);
     if (targets.career.set(std::move(career)) || effects.save_profile)
         targets.career->save(targets.run ? *targets.run : editor::EditorRun{});
+    if (effects.fresh_course && targets.editor_requests) targets.editor_requests->fresh_course = true;
     for (const Action& action : effects.requeue)
         actions.push(action);
     if (effects.quit) commands.send(AppExit{0});

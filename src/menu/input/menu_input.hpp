@@ -17,6 +17,7 @@
 #include "course/course.hpp"
 #include "course/course_readiness.hpp"
 #include "course/wanted_course.hpp"
+#include "editor/requests.hpp"
 #include "menu/lobby/lobby_browse.hpp"
 #include "menu/profile_view.hpp"
 #include "veldra-engine/engine.hpp"
@@ -47,11 +48,14 @@ struct MenuInputTargets {
     const combat::AbilityList& abilities;
     const online::Online* online;
     const editor::EditorRun* run;
+    /// Null without the editor.
+    editor::EditorRequests* editor_requests;
 
     using Params =
         SystemParams<Mut<RaceChoice>, Mut<MenuScreen>, Mut<MenuPicker>, Mut<Settings>, Mut<halvoria::profile::Profile>,
                      Mut<menu::profile::ProfileView>, Mut<lobby::LobbyBrowse>, Mut<Streamer>, course::PendingCourse&,
-                     const combat::AbilityList&, const online::Online*, const editor::EditorRun*>;
+                     const combat::AbilityList&, const online::Online*, const editor::EditorRun*,
+                     editor::EditorRequests*>;
 };
 
 /// The course build that a start waits for.

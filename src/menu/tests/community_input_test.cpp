@@ -91,7 +91,7 @@ TEST(CommunitySearch, TypingKeepsFortyCharacters) {
 TEST(CommunitySearch, TheFieldTakesTheKeyboardOnlyInItsPicker) {
     App app;
     app.init_resource<UiActions, MenuPicker, community::MenuCommunity, CommunitySearch, MenuScreen, RaceChoice,
-                      course::PendingCourse>();
+                      course::PendingCourse, PlayedCommunityTrack>();
     app.add(Update, group(community_input));
     app.world().edit_resource<community::MenuCommunity>().typing = true;
     app.world().send(KeyboardInput{.code = KeyCode::KeyA, .key = LogicalKey::Character, .text = "a"});
@@ -111,7 +111,7 @@ TEST(CommunitySearch, TheFieldTakesTheKeyboardOnlyInItsPicker) {
 
 void add_community_input(App& app) {
     app.init_resource<UiActions, MenuPicker, community::MenuCommunity, CommunitySearch, MenuScreen, RaceChoice,
-                      course::PendingCourse>();
+                      course::PendingCourse, PlayedCommunityTrack>();
     app.add(Update, group(community_input));
 }
 

@@ -1,7 +1,6 @@
 #include "base/build_info.hpp"
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
-#include "editor/new_course.hpp"
 #include "menu/input/menu_actions.hpp"
 #include "menu/input/menu_keys.hpp"
 #include "menu/input/start_gate.hpp"
@@ -280,9 +279,8 @@ TEST(MenuActions, ProfilePicker) {
 
 TEST(MenuActions, EditorAndFriendsAreLeftForTheirHandlers) {
     Menu menu;
-    editor::new_course_flag.store(false);
     menu.apply({Action::NewCourse, Action::Friends, Action::Editor});
-    EXPECT_TRUE(editor::new_course_flag.exchange(false));
+    EXPECT_TRUE(menu.effects.fresh_course);
     EXPECT_EQ(menu.effects.requeue, std::vector<Action>{Action::Editor});
 }
 
