@@ -112,8 +112,15 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
 
 std::string frame_log_line(const FrameFigures& frame) {
     const float busy = std::max(frame.frame_seconds - frame.wait_seconds, 0.0f);
-    return fmt::format("{} {:.3f} {:.3f} {} {} {}\n", enum_name(frame.phase), frame.frame_seconds * 1000, busy * 1000,
-                       frame.entities, frame.tiles, frame.waiting);
+    float gpu_ms = 0.0f;
+    std::string passes;
+    for (const auto& [pass, ms] : frame.gpu_passes) {
+        gpu_ms += ms;
+        passes += fmt::format(" {}={:.3f}", pass, ms);
+    }
+    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
+                       frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting, frame.draws,
+                       frame.pipeline_binds, frame.descriptor_binds, frame.descriptor_writes, gpu_ms, passes);
 }
 
 void log_frame_times(World& world, Local<FrameLog> log) {
@@ -126,7 +133,8 @@ void log_frame_times(World& world, Local<FrameLog> log) {
             logger.warn("the frame log {} cannot be written", *path);
             return;
         }
-        std::fputs("phase frame_ms busy_ms entities tiles waiting\n", log->file.get());
+        std::fputs("phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms\n",
+                   log->file.get());
     }
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
     const double started = world.resource<WallClock>().unix_seconds;
@@ -142,6 +150,11 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .entities = world.entity_count(),
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
+        .draws = render ? render->draw_calls : 0,
+        .pipeline_binds = render ? render->pipeline_binds : 0,
+        .descriptor_binds = render ? render->descriptor_binds : 0,
+        .descriptor_writes = render ? render->descriptor_writes : 0,
+        .gpu_passes = render ? render->gpu_passes : std::vector<std::pair<std::string, float>>{},
     });
     std::fputs(line.c_str(), log->file.get());
     // A measuring run may be cut off at any frame.

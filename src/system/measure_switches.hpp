@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Switches for measuring what a run holds and how long its frames take, and for walking it through every site.
 namespace halvoria {
@@ -69,9 +71,17 @@ struct FrameFigures {
     std::size_t tiles = 0;
     /// Scenery and model requests still unanswered.
     std::size_t waiting = 0;
+    /// The drawing's figures, all zero when nothing is drawn.
+    std::uint32_t draws = 0;
+    std::uint32_t pipeline_binds = 0;
+    std::uint32_t descriptor_binds = 0;
+    std::uint32_t descriptor_writes = 0;
+    /// The device's milliseconds of each pass, of the last frame that it finished.
+    std::vector<std::pair<std::string, float>> gpu_passes;
 };
 
-/// "phase frame_ms busy_ms entities tiles waiting", where busy is the frame without the wait.
+/// "phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms", where busy is the frame
+/// without the wait and gpu the sum of the passes, each of which follows as "name=ms".
 std::string frame_log_line(const FrameFigures& frame);
 
 /// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names.

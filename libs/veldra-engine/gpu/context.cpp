@@ -2,6 +2,8 @@
 
 #include "veldra-engine/render/material.hpp"
 
+#include <fmt/format.h>
+
 namespace veldra::gpu {
 namespace {
 
@@ -37,6 +39,10 @@ void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::fun
                    VK_PIPELINE_STAGE_2_HOST_BIT, VK_ACCESS_2_HOST_READ_BIT);
     frame->when_finished(
         [buffer, deliver = std::move(deliver)] { deliver({buffer->whole().mapped, buffer->whole().size}); });
+}
+
+void Context::mark_pass(std::string_view pass) const {
+    frame->mark(fmt::format("{}:{}", stats.cameras, pass));
 }
 
 const EmbeddedFile* engine_shader(std::string_view name) {

@@ -45,6 +45,9 @@ struct Context {
 
     VkCommandBuffer commands() const { return frame->drawing(); }
 
+    /// Ends a pass of the camera being drawn, for the device's time of each pass in the stats.
+    void mark_pass(std::string_view pass) const;
+
     /// Copies a colour texture's first level to the processor. `deliver` gets it once this frame is finished.
     void download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(ByteView)> deliver);
 

@@ -37,14 +37,19 @@ std::uint64_t batch_rank(const Drawable& drawable, const GpuMaterial& material) 
 /// Sends the state that a draw needs, leaving out what is set already.
 class BoundState {
 public:
-    explicit BoundState(VkCommandBuffer commands) : commands_(commands) {}
+    BoundState(VkCommandBuffer commands, RenderStats& stats) : commands_(commands), stats_(stats) {}
 
     void set_pipeline(VkPipeline pipeline) {
-        if (changes(pipeline_, pipeline)) vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+        if (!changes(pipeline_, pipeline)) return;
+        vkCmdBindPipeline(commands_, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+        ++stats_.pipeline_binds;
     }
 
     void set_material(const GpuMaterial& material, PointLightMask lights) {
-        if (changes(material_, &material)) material.descriptors().bind(commands_, material.pipeline_layout(), 1);
+        if (changes(material_, &material)) {
+            material.descriptors().bind(commands_, material.pipeline_layout(), 1);
+            ++stats_.descriptor_binds;
+        }
         if (changes(cull_mode_, material.cull_mode())) vkCmdSetCullMode(commands_, material.cull_mode());
         if (changes(lights_, lights)) push_constant(commands_, material.pipeline_layout(), lights);
     }
@@ -66,6 +71,7 @@ private:
     }
 
     VkCommandBuffer commands_;
+    RenderStats& stats_;
     std::optional<VkPipeline> pipeline_;
     std::optional<const GpuMaterial*> material_;
     std::optional<VkCullModeFlags> cull_mode_;
@@ -150,7 +156,7 @@ void DrawQueue::record(std::size_t begin, std::size_t end) {
     const BufferSlice instances = stage_instances(ranks);
     vkCmdBindVertexBuffers(commands, 1, 1, &instances.buffer, &instances.offset);
 
-    BoundState state(commands);
+    BoundState state(commands, context_.stats);
     for (std::uint32_t first = 0, count = 0; first < ranks.size(); first += count) {
         const Draw& draw = draws_[ranks[first].draw];
         count = 1;

@@ -12,6 +12,9 @@ constexpr VkDeviceSize scratch_chunk_bytes = 4 << 20;
 /// The strictest alignment that any device may ask of a buffer binding.
 constexpr VkDeviceSize scratch_alignment = 256;
 
+/// Timestamps of one frame: one at its start and one at each mark.
+constexpr std::uint32_t timestamp_count = 64;
+
 constexpr VkPipelineStageFlags2 reading_stages = VK_PIPELINE_STAGE_2_VERTEX_INPUT_BIT |
                                                  VK_PIPELINE_STAGE_2_VERTEX_SHADER_BIT |
                                                  VK_PIPELINE_STAGE_2_FRAGMENT_SHADER_BIT;
@@ -22,6 +25,15 @@ VkCommandBuffer allocate_commands(VkDevice device, VkCommandPool pool) {
     VkCommandBuffer commands = VK_NULL_HANDLE;
     check(vkAllocateCommandBuffers(device, &info, &commands), "allocating a command buffer");
     return commands;
+}
+
+bool keeps_time(const Device& device) {
+    std::uint32_t count = 0;
+    vkGetPhysicalDeviceQueueFamilyProperties(device.adapter(), &count, nullptr);
+    std::vector<VkQueueFamilyProperties> families(count);
+    vkGetPhysicalDeviceQueueFamilyProperties(device.adapter(), &count, families.data());
+    return device.queue_family() < count && families[device.queue_family()].timestampValidBits > 0 &&
+           device.properties().limits.timestampPeriod > 0;
 }
 
 } // namespace
@@ -36,6 +48,12 @@ Frame::Frame(Device& device)
       uploads_(allocate_commands(device.handle(), pool_)),
       drawing_(allocate_commands(device.handle(), pool_)) {
     scratch_.emplace_back(device, scratch_chunk_bytes, MemoryUse::Upload);
+    if (!keeps_time(device)) return;
+    timestamps_ = {device, vkCreateQueryPool, vkDestroyQueryPool,
+                   VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
+                                         .queryType = VK_QUERY_TYPE_TIMESTAMP,
+                                         .queryCount = timestamp_count}};
+    nanoseconds_per_tick_ = device.properties().limits.timestampPeriod;
 }
 
 void Frame::wait() {
@@ -45,6 +63,22 @@ void Frame::wait() {
     for (const auto& call : std::exchange(finish_calls_, {}))
         call();
     device_.frame_finished(std::exchange(submitted_number_, 0));
+    read_pass_times();
+}
+
+void Frame::read_pass_times() {
+    pass_times_.clear();
+    if (marks_.empty()) return;
+    std::vector<std::uint64_t> ticks(marks_.size() + 1);
+    const VkResult read =
+        vkGetQueryPoolResults(device_.handle(), timestamps_, 0, count_of(ticks), ticks.size() * sizeof(std::uint64_t),
+                              ticks.data(), sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
+    if (read != VK_SUCCESS) return;
+    for (std::size_t index = 0; index < marks_.size(); ++index) {
+        const double nanoseconds = static_cast<double>(ticks[index + 1] - ticks[index]) * nanoseconds_per_tick_;
+        pass_times_.emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
+    }
+    marks_.clear();
 }
 
 bool Frame::is_finished() const {
@@ -59,12 +93,20 @@ void Frame::begin() {
                                         .flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT};
     for (const VkCommandBuffer commands : {uploads_, drawing_})
         check(vkBeginCommandBuffer(commands, &info), "recording");
+    marks_.clear();
+    if (timestamps_) {
+        vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
+        vkCmdWriteTimestamp2(uploads_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, 0);
+    }
+    // The uploads run before all that is drawn.
+    mark("uploads");
     // Uploads overwrite buffers in place, which the previous frame may still be reading.
     memory_barrier(uploads_, reading_stages | VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
                    VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT);
 }
 
 void Frame::submit(VkSemaphore acquired, VkSemaphore drawn) {
+    mark("finish");
     memory_barrier(uploads_, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT, reading_stages,
                    VK_ACCESS_2_MEMORY_READ_BIT);
     const VkCommandBuffer in_order[] = {uploads_, drawing_};
@@ -105,6 +147,12 @@ BufferSlice Frame::stage(ByteView bytes) {
 void Frame::upload(const BufferSlice& staged, const BufferSlice& target) const {
     const VkBufferCopy region{staged.offset, target.offset, staged.size};
     vkCmdCopyBuffer(uploads_, staged.buffer, target.buffer, 1, &region);
+}
+
+void Frame::mark(std::string pass) {
+    if (!timestamps_ || marks_.size() + 1 >= timestamp_count) return;
+    marks_.push_back(std::move(pass));
+    vkCmdWriteTimestamp2(drawing_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, count_of(marks_));
 }
 
 VkDeviceSize Frame::scratch_bytes() const {

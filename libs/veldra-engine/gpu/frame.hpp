@@ -4,6 +4,8 @@
 #include "veldra-engine/gpu/buffer.hpp"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace veldra::gpu {
 
@@ -36,7 +38,16 @@ public:
     /// Bytes held for `allocate`.
     VkDeviceSize scratch_bytes() const;
 
+    /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark
+    /// outside a rendering pass measures the whole of what came before it.
+    void mark(std::string pass);
+    /// The device's milliseconds of each marked stretch of the commands that the last `wait` saw finished; empty
+    /// once taken, or if that wait found nothing new.
+    std::vector<std::pair<std::string, float>> take_pass_times() { return std::exchange(pass_times_, {}); }
+
 private:
+    void read_pass_times();
+
     Device& device_;
     Owned<VkCommandPool> pool_;
     Owned<VkFence> fence_;
@@ -48,6 +59,11 @@ private:
     /// Of the last scratch buffer.
     VkDeviceSize scratch_used_ = 0;
     std::vector<std::function<void()>> finish_calls_;
+    /// Empty where the queue keeps no time.
+    Owned<VkQueryPool> timestamps_;
+    float nanoseconds_per_tick_ = 0;
+    std::vector<std::string> marks_;
+    std::vector<std::pair<std::string, float>> pass_times_;
 };
 
 } // namespace veldra::gpu

@@ -30,7 +30,11 @@ VkPipeline pipeline_for(Context& context, UiShading shading) {
 }
 
 const DescriptorSet& set_of(Context& context, GpuImage& image) {
-    if (!image.own_set.handle) image.own_set = context.layouts.texture().set.make_set({{image.binding()}});
+    if (!image.own_set.handle) {
+        image.own_set = context.layouts.texture().set.make_set({{image.binding()}});
+        ++context.stats.descriptor_writes;
+    }
+    ++context.stats.descriptor_binds;
     return image.own_set;
 }
 
@@ -54,8 +58,10 @@ void record_interface(Context& context, GpuImages& images, const UiDrawList& lis
 
         VkPipeline& pipeline = pipelines[std::to_underlying(batch.shading)];
         if (!pipeline) pipeline = pipeline_for(context, batch.shading);
-        if (std::exchange(bound_pipeline, pipeline) != pipeline)
+        if (std::exchange(bound_pipeline, pipeline) != pipeline) {
             vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+            ++context.stats.pipeline_binds;
+        }
         if ((batch.texture || !bound_image) && std::exchange(bound_image, image) != image)
             set_of(context, *image).bind(commands, layout, 0);
         vkCmdDraw(commands, 4, batch.count, 0, batch.first);

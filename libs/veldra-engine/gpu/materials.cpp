@@ -176,6 +176,7 @@ void GpuMaterials::bind_sources(GpuMaterial& material) {
     }
     material.set_key(key);
     material.descriptors_ = context_.layouts.material(count_of(sources.textures) - 1).set.make_set(descriptors);
+    ++context_.stats.descriptor_writes;
     material.binding_epoch_ = binding_epoch();
 }
 

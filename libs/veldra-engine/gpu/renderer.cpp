@@ -70,6 +70,11 @@ void Renderer::waiting(auto call) {
     context_.stats.wait_seconds += seconds_since(start);
 }
 
+void Renderer::wait_for(Frame& frame) {
+    waiting([&] { frame.wait(); });
+    if (auto times = frame.take_pass_times(); !times.empty()) pass_times_ = std::move(times);
+}
+
 void Renderer::draw(std::span<const Entity> screenshots) {
     const Clock::time_point start = Clock::now();
     const World& world = context_.world;
@@ -101,7 +106,7 @@ std::vector<Renderer::Capture> Renderer::take_captures(bool wait) {
     for (std::size_t age = frames_in_flight; age > 0; --age) {
         Frame& frame = frames_[(context_.stats.frames_drawn + frames_in_flight - age) % frames_in_flight];
         if (!wait && !(polls && frame.is_finished())) break;
-        waiting([&] { frame.wait(); });
+        wait_for(frame);
     }
     if (auto finding = instance_.validation_error())
         throw DeviceFailure{{RenderErrorKind::Validation, std::move(*finding)}};
@@ -112,7 +117,8 @@ void Renderer::begin_frame(bool is_captured) {
     context_.stats = {.frames_drawn = context_.stats.frames_drawn};
     context_.frame = &frames_[context_.stats.frames_drawn % frames_in_flight];
     context_.waits_for_pipelines = is_captured || context_.world.resource<RunMode>().fixed_step;
-    waiting([&] { context_.frame->wait(); });
+    wait_for(*context_.frame);
+    context_.stats.gpu_passes = pass_times_;
     context_.frame->begin();
     images_.refresh();
     painter_.refresh();
@@ -148,8 +154,11 @@ void Renderer::run(const Job& job) {
     const UiDrawList* ui = interface_of(context_.world, job.camera);
     const std::optional<Vec4> clear_color = job.draws_meshes ? std::nullopt : job.clear_color;
     if (ui || clear_color) {
-        const Pass pass(context_.commands(), {.color = target, .clear_color = clear_color, .y_is_up = false});
-        if (ui) record_interface(context_, images_, *ui, *target);
+        {
+            const Pass pass(context_.commands(), {.color = target, .clear_color = clear_color, .y_is_up = false});
+            if (ui) record_interface(context_, images_, *ui, *target);
+        }
+        context_.mark_pass("interface");
     }
     target->prepare(context_.commands(), ImageUse::Sampled);
 }

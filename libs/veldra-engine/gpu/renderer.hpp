@@ -50,6 +50,8 @@ private:
 
     /// Runs `call`, and books its time as waiting.
     void waiting(auto call);
+    /// Waits for the frame, and keeps its device times.
+    void wait_for(Frame& frame);
 
     Instance instance_;
     Surface surface_;
@@ -62,6 +64,8 @@ private:
     /// What "the window" holds. It is copied to the desktop's window, if there is one.
     std::optional<Texture> window_picture_;
     std::deque<Entity> expected_;
+    /// Of the last frame that the device finished.
+    std::vector<std::pair<std::string, float>> pass_times_;
     std::vector<Capture> captures_;
 };
 

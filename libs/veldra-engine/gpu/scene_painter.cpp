@@ -71,6 +71,7 @@ void ScenePainter::paint(Entity camera, Texture& target, std::optional<Vec4> cle
     const Pass pass(context_.commands(), {.color = &target});
     record_transfer(picture, {.color = target_format},
                     feature_if(settings.tone_mapping, ToneMapping) | feature_if(settings.dithering, Dither), exposure);
+    context_.mark_pass("exposure");
 }
 
 void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras) {
@@ -120,6 +121,7 @@ Texture& ScenePainter::paint_shadows(const View& view) {
         queue_.record(0, queue_.size());
     }
     maps.prepare(context_.commands(), ImageUse::Sampled);
+    context_.mark_pass("shadows");
     return maps;
 }
 
@@ -149,7 +151,9 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
 
     for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();
+        context_.mark_pass(point == 0 ? "scene" : "readers");
         const Texture& scene_copy = copy_of(picture);
+        context_.mark_pass("copy");
         targets.clear_color = std::nullopt;
         targets.clears_depth = false;
         pass.emplace(context_.commands(), targets);
@@ -157,6 +161,8 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
         queue_.record(copy_points[point], point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size());
     }
     record_gizmos(view, format);
+    pass.reset();
+    context_.mark_pass(copy_points.empty() ? "scene" : "readers");
 }
 
 Texture& ScenePainter::copy_of(Texture& picture) {
@@ -174,6 +180,8 @@ void ScenePainter::bind_view(const ViewUniforms& uniforms, const Texture& shadow
         TextureBinding{scene_copy.view(), images_.sampler({.mip_filter = Filter::Nearest})}};
     ShaderLayouts::Layout& layout = context_.layouts.view();
     layout.set.make_set(descriptors).bind(context_.commands(), layout.pipeline, 0);
+    ++context_.stats.descriptor_writes;
+    ++context_.stats.descriptor_binds;
 }
 
 void ScenePainter::record_gizmos(const View& view, const PassFormat& format) {
@@ -190,6 +198,7 @@ void ScenePainter::record_gizmos(const View& view, const PassFormat& format) {
     const VkCommandBuffer commands = context_.commands();
     const BufferSlice instances = context_.frame->stage(raw_bytes(segments));
     vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    ++context_.stats.pipeline_binds;
     vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
     vkCmdBindVertexBuffers(commands, 0, 1, &instances.buffer, &instances.offset);
     vkCmdDraw(commands, 4, count_of(segments), 0, 0);
@@ -207,6 +216,9 @@ void ScenePainter::record_transfer(const Texture& source, const PassFormat& form
     const VkCommandBuffer commands = context_.commands();
     vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     layout.set.make_set({{TextureBinding{source.view(), images_.white().sampler}}}).bind(commands, layout.pipeline, 0);
+    ++context_.stats.pipeline_binds;
+    ++context_.stats.descriptor_writes;
+    ++context_.stats.descriptor_binds;
     push_constant(commands, layout.pipeline, exposure);
     vkCmdDraw(commands, 3, 1, 0, 0);
     ++context_.stats.draw_calls;

@@ -226,6 +226,29 @@ TEST_F(Shading, EachCopyOfThePictureLetsTheReadersBeforeItShowThoseBehind) {
     }
 }
 
+TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
+    world.insert(camera, ScreenTransmission{.steps = 1});
+    card(flat(red), {0, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    card(flat(green, AlphaMode::Blend), {0, 0, 1}, 1);
+    shoot();
+    EXPECT_EQ(stats().draw_calls, 3u);
+    EXPECT_EQ(stats().pipeline_binds, 3u);
+    // The view's set before and after the copy, and one set for each material.
+    EXPECT_EQ(stats().descriptor_binds, 5u);
+    EXPECT_GE(stats().descriptor_writes, 2u);
+
+    // The times are those of the frame before, which the device has finished.
+    shoot();
+    std::vector<std::string> passes;
+    for (const auto& [pass, ms] : stats().gpu_passes) {
+        passes.push_back(pass);
+        EXPECT_GE(ms, 0.0f) << pass;
+        EXPECT_LT(ms, 60'000.0f) << pass;
+    }
+    EXPECT_EQ(passes, (std::vector<std::string>{"uploads", "1:scene", "1:copy", "1:readers", "finish"}));
+}
+
 TEST_F(Shading, FrostedGlassBlursThePictureBehindItMoreEvenlyAtHigherQuality) {
     card(flat(red), {-3, 0, -1}, 6);
     card(PuppetMaterial{.is_glass = true, .is_frosted = true}, Vec3(0), 20);
