@@ -112,6 +112,12 @@ double race_memory_of(const GameRun& run) {
     return most;
 }
 
+/// The process's own peak, loading included, by the last counts line.
+double peak_memory_of(const GameRun& run) {
+    const auto counts = run.lines_with("counts: ");
+    return counts.empty() ? NAN : number_after(counts.back(), "MiB, peak ").value_or(NAN);
+}
+
 void measure_start() {
     warm_caches();
     const GameRun warm = start_once();
@@ -124,54 +130,59 @@ void measure_start() {
 const Switches wettkampf_of_six{
     {"HALVORIA_MODE", "Wettkampf"}, {"HALVORIA_AUTOSTART", "1"}, {"HALVORIA_AUTOPILOT", "1"}, {"HALVORIA_COUNTS", "1"}};
 
+/// The median of each pass's device time, and of the frame's counts.
+void print_frame_profile(const std::vector<FrameLine>& frames) {
+    const auto median_of = [&](auto figure) {
+        std::vector<double> figures;
+        std::ranges::transform(frames, std::back_inserter(figures), figure);
+        return quantile(figures, 0.5);
+    };
+    fmt::print("  (median per frame: {:.0f} draws, {:.0f} pipelines and {:.0f} descriptor sets bound, {:.0f} sets "
+               "written; device {:.1f} ms",
+               median_of(&FrameLine::draws), median_of(&FrameLine::pipeline_binds),
+               median_of(&FrameLine::descriptor_binds), median_of(&FrameLine::descriptor_writes),
+               median_of(&FrameLine::gpu_ms));
+    std::vector<std::string> passes;
+    for (const FrameLine& frame : frames) {
+        for (const auto& pass : frame.gpu_passes) {
+            if (std::ranges::count(passes, pass.first) == 0) passes.push_back(pass.first);
+        }
+    }
+    for (const std::string& pass : passes) {
+        fmt::print(", {} {:.1f}", pass, median_of([&](const FrameLine& frame) {
+                       const auto found =
+                           std::ranges::find(frame.gpu_passes, pass, &std::pair<std::string, double>::first);
+                       return found == frame.gpu_passes.end() ? 0.0 : found->second;
+                   }));
+    }
+    fmt::print(")\n");
+}
+
 void measure_drawn_race() {
-    warm_caches();
-    const GameRun run = run_game("race",
-                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
-                                        shot_at("Racing", measured_race_seconds + 5, "race")),
-                                 low_quality);
-    const std::vector<FrameLine> frames = first_racing_seconds(run, measured_race_seconds);
-    at_least("racers in the Wettkampf", racers_of(run), 6, "");
-    if (frames.empty()) {
-        fmt::print("  the race did not get under way (exit status {})\n", run.exit_code);
+    const DrawnRace race = drawn_race("race");
+    at_least("racers in the Wettkampf", race.racers, 6, "");
+    if (race.frames.empty()) {
+        fmt::print("  the race did not get under way (exit status {})\n", race.exit_code);
         return;
     }
-    const double seconds = std::accumulate(frames.begin(), frames.end(), 0.0, [](double sum, const FrameLine& frame) {
-        return sum + frame.frame_ms / 1000;
-    });
-    const std::vector<double> busy = busy_times(frames);
-    at_least("a Wettkampf of six at 1600x900, low quality, drawn", static_cast<double>(frames.size()) / seconds, 30,
-             "frames/s");
-    at_most("main-thread time of such a frame, rasterising aside, median", quantile(busy, 0.5), 2, "ms");
-    at_most("main-thread time of such a frame, worst after the countdown", quantile(busy, 1.0), 8, "ms");
-    at_most("peak memory in that race", race_memory_of(run), 700, "MiB");
-    const auto counts = run.lines_with("counts: ");
-    if (!counts.empty())
-        fmt::print("  (the process's peak, loading included: {:.0f} MiB)\n",
-                   number_after(counts.back(), "MiB, peak ").value_or(NAN));
+    at_least("a Wettkampf of six at 1600x900, low quality, drawn", race.frames_per_second, 30, "frames/s");
+    at_most("main-thread time of such a frame, rasterising aside, median", race.busy_median_ms, 2, "ms");
+    at_most("main-thread time of such a frame, worst after the countdown", race.busy_worst_ms, 8, "ms");
+    at_most("peak memory in that race", race.memory_mib, 700, "MiB");
+    fmt::print("  (the process's peak, loading included: {:.0f} MiB)\n", race.peak_mib);
+    print_frame_profile(race.frames);
     note_load("drawn race");
 }
 
 void measure_stepped_race() {
-    warm_caches();
-    const GameRun run =
-        run_game("stepped", joined(joined(wettkampf_of_six, {{"VELDRA_STEP", fmt::format("{}", race_step_seconds)},
-                                                             {"VELDRA_DRAW", "off"},
-                                                             {"HALVORIA_NO_FILM", "1"}}),
-                                   shot_at("Results", 0, "stepped")));
-    const std::vector<FrameLine> frames = run.frames_in("Racing");
-    if (frames.empty()) {
-        fmt::print("  the race did not get under way (exit status {})\n", run.exit_code);
+    const SteppedRace race = stepped_race("stepped");
+    if (race.race_seconds == 0) {
+        fmt::print("  the race did not get under way (exit status {})\n", race.exit_code);
         return;
     }
-    const double real_seconds =
-        std::accumulate(frames.begin(), frames.end(), 0.0,
-                        [](double sum, const FrameLine& frame) { return sum + frame.frame_ms / 1000; });
-    const double race_seconds = static_cast<double>(frames.size()) * race_step_seconds;
-    at_least("the same race stepped, drawing off, race seconds per real second", race_seconds / real_seconds, 50, "x");
-    fmt::print("  ({:.0f} race seconds{})\n", race_seconds,
-               run.lines_with("phase: Results").empty() ? ", cut off before the results" : "");
-    at_most("peak memory in that race", race_memory_of(run), 700, "MiB");
+    at_least("the same race stepped, drawing off, race seconds per real second", race.speed, 50, "x");
+    fmt::print("  ({:.0f} race seconds{})\n", race.race_seconds, race.finished ? "" : ", cut off before the results");
+    at_most("peak memory in that race", race.memory_mib, 700, "MiB");
     note_load("stepped race");
 }
 
@@ -248,8 +259,55 @@ void measure_site_walk() {
 }
 
 const Subject start{"game-start", measure_start};
-const Subject drawn_race{"game-race", measure_drawn_race};
-const Subject stepped_race{"game-stepped", measure_stepped_race};
+const Subject drawn{"game-race", measure_drawn_race};
+const Subject stepped{"game-stepped", measure_stepped_race};
 const Subject site_walk{"game-sites", measure_site_walk};
 
 } // namespace
+
+namespace bench {
+
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper) {
+    warm_caches();
+    const GameRun run = run_game(name,
+                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
+                                        shot_at("Racing", measured_race_seconds + 5, name)),
+                                 low_quality, wrapper);
+    DrawnRace race{.racers = racers_of(run),
+                   .frames = first_racing_seconds(run, measured_race_seconds),
+                   .memory_mib = race_memory_of(run),
+                   .exit_code = run.exit_code};
+    race.peak_mib = peak_memory_of(run);
+    if (race.frames.empty()) return race;
+    const double seconds =
+        std::accumulate(race.frames.begin(), race.frames.end(), 0.0,
+                        [](double sum, const FrameLine& frame) { return sum + frame.frame_ms / 1000; });
+    const std::vector<double> busy = busy_times(race.frames);
+    race.frames_per_second = static_cast<double>(race.frames.size()) / seconds;
+    race.busy_median_ms = quantile(busy, 0.5);
+    race.busy_worst_ms = quantile(busy, 1.0);
+    return race;
+}
+
+SteppedRace stepped_race(std::string_view name) {
+    warm_caches();
+    const GameRun run =
+        run_game(name, joined(joined(wettkampf_of_six, {{"VELDRA_STEP", fmt::format("{}", race_step_seconds)},
+                                                        {"VELDRA_DRAW", "off"},
+                                                        {"HALVORIA_NO_FILM", "1"}}),
+                              shot_at("Results", 0, name)));
+    const std::vector<FrameLine> frames = run.frames_in("Racing");
+    SteppedRace race{.finished = !run.lines_with("phase: Results").empty(),
+                     .memory_mib = race_memory_of(run),
+                     .peak_mib = peak_memory_of(run),
+                     .exit_code = run.exit_code};
+    if (frames.empty()) return race;
+    const double real_seconds =
+        std::accumulate(frames.begin(), frames.end(), 0.0,
+                        [](double sum, const FrameLine& frame) { return sum + frame.frame_ms / 1000; });
+    race.race_seconds = static_cast<double>(frames.size()) * race_step_seconds;
+    race.speed = race.race_seconds / real_seconds;
+    return race;
+}
+
+} // namespace bench

@@ -8,15 +8,21 @@
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
+#include <ranges>
 #include <stdexcept>
 
 namespace bench {
 namespace {
 
 using Clock = std::chrono::system_clock;
+
+/// "phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms", then the passes.
+constexpr std::size_t drawing_columns = 11;
+constexpr std::size_t first_columns = 6;
 
 /// No run of the bench may hang it.
 constexpr std::string_view run_limit_seconds = "1500";
@@ -38,15 +44,34 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
     const auto text = veldra::read_text_file(path);
     if (!text) return frames;
     for (const std::string_view line : veldra::split_lines(*text)) {
-        const auto words = veldra::split_white_space(line);
-        if (words.size() != 6) continue;
+        auto words = veldra::split_white_space(line);
+        // A game built before the drawing's figures were logged writes only the first columns.
+        if (words.size() == first_columns) words.resize(drawing_columns, "0");
+        if (words.size() < drawing_columns) continue;
         const auto frame = veldra::parse_number<double>(words[1]);
         const auto busy = veldra::parse_number<double>(words[2]);
-        const auto entities = veldra::parse_number<std::size_t>(words[3]);
-        const auto tiles = veldra::parse_number<std::size_t>(words[4]);
-        const auto waiting = veldra::parse_number<std::size_t>(words[5]);
-        if (!frame || !busy || !entities || !tiles || !waiting) continue;
-        frames.push_back({std::string(words[0]), *frame, *busy, *entities, *tiles, *waiting});
+        std::array<std::optional<std::size_t>, 7> counts;
+        for (std::size_t index = 0; index < counts.size(); ++index)
+            counts[index] = veldra::parse_number<std::size_t>(words[3 + index]);
+        const auto gpu = veldra::parse_number<double>(words[10]);
+        if (!frame || !busy || !gpu || std::ranges::any_of(counts, [](const auto& count) { return !count; })) continue;
+        FrameLine parsed{std::string(words[0]),
+                         *frame,
+                         *busy,
+                         *counts[0],
+                         *counts[1],
+                         *counts[2],
+                         *counts[3],
+                         *counts[4],
+                         *counts[5],
+                         *counts[6],
+                         *gpu};
+        for (const std::string_view pass : words | std::views::drop(drawing_columns)) {
+            const auto equals = pass.rfind('=');
+            const auto ms = veldra::parse_number<double>(pass.substr(equals + 1));
+            if (equals != std::string_view::npos && ms) parsed.gpu_passes.emplace_back(pass.substr(0, equals), *ms);
+        }
+        frames.push_back(std::move(parsed));
     }
     return frames;
 }
@@ -103,15 +128,19 @@ const std::filesystem::path& game_home() {
     return home;
 }
 
-GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality) {
+GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality,
+                 const std::vector<std::string>& wrapper) {
     const std::filesystem::path& home = game_home();
     const std::filesystem::path frame_log = home / "frames.txt";
     std::filesystem::remove(frame_log);
     seed_settings(home, quality);
 
+    std::vector<std::string> line = wrapper;
+    line.insert(line.end(),
+                {"timeout", std::string(run_limit_seconds), (standin::testing::program_dir() / "halvoria").string()});
     veldra::os::Command command{
-        .program = "timeout",
-        .arguments = {std::string(run_limit_seconds), (standin::testing::program_dir() / "halvoria").string()},
+        .program = line.front(),
+        .arguments = {line.begin() + 1, line.end()},
         .environment = {{"HALVORIA_HIDDEN", "1"},
                         {"VELDRA_REPAIR", "0"},
                         {"HALVORIA_FRAME_LOG", frame_log.string()},

@@ -23,6 +23,13 @@ struct FrameLine {
     std::size_t entities = 0;
     std::size_t tiles = 0;
     std::size_t waiting = 0;
+    std::size_t draws = 0;
+    std::size_t pipeline_binds = 0;
+    std::size_t descriptor_binds = 0;
+    std::size_t descriptor_writes = 0;
+    /// The device's milliseconds for the frame, and for each of its passes.
+    double gpu_ms = 0.0;
+    std::vector<std::pair<std::string, double>> gpu_passes;
 };
 
 struct GameRun {
@@ -41,8 +48,36 @@ struct GameRun {
 };
 
 /// Graphics quality: 0 low, 2 high. The run's log and frame log are kept as `bench/<name>.log` and
-/// `bench/<name>-frames.txt` in the build folder, for a closer look.
-GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality = 0);
+/// `bench/<name>-frames.txt` in the build folder, for a closer look. `wrapper` is a command line that the game's is
+/// appended to, such as one that gives it a display of its own.
+GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality = 0,
+                 const std::vector<std::string>& wrapper = {});
+
+/// A Wettkampf of six at 1600x900 on low quality, drawn, over its first minute of racing.
+struct DrawnRace {
+    double racers = 0;
+    std::vector<FrameLine> frames;
+    double frames_per_second = 0;
+    double busy_median_ms = 0;
+    double busy_worst_ms = 0;
+    /// The most that the counts show the process to hold while racing, and its peak, loading included.
+    double memory_mib = 0;
+    double peak_mib = 0;
+    int exit_code = 0;
+};
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper = {});
+
+/// The same race stepped at 60 steps a race second, drawing off, to the results.
+struct SteppedRace {
+    double race_seconds = 0;
+    /// Race seconds per real second.
+    double speed = 0;
+    bool finished = false;
+    double memory_mib = 0;
+    double peak_mib = 0;
+    int exit_code = 0;
+};
+SteppedRace stepped_race(std::string_view name);
 
 /// Each run after the first finds the title clips, the texture cache and the site pictures of the runs before.
 const std::filesystem::path& game_home();
