@@ -137,9 +137,9 @@ void print_frame_profile(const std::vector<FrameLine>& frames) {
         std::ranges::transform(frames, std::back_inserter(figures), figure);
         return quantile(figures, 0.5);
     };
-    fmt::print("  (median per frame: {:.0f} draws, {:.0f} pipelines and {:.0f} descriptor sets bound, {:.0f} sets "
-               "written; device {:.1f} ms",
-               median_of(&FrameLine::draws), median_of(&FrameLine::pipeline_binds),
+    fmt::print("  (median per frame: {:.0f} draws of {:.0f} triangles, {:.0f} pipelines and {:.0f} descriptor sets "
+               "bound, {:.0f} sets written; device {:.1f} ms",
+               median_of(&FrameLine::draws), median_of(&FrameLine::triangles), median_of(&FrameLine::pipeline_binds),
                median_of(&FrameLine::descriptor_binds), median_of(&FrameLine::descriptor_writes),
                median_of(&FrameLine::gpu_ms));
     std::vector<std::string> passes;
@@ -220,7 +220,7 @@ void measure_site_walk() {
     const GameRun run = run_game("sites",
                                  joined({{"HALVORIA_SITE_TOUR", fmt::format("{}", seconds_per_site)},
                                          {"HALVORIA_COUNTS", "2"},
-                                         {"HALVORIA_SHOT_SIZE", "1600x900"}},
+                                         {"HALVORIA_SHOT_SIZE", "1600 900"}},
                                         shot_at("Title", seconds_per_site * (site_count * last_round + 1.5), "walk")),
                                  low_quality);
     // The frames of the title menu once the walk has begun: the first site streams in during the loading screen.
@@ -270,7 +270,7 @@ namespace bench {
 DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper) {
     warm_caches();
     const GameRun run = run_game(name,
-                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600x900"}}),
+                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600 900"}}),
                                         shot_at("Racing", measured_race_seconds + 5, name)),
                                  low_quality, wrapper);
     DrawnRace race{.racers = racers_of(run),

@@ -20,8 +20,8 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-/// "phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms", then the passes.
-constexpr std::size_t drawing_columns = 11;
+/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", then the passes.
+constexpr std::size_t drawing_columns = 12;
 constexpr std::size_t first_columns = 6;
 
 /// No run of the bench may hang it.
@@ -50,10 +50,10 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
         if (words.size() < drawing_columns) continue;
         const auto frame = veldra::parse_number<double>(words[1]);
         const auto busy = veldra::parse_number<double>(words[2]);
-        std::array<std::optional<std::size_t>, 7> counts;
+        std::array<std::optional<std::size_t>, 8> counts;
         for (std::size_t index = 0; index < counts.size(); ++index)
             counts[index] = veldra::parse_number<std::size_t>(words[3 + index]);
-        const auto gpu = veldra::parse_number<double>(words[10]);
+        const auto gpu = veldra::parse_number<double>(words[11]);
         if (!frame || !busy || !gpu || std::ranges::any_of(counts, [](const auto& count) { return !count; })) continue;
         FrameLine parsed{std::string(words[0]),
                          *frame,
@@ -65,6 +65,7 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
                          *counts[4],
                          *counts[5],
                          *counts[6],
+                         *counts[7],
                          *gpu};
         for (const std::string_view pass : words | std::views::drop(drawing_columns)) {
             const auto equals = pass.rfind('=');

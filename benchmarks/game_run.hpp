@@ -24,6 +24,7 @@ struct FrameLine {
     std::size_t tiles = 0;
     std::size_t waiting = 0;
     std::size_t draws = 0;
+    std::size_t triangles = 0;
     std::size_t pipeline_binds = 0;
     std::size_t descriptor_binds = 0;
     std::size_t descriptor_writes = 0;

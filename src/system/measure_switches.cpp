@@ -118,9 +118,10 @@ std::string frame_log_line(const FrameFigures& frame) {
         gpu_ms += ms;
         passes += fmt::format(" {}={:.3f}", pass, ms);
     }
-    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
+    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
                        frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting, frame.draws,
-                       frame.pipeline_binds, frame.descriptor_binds, frame.descriptor_writes, gpu_ms, passes);
+                       frame.triangles, frame.pipeline_binds, frame.descriptor_binds, frame.descriptor_writes, gpu_ms,
+                       passes);
 }
 
 void log_frame_times(World& world, Local<FrameLog> log) {
@@ -133,7 +134,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
             logger.warn("the frame log {} cannot be written", *path);
             return;
         }
-        std::fputs("phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms\n",
+        std::fputs("phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms\n",
                    log->file.get());
     }
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
@@ -151,6 +152,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
         .draws = render ? render->draw_calls : 0,
+        .triangles = render ? render->triangles : 0,
         .pipeline_binds = render ? render->pipeline_binds : 0,
         .descriptor_binds = render ? render->descriptor_binds : 0,
         .descriptor_writes = render ? render->descriptor_writes : 0,

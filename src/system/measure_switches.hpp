@@ -73,6 +73,7 @@ struct FrameFigures {
     std::size_t waiting = 0;
     /// The drawing's figures, all zero when nothing is drawn.
     std::uint32_t draws = 0;
+    std::uint64_t triangles = 0;
     std::uint32_t pipeline_binds = 0;
     std::uint32_t descriptor_binds = 0;
     std::uint32_t descriptor_writes = 0;
@@ -80,8 +81,8 @@ struct FrameFigures {
     std::vector<std::pair<std::string, float>> gpu_passes;
 };
 
-/// "phase frame_ms busy_ms entities tiles waiting draws pipelines sets set_writes gpu_ms", where busy is the frame
-/// without the wait and gpu the sum of the passes, each of which follows as "name=ms".
+/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", where busy is the
+/// frame without the wait and gpu the sum of the passes, each of which follows as "name=ms".
 std::string frame_log_line(const FrameFigures& frame);
 
 /// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names.
