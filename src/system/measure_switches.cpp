@@ -114,14 +114,15 @@ std::string frame_log_line(const FrameFigures& frame) {
     const float busy = std::max(frame.frame_seconds - frame.wait_seconds, 0.0f);
     float gpu_ms = 0.0f;
     std::string passes;
-    for (const auto& [pass, ms] : frame.gpu_passes) {
+    const RenderStats& drawing = frame.drawing;
+    for (const auto& [pass, ms] : drawing.gpu_passes) {
         gpu_ms += ms;
         passes += fmt::format(" {}={:.3f}", pass, ms);
     }
     return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
-                       frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting, frame.draws,
-                       frame.triangles, frame.pipeline_binds, frame.descriptor_binds, frame.descriptor_writes, gpu_ms,
-                       passes);
+                       frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting,
+                       drawing.draw_calls, drawing.triangles, drawing.pipeline_binds, drawing.descriptor_binds,
+                       drawing.descriptor_writes, gpu_ms, passes);
 }
 
 void log_frame_times(World& world, Local<FrameLog> log) {
@@ -151,12 +152,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .entities = world.entity_count(),
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
-        .draws = render ? render->draw_calls : 0,
-        .triangles = render ? render->triangles : 0,
-        .pipeline_binds = render ? render->pipeline_binds : 0,
-        .descriptor_binds = render ? render->descriptor_binds : 0,
-        .descriptor_writes = render ? render->descriptor_writes : 0,
-        .gpu_passes = render ? render->gpu_passes : std::vector<std::pair<std::string, float>>{},
+        .drawing = render ? *render : RenderStats{},
     });
     std::fputs(line.c_str(), log->file.get());
     // A measuring run may be cut off at any frame.

@@ -6,6 +6,7 @@
 #include "course/course_readiness.hpp"
 #include "course/wanted_course.hpp"
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/render/status.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 // Switches for measuring what a run holds and how long its frames take, and for walking it through every site.
 namespace halvoria {
@@ -71,14 +70,8 @@ struct FrameFigures {
     std::size_t tiles = 0;
     /// Scenery and model requests still unanswered.
     std::size_t waiting = 0;
-    /// The drawing's figures, all zero when nothing is drawn.
-    std::uint32_t draws = 0;
-    std::uint64_t triangles = 0;
-    std::uint32_t pipeline_binds = 0;
-    std::uint32_t descriptor_binds = 0;
-    std::uint32_t descriptor_writes = 0;
-    /// The device's milliseconds of each pass, of the last frame that it finished.
-    std::vector<std::pair<std::string, float>> gpu_passes;
+    /// All zero when nothing is drawn.
+    RenderStats drawing;
 };
 
 /// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", where busy is the

@@ -108,12 +108,12 @@ TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
     EXPECT_EQ(frame_log_line({.phase = Phase::Racing,
                               .frame_seconds = 0.05f,
                               .entities = 10,
-                              .draws = 300,
-                              .triangles = 90000,
-                              .pipeline_binds = 20,
-                              .descriptor_binds = 250,
-                              .descriptor_writes = 4,
-                              .gpu_passes = {{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}),
+                              .drawing = {.draw_calls = 300,
+                                          .triangles = 90000,
+                                          .pipeline_binds = 20,
+                                          .descriptor_binds = 250,
+                                          .descriptor_writes = 4,
+                                          .gpu_passes = {{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
               "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 uploads=0.500 1:scene=30.250 1:copy=1.250\n");
 }
 
