@@ -150,16 +150,18 @@ concept HasRecord = requires { T::record(); } || requires(const T* type) { recor
 template <class Owner, class Member>
 Owner owner_of(Member Owner::*);
 
+/// Never destroyed, like `to_value`'s defaults: a detached thread may still read or write a record while the process
+/// ends.
 template <HasRecord T>
 const RecordTable& table_of() {
-    static const RecordTable table = [] {
+    static const RecordTable* const table = [] {
         if constexpr (requires { T::record(); }) {
-            return T::record().table;
+            return new RecordTable(T::record().table);
         } else {
-            return record_of(static_cast<const T*>(nullptr)).table;
+            return new RecordTable(record_of(static_cast<const T*>(nullptr)).table);
         }
     }();
-    return table;
+    return *table;
 }
 
 template <class T>
@@ -364,8 +366,8 @@ Value to_value(const T& source) {
     if constexpr (requires { custom_write(source); }) {
         return custom_write(source);
     } else if constexpr (detail::HasRecord<T>) {
-        static const T defaults{};
-        return detail::write_record(detail::table_of<T>(), &source, &defaults);
+        static const T* const defaults = new T{};
+        return detail::write_record(detail::table_of<T>(), &source, defaults);
     } else if constexpr (std::same_as<T, Value> || std::is_arithmetic_v<T> ||
                          std::convertible_to<T, std::string_view>) {
         return source;
