@@ -116,13 +116,16 @@ int main(int argc, char** argv) {
         std::printf("%.*s\n", static_cast<int>(build_id.size()), build_id.data());
         return 0;
     }
+    // The hand-over speaks before the log file is open; what it says reaches the file once it is.
+    HeldLogLines before_log_file;
     // Before anything is opened: a release that failed to get going gives way to the previous program here.
     const std::optional<halvoria::update::UpdateHandover> handover = halvoria::update::hand_over_update();
     if (!handover) return 0;
 
     set_log_filter(log_filter);
     // Without a log file there is nothing for a crash report to end with, so no hook either.
-    if (start_log_file(data_folder() / "logs")) crashreport::install_crash_hook(log_file_path(data_folder() / "logs"));
+    if (start_log_file(data_folder() / "logs", before_log_file.release()))
+        crashreport::install_crash_hook(log_file_path(data_folder() / "logs"));
 
     StartRecords records = read_start_records();
     const bool hidden = env_is_set("HALVORIA_HIDDEN");

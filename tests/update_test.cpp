@@ -144,6 +144,26 @@ TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStar
     EXPECT_THAT(log, Not(HasSubstr("is out, loading")));
 }
 
+TEST_F(StandinUpdate, WhatTheHandOverSaysBeforeTheLogFileOpensIsInTheLogFile) {
+    standin::Services services(standin::testing::installation_dir(), {}, release_secret());
+    const Bytes next = program_bytes("next");
+    // As the second unconfirmed start leaves a placed release, and with no room for the failed one: a folder that
+    // cannot be removed holds its place, so the roll-back stops at its first step and the release runs again.
+    ASSERT_TRUE(rename_path(updater.program, updater.old));
+    ASSERT_TRUE(replace_file(updater.program, next));
+    std::filesystem::permissions(updater.program, std::filesystem::perms::owner_all);
+    ASSERT_FALSE(update::write_state(updater, {.from = base_stamp, .to = next_stamp, .version = "1.0.1", .tries = 2}));
+    ASSERT_TRUE(create_folders(updater.bad / "in the way"));
+
+    EXPECT_EQ(start(with(services), "Loading", "1").exit_code, 0);
+    EXPECT_THAT(log_text(),
+                HasSubstr("WARN veldra_update: update: 1.0.1 did not get going in 2 starts, back to the old "
+                          "one\n"));
+    EXPECT_THAT(log_text(), HasSubstr(fmt::format("update: first starts of 1.0.1 (release {})", next_stamp)));
+    EXPECT_EQ(installed(), next);
+    EXPECT_EQ(update::read_state(updater).value_or(update::State{}).tries, 3u);
+}
+
 TEST_F(StandinUpdate, ARestartAfterARenderErrorStartsTheReleaseThatWasPlacedMeanwhile) {
     standin::Services services(standin::testing::installation_dir(), {}, release_secret());
     services.web().publish(program_bytes("next"), "1.0.1", next_stamp);

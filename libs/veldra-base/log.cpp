@@ -142,14 +142,33 @@ void remove_log_sink(LogSinkId id) {
     state().sinks.erase(id);
 }
 
-std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path) {
+std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier) {
     auto opened = os::File::open(path, os::FileMode::Truncate);
     if (!opened) return std::unexpected(opened.error().message());
+    if (const auto written = opened->write(bytes_of(earlier)); !written)
+        std::fprintf(stderr, "writing the log file: %s\n", written.error().message().c_str());
     return add_log_sink([file = std::make_shared<os::File>(std::move(*opened))](const LogEvent& event) {
         if (const auto written = file->write(bytes_of(log_line(event))); !written) {
             std::fprintf(stderr, "writing the log file: %s\n", written.error().message().c_str());
         }
     });
+}
+
+HeldLogLines::HeldLogLines() {
+    sink_ = add_log_sink([this](const LogEvent& event) {
+        const std::scoped_lock lock(mutex_);
+        text_ += log_line(event);
+    });
+}
+
+HeldLogLines::~HeldLogLines() {
+    if (sink_) remove_log_sink(*sink_);
+}
+
+std::string HeldLogLines::release() {
+    if (const auto sink = std::exchange(sink_, std::nullopt)) remove_log_sink(*sink);
+    const std::scoped_lock lock(mutex_);
+    return std::exchange(text_, {});
 }
 
 void set_console_log(bool enabled) {

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,8 +88,26 @@ LogSinkId add_log_sink(LogSink sink);
 /// Once this returns, the sink is not running and will not run again.
 void remove_log_sink(LogSinkId id);
 
-/// Empties or creates the file, and writes every later event to it as one unbuffered line.
-std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path);
+/// Empties or creates the file, writes `earlier` (lines as `log_line` makes them) and then every later event to it as
+/// one unbuffered line.
+std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier = {});
+
+/// Keeps the lines of the events logged while it holds, for a log file that opens only after them.
+class HeldLogLines {
+public:
+    HeldLogLines();
+    HeldLogLines(const HeldLogLines&) = delete;
+    HeldLogLines& operator=(const HeldLogLines&) = delete;
+    ~HeldLogLines();
+
+    /// The lines so far, in the order logged. Holds nothing more afterwards.
+    std::string release();
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+    std::optional<LogSinkId> sink_;
+};
 
 /// Switches the lines on the standard error stream, which start on.
 void set_console_log(bool enabled);
