@@ -16,6 +16,8 @@ namespace {
 
 constexpr Logger logger{"halvoria::i18n"};
 
+// The language of the whole process: `translate` is asked everywhere, by tasks on worker threads as well as by
+// systems, so it is an atomic rather than a resource.
 std::atomic<Language> language_in_use = Language::German;
 std::atomic<std::uint32_t> change_count = 0;
 
@@ -42,6 +44,7 @@ const MessageBundle& bundle_of(Language language) {
 }
 
 void report_missing(std::string_view key) {
+    // Once a run, whichever thread asks first.
     static std::mutex mutex;
     static HashSet<std::string> reported;
     const std::scoped_lock lock(mutex);

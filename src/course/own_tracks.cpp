@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -54,9 +53,6 @@ std::vector<Listed> read_entries(const Path& folder, Needs needs) {
     }
     return entries;
 }
-
-/// What tells a folder's state from another without reading its files.
-using FolderStamp = std::vector<std::tuple<Path, std::uint64_t, std::chrono::system_clock::time_point>>;
 
 /// Only the level files: a picture or a note put beside them changes nothing.
 FolderStamp stamp_of(const Path& folder) {
@@ -131,20 +127,24 @@ std::vector<OwnTrack> list_own_tracks(const Path& folder) {
     return newest_first(folder, Needs::Racing);
 }
 
+bool refresh_own_track_files(OwnTrackFiles& files, const Path& folder) {
+    FolderStamp now = stamp_of(folder);
+    if (files.stamp == now) return false;
+    // Names equal but for case keep the newest first.
+    files.tracks = newest_first(folder, Needs::Reading);
+    std::ranges::stable_sort(files.tracks, {}, [](const OwnTrack& track) { return to_lower(track.name); });
+    files.stamp = std::move(now);
+    return true;
+}
+
+void watch_own_tracks(OwnTrackFiles& files) {
+    refresh_own_track_files(files, levels_folder());
+}
+
 std::vector<OwnTrack> own_track_files() {
-    // Callers on any thread get their own copy, so that a rebuild for one never changes what another reads.
-    static std::mutex guard;
-    static std::optional<FolderStamp> seen;
-    static std::vector<OwnTrack> tracks;
-    FolderStamp now = stamp_of(levels_folder());
-    const std::scoped_lock lock(guard);
-    if (seen != now) {
-        // Names equal but for case keep the newest first.
-        tracks = newest_first(levels_folder(), Needs::Reading);
-        std::ranges::stable_sort(tracks, {}, [](const OwnTrack& track) { return to_lower(track.name); });
-        seen = std::move(now);
-    }
-    return tracks;
+    OwnTrackFiles files;
+    refresh_own_track_files(files, levels_folder());
+    return std::move(files.tracks);
 }
 
 bool queue_course_file(OwnTrack& track, PendingCourse& pending) {

@@ -5,10 +5,13 @@
 #include "course/wanted_course.hpp"
 #include "veldra-base/files.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace halvoria::course {
@@ -29,8 +32,25 @@ Path levels_folder();
 /// Every level file of the folder that a race can run, as entries with ticket 0, newest first.
 std::vector<OwnTrack> list_own_tracks(const Path& folder);
 
-/// The files of the levels folder by lower-cased name, a copy for the caller. It reads the files again only when the
-/// listing of level files, or a file's time or length, has changed, so it may be asked every frame, from any thread.
+/// What tells a folder's level files from another state of them without reading them: the path, length and time of
+/// each.
+using FolderStamp = std::vector<std::tuple<Path, std::uint64_t, std::chrono::system_clock::time_point>>;
+
+/// Resource: the files of the levels folder by lower-cased name, as they stood at `stamp`.
+struct OwnTrackFiles {
+    std::vector<OwnTrack> tracks{};
+    /// None until the folder has been looked at.
+    std::optional<FolderStamp> stamp{};
+};
+
+/// Reads the level files of `folder` into `files` again when the listing of level files, or a file's time or length,
+/// has changed since they were read; true when it read them.
+bool refresh_own_track_files(OwnTrackFiles& files, const Path& folder);
+
+/// System, first in every frame: keeps `OwnTrackFiles` in step with the levels folder, which the title menu shows.
+void watch_own_tracks(OwnTrackFiles& files);
+
+/// The files of the levels folder by lower-cased name, read now.
 std::vector<OwnTrack> own_track_files();
 
 /// Reads the course's file and puts its level into the pending-course slot, with a fresh ticket on `track`.

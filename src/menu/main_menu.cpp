@@ -229,11 +229,11 @@ void build_menu(UiBuilder root, const MenuParams& menu) {
     picker(root, menu);
 }
 
-void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, Commands commands,
-               Local<std::optional<MenuSignature>> built) {
+void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, const course::OwnTrackFiles& own_track_files,
+               Commands commands, Local<std::optional<MenuSignature>> built) {
     if (roots.count() != 1) return;
     const Entity root = roots.entities().front();
-    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
+    const std::vector<course::OwnTrack>& own_tracks = own_track_files.tracks;
     const MenuSignature signature = menu_signature({.root = root,
                                                     .page = in.page,
                                                     .picker = in.picker,

@@ -4,6 +4,7 @@
 
 #include "base/menu_state.hpp"
 #include "base/settings.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/menu_params.hpp"
 #include "ui/kit.hpp"
 #include "ui/pad/pad_nav.hpp"
@@ -108,7 +109,7 @@ struct MenuSources {
 };
 
 /// System: builds the title menu when its signature changes.
-void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources sources, Commands commands,
-               Local<std::optional<MenuSignature>> built);
+void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources sources, const course::OwnTrackFiles& own_track_files,
+               Commands commands, Local<std::optional<MenuSignature>> built);
 
 } // namespace halvoria::menu

@@ -4,6 +4,7 @@
 #include "base/played_track.hpp"
 #include "base/racer.hpp"
 #include "base/sets.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/community/community_refresh.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/input/menu_input_systems.hpp"
@@ -57,7 +58,7 @@ void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> gr
 
 void MenuPlugin::build(App& app) {
     app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
-                      Greeting, PlayedCommunityTrack>();
+                      Greeting>();
     app.add(Startup, greet_stored_sign_in);
 
     app.add(OnEnter(Phase::Title),

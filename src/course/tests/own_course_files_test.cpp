@@ -47,10 +47,14 @@ TEST(OwnCourseFiles, OnlyRaceableLevelFilesAreListedNewestFirst) {
     EXPECT_TRUE(list_own_tracks(folder / "missing").empty());
 }
 
-TEST(OwnCourseFiles, TheCachedListFollowsTheLevelFilesAlone) {
+TEST(OwnCourseFiles, TheListIsReadAgainOnlyWhenTheLevelFilesChange) {
     const TempFolder saves;
     const ScopedEnv moved("HALVORIA_SAVES", path_text(saves.path()));
-    EXPECT_TRUE(own_track_files().empty());
+    OwnTrackFiles files;
+    const auto refresh = [&] { return refresh_own_track_files(files, levels_folder()); };
+    EXPECT_TRUE(refresh()) << "the first look reads the folder";
+    EXPECT_TRUE(files.tracks.empty());
+    EXPECT_FALSE(refresh());
     const Path levels = saves / "levels";
     const auto stamp = [](const Path& path, int minutes_ago) {
         std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
@@ -61,6 +65,8 @@ TEST(OwnCourseFiles, TheCachedListFollowsTheLevelFilesAlone) {
     stamp(saves.write("levels/z1.toml", level_to_text(level("Zeder"))), 2);
     stamp(saves.write("levels/z2.toml", level_to_text(level("zeder"))), 1);
     // Equal in lower case, the newer comes first, as the folder's list gives them.
+    EXPECT_TRUE(refresh());
+    EXPECT_THAT(names(files.tracks), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
     EXPECT_THAT(names(own_track_files()), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
 
     // A file of the same length and time is not read again; another extension is not looked at.
@@ -70,12 +76,15 @@ TEST(OwnCourseFiles, TheCachedListFollowsTheLevelFilesAlone) {
     std::filesystem::last_write_time(apple, written);
     (void)saves.write("levels/c.TOML", level_to_text(level("Chili")));
     (void)saves.write("levels/notes.txt", "x");
-    EXPECT_THAT(names(own_track_files()), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
+    EXPECT_FALSE(refresh());
+    EXPECT_THAT(names(files.tracks), ElementsAre("Apfel", "bach", "zeder", "Zeder"));
 
     stamp(apple, 0);
-    EXPECT_THAT(names(own_track_files()), ElementsAre("Apfex", "bach", "zeder", "Zeder"));
+    EXPECT_TRUE(refresh());
+    EXPECT_THAT(names(files.tracks), ElementsAre("Apfex", "bach", "zeder", "Zeder"));
     ASSERT_TRUE(remove_folder(levels));
-    EXPECT_TRUE(own_track_files().empty());
+    EXPECT_TRUE(refresh());
+    EXPECT_TRUE(files.tracks.empty());
 }
 
 } // namespace

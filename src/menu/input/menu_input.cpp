@@ -44,8 +44,7 @@ void dispatch(std::vector<Action> queue, UiActions& actions, MenuInputTargets& t
     menu::profile::ProfileView view = *targets.view;
     lobby::LobbyBrowse browse = *targets.browse;
     Streamer streamer = *targets.streamer;
-    const std::vector<course::OwnTrack> listed = course::own_track_files();
-    const std::vector<course::OwnTrack> own_tracks(listed.begin(), listed.end());
+    const std::vector<course::OwnTrack>& own_tracks = targets.own_tracks.tracks;
     MenuState state{choice,     page,           picker,         settings,        career,
                     view,       browse,         streamer,       targets.pending, targets.abilities,
                     own_tracks, targets.online, start_requested};

@@ -16,6 +16,7 @@
 #include "combat/ability.hpp"
 #include "course/course.hpp"
 #include "course/course_readiness.hpp"
+#include "course/own_tracks.hpp"
 #include "course/wanted_course.hpp"
 #include "editor/requests.hpp"
 #include "menu/lobby/lobby_browse.hpp"
@@ -50,12 +51,13 @@ struct MenuInputTargets {
     const editor::EditorRun* run;
     /// Null without the editor.
     editor::EditorRequests* editor_requests;
+    const course::OwnTrackFiles& own_tracks;
 
     using Params =
         SystemParams<Mut<RaceChoice>, Mut<MenuScreen>, Mut<MenuPicker>, Mut<Settings>, Mut<halvoria::profile::Profile>,
                      Mut<menu::profile::ProfileView>, Mut<lobby::LobbyBrowse>, Mut<Streamer>, course::PendingCourse&,
                      const combat::AbilityList&, const online::Online*, const editor::EditorRun*,
-                     editor::EditorRequests*>;
+                     editor::EditorRequests*, const course::OwnTrackFiles&>;
 };
 
 /// The course build that a start waits for.

@@ -2,6 +2,7 @@
 
 #include "base/editor_run.hpp"
 #include "base/streamer.hpp"
+#include "course/own_tracks.hpp"
 #include "course/wanted_course.hpp"
 #include "menu/input/community_input.hpp"
 #include "menu/input/fake_group.hpp"
@@ -19,7 +20,8 @@ namespace halvoria::menu {
 
 void add_menu_input_systems(App& app) {
     app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending, CommunitySearch,
-                      community::MenuCommunity>();
+                      community::MenuCommunity, PlayedCommunityTrack, course::OwnTrackFiles>();
+    app.add(First, group(course::watch_own_tracks));
     app.add(OnEnter(Phase::Title), chain(start_menu_music, menu_backdrop));
     app.add(Update, chain(group(run_menu_tour, run_flicker_capture), menu_autostart, menu_env_start, run_fake_group,
                           community_input, menu_input)

@@ -115,8 +115,8 @@ std::string flicker_picture_name(std::size_t step, std::uint32_t picture) {
 }
 
 void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceChoice> choice, Mut<MenuScreen> page,
-                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community, Commands commands,
-                   Local<TourState> state) {
+                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community,
+                   const course::OwnTrackFiles& own_tracks, Commands commands, Local<TourState> state) {
     const std::optional<std::string> folder = env_text("HALVORIA_MENU_TOUR");
     if (!folder) return;
     const std::optional<std::string> only = env_text("HALVORIA_MENU_TOUR_ONLY");
@@ -130,7 +130,7 @@ void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceCho
         RaceChoice chosen = *choice;
         MenuScreen shown_page = *page;
         MenuPicker shown_picker = *picker;
-        apply_tour_step(step.name, chosen, shown_page, shown_picker, course::own_track_files());
+        apply_tour_step(step.name, chosen, shown_page, shown_picker, own_tracks.tracks);
         choice.set(std::move(chosen));
         page.set(shown_page);
         picker.set(shown_picker);

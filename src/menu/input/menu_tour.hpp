@@ -7,6 +7,7 @@
 #include "base/menu_state.hpp"
 #include "base/own_track.hpp"
 #include "base/race_choice.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/community/menu_community.hpp"
 #include "veldra-engine/ecs/change.hpp"
 #include "veldra-engine/ecs/commands.hpp"
@@ -98,8 +99,8 @@ std::string flicker_picture_name(std::size_t step, std::uint32_t picture);
 
 /// Under `HALVORIA_MENU_TOUR` (the folder of the pictures) and `HALVORIA_MENU_TOUR_ONLY`.
 void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceChoice> choice, Mut<MenuScreen> page,
-                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community, Commands commands,
-                   Local<TourState> state);
+                   Mut<MenuPicker> picker, Mut<community::MenuCommunity> community,
+                   const course::OwnTrackFiles& own_tracks, Commands commands, Local<TourState> state);
 
 /// Under `HALVORIA_DEV_FLICKER` (the folder of the pictures).
 void run_flicker_capture(const GameClock& clock, const ShotTarget* target, UiActions& actions, Commands commands,

@@ -91,7 +91,8 @@ std::string best_time_label(std::optional<float> best) {
 void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScreen& page,
                  const combat::AbilityList& abilities, const combat::Spells& spells,
                  const halvoria::profile::Profile& career, const StartPending& pending, const course::Course* course,
-                 const online::Online* online, const editor::EditorRun* run, const WallClock& clock) {
+                 const online::Online* online, const editor::EditorRun* run, const WallClock& clock,
+                 const course::OwnTrackFiles& own_track_files) {
     const std::string hero_name = named("hero", race::clamped_hero(choice.hero).name);
     for (auto [text] : nodes.hero_names)
         show(text, hero_name);
@@ -104,7 +105,7 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
         show(text, ability ? hud::ability_title(spells, *ability) : std::string{});
     }
 
-    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
+    const std::vector<course::OwnTrack>& own_tracks = own_track_files.tracks;
     const std::string status = start_status({.page = page,
                                              .own_track_count = own_tracks.size(),
                                              .own_course = choice.own_course.has_value(),

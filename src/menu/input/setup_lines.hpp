@@ -10,6 +10,7 @@
 #include "combat/abilities.hpp"
 #include "course/course.hpp"
 #include "course/course_readiness.hpp"
+#include "course/own_tracks.hpp"
 #include "ui/marks.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ecs/system.hpp"
@@ -61,6 +62,7 @@ struct SetupLineNodes {
 void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScreen& page,
                  const combat::AbilityList& abilities, const combat::Spells& spells,
                  const halvoria::profile::Profile& career, const StartPending& pending, const course::Course* course,
-                 const online::Online* online, const editor::EditorRun* run, const WallClock& clock);
+                 const online::Online* online, const editor::EditorRun* run, const WallClock& clock,
+                 const course::OwnTrackFiles& own_track_files);
 
 } // namespace halvoria::menu

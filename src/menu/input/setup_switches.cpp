@@ -176,8 +176,8 @@ OwnGround knob_grounds(bool lit, bool is_switch, bool led) {
 }
 
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
-                    Commands commands) {
-    const std::vector<course::OwnTrack> own_tracks = course::own_track_files();
+                    const course::OwnTrackFiles& own_track_files, Commands commands) {
+    const std::vector<course::OwnTrack>& own_tracks = own_track_files.tracks;
     const RacedCourse raced = raced_course(*choice, facts.online);
     std::optional<std::size_t> hovered_hero;
     for (auto [node, card, style, hover, preferred] : nodes.choices) {

@@ -7,6 +7,7 @@
 #include "base/profile.hpp"
 #include "base/race_choice.hpp"
 #include "base/settings.hpp"
+#include "course/own_tracks.hpp"
 #include "showcase/hero_studio.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
@@ -71,6 +72,6 @@ struct SwitchFacts {
 
 /// Every title frame. Colours, texts, the mode and the preview are written only when they change.
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
-                    Commands commands);
+                    const course::OwnTrackFiles& own_track_files, Commands commands);
 
 } // namespace halvoria::menu

@@ -91,7 +91,7 @@ void menu_autostart(const State<Phase>& phase, UiActions& actions) {
 
 void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice> choice,
                     Mut<profile::ProfileView> view, UiActions& actions, Mut<community::MenuCommunity> community,
-                    Local<bool> done) {
+                    const course::OwnTrackFiles& own_tracks, Local<bool> done) {
     if (*done) return;
     *done = true;
     const MenuStart start = read_menu_start();
@@ -103,7 +103,7 @@ void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice
             chosen.mode = *start.mode;
             chosen.own_course.reset();
         }
-        if (start.own_tracks) open_own_tracks(chosen, course::own_track_files());
+        if (start.own_tracks) open_own_tracks(chosen, own_tracks.tracks);
         choice.set(std::move(chosen));
     }
     if (start.open_community) actions.push(Action::OpenCommunity);

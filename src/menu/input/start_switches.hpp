@@ -5,6 +5,7 @@
 #include "base/menu_state.hpp"
 #include "base/phase.hpp"
 #include "base/race_choice.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/community/menu_community.hpp"
 #include "menu/profile_view.hpp"
 #include "veldra-engine/ecs/change.hpp"
@@ -44,6 +45,6 @@ void menu_autostart(const State<Phase>& phase, UiActions& actions);
 /// In the first title frame of the process: the page, picker, mode and profile view that the switches ask for.
 void menu_env_start(Mut<MenuScreen> page, Mut<MenuPicker> picker, Mut<RaceChoice> choice,
                     Mut<profile::ProfileView> view, UiActions& actions, Mut<community::MenuCommunity> community,
-                    Local<bool> done);
+                    const course::OwnTrackFiles& own_tracks, Local<bool> done);
 
 } // namespace halvoria::menu

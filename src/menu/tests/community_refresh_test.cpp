@@ -1,3 +1,4 @@
+#include "course/own_tracks.hpp"
 #include "menu/community/community_refresh.hpp"
 #include "menu/input/start_switches.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -54,7 +55,9 @@ TEST(CommunityRefresh, TheTracksSwitchFillsTheDemoAndAsksNoServer) {
     const veldra::ScopedEnv menu("HALVORIA_MENU", "eigene:community");
     const veldra::ScopedEnv tracks("HALVORIA_MENU_TRACKS", "1");
     App app;
-    app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, MenuCommunity>();
+    app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, MenuCommunity,
+                      course::OwnTrackFiles>();
+    app.add(First, group(course::watch_own_tracks));
     app.add(Update, group(menu_env_start));
     app.update();
     EXPECT_TRUE(app.world().resource<MenuCommunity>().demo);

@@ -1,4 +1,5 @@
 #include "base/spells.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/input/menu_input_systems.hpp"
 #include "menu/input/start_gate.hpp"
@@ -28,7 +29,8 @@ protected:
         app.insert_resource(std::move(abilities));
         app.init_resource<RaceChoice, Settings, halvoria::profile::Profile, editor::EditorRun, course::PendingCourse,
                           Streamer, profile::ProfileView, lobby::LobbyBrowse, MenuScreen, MenuPicker, StartPending,
-                          course::WantedCourse, UiActions>();
+                          course::WantedCourse, UiActions, course::OwnTrackFiles>();
+        app.add(First, group(course::watch_own_tracks));
         app.add(Update, group(menu_input).run_if(in_state(Phase::Title)));
         app.update();
     }

@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/input/fake_group.hpp"
 #include "menu/input/go_on_hint.hpp"
 #include "menu/input/start_switches.hpp"
@@ -48,8 +49,9 @@ TEST(MenuSwitches, MenuWordsChoosePageModeAndPicker) {
 class MenuStartApp : public testing::Test {
 protected:
     MenuStartApp() {
-        app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions,
-                          community::MenuCommunity>();
+        app.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, community::MenuCommunity,
+                          course::OwnTrackFiles>();
+        app.add(First, group(course::watch_own_tracks));
         app.add(Update, group(menu_env_start));
     }
 
@@ -70,9 +72,10 @@ TEST_F(MenuStartApp, RunsOnceAndReadsTheProfileSwitchesOnlyWithAMenu) {
     EXPECT_EQ(world.resource<MenuScreen>(), MenuScreen::Modes) << "the switches are read once a process";
 
     App second;
-    second
-        .init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, community::MenuCommunity>();
+    second.init_resource<MenuScreen, MenuPicker, RaceChoice, profile::ProfileView, UiActions, community::MenuCommunity,
+                         course::OwnTrackFiles>();
     second.world().edit_resource<RaceChoice>().mode = Mode::Endlos;
+    second.add(First, group(course::watch_own_tracks));
     second.add(Update, group(menu_env_start));
     second.update();
     EXPECT_EQ(second.world().resource<MenuScreen>(), MenuScreen::Own);

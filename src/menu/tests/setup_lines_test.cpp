@@ -1,5 +1,6 @@
 #include "base/i18n.hpp"
 #include "course/level_file.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/input/setup_lines.hpp"
 #include "race/race_key.hpp"
 #include "ui/palette.hpp"
@@ -71,7 +72,8 @@ protected:
     SetupLineApp() {
         set_language(Language::English);
         app.init_resource<RaceChoice, MenuScreen, combat::AbilityList, combat::Spells, halvoria::profile::Profile,
-                          StartPending>();
+                          StartPending, course::OwnTrackFiles>();
+        app.add(First, group(course::watch_own_tracks));
         app.add(Update, group(setup_lines));
     }
 

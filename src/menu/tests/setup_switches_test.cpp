@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "course/own_tracks.hpp"
 #include "menu/input/setup_switches.hpp"
 #include "menu/tests/menu_app.hpp"
 #include "ui/palette.hpp"
@@ -57,7 +58,9 @@ class SwitchApp : public testing::Test {
 protected:
     SwitchApp() {
         set_language(Language::English);
-        app.init_resource<RaceChoice, MenuScreen, Settings, halvoria::profile::Profile, HeroPreview, PadNav>();
+        app.init_resource<RaceChoice, MenuScreen, Settings, halvoria::profile::Profile, HeroPreview, PadNav,
+                          course::OwnTrackFiles>();
+        app.add(First, group(course::watch_own_tracks));
         app.add(Update, group(setup_switches));
     }
 

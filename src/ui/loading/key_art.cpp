@@ -79,6 +79,7 @@ private:
 };
 
 ArtDownloads& art_downloads() {
+    // Shared by the picture tasks of every thread.
     static ArtDownloads downloads;
     return downloads;
 }
