@@ -102,8 +102,16 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
 }
 
 void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
+                          const RunMode& run,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands) {
+    if (run.draw == DrawMode::Off) measure.blind = true;
+    if (measure.blind) {
+        measure.measuring = false;
+        for (auto [entity, model, size] : unframed)
+            commands.entity(entity).insert(fallback_framing({size.height, size.width}));
+        return;
+    }
     if (!measure.measuring) {
         std::optional<std::size_t> next;
         for (auto [entity, model, size] : unframed)
@@ -115,6 +123,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         measure.started_at = clock.elapsed();
         measure.last_outline.reset();
         measure.edge_told = false;
+        measure.outline_seen = false;
         return;
     }
 
@@ -136,6 +145,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         if (!outline) {
             measure.last_outline.reset();
         } else {
+            measure.outline_seen = true;
             if (outline->touches_edge() && !std::exchange(measure.edge_told, true))
                 logger.warn("hero picture touches its edge: the hero may be framed too tight (hero {}, {})",
                             measure.hero, race::clamped_hero(measure.hero).name);
@@ -159,6 +169,11 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         logger.warn("hero {}: its picture never settled, framed from its skeleton", measure.hero);
         commands.entity(*target).insert(fallback_framing(size));
         measure.measuring = false;
+        if (!measure.outline_seen) {
+            logger.warn("the hero studio showed no hero in {} s: the other heroes are framed from their skeletons",
+                        measure_patience);
+            measure.blind = true;
+        }
         return;
     }
 

@@ -94,6 +94,11 @@ struct HeroMeasure {
     float started_at = 0.0f;
     /// Whether a picture of this hero that touched its edge has been told of.
     bool edge_told = false;
+    /// A read-back of this hero showed an outline.
+    bool outline_seen = false;
+    /// The studio's pictures show no hero (nothing is drawn, or a hero's whole wait passed without an outline): the
+    /// heroes left are framed from their size at once instead of each waiting in vain.
+    bool blind = false;
 
     /// The hero being measured, if any.
     std::optional<std::size_t> on() const { return measuring ? std::optional(hero) : std::nullopt; }

@@ -4,6 +4,7 @@
 #include "base/phase.hpp"
 #include "base/prelude.hpp"
 #include "showcase/hero_studio.hpp"
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
@@ -43,7 +44,9 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
                 Query<Mut<Transform>, With<HeroCamera>> cameras, Commands commands);
 
 /// System: measures one rough-framed hero at a time from read-backs of its picture, until the picture settles.
+/// Without drawing, or once a whole wait has shown no hero, every hero is framed from its size at once.
 void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
+                          const RunMode& run,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
                           Commands commands);
 

@@ -10,10 +10,10 @@
 namespace halvoria {
 namespace {
 
-/// A studio picture whose hero covers rows `top` to 659 and columns 170 to 369.
-Bytes hero_picture(std::uint32_t top = 100) {
+/// A studio picture whose hero covers rows `top` to `bottom` and columns 170 to 369.
+Bytes hero_picture(std::uint32_t top = 100, std::uint32_t bottom = 659) {
     Bytes pixels(std::size_t{studio_width} * studio_height * 4, 0);
-    for (std::uint32_t row = top; row <= 659; ++row)
+    for (std::uint32_t row = top; row <= bottom; ++row)
         for (std::uint32_t column = 170; column <= 369; ++column)
             pixels[(row * studio_width + column) * 4 + 3] = 255;
     return pixels;
@@ -24,7 +24,7 @@ struct Studio {
     Entity first;
     Entity second;
 
-    Studio() {
+    explicit Studio(DrawMode draw = DrawMode::On) : app({.fixed_step = 1.0 / 60.0, .draw = draw}) {
         app.init_state(Phase::Title).add_plugin<AssetPlugin<Image>>();
         app.init_resource<ShownHero, HeroPreview, HeroSpin, HeroMeasure, RaceChoice>();
         app.world().insert_resource(HeroStudio{});
@@ -34,7 +34,10 @@ struct Studio {
 
     void measure() { app.world().run(measure_hero_picture); }
     HeroMeasure& state() { return app.world().edit_resource<HeroMeasure>(); }
-    void deliver(std::size_t hero, std::uint32_t top = 100) { state().readback->put({hero, hero_picture(top)}); }
+    void deliver(std::size_t hero, std::uint32_t top = 100, std::uint32_t bottom = 659) {
+        state().readback->put({hero, hero_picture(top, bottom)});
+    }
+    bool framed(Entity hero) { return app.world().get<HeroFramed>(hero) != nullptr; }
 };
 
 TEST(HeroStudio, MeasuresTheLowestHeroFirstUntilTwoReadbacksAgree) {
@@ -87,6 +90,35 @@ TEST(HeroStudio, FramesFromTheSizeWhenThePictureNeverSettles) {
     EXPECT_NEAR(framed->frame_height, 2.6f, 1e-5f);
     EXPECT_NEAR(framed->centre_y, 1.196f, 1e-5f);
     EXPECT_FALSE(studio.app.world().resource<HeroStudio>().pictures[3]);
+
+    // Not one outline in a whole wait: the studio shows nothing, so the next hero does not wait in vain as well.
+    studio.measure();
+    EXPECT_TRUE(studio.framed(studio.first));
+    EXPECT_FALSE(studio.state().measuring);
+}
+
+TEST(HeroStudio, AHeroWhosePictureOnlyWaversLeavesTheNextToBeMeasured) {
+    Studio studio;
+    studio.measure();
+    for (const std::uint32_t bottom : {659u, 560u, 659u, 560u}) {
+        studio.deliver(3, 100, bottom);
+        studio.measure();
+    }
+    EXPECT_FALSE(studio.framed(studio.second)) << "outlines of another height never agree";
+    studio.app.update(11 * 60);
+    studio.measure();
+    ASSERT_TRUE(studio.framed(studio.second));
+    studio.measure();
+    EXPECT_EQ(studio.state().on(), 7u);
+    EXPECT_FALSE(studio.framed(studio.first));
+}
+
+TEST(HeroStudio, FramesEveryHeroFromItsSizeAtOnceWhenNothingIsDrawn) {
+    Studio studio(DrawMode::Off);
+    studio.measure();
+    EXPECT_TRUE(studio.framed(studio.first));
+    EXPECT_TRUE(studio.framed(studio.second));
+    EXPECT_FALSE(studio.state().measuring) << "the studio camera is never switched on for it";
 }
 
 TEST(HeroStudio, ShowsTheChosenHeroOnlyOnceFramed) {

@@ -29,11 +29,11 @@ constexpr std::array<std::string_view, 8> tip_keys{
 constexpr float tip_seconds = 6.0f;
 /// The bar covers this share of the way to its target per second.
 constexpr float bar_speed = 4.0f;
-/// Seconds of readiness after which the screen leaves, framed heroes or not.
+/// Seconds of readiness after which the screen leaves, quiet or not.
 constexpr float longest_wait = 20.0f;
-/// With every hero framed, the screen leaves once readiness and quiet have held this long.
+/// The screen leaves once readiness and quiet have held this long. The hero pictures are not waited for: the menus
+/// show each portrait as it arrives.
 constexpr float settle_seconds = 1.5f;
-constexpr std::size_t framed_heroes = 29;
 /// The loading art grows from 110 % of the screen by this much per second, up to 122 %.
 constexpr float art_zoom_rate = 0.25f;
 constexpr float art_zoom_most = 12.0f;
@@ -145,10 +145,10 @@ void spawn_loading_screen(Commands commands, Assets<Image>& images, const TitleL
 }
 
 void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity, Added<MeshInstance>> new_meshes,
-                    Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
-                    Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
-                    const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
-                    Mut<Assets<Image>> images, const RealClock& clock, const RunMode& run, NextState<Phase>& next) {
+                    Query<Entity, With<MenuMusic>> music, Commands commands, Local<LoadingLocals> locals,
+                    const render::InstallStatus& status, const render::Install* install, const course::Course* course,
+                    const combat::Spells& spells, const TitleClips* clips, Mut<Assets<Image>> images,
+                    const RealClock& clock, const RunMode& run, NextState<Phase>& next) {
     const float dt = clock.delta();
     const float now = clock.elapsed();
 
@@ -216,8 +216,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
     locals->ready_time += dt;
     const bool quiet = new_meshes.empty();
     locals->quiet_time = quiet ? locals->quiet_time + dt : 0.0f;
-    const bool settled = framed.count() >= framed_heroes && locals->ready_time > settle_seconds && quiet &&
-                         locals->quiet_time > settle_seconds;
+    const bool settled = locals->ready_time > settle_seconds && quiet && locals->quiet_time > settle_seconds;
     if (locals->ready_time > longest_wait || settled) next.set(Phase::Title);
 }
 

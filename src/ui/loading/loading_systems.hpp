@@ -1,7 +1,6 @@
 // The systems of the loading screen and the start curtain, for their plugin.
 #pragma once
 
-#include "base/hero_framed.hpp"
 #include "base/menu_state.hpp"
 #include "base/phase.hpp"
 #include "base/race_choice.hpp"
@@ -48,10 +47,10 @@ struct LoadingNodes {
 };
 
 void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity, Added<MeshInstance>> new_meshes,
-                    Query<Entity, With<HeroFramed>> framed, Query<Entity, With<MenuMusic>> music, Commands commands,
-                    Local<LoadingLocals> locals, const render::InstallStatus& status, const render::Install* install,
-                    const course::Course* course, const combat::Spells& spells, const TitleClips* clips,
-                    Mut<Assets<Image>> images, const RealClock& clock, const RunMode& run, NextState<Phase>& next);
+                    Query<Entity, With<MenuMusic>> music, Commands commands, Local<LoadingLocals> locals,
+                    const render::InstallStatus& status, const render::Install* install, const course::Course* course,
+                    const combat::Spells& spells, const TitleClips* clips, Mut<Assets<Image>> images,
+                    const RealClock& clock, const RunMode& run, NextState<Phase>& next);
 
 void key_art_fade(Query<KeyArt, ImageNode> layers, Mut<Assets<Image>> images, const RealClock& clock);
 

@@ -122,12 +122,11 @@ TEST(LoadingScreen, FollowsTheBuildAndLeavesForTheTitleWhenAllIsReady) {
     EXPECT_EQ(loading.studio.world.query<const LoadingTip>().count(), 0u) << "the screen goes with Loading";
 }
 
-TEST(LoadingScreen, LeavesEarlyOnceEveryHeroIsFramedAndNothingLoadsAnyMore) {
+TEST(LoadingScreen, LeavesSoonOnceNothingLoadsAnyMoreWithoutWaitingForHeroPictures) {
     const ScopedEnv no_film("HALVORIA_NO_FILM", "1");
     LoadingApp loading;
     loading.answer(4);
-    for (std::size_t hero = 0; hero < 29; ++hero)
-        loading.studio.world.spawn(HeroFramed{});
+    // No hero is framed: the menus show each portrait as it arrives.
     loading.studio.app.update(60);
     EXPECT_EQ(loading.studio.world.resource<State<Phase>>().get(), Phase::Loading);
     loading.studio.app.update(40);
