@@ -95,6 +95,7 @@ void add_engine(App& app, const Settings& settings, bool hidden) {
     // Nobody hears a hidden run, and the machine that runs it may have no sound device.
     app.add_plugin(AudioPlugin{.output = hidden ? AudioOutput::None : AudioOutput::Device});
     app.add_plugin<InterfacePlugin>();
+    if (app.world().resource<RunMode>().draw == DrawMode::Off) app.insert_resource(NothingShown{});
 }
 
 void insert_start_resources(App& app, StartRecords records, bool hidden) {

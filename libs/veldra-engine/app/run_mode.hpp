@@ -28,4 +28,9 @@ struct RunMode {
     static RunMode headless(double step_seconds = 1.0 / 60.0) { return {step_seconds, DrawMode::Off}; }
 };
 
+/// Resource: nothing that this run works out is ever seen, since it draws no frame and takes no picture, so work that
+/// only feeds the picture is left out. A program inserts it where `DrawMode::Off` holds; tests that look at that work
+/// go without it.
+struct NothingShown {};
+
 } // namespace veldra

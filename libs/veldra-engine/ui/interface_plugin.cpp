@@ -1,5 +1,6 @@
 #include "veldra-engine/ui/interface_plugin.hpp"
 
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/image.hpp"
@@ -133,8 +134,9 @@ void lay_out(NodeTree& tree, Query<Mut<ComputedNode>> results, Query<Mut<ScrollP
     }
 }
 
-void paint(NodeTree& tree, Painter& painter, Mut<Assets<Image>> images, Mut<UiDrawLists> lists) {
-    if (tree.take_needs_paint()) painter.paint(tree, images.edit_unmarked(), lists.edit());
+void paint(NodeTree& tree, Painter& painter, Mut<Assets<Image>> images, Mut<UiDrawLists> lists,
+           const NothingShown* unseen) {
+    if (!unseen && tree.take_needs_paint()) painter.paint(tree, images.edit_unmarked(), lists.edit());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "veldra-render/scenery/sky_bodies.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
@@ -169,7 +170,10 @@ void spawn_sky_bodies(Local<std::optional<Task<SpritePictures>>> loading, const 
 void update_sky_bodies(Query<const Transform, const Camera*, With<WorldLighting, OrbitCamera>> cameras,
                        Query<CelestialSprite, Mut<Transform>> sprites, const TimeOfDay& time,
                        const CurrentAtmosphere& atmosphere, const TerrainHeights& terrain,
-                       const WorldCollision& collision, const GameClock& clock, Assets<StandardMaterial>& materials) {
+                       const WorldCollision& collision, const GameClock& clock, Assets<StandardMaterial>& materials,
+                       const NothingShown* unseen) {
+    // Its long rays to the sun and moon only judge their glow.
+    if (unseen) return;
     const auto lit_camera = cameras.first();
     if (!lit_camera) return;
     auto [eye, camera] = *lit_camera;

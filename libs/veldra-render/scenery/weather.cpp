@@ -1,6 +1,7 @@
 #include "veldra-render/scenery/weather.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
@@ -102,7 +103,9 @@ void spawn_cloud(Commands commands, const CloudAssets& assets, WeatherCache& cac
 
 void update_weather(const Weather& weather, Query<Entity, const WeatherCloud, Transform> clouds,
                     Query<const GlobalTransform, With<OrbitCamera>> cameras, const GameClock& clock,
-                    const Install* install, WeatherCache& cache, CloudAssets assets, Commands commands) {
+                    const Install* install, WeatherCache& cache, CloudAssets assets, const NothingShown* unseen,
+                    Commands commands) {
+    if (unseen) return;
     const RowLook* look = cache.look_of(weather.row, install);
     if (!look) return;
     const CloudSettings settings{look->kind.value_or(weather.kind), weather.tint, weather.row, weather.texture};

@@ -1,3 +1,4 @@
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/ui/draw_list.hpp"
@@ -97,6 +98,14 @@ TEST_F(UiPainting, PaintsAHoverInTheFrameOfARebuildAndThenRests) {
     world.edit<Style>(node)->width = 10;
     app.update(3);
     EXPECT_EQ(paintings, 1);
+}
+
+TEST_F(UiPainting, PaintsNothingForARunThatShowsNothingButLaysOut) {
+    world.insert_resource(NothingShown{});
+    const Entity node = root({.width = 10, .height = 10, .fill = red});
+    frame();
+    EXPECT_EQ(world.resource<UiDrawLists>().find(camera), nullptr);
+    EXPECT_EQ(rect(node).size(), Vec2(10));
 }
 
 TEST(UiGradient, MixesAtTheHintAndKeepsItsHueTowardsTransparency) {
