@@ -170,8 +170,11 @@ void measure_drawn_race() {
     at_most("main-thread time of such a frame, worst after the countdown", race.busy_worst_ms, 8, "ms");
     at_most("peak memory in that race", race.memory_mib, 700, "MiB");
     fmt::print("  (the process's peak, loading included: {:.0f} MiB)\n", race.peak_mib);
-    print_frame_profile(race.frames);
     note_load("drawn race");
+    const DrawnRace timed = drawn_race("race-passes", {}, true);
+    fmt::print("  (the same race with each pass timed on the device: {:.2f} frames/s)\n", timed.frames_per_second);
+    print_frame_profile(timed.frames);
+    note_load("timed race");
 }
 
 void measure_stepped_race() {
@@ -267,12 +270,12 @@ const Subject site_walk{"game-sites", measure_site_walk};
 
 namespace bench {
 
-DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper) {
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper, bool times_passes) {
     warm_caches();
-    const GameRun run = run_game(name,
-                                 joined(joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600 900"}}),
-                                        shot_at("Racing", measured_race_seconds + 5, name)),
-                                 low_quality, wrapper);
+    Switches switches = joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600 900"}});
+    if (times_passes) switches.emplace_back("VELDRA_PASS_TIMES", "1");
+    const GameRun run =
+        run_game(name, joined(switches, shot_at("Racing", measured_race_seconds + 5, name)), low_quality, wrapper);
     DrawnRace race{.racers = racers_of(run),
                    .frames = first_racing_seconds(run, measured_race_seconds),
                    .memory_mib = race_memory_of(run),

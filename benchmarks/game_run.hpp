@@ -66,7 +66,8 @@ struct DrawnRace {
     double peak_mib = 0;
     int exit_code = 0;
 };
-DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper = {});
+/// With `times_passes` the device times each pass, which slows a software device.
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper = {}, bool times_passes = false);
 
 /// The same race stepped at 60 steps a race second, drawing off, to the results.
 struct SteppedRace {

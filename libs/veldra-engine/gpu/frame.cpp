@@ -1,5 +1,7 @@
 #include "veldra-engine/gpu/frame.hpp"
 
+#include "veldra-base/environment.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -48,12 +50,6 @@ Frame::Frame(Device& device)
       uploads_(allocate_commands(device.handle(), pool_)),
       drawing_(allocate_commands(device.handle(), pool_)) {
     scratch_.emplace_back(device, scratch_chunk_bytes, MemoryUse::Upload);
-    if (!keeps_time(device)) return;
-    timestamps_ = {device, vkCreateQueryPool, vkDestroyQueryPool,
-                   VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
-                                         .queryType = VK_QUERY_TYPE_TIMESTAMP,
-                                         .queryCount = timestamp_count}};
-    nanoseconds_per_tick_ = device.properties().limits.timestampPeriod;
 }
 
 void Frame::wait() {
@@ -67,7 +63,7 @@ void Frame::wait() {
 }
 
 void Frame::read_pass_times() {
-    pass_times_.clear();
+    pass_times_.emplace();
     if (marks_.empty()) return;
     std::vector<std::uint64_t> ticks(marks_.size() + 1);
     const VkResult read =
@@ -76,7 +72,7 @@ void Frame::read_pass_times() {
     if (read != VK_SUCCESS) return;
     for (std::size_t index = 0; index < marks_.size(); ++index) {
         const double nanoseconds = static_cast<double>(ticks[index + 1] - ticks[index]) * nanoseconds_per_tick_;
-        pass_times_.emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
+        pass_times_->emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
     }
     marks_.clear();
 }
@@ -94,6 +90,15 @@ void Frame::begin() {
     for (const VkCommandBuffer commands : {uploads_, drawing_})
         check(vkBeginCommandBuffer(commands, &info), "recording");
     marks_.clear();
+    // A software device finishes each timed pass before it records the next, and the submitting thread waits for
+    // that: so passes are timed only when asked.
+    if (!timestamps_ && env_is_set("VELDRA_PASS_TIMES") && keeps_time(device_)) {
+        timestamps_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
+                       VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
+                                             .queryType = VK_QUERY_TYPE_TIMESTAMP,
+                                             .queryCount = timestamp_count}};
+        nanoseconds_per_tick_ = device_.properties().limits.timestampPeriod;
+    }
     if (timestamps_) {
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
         vkCmdWriteTimestamp2(uploads_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, 0);

@@ -4,6 +4,7 @@
 #include "veldra-engine/gpu/buffer.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,9 +42,11 @@ public:
     /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark
     /// outside a rendering pass measures the whole of what came before it.
     void mark(std::string pass);
-    /// The device's milliseconds of each marked stretch of the commands that the last `wait` saw finished; empty
-    /// once taken, or if that wait found nothing new.
-    std::vector<std::pair<std::string, float>> take_pass_times() { return std::exchange(pass_times_, {}); }
+    /// The device's milliseconds of each marked stretch of the commands that the last `wait` saw finished, none if
+    /// they were not timed; nothing once taken, or if that wait found nothing new.
+    std::optional<std::vector<std::pair<std::string, float>>> take_pass_times() {
+        return std::exchange(pass_times_, std::nullopt);
+    }
 
 private:
     void read_pass_times();
@@ -59,11 +62,11 @@ private:
     /// Of the last scratch buffer.
     VkDeviceSize scratch_used_ = 0;
     std::vector<std::function<void()>> finish_calls_;
-    /// Empty where the queue keeps no time.
+    /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
     Owned<VkQueryPool> timestamps_;
     float nanoseconds_per_tick_ = 0;
     std::vector<std::string> marks_;
-    std::vector<std::pair<std::string, float>> pass_times_;
+    std::optional<std::vector<std::pair<std::string, float>>> pass_times_;
 };
 
 } // namespace veldra::gpu

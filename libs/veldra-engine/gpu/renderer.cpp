@@ -72,7 +72,7 @@ void Renderer::waiting(auto call) {
 
 void Renderer::wait_for(Frame& frame) {
     waiting([&] { frame.wait(); });
-    if (auto times = frame.take_pass_times(); !times.empty()) pass_times_ = std::move(times);
+    if (auto times = frame.take_pass_times()) pass_times_ = std::move(*times);
 }
 
 void Renderer::draw(std::span<const Entity> screenshots) {

@@ -41,10 +41,10 @@ struct RenderStats {
     std::uint32_t pipeline_binds = 0;
     std::uint32_t descriptor_binds = 0;
     std::uint32_t descriptor_writes = 0;
-    /// The device's milliseconds for each pass of the last frame that it finished, in order; empty where the device
-    /// keeps no time. A camera's passes begin with its number in the frame ("1:shadows", "1:scene", "1:copy",
-    /// "1:readers", "1:exposure", "1:interface"); "uploads" comes first and "finish" (the window's copy and
-    /// read-backs) last.
+    /// Under `VELDRA_PASS_TIMES`, the device's milliseconds for each pass of the last frame that it finished, in
+    /// order; empty without it or where the device keeps no time. A camera's passes begin with its number in the frame
+    /// ("1:shadows", "1:scene", "1:copy", "1:readers", "1:exposure", "1:interface"); "uploads" comes first and "finish"
+    /// (the window's copy and read-backs) last.
     std::vector<std::pair<std::string, float>> gpu_passes;
     std::uint32_t pipelines = 0;
     /// Pipelines still compiling in the background; what needs them is not drawn yet.

@@ -1,3 +1,4 @@
+#include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
 
@@ -238,7 +239,10 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
     EXPECT_EQ(stats().descriptor_binds, 5u);
     EXPECT_GE(stats().descriptor_writes, 2u);
 
+    EXPECT_TRUE(stats().gpu_passes.empty()) << "passes are timed only when asked";
     // The times are those of the frame before, which the device has finished.
+    const ScopedEnv timed("VELDRA_PASS_TIMES", "1");
+    shoot();
     shoot();
     std::vector<std::string> passes;
     for (const auto& [pass, ms] : stats().gpu_passes) {
