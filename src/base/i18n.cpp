@@ -1,7 +1,11 @@
 #include "base/i18n.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "veldra-base/embedded.hpp"
 #include "veldra-base/environment.hpp"
@@ -73,6 +77,10 @@ std::string time_left_text(std::optional<std::int64_t> minutes) {
     return translate("time-days", {{"n", div_ceil(left, day)}});
 }
 
+bool has_decimals(const TextArgument& argument) {
+    return argument.number && argument.text.contains('.');
+}
+
 } // namespace
 
 std::string_view language_tag(Language language) {
@@ -105,6 +113,13 @@ std::uint32_t language_changes() {
 }
 
 std::string translate(std::string_view key, std::span<const TextArgument> arguments) {
+    std::vector<TextArgument> with_commas;
+    if (current_language() != Language::English && std::ranges::any_of(arguments, has_decimals)) {
+        with_commas.assign(arguments.begin(), arguments.end());
+        for (TextArgument& argument : with_commas)
+            if (argument.number) argument.text = decimal_comma(std::move(argument.text));
+        arguments = with_commas;
+    }
     for (const Language language : {current_language(), Language::German}) {
         if (auto text = bundle_of(language).format(key, arguments)) return std::move(*text);
     }
@@ -118,6 +133,15 @@ std::string translate(std::string_view key, std::initializer_list<TextArgument> 
 
 std::optional<std::string> translate_in(Language language, std::string_view key) {
     return bundle_of(language).format(key);
+}
+
+std::string decimal_comma(std::string text) {
+    if (current_language() != Language::English) std::ranges::replace(text, '.', ',');
+    return text;
+}
+
+std::string decimal_text(double value, int decimals) {
+    return decimal_comma(fmt::format("{:.{}f}", value, decimals));
 }
 
 bool has_text(std::string_view key) {

@@ -41,6 +41,13 @@ std::optional<std::string> translate_in(Language language, std::string_view key)
 
 bool has_text(std::string_view key);
 
+/// A written number as the interface shows it: with a decimal comma, unless it speaks English. `translate` does this
+/// to its number arguments; a number formatted into a text argument needs it too.
+std::string decimal_comma(std::string text);
+
+/// The value with that many decimals, as the interface shows numbers.
+std::string decimal_text(double value, int decimals);
+
 /// The key made from a German name: "site" and "Verheerte Küste" give "site-verheerte-kueste".
 std::string slug(std::string_view prefix, std::string_view name);
 

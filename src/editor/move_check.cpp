@@ -29,7 +29,7 @@ constexpr float walk_sample_spacing = 0.2f;
 constexpr float walk_drop_limit = 0.35f;
 constexpr float walk_arrival_tolerance = 0.4f;
 /// Shown as the most a jump makes.
-constexpr std::string_view shown_jump_limit = "1.2";
+constexpr float shown_jump_limit = 1.2f;
 /// The jump-off edge lies at least this much short of the target.
 constexpr float takeoff_margin = 1.0f;
 /// Metres per second along the ground, fastest first.
@@ -48,11 +48,11 @@ constexpr int pad_samples = 19;
 constexpr float pad_clearance = 0.5f;
 
 std::string one_decimal(float value) {
-    return fmt::format("{:.1f}", value);
+    return decimal_text(value, 1);
 }
 
 std::string signed_decimal(float value) {
-    return fmt::format("{:+.1f}", value);
+    return decimal_comma(fmt::format("{:+.1f}", value));
 }
 
 MoveCheck problem(MoveProblem kind, std::string text, Vec3 at) {
@@ -182,7 +182,7 @@ MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_p
     if (rise > highest_jump) {
         return problem(
             MoveProblem::High,
-            translate("work-why-high", {{"rise", one_decimal(rise)}, {"max", std::string(shown_jump_limit)}}), start);
+            translate("work-why-high", {{"rise", one_decimal(rise)}, {"max", one_decimal(shown_jump_limit)}}), start);
     }
 
     const Vec3 edge = course::usable_edge(all[from.piece], start, direction);
@@ -309,7 +309,7 @@ bool may_touch_move(const PlacedPiece& piece, Vec3 from, Vec3 to) {
 }
 
 std::string plain_too_high() {
-    return translate("work-plain-high", {{"max", std::string(shown_jump_limit)}});
+    return translate("work-plain-high", {{"max", one_decimal(shown_jump_limit)}});
 }
 
 std::string plain_problem(const MoveCheck& verdict) {

@@ -140,7 +140,7 @@ void race_feed_and_finish(Commands commands, RaceClock& clock, Mut<Feed> feed,
 std::string split_delta(float elapsed, std::optional<float> best) {
     if (!best) return {};
     const float delta = elapsed - *best;
-    return fmt::format("  ({}{:.1f} s)", delta > 0.0f ? "+" : "\u2212", std::abs(delta));
+    return fmt::format("  ({}{} s)", delta > 0.0f ? "+" : "\u2212", decimal_text(std::abs(delta), 1));
 }
 
 void race_splits(Commands commands, RaceStats& stats, Mut<Feed> feed, Query<const Racer, With<PlayerRacer>> players,

@@ -113,11 +113,6 @@ UiBuilder editor_button(UiBuilder parent, std::string_view label, Action action,
     return button;
 }
 
-std::string decimal_comma(std::string text) {
-    if (current_language() != Language::English) std::ranges::replace(text, '.', ',');
-    return text;
-}
-
 UiBuilder editor_modal(Commands commands, float width) {
     const UiBuilder backdrop = UiBuilder::root(commands, centered({.absolute = true,
                                                                    .width = 100_pct,

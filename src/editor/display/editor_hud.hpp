@@ -78,9 +78,6 @@ TextStyle editor_text(float size, int role, Color color);
 /// A button of the given width and 40 px high that queues `action`; `selected` fills it.
 UiBuilder editor_button(UiBuilder parent, std::string_view label, Action action, bool selected, float width);
 
-/// The text with a decimal comma, unless the interface speaks English.
-std::string decimal_comma(std::string text);
-
 /// A dimmed backdrop over the whole window, rebuilt with the panel, and the card in its middle that it returns.
 UiBuilder editor_modal(Commands commands, float width);
 

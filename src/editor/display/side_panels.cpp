@@ -35,10 +35,6 @@ UiBuilder plain(UiBuilder parent, std::string_view key, Action action, float wid
     return button(parent, translate(key), action, {.width = width});
 }
 
-std::string decimals(float value, int places) {
-    return decimal_comma(fmt::format("{:.{}f}", value, places));
-}
-
 struct PieceButton {
     std::string_view label;
     EditorAction action;
@@ -84,7 +80,7 @@ void selected_piece(const PanelSources& from, UiBuilder column) {
               editor_text(22, 0, look::light));
     const float start = editor.course.route.empty() ? piece.top : editor.course.route[0].position.y;
     card.text(translate("editor-piece-size",
-                        {{"scale", decimals(piece.scale.x, 1)}, {"above", decimals(piece.top - start, 1)}}),
+                        {{"scale", decimal_text(piece.scale.x, 1)}, {"above", decimal_text(piece.top - start, 1)}}),
               running(14, look::grey_blue));
     if (index == 0) {
         card.text(translate("editor-start-stays"), running(14, look::soft));
@@ -203,15 +199,16 @@ Style card_style() {
 
 std::vector<std::pair<TrapField, std::string>> trap_rows(const CourseTrap& trap) {
     std::vector<std::pair<TrapField, std::string>> rows{
-        {TrapField::Period, translate("editor-trap-period", {{"value", decimals(trap.period, 2)}})},
-        {TrapField::Phase, translate("editor-trap-phase", {{"value", decimals(trap.phase, 1)}})},
+        {TrapField::Period, translate("editor-trap-period", {{"value", decimal_text(trap.period, 2)}})},
+        {TrapField::Phase, translate("editor-trap-phase", {{"value", decimal_text(trap.phase, 1)}})},
         {TrapField::Turn, translate("editor-trap-direction")},
     };
     const auto width = [&] {
-        rows.emplace_back(TrapField::Span, translate("editor-trap-width", {{"value", decimals(trap.span, 1)}}));
+        rows.emplace_back(TrapField::Span, translate("editor-trap-width", {{"value", decimal_text(trap.span, 1)}}));
     };
     const auto length = [&] {
-        rows.emplace_back(TrapField::Length, translate("editor-trap-length", {{"value", decimals(trap.length, 1)}}));
+        rows.emplace_back(TrapField::Length,
+                          translate("editor-trap-length", {{"value", decimal_text(trap.length, 1)}}));
     };
     switch (trap.kind) {
     case TrapKind::Spikes: width(); break;
@@ -224,7 +221,7 @@ std::vector<std::pair<TrapField, std::string>> trap_rows(const CourseTrap& trap)
     case TrapKind::Float:
     case TrapKind::Slide:
     case TrapKind::Ride:
-        rows.emplace_back(TrapField::Reach, translate("editor-trap-travel", {{"value", decimals(trap.reach, 1)}}));
+        rows.emplace_back(TrapField::Reach, translate("editor-trap-travel", {{"value", decimal_text(trap.reach, 1)}}));
         break;
     case TrapKind::Mount: {
         const auto ridden = trap.reach > 0.0f ? static_cast<std::uint32_t>(trap.reach) : 0u;

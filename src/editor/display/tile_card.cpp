@@ -7,7 +7,6 @@
 #include "editor/tray_icons.hpp"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace halvoria::editor {
 namespace {
@@ -27,10 +26,6 @@ constexpr std::uint32_t roll_model = 199563;
 constexpr std::uint32_t pad_model = 2967733;
 constexpr std::uint32_t goal_model = 4888637;
 constexpr std::uint32_t mount_creature = 2736;
-
-std::string one_decimal(float metres) {
-    return fmt::format("{:.1f}", metres);
-}
 
 const LibraryObject* catalog_entry(const Editor& editor, std::uint32_t fdid) {
     if (!editor.library) return nullptr;
@@ -85,9 +80,9 @@ TileCard built_in_card(Editor& editor, const EditorData& data, std::size_t index
 } // namespace
 
 std::string size_text(float first, float second, float height) {
-    return translate("work-size", {{"long", one_decimal(std::max(first, second))},
-                                   {"wide", one_decimal(std::min(first, second))},
-                                   {"high", one_decimal(height)}});
+    return translate("work-size", {{"long", decimal_text(std::max(first, second), 1)},
+                                   {"wide", decimal_text(std::min(first, second), 1)},
+                                   {"high", decimal_text(height, 1)}});
 }
 
 std::string trap_text(TrapKind kind) {

@@ -119,6 +119,12 @@ TEST_F(MoveCheckTest, TextsForThePlayer) {
     set_language(Language::German);
     EXPECT_EQ(signed_metres(false, "Sprung 3.5 m, -0.0 m"), "Sprung 3,5 m, +0,0 m");
     EXPECT_EQ(signed_metres(true, "zu weit: 7.0 m"), "Zu weit: 7.0 m");
+    // A problem is told with the decimal comma too, as every other number on a German screen.
+    const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, {0, 0, -9.0f})};
+    EXPECT_EQ(check_move(pieces, point_on(0, Vec3(0.0f)), 1, {0, 0, -9.0f}).text,
+              "zu weit: 9,0 m (bei +0,0 m höchstens 5,8 m)");
+    EXPECT_EQ(plain_problem({.bad = true, .problem = MoveProblem::High}),
+              "Zu hoch: höchstens 1,2 m über dem Teil davor.");
 }
 
 } // namespace

@@ -98,10 +98,13 @@ TEST(RaceFinish, ArrivingAsTimeRunsOutIsATimeUp) {
 }
 
 TEST(RaceSplits, DeltaShowsTheSignEvenForATie) {
+    set_language(Language::English);
     EXPECT_EQ(split_delta(30.0f, std::nullopt), "");
     EXPECT_EQ(split_delta(31.25f, 30.0f), "  (+1.2 s)");
     EXPECT_EQ(split_delta(30.0f, 30.0f), "  (\u22120.0 s)");
     EXPECT_EQ(split_delta(28.0f, 30.0f), "  (\u22122.0 s)");
+    set_language(Language::German);
+    EXPECT_EQ(split_delta(31.25f, 30.0f), "  (+1,2 s)");
 }
 
 } // namespace

@@ -160,7 +160,7 @@ bool switch_state(const Settings& settings, SettingKind kind) {
 std::string value_text(const Settings& settings, SettingKind kind) {
     switch (control_of(kind)) {
     case ControlKind::Slider:
-        if (kind == SettingKind::Sensitivity) return fmt::format("{:.2f}\u00d7", settings.sensitivity);
+        if (kind == SettingKind::Sensitivity) return decimal_text(settings.sensitivity, 2) + "\u00d7";
         return translate("set-percent", {{"n", round_to<int>(settings.*volume_field(kind) * 100.0f)}});
     case ControlKind::Switch: return translate(switch_state(settings, kind) ? "on" : "off");
     case ControlKind::Choice: return {};

@@ -8,6 +8,8 @@
 #include "veldra-base/text.hpp"
 #include "veldra-engine/l10n/message_bundle.hpp"
 
+#include "shell/tests/language_scope.hpp"
+
 namespace halvoria {
 namespace {
 
@@ -91,6 +93,26 @@ TEST(I18n, ServerNoticesTellTheTimeLeftInTheirLargestUnit) {
     }
     EXPECT_EQ(server_text("no-such-code", "Vom Server"), "Vom Server");
     EXPECT_EQ(server_text("", "Vom Server"), "Vom Server");
+}
+
+TEST(I18n, NumbersShowWithTheDecimalMarkOfTheLanguage) {
+    const struct {
+        Language language;
+        TextArgument value;
+        const char* shown;
+    } cases[] = {
+        {Language::German, {"value", 1.5f}, "Breite 1,5 m"},
+        {Language::German, {"value", 12}, "Breite 12 m"},
+        {Language::German, {"value", "1.5"}, "Breite 1.5 m"},
+        {Language::English, {"value", 1.5f}, "Width 1.5 m"},
+    };
+    for (const auto& [language, value, shown] : cases) {
+        const LanguageScope scope(language);
+        EXPECT_EQ(translate("editor-trap-width", {&value, 1}), shown);
+    }
+    const LanguageScope german(Language::German);
+    EXPECT_EQ(decimal_text(-0.25, 2), "-0,25");
+    EXPECT_EQ(decimal_text(2.0, 0), "2");
 }
 
 TEST(I18n, EachLanguageCanBeReadAloneAndPadPlaceholdersStay) {

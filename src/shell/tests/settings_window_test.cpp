@@ -245,6 +245,7 @@ TEST_F(SettingsWindow, AnotherLanguageRebuildsTheWindowAndKeepsWhatWasPending) {
     start();
     act(Action::Settings);
     EXPECT_THAT(shown_texts(), Contains("Einstellungen"));
+    EXPECT_THAT(shown_texts(), Contains("1,00\u00d7")) << "the mouse sensitivity";
     EXPECT_EQ(option_fill(SettingKind::Language, 0), palette::selected);
     act({Action::Rebind, 3});
 
@@ -253,6 +254,7 @@ TEST_F(SettingsWindow, AnotherLanguageRebuildsTheWindowAndKeepsWhatWasPending) {
     EXPECT_EQ(settings().language, "en");
     EXPECT_THAT(shown_texts(), Contains("Settings"));
     EXPECT_THAT(shown_texts(), Not(Contains("Einstellungen")));
+    EXPECT_THAT(shown_texts(), Contains("1.00\u00d7"));
     EXPECT_EQ(option_fill(SettingKind::Language, 1), palette::selected);
     EXPECT_EQ(option_fill(SettingKind::Language, 0), Color::transparent);
     EXPECT_EQ(text_of<BindingKey>([](const BindingKey& key) { return key.binding == 3; }), "Press a key ...");

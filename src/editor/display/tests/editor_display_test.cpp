@@ -309,6 +309,10 @@ TEST(DecimalComma, OnlyOutsideEnglish) {
 }
 
 TEST(TileCards, DescribeEveryKindOfEntry) {
+    {
+        const LanguageScope german(Language::German);
+        EXPECT_EQ(size_text(1.0f, 2.5f, 0.8f), "2,5 × 1,0 m, 0,8 m hoch.");
+    }
     const LanguageScope english(Language::English);
     EXPECT_EQ(size_text(1.0f, 2.5f, 0.8f), "2.5 × 1.0 m, 0.8 m high.");
 
