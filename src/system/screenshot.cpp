@@ -10,6 +10,7 @@
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace halvoria {
 namespace {
@@ -82,7 +83,7 @@ void prepare_shot_target(Assets<Image>& images, Query<Camera, WithAny<render::Or
     commands.insert_resource(ShotTarget{image});
 }
 
-void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target,
+void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target, const RunMode* run_mode,
                Query<Entity, With<Screenshot>> requests, Commands commands, Local<ShotProgress> progress) {
     const auto path = env_text("HALVORIA_SHOT");
     if (!path || enum_name(phase.get()) != wanted_phase()) return;
@@ -102,16 +103,27 @@ void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarg
         return;
     }
     // A request that went without a picture, because nothing is drawn, is a failed shot.
-    if (!progress->saved->has_value() && !requests.contains(*progress->request)) *progress->saved = false;
+    if (!progress->saved->has_value() && !requests.contains(*progress->request)) {
+        logger.error("the screenshot got no picture: {}", run_mode && run_mode->draw == DrawMode::Off
+                                                              ? "nothing is drawn under VELDRA_DRAW=off"
+                                                              : "nothing was drawn for it");
+        *progress->saved = false;
+    }
     if (lasted > delay + shot_exit_margin) finish_shot(*progress, now, commands);
 }
 
 void aim_shot_camera(const State<Phase>& phase, Query<const Transform, const race::Racer> racers,
-                     Query<render::OrbitCamera> cameras) {
+                     Query<render::OrbitCamera> cameras, Local<std::string> refused) {
     const auto text = env_text("HALVORIA_SHOT_CAM");
     if (!text || !is_utf8(*text) || phase != Phase::Racing) return;
     const std::vector<float> view = parse_floats(*text);
-    if (view.size() != 3) return;
+    if (view.size() != 3) {
+        if (std::exchange(*refused, *text) != *text)
+            logger.warn("HALVORIA_SHOT_CAM \"{}\" is left unused: it takes three numbers separated by blanks, yaw and "
+                        "pitch in degrees and the distance",
+                        *text);
+        return;
+    }
 
     const Transform* player = nullptr;
     for (auto [place, racer] : racers.in_spawn_order()) {

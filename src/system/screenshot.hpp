@@ -3,6 +3,7 @@
 #include "base/phase.hpp"
 #include "base/prelude.hpp"
 #include "base/shot_target.hpp"
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/image.hpp"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,12 +54,12 @@ struct ShotProgress {
 
 /// System: under `HALVORIA_SHOT`, saves one picture once `HALVORIA_SHOT_PHASE` has lasted `HALVORIA_SHOT_AT` seconds,
 /// and ends the run when it is written, with a failure status if it could not be.
-void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target,
+void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target, const RunMode* run_mode,
                Query<Entity, With<Screenshot>> requests, Commands commands, Local<ShotProgress> progress);
 
-/// System: under `HALVORIA_SHOT_CAM` (yaw and pitch in degrees, distance), holds the cameras at that view behind the
-/// player's racer during a race.
+/// System: under `HALVORIA_SHOT_CAM` (yaw and pitch in degrees, distance, separated by blanks), holds the cameras at
+/// that view behind the player's racer during a race. Another value is warned of once.
 void aim_shot_camera(const State<Phase>& phase, Query<const Transform, const race::Racer> racers,
-                     Query<render::OrbitCamera> cameras);
+                     Query<render::OrbitCamera> cameras, Local<std::string> refused);
 
 } // namespace halvoria

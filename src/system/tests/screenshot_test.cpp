@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
@@ -74,12 +75,17 @@ TEST_F(ShotRun, ADelayThatIsNoNumberIsFiveSeconds) {
     EXPECT_EQ(requests().size(), 1u);
 }
 
-TEST_F(ShotRun, APictureThatNeverArrivesFailsTheRun) {
+TEST_F(ShotRun, APictureThatNeverArrivesFailsTheRunAndSaysWhy) {
+    // A test's app draws nothing, as under VELDRA_DRAW=off.
+    ASSERT_EQ(world.resource<RunMode>().draw, DrawMode::Off);
+    const LogCapture log;
     app.update(40);
     ASSERT_EQ(requests().size(), 1u);
     world.despawn(requests()[0]);
     EXPECT_TRUE(frame_of_exit(3));
     EXPECT_EQ(app.exit_status(), 1);
+    EXPECT_EQ(log.complaints(),
+              std::vector<std::string>{"the screenshot got no picture: nothing is drawn under VELDRA_DRAW=off"});
 }
 
 TEST_F(ShotRun, AHiddenRunDrawsIntoAPictureOfTheGivenSize) {
@@ -125,10 +131,16 @@ TEST(ShotCamera, HoldsTheViewBehindThePlayersRacerDuringARace) {
     EXPECT_NEAR(aimed.pitch, pi / 18, 1e-5f);
     EXPECT_EQ(aimed.distance, 30);
 
-    const ScopedEnv four_numbers("HALVORIA_SHOT_CAM", "1 2 3 4");
+    // What it cannot use it says once, and again for another value.
+    const LogCapture log;
     world.edit<render::OrbitCamera>(camera)->distance = 12;
-    app.update();
-    EXPECT_EQ(world.get<render::OrbitCamera>(camera)->distance, 12);
+    for (const char* unused : {"1 2 3 4", "180,45,14"}) {
+        const ScopedEnv view_switch("HALVORIA_SHOT_CAM", unused);
+        app.update(3);
+        EXPECT_EQ(world.get<render::OrbitCamera>(camera)->distance, 12) << unused;
+    }
+    EXPECT_EQ(log.count("is left unused: it takes three numbers separated by blanks"), 2);
+    EXPECT_TRUE(log.contains("HALVORIA_SHOT_CAM \"180,45,14\" is left unused"));
 }
 
 } // namespace
