@@ -64,6 +64,19 @@ std::optional<std::string> first_unsound(const LevelFile& level) {
     return first_unsound(level.traps, "traps");
 }
 
+/// A coordinate of zero turns into minus zero in the file's axes; the file writes it as the zero that it is.
+void unsign_zeros(Value& value) {
+    if (value.kind() == Value::Kind::Float && value.as_f64() == 0.0) value = Value(0.0f);
+    if (Value::Array* elements = value.as_array()) {
+        for (Value& element : *elements)
+            unsign_zeros(element);
+    }
+    if (Value::Object* members = value.as_object()) {
+        for (auto& [name, member] : *members)
+            unsign_zeros(member);
+    }
+}
+
 } // namespace
 
 Record<PieceFile> PieceFile::record() {
@@ -138,7 +151,9 @@ std::string level_to_text(const LevelFile& level) {
 }
 
 std::string level_to_toml(const LevelFile& level) {
-    return to_toml(level).value_or("");
+    Value document = to_value(level);
+    unsign_zeros(document);
+    return write_toml(document).value_or("");
 }
 
 } // namespace halvoria::course

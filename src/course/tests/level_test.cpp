@@ -69,6 +69,13 @@ TEST(Level, BecomesACourseAndIsWrittenBack) {
          }) {
         EXPECT_THAT(text, HasSubstr(part));
     }
+
+    // A piece that the editor puts on an axis has a coordinate of zero, which turns into minus zero in the file's axes.
+    Course edited = course;
+    edited.pieces[0].translation.x = 0.0f;
+    const std::string written = level_to_text(level_file_of_course(edited));
+    EXPECT_THAT(written, HasSubstr("position = [10.0, 0.0, 30.0]"));
+    EXPECT_THAT(written, testing::Not(HasSubstr("-0.0")));
 }
 
 TEST(Level, RefusesWhatNoEditorWrites) {
