@@ -55,6 +55,11 @@ if(CCACHE)
         env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
 endif()
 
+if(WIN32)
+    # A player unpacks the program and starts it: the compiler's own runtime goes inside it, not in DLLs beside it.
+    add_link_options(-static)
+endif()
+
 find_program(MOLD mold)
 if(MOLD AND NOT WIN32)
     add_link_options(-fuse-ld=mold)
