@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <libdeflate.h>
 #include <lz4.h>
@@ -33,6 +35,48 @@ const Wrapping& wrapping(DeflateFormat format) {
     return wrappings[std::to_underlying(format)];
 }
 
+/// A decompressor holds nothing between calls but costs an allocation to make, so idle ones are kept for the next
+/// call on any thread. Not one per thread: MinGW's runtime releases a thread's storage before the destructors of its
+/// thread_local objects run, so such a destructor reads freed memory when the thread ends.
+class DecompressorLease {
+public:
+    DecompressorLease() : decompressor_(take()) {
+        ensure(decompressor_ != nullptr, "out of memory for a decompressor");
+    }
+    ~DecompressorLease() {
+        const std::scoped_lock lock(pool().mutex);
+        pool().idle.push_back(decompressor_);
+    }
+    DecompressorLease(const DecompressorLease&) = delete;
+    DecompressorLease& operator=(const DecompressorLease&) = delete;
+
+    libdeflate_decompressor* get() const { return decompressor_; }
+
+private:
+    struct Pool {
+        std::mutex mutex;
+        std::vector<libdeflate_decompressor*> idle;
+    };
+    /// Never destroyed: detached threads may still decompress while the process ends.
+    static Pool& pool() {
+        static auto* const instance = new Pool;
+        return *instance;
+    }
+    static libdeflate_decompressor* take() {
+        {
+            const std::scoped_lock lock(pool().mutex);
+            if (!pool().idle.empty()) {
+                libdeflate_decompressor* const idle = pool().idle.back();
+                pool().idle.pop_back();
+                return idle;
+            }
+        }
+        return libdeflate_alloc_decompressor();
+    }
+
+    libdeflate_decompressor* decompressor_;
+};
+
 } // namespace
 
 std::string to_string(DecompressError error) {
@@ -56,8 +100,7 @@ Bytes compress(DeflateFormat format, ByteView bytes, int level) {
 
 std::expected<std::size_t, DecompressError> decompress_into(DeflateFormat format, ByteView stream,
                                                             std::span<std::uint8_t> output) {
-    thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    const DecompressorLease decompressor;
     std::size_t length = 0;
     switch (wrapping(format).decompress(decompressor.get(), stream.data(), stream.size(), output.data(), output.size(),
                                         &length)) {

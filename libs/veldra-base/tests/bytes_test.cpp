@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "veldra-base/base64.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/compression.hpp"
@@ -118,6 +122,24 @@ TEST(Compression, DeflateKeepsToItsLimitAndReportsDamage) {
         EXPECT_EQ(decompress_into(format, stream, std::span(output).first(9)).error(), DecompressError::TooLarge);
     }
     EXPECT_EQ(decompress(DeflateFormat::Zlib, *from_hex("789c4b4c4a0600024d0127"), 3), to_bytes("abc"));
+}
+
+TEST(Compression, ThreadsThatDecompressEndCleanly) {
+    const Bytes plain(10'000, 3);
+    const Bytes stream = compress(DeflateFormat::Zlib, plain);
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::thread> threads;
+        std::atomic<int> whole{0};
+        for (int i = 0; i < 4; ++i) {
+            threads.emplace_back([&] {
+                Bytes output(plain.size());
+                if (decompress_into(DeflateFormat::Zlib, stream, output) == plain.size() && output == plain) ++whole;
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(whole, 4);
+    }
 }
 
 TEST(Compression, Lz4NeedsRoomForTheWholeBlock) {

@@ -1,5 +1,6 @@
 #include "veldra-base/os/process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -15,7 +16,11 @@ namespace {
 /// The longest path or environment value, in UTF-16 units.
 constexpr DWORD longest_text = 32768;
 
-thread_local std::string current_thread_name;
+/// Plain bytes, not a std::string: MinGW's runtime frees a thread's storage before the destructors of its thread_local
+/// objects run, so a destructor there would read freed memory as the thread ends.
+constexpr std::size_t longest_thread_name = 128;
+thread_local std::array<char, longest_thread_name> current_thread_name{};
+thread_local std::size_t current_thread_name_length = 0;
 
 /// Held while an inheritable pipe end is open, so that no other child of ours inherits it.
 std::mutex inheritance_mutex;
@@ -134,7 +139,8 @@ std::optional<std::string> environment_variable(const std::string& name) {
 }
 
 void set_thread_name(std::string_view name) {
-    current_thread_name = name;
+    current_thread_name_length = std::min(name.size(), longest_thread_name);
+    std::copy_n(name.data(), current_thread_name_length, current_thread_name.data());
     // Looked up at run time: the call came with Windows 10, version 1607.
     using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
     const FARPROC address = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription");
@@ -142,7 +148,7 @@ void set_thread_name(std::string_view name) {
 }
 
 std::string thread_name() {
-    return current_thread_name;
+    return std::string(current_thread_name.data(), current_thread_name_length);
 }
 
 } // namespace veldra::os
