@@ -1,5 +1,6 @@
 #include "veldra-render/scenery/tile_loader.hpp"
 
+#include "veldra-base/hash_map.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/try.hpp"
@@ -56,11 +57,14 @@ Loaded<void> load_placements(TileData& tile, const Install& install, const std::
 
 void load_textures(TileData& tile, const Install& install, const std::string& stem,
                    std::span<const std::uint32_t> files) {
+    // A damaged list can name one unreadable file thousands of times; it is tried, and told of, once.
+    HashSet<std::uint32_t> failed;
     for (const std::uint32_t file : files) {
-        if (file == 0 || tile.images.contains(file)) continue;
+        if (file == 0 || tile.images.contains(file) || failed.contains(file)) continue;
         Loaded<DecodedTexture> texture = load_texture_keep_compressed(install.storage(), install.texture_cache, file);
         if (!texture) {
             logger.warn("{}: texture {}: {}", stem, file, texture.error().text());
+            failed.insert(file);
             continue;
         }
         texture->wrap_u = texture->wrap_v = true;

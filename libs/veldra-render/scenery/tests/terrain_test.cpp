@@ -98,6 +98,7 @@ TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
     valley.terrain.buildings.push_back({.file = 999u, .position = {-9, -9, 0}});
     valley.terrain.doodads.push_back({.file = "unlisted.m2", .position = {-9, -9, 0}});
     valley.terrain.textures[0].file_id = 998;
+    valley.terrain.textures[1].file_id = 998;
     open({{31, 31}, {32, 31}, {32, 32}}, "_31.adt");
     world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
     world.spawn(StreamTerrain{"nowhere"});
@@ -108,7 +109,7 @@ TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
     EXPECT_TRUE(solid_top(Valley::rock_at));
     EXPECT_EQ(log.count("terrain valley_31_31: world/maps/valley/valley_31_31.adt: "), 1);
     EXPECT_TRUE(log.contains("WMO 999: WMO 999: "));
-    EXPECT_TRUE(log.contains("valley_32_32: texture 998: "));
+    EXPECT_EQ(log.count("valley_32_32: texture 998: "), 1) << "named twice, tried once";
     EXPECT_TRUE(log.contains("valley_32_32: 1 placements name files missing from the listfile"));
     EXPECT_EQ(log.count("terrain streaming: map 'nowhere': "), 1);
     EXPECT_TRUE(is_settled("nowhere"));
