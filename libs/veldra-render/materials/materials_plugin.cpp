@@ -1,5 +1,6 @@
 #include "veldra-render/materials/materials_plugin.hpp"
 
+#include "veldra-engine/app/run_mode.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/material_plugin.hpp"
 #include "veldra-render/materials/bone_palette.hpp"
@@ -20,8 +21,8 @@ constexpr std::size_t initial_bones = 16'384;
 constexpr std::size_t initial_quads = 32'768;
 
 template <class Arena>
-void upload_arena(Arena& arena, Assets<StorageBuffer>& buffers) {
-    arena.upload(buffers);
+void upload_arena(Arena& arena, Assets<StorageBuffer>& buffers, const NothingShown* unseen) {
+    if (!unseen) arena.upload(buffers);
 }
 
 template <class Arena>
