@@ -1,6 +1,9 @@
 #include "combat/name_tags.hpp"
 
 #include "veldra-base/environment.hpp"
+#include "veldra-base/text.hpp"
+
+#include <algorithm>
 
 namespace halvoria::combat {
 
@@ -38,6 +41,29 @@ void spawn_tag(Commands commands, Entity racer, const std::string& name) {
                                               .shadow = tag_shadow}});
 }
 
+/// A tag that found a place on the screen this frame, in logical pixels.
+struct PlacedTag {
+    Entity tag;
+    float away = 0.0f;
+    bool targeted = false;
+    Rect rect;
+};
+
+/// Logical pixels kept free around a name, so that it never runs into another text.
+constexpr float tag_gap = 6.0f;
+
+/// The name's own box: as laid out last frame, or guessed from its length before its first layout.
+Vec2 text_extent(const std::string& value, const ComputedNode* node) {
+    if (node && node->size.x > 0.0f) return node->logical_size();
+    constexpr float glyph_width = 0.6f * tag_text_size;
+    constexpr float line_height = 1.3f * tag_text_size;
+    return {glyph_width * static_cast<float>(decode_utf8(value).size()), line_height};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 const Camera* active_camera(const RaceCameras& cameras, const GlobalTransform** place) {
     for (auto [camera, transform] : cameras.in_spawn_order()) {
         if (!camera.is_active) continue;
@@ -64,15 +90,17 @@ void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Ent
 }
 
 void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras cameras,
-                Query<const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
+                Query<Entity, const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
-                Query<Mut<Text>, With<TagName>> names) {
+                Query<Mut<Text>, const ComputedNode*, With<TagName>> names,
+                Query<const Text, const ComputedNode, Without<TagName>> shown) {
     const GlobalTransform* eye = nullptr;
     const Camera* camera = active_camera(cameras, &eye);
     if (!camera) return;
     const bool clean = env_is_set("HALVORIA_CLEAN");
     const float factor = scale ? scale->factor : 1.0f;
-    for (auto [tag, style, visibility, children] : tags) {
+    std::vector<PlacedTag> placed;
+    for (auto [entity, tag, style, visibility, children] : tags) {
         if (clean) {
             visibility.set(Visibility::Hidden);
             continue;
@@ -81,21 +109,53 @@ void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras ca
         if (!row) continue;
         auto [racer, place, polymorphed] = *row;
         const Vec3 head = place.translation() + Vec3(0.0f, polymorphed ? creature_head_height : head_height, 0.0f);
-        const std::optional<Vec2> seen =
-            distance(head, eye->translation()) < tag_range ? camera->world_to_viewport(*eye, head) : std::nullopt;
+        const float away = distance(head, eye->translation());
+        const std::optional<Vec2> seen = away < tag_range ? camera->world_to_viewport(*eye, head) : std::nullopt;
         if (!seen || racer.summit) {
             visibility.set(Visibility::Hidden);
             continue;
         }
-        visibility.set(Visibility::Inherited);
-        Style placed = *style;
-        placed.left = seen->x / factor - tag_anchor.x;
-        placed.top = seen->y / factor - tag_anchor.y;
-        style.set(placed);
-        if (!children) continue;
+        const Vec2 spot = *seen / factor;
+        Style moved = *style;
+        moved.left = spot.x - tag_anchor.x;
+        moved.top = spot.y - tag_anchor.y;
+        style.set(moved);
         const Color color = target.entity == tag.racer ? target_tag_color : tag_color;
-        for (const Entity child : *children) {
-            if (auto text = names.get(child); text && (*text)->style.color != color) text->edit().style.color = color;
+        std::optional<Vec2> size;
+        if (children) {
+            for (const Entity child : *children) {
+                auto name = names.get(child);
+                if (!name) continue;
+                auto [text, node] = *name;
+                if (text->style.color != color) text.edit().style.color = color;
+                size = text_extent(text->value, node);
+            }
+        }
+        if (!size) {
+            visibility.set(Visibility::Inherited);
+            continue;
+        }
+        placed.push_back({.tag = entity,
+                          .away = away,
+                          .targeted = target.entity == tag.racer,
+                          .rect = Rect::from_size(spot - Vec2(size->x / 2.0f, tag_anchor.y), *size)});
+    }
+
+    // A name over the clock, the section, a notice or another name makes both unreadable: the display's texts
+    // come first, then the target's name, then the nearer racer's.
+    std::vector<Rect> taken;
+    for (auto [text, node] : shown)
+        if (node.visible && !text.value.empty() && node.size.x > 0) taken.push_back(node.logical_rect());
+    std::ranges::sort(placed, [](const PlacedTag& a, const PlacedTag& b) {
+        return a.targeted != b.targeted ? a.targeted : a.away < b.away;
+    });
+    for (const PlacedTag& tag : placed) {
+        const Rect clear = tag.rect.inflated(tag_gap);
+        const bool covers = std::ranges::any_of(taken, [&](const Rect& other) { return overlap(clear, other); });
+        if (!covers) taken.push_back(tag.rect);
+        if (auto row = tags.get(tag.tag)) {
+            auto [entity, racer_tag, style, visibility, children] = *row;
+            visibility.set(covers ? Visibility::Hidden : Visibility::Inherited);
         }
     }
 }

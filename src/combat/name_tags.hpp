@@ -6,6 +6,7 @@
 #include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
+#include "veldra-engine/ui/computed_node.hpp"
 #include "veldra-engine/ui/node.hpp"
 #include "veldra-engine/ui/style.hpp"
 #include "veldra-engine/ui/text.hpp"
@@ -24,10 +25,12 @@ struct TagName {};
 /// Makes a tag for every rival that has none, and removes those whose racer is gone.
 void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Entity, const race::Racer> racers);
 
-/// Keeps every tag above its racer's head, hidden when it is far, off screen or finished; the target's in red.
+/// Keeps every tag above its racer's head, hidden when it is far, off screen or finished, or when it would cover
+/// a shown text or a nearer rival's tag; the target's in red.
 void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras cameras,
-                Query<const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
+                Query<Entity, const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
-                Query<Mut<Text>, With<TagName>> names);
+                Query<Mut<Text>, const ComputedNode*, With<TagName>> names,
+                Query<const Text, const ComputedNode, Without<TagName>> shown);
 
 } // namespace halvoria::combat

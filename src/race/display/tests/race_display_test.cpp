@@ -207,6 +207,58 @@ TEST(RaceDisplayUpdate, KeepsTheRivalsNameTagsUnderItsPanels) {
         EXPECT_LT(node.layer, clock);
 }
 
+TEST(RaceDisplayPictures, KeepsTheRivalsNamesClearOfTheDisplayAndOfEachOther) {
+    set_language(Language::English);
+    screens::ScreenStudio studio({1600, 900});
+    RaceWorld scene(studio.app);
+    studio.world.insert_resource(combat::PlayerTarget{});
+    scene.build();
+    scene.update();
+    studio.app.update();
+
+    Camera camera;
+    camera.target_size = {1600, 900};
+    const Transform eye_place = Transform::from_xyz(0.0f, 30.0f, 40.0f).looking_at(Vec3(0.0f, 30.0f, 0.0f));
+    const GlobalTransform eye(eye_place);
+    studio.world.spawn(camera, render::OrbitCamera{}, eye_place, eye);
+    const Vec2 clock = studio.world.query<const ComputedNode, With<ClockText>>().first()->center;
+    // Each rival's head where the window shows this point, this far away; the tag stands just above the head.
+    const auto stand = [&](std::size_t rival, Vec2 pixel, float away) {
+        const Entity racer = studio.world.query<Entity, const race::Racer>().entities()[rival + 1];
+        const Vec3 head = camera.viewport_to_world(eye, pixel)->at(away) - Vec3(0.0f, 2.5f, 0.0f);
+        studio.world.insert(racer, Transform::from_translation(head),
+                            GlobalTransform(Transform::from_translation(head)));
+        return racer;
+    };
+    const Entity brann = stand(0, clock + Vec2(0.0f, 20.0f), 12.0f);
+    const Entity cora = stand(1, {800.0f, 600.0f}, 10.0f);
+    const Entity dagna = stand(2, {806.0f, 604.0f}, 16.0f);
+    const Entity eryn = stand(3, {1100.0f, 600.0f}, 14.0f);
+    stand(4, {400.0f, 600.0f}, 60.0f);
+
+    const auto shown = [&] {
+        studio.world.run(combat::spawn_tags);
+        studio.world.flush();
+        for (int frame = 0; frame < 2; ++frame) {
+            studio.world.run(combat::place_tags);
+            studio.app.update();
+        }
+        std::vector<Entity> named;
+        for (auto [tag, node] : studio.world.query<const combat::RacerTag, const ComputedNode>())
+            if (node.visible) named.push_back(tag.racer);
+        return named;
+    };
+    EXPECT_THAT(shown(), testing::UnorderedElementsAre(cora, eryn))
+        << "the name over the clock and the farther of two names in one place give way";
+    studio.shoot("race-tags");
+    studio.expect_texts_fit();
+
+    studio.world.edit_resource<combat::PlayerTarget>().entity = dagna;
+    EXPECT_THAT(shown(), testing::UnorderedElementsAre(dagna, eryn)) << "the target's name comes before a nearer one";
+    studio.expect_texts_fit();
+    EXPECT_THAT(shown(), testing::Not(testing::Contains(brann)));
+}
+
 TEST(SkillTooltip, FollowsThePointerFlipsAtTheRightEdgeAndGoesWithTheHover) {
     set_language(Language::English);
     screens::ScreenStudio studio({1600, 900}, false);
