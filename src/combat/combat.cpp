@@ -4,6 +4,7 @@
 #include "base/sets.hpp"
 #include "combat/name_tags.hpp"
 #include "combat/race_systems.hpp"
+#include "combat/status_record.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-engine/ecs/world.hpp"
@@ -15,7 +16,6 @@
 
 namespace halvoria::combat {
 
-// As another player's game writes them: one field bare, several as an array.
 Record<Root> record_of(const Root*) {
     return Record<Root>{"Root", {field<&Root::seconds>("seconds")}}.bare();
 }
@@ -34,10 +34,6 @@ Record<Polymorph> record_of(const Polymorph*) {
     return Record<Polymorph>{"Polymorph",
                              {field<&Polymorph::seconds>("seconds"), field<&Polymorph::display>("display")}}
         .as_array();
-}
-
-constexpr VariantForm variant_form(const Status*) {
-    return {"Status"};
 }
 
 namespace {

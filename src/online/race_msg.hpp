@@ -9,6 +9,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -73,18 +74,21 @@ namespace race_msg {
 
 /// The sender's own climbers.
 struct States {
+    static constexpr std::string_view wire_name = "s";
     std::vector<ClimberState> r{};
     bool operator==(const States&) const = default;
 };
 
 /// The leader's bots, the k-th entry being bot k + 1. Only the leader's count.
 struct Bots {
+    static constexpr std::string_view wire_name = "bots";
     std::vector<BotEntry> b{};
     bool operator==(const Bots&) const = default;
 };
 
 /// Sent only to the struck climber's owner, whose game alone applies it.
 struct Hit {
+    static constexpr std::string_view wire_name = "hit";
     /// The struck climber's index in the receiver's game, and the striker's in the sender's.
     std::uint32_t i = 0;
     std::uint32_t b = 0;
@@ -95,12 +99,14 @@ struct Hit {
 
 /// A crumbling platform was set off: its index among the course's traps.
 struct Crumble {
+    static constexpr std::string_view wire_name = "cr";
     std::uint64_t i = 0;
     bool operator==(const Crumble&) const = default;
 };
 
 /// The sender's climber `i` casts the spell visual `v`, at `t` or at nothing.
 struct Cast {
+    static constexpr std::string_view wire_name = "c";
     std::uint32_t i = 0;
     std::uint32_t v = 0;
     std::optional<ClimberId> t{};
@@ -109,6 +115,7 @@ struct Cast {
 
 /// The sender's game put this status on climber `t`.
 struct Hold {
+    static constexpr std::string_view wire_name = "st";
     ClimberId t{};
     combat::Status s{};
     bool operator==(const Hold&) const = default;
@@ -116,11 +123,13 @@ struct Hold {
 
 /// A game that came back into a running race asks where its climbers were.
 struct Where {
+    static constexpr std::string_view wire_name = "where";
     bool operator==(const Where&) const = default;
 };
 
 /// The answer to `Where`, sent to the asker alone.
 struct Here {
+    static constexpr std::string_view wire_name = "here";
     std::vector<WasAt> r{};
     bool operator==(const Here&) const = default;
 };

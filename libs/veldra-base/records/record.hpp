@@ -182,7 +182,11 @@ ReadResult read_scalar(const Value& value, T& target) {
         target = value.as_u64() ? static_cast<T>(*value.as_u64()) : static_cast<T>(*value.as_i64());
     } else if constexpr (std::floating_point<T>) {
         if (!value.as_f64()) return invalid_type(value, std::same_as<T, float> ? "f32" : "f64");
-        target = static_cast<T>(*value.as_f64());
+        // A number beyond a float's range becomes its largest or infinity, never an undefined conversion.
+        if constexpr (std::same_as<T, float>)
+            target = nearest_float(*value.as_f64());
+        else
+            target = static_cast<T>(*value.as_f64());
     } else {
         if (!value.as_text()) return invalid_type(value, "a string");
         target = *value.as_text();

@@ -117,6 +117,29 @@ TEST(RaceMsgWriting, ReadsBackAndWritesTheWireForm) {
     EXPECT_FALSE(read_race_msg(json(state))) << "so that the receivers drop it";
 }
 
+TEST(RaceMsgWriting, WhatAPeerSentIsWrittenAgainByteForByte) {
+    // As the games have always sent them: floats widened as they are, members in byte order.
+    const std::vector<std::string_view> sent{
+        R"({"k":"s","r":[{"air":0.30000001192092896,"best":4,"d":[0.6000000238418579,-0.800000011920929],"f":3,)"
+        R"("falls":2,"fin":61.5,"h":7.5,"i":1,"p":[1.100000023841858,2.0,-3.299999952316284],"ride":0,)"
+        R"("yaw":0.10000000149011612}]})",
+        R"({"b":2,"i":0,"k":"hit","v":[0.25,-48.70000076293945,64.0]})",
+        R"({"i":1,"k":"c","t":[42,0],"v":48021})",
+        R"({"i":1,"k":"c","t":null,"v":9})",
+        R"({"k":"st","s":{"Slow":[0.6499999761581421,3.0,7]},"t":[5,1]})",
+        R"({"k":"st","s":{"Stun":[1.5,12]},"t":[5,1]})",
+        R"({"b":[["Bo",3],["Cy",28]],"k":"bots"})",
+        R"({"k":"here","r":[{"best":9,"falls":2,"fin":null,"h":3.5,"i":0,"name":"Ann"}]})",
+        R"({"i":5,"k":"cr"})",
+        R"({"k":"where"})",
+    };
+    for (std::string_view text : sent) {
+        const auto message = read(text);
+        ASSERT_TRUE(message) << text << ": " << message.error();
+        EXPECT_EQ(write_json(race_msg_value(*message)), text);
+    }
+}
+
 TEST(NetVersion, OnlyTheSameWholeNumberMatches) {
     EXPECT_TRUE(carries_version(json(R"({"v":7,"hero":2})"), 7));
     for (std::string_view other : {R"({"v":8})", R"({"v":"7"})", R"({"v":7.0})", R"({"v":-7})", R"({})", "[7]", "7"})
