@@ -64,25 +64,6 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
 /// The camera moves its focus to the point, no farther than 26 m away.
 void focus_camera(std::span<const CameraHandle> cameras, Vec3 point);
 
-/// Pieces, points, route length and climb of a level, in whole metres.
-struct CourseSize {
-    std::uint32_t pieces = 0;
-    std::uint32_t points = 0;
-    std::uint32_t length = 0;
-    std::uint32_t height = 0;
-};
-CourseSize course_size(const course::LevelFile& level);
-
-/// From 1 to 5, by traps and long jumps.
-std::uint8_t track_hardness(const course::LevelFile& level);
-
-/// Checks clipboard text as a share code: the level, and a warning or the reason there is none.
-struct PastedCode {
-    std::optional<course::LevelFile> level;
-    std::optional<std::string> message;
-};
-PastedCode check_pasted_code(std::string_view text, const EditorData& data);
-
 /// Asks the course build for the pending level on the editor's site, with a new ticket.
 void request_build(Editor& editor, course::WantedCourse& wanted, course::PendingCourse& pending);
 

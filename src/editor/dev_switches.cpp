@@ -3,6 +3,7 @@
 #include "course/level_conversion.hpp"
 #include "course/share_code.hpp"
 #include "course/site.hpp"
+#include "editor/pasted_code.hpp"
 #include "editor/test_run.hpp"
 #include "editor/trap_builder.hpp"
 #include "editor/tray.hpp"

@@ -9,6 +9,7 @@
 #include "ui/kit.hpp"
 #include "veldra-base/text.hpp"
 
+#include "editor/level_measures.hpp"
 #include "veldra-engine/ui/pointer.hpp"
 #include <fmt/format.h>
 

@@ -1,6 +1,8 @@
 #include "base/i18n.hpp"
 #include "course/share_code.hpp"
 #include "editor/apply.hpp"
+#include "editor/level_measures.hpp"
+#include "editor/pasted_code.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
 #include "veldra-base/files.hpp"
