@@ -143,13 +143,17 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
     const Site& site = site_row(request.site);
     const render::WorldCollision none;
     const render::WorldCollision& collision = start.collision ? *start.collision : none;
-    const std::size_t count = render::collision_entry_count(collision, start_area(site));
+    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
+    // The shown course is no part of the world that must come to rest, and its traps never do.
+    std::vector<Entity> own_colliders = course_entities;
+    for (auto [part] : start.teardown)
+        own_colliders.push_back(part);
+    const std::size_t count = render::collision_entry_count(collision, start_area(site), own_colliders);
     if (watch->count != count) *watch = {count, start.clock.elapsed()};
 
     if (!world_settled(site, start.scenery)) return;
     if (site.rock && start.clock.elapsed() - watch->changed_at < rock_quiet_seconds) return;
 
-    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
     if (start.shown) {
         for (auto [entity] : start.teardown)
             start.commands.despawn(entity);

@@ -3,6 +3,7 @@
 #include "veldra-formats/adt/grid.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -261,11 +262,25 @@ std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& 
     return latest;
 }
 
-std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area) {
+std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area,
+                                  std::span<const Entity> leave_out) {
+    // A run points into the triangles of its collider, so it is known by the block in which its first one lies.
+    const std::less<const Triangle*> before;
+    std::vector<std::span<const Triangle>> left_out;
+    for (const Entity entity : leave_out) {
+        if (const std::span<const Triangle> own = collision.triangles_of(entity); !own.empty()) left_out.push_back(own);
+    }
+    std::ranges::sort(left_out, before, [](std::span<const Triangle> block) { return block.data(); });
+    const auto is_left_out = [&](const Triangle* triangle) {
+        const auto after = std::ranges::upper_bound(left_out, triangle, before,
+                                                    [](std::span<const Triangle> block) { return block.data(); });
+        return after != left_out.begin() && before(triangle, std::prev(after)->data() + std::prev(after)->size());
+    };
     std::size_t count = 0;
     collision.cells_under(area).for_each([&](IVec2 cell) {
-        for (const WorldCollision::Run& run : collision.runs_in(cell))
-            count += run.triangles.size();
+        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
+            if (run.triangles.empty() || !is_left_out(run.triangles.front())) count += run.triangles.size();
+        }
     });
     return count;
 }

@@ -85,7 +85,9 @@ std::optional<Vec3> collision_wall_probe(const WorldCollision& collision, Vec3 f
 std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& area);
 
 /// The triangles filed under `area`, each counted once for every cell. It settles when an area has finished loading.
-std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area);
+/// The colliders of `leave_out` are not counted: what moves on its own would keep the count from ever settling.
+std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area,
+                                  std::span<const Entity> leave_out = {});
 
 /// The triangles filed under `area`, each once.
 std::vector<Triangle> nearby_triangles(const WorldCollision& collision, const Rect& area);

@@ -124,6 +124,12 @@ TEST(Collision, ASnapshotKeepsItsWorldAndStampsTellWhereItChanged) {
 
     collision.insert(second, std::array{floor_at(0)}, Transform::from_xyz(100, 0, 0).matrix());
     EXPECT_EQ(collision_area_stamp(collision, near), collision_area_stamp(snapshot, near));
+    // A collider left out of the count is not counted however it moves; the others still are.
+    collision.insert(second, std::array{floor_at(0), floor_at(2)});
+    EXPECT_EQ(collision_entry_count(collision, near), 12u);
+    EXPECT_EQ(collision_entry_count(collision, near, std::array{second}), 4u);
+    EXPECT_EQ(collision_entry_count(collision, near, std::array{first, second}), 0u);
+    collision.insert(second, std::array{floor_at(0)}, Transform::from_xyz(100, 0, 0).matrix());
     collision.remove(first);
     EXPECT_GT(collision_area_stamp(collision, near), collision_area_stamp(snapshot, near));
     EXPECT_FALSE(collision_ground_height(collision, 0, 0, 5, 10));
