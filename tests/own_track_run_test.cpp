@@ -8,6 +8,7 @@ namespace {
 using namespace veldra;
 using game_runs::StandinGame;
 using testing::HasSubstr;
+using testing::Not;
 
 using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
@@ -56,6 +57,43 @@ TEST_F(StandinGame, ALevelThatTheGameWroteRacesFromTheOwnTracks) {
         ASSERT_NE(racing, std::string::npos) << source;
         EXPECT_LT(built, racing) << source;
     }
+}
+
+// A level that reads but cannot race is listed so that it can be finished; started, it stays on its page, where the
+// status line says why, and no other course races in its place.
+TEST_F(StandinGame, AListedLevelThatCannotRaceStartsNoOtherCourse) {
+    ASSERT_TRUE(create_folders(home / "saves" / "levels"));
+    ASSERT_TRUE(replace_file(home / "saves" / "levels" / "halb.toml", R"(name = "Halb fertig"
+map = "northrend"
+site = "Fennhalde"
+water_level = 1810.0
+axis = [7437.0, -604.0]
+sections = ["Frostgrat"]
+
+[[pieces]]
+fdid = 190088
+position = [7498.0, -604.0, 1808.555]
+yaw = -135.0
+scale = 0.6
+section = 0
+
+[[route]]
+piece = 0
+at = [7498.0, -604.0, 1810.5]
+takeoff = [7496.503, -597.213, 1810.5]
+section = 0
+)"));
+    const auto run = play({{"HALVORIA_MENU", "eigene"},
+                           {"HALVORIA_TITLE_CUSTOM", "Halb fertig"},
+                           {"HALVORIA_AUTOSTART", "1"},
+                           {"HALVORIA_NO_FILM", "1"},
+                           {"HALVORIA_SHOT", path_text(home / "menu.png")},
+                           {"HALVORIA_SHOT_PHASE", "Title"},
+                           {"HALVORIA_SHOT_AT", "3"}});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string log = log_text();
+    EXPECT_THAT(log, HasSubstr("menu: Own"));
+    EXPECT_THAT(log, Not(HasSubstr("phase: Countdown")));
 }
 
 } // namespace

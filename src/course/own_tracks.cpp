@@ -33,6 +33,7 @@ std::optional<Listed> read_entry(const Path& path, Needs needs) {
     auto text = read_text_file(path);
     if (!text) return std::nullopt;
     std::optional<LevelFile> level = level_from_text(*text);
+    const bool raceable = level.has_value();
     if (!level && needs == Needs::Reading) {
         if (auto read = parse_level_file(*text)) level = std::move(*read);
     }
@@ -40,8 +41,10 @@ std::optional<Listed> read_entry(const Path& path, Needs needs) {
     std::string_view name = level->name;
     while (const auto bare = strip_suffix(name, own_course_suffix))
         name = *bare;
-    return Listed{OwnTrack{.name = std::string(name), .path = path, .ticket = 0, .site = site_of_level(*level)},
-                  modified_time(path).value_or(std::chrono::system_clock::time_point{})};
+    return Listed{
+        OwnTrack{
+            .name = std::string(name), .path = path, .ticket = 0, .site = site_of_level(*level), .raceable = raceable},
+        modified_time(path).value_or(std::chrono::system_clock::time_point{})};
 }
 
 std::vector<Listed> read_entries(const Path& folder, Needs needs) {
@@ -149,7 +152,8 @@ std::vector<OwnTrack> own_track_files() {
 
 bool queue_course_file(OwnTrack& track, PendingCourse& pending) {
     auto text = read_text_file(track.path);
-    if (!text || !level_from_text(*text)) return false;
+    track.raceable = text && level_from_text(*text);
+    if (!track.raceable) return false;
     track.ticket = pending.put(std::move(*text));
     return true;
 }

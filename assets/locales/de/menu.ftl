@@ -249,6 +249,7 @@ setup-status-ready = { $set } von { $all } bereit
 setup-status-ready-member = { $set } von { $all } bereit · die Leitung startet
 setup-status-pick-first = Wähle zuerst eine Strecke.
 own-status-none = Bau zuerst eine Strecke oder hol dir eine aus der Community.
+own-status-unraceable = Diese Strecke lässt sich noch nicht fahren: Sie braucht mindestens zwei Punkte auf ihren Teilen. Bau sie im Editor fertig.
 own-none-picked = Keine Strecke gewählt
 setup-none-yet = noch keine
 setup-place-tower = KW { $week } · { $site }

@@ -249,6 +249,7 @@ setup-status-ready = { $set } of { $all } ready
 setup-status-ready-member = { $set } of { $all } ready · the leader starts
 setup-status-pick-first = Choose a track first.
 own-status-none = Build a track first, or get one from the community.
+own-status-unraceable = This track can't be raced yet: it needs at least two points on its pieces. Finish it in the editor.
 own-none-picked = No track chosen
 setup-none-yet = none yet
 setup-place-tower = Week { $week } · { $site }

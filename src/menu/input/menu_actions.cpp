@@ -62,7 +62,9 @@ void step_site(MenuState& state, int step) {
 void start(MenuState& state) {
     if (state.page == MenuScreen::Own && !state.choice.own_course) return;
     if (!state.start_requested && state.choice.own_course && takes_any_course(state.choice.mode)) {
-        if (!course::queue_course_file(*state.choice.own_course, state.pending)) state.choice.own_course.reset();
+        // A level that cannot race stays chosen, and the status line says why; the site's own course in its place
+        // would be a race that the player did not ask for.
+        if (!course::queue_course_file(*state.choice.own_course, state.pending)) return;
     }
     state.start_requested = true;
 }

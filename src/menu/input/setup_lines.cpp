@@ -61,6 +61,7 @@ void show_slot_icon(const Mut<ImageNode>& node, const combat::SpellEntry* spell)
 std::string start_status(const StatusFacts& facts) {
     if (facts.page == MenuScreen::Own && facts.own_track_count == 0) return translate("own-status-none");
     if (facts.page == MenuScreen::Own && !facts.own_course) return translate("setup-status-pick-first");
+    if (facts.own_unraceable) return translate("own-status-unraceable");
     if (facts.course_ready && !facts.start_pending) {
         const online::Online* online = facts.online;
         if (online && online->group && online->group->members.size() >= 2) return group_status(*online);
@@ -109,6 +110,7 @@ void setup_lines(SetupLineNodes nodes, const RaceChoice& choice, const MenuScree
     const std::string status = start_status({.page = page,
                                              .own_track_count = own_tracks.size(),
                                              .own_course = choice.own_course.has_value(),
+                                             .own_unraceable = choice.own_course && !choice.own_course->raceable,
                                              .course_ready = course && built_fraction(nodes.pieces) >= 1.0f,
                                              .start_pending = pending.active(),
                                              .online = online});

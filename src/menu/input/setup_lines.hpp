@@ -29,6 +29,8 @@ struct StatusFacts {
     MenuScreen page = MenuScreen::Modes;
     std::size_t own_track_count = 0;
     bool own_course = false;
+    /// The chosen own course is a level that cannot race.
+    bool own_unraceable = false;
     bool course_ready = false;
     bool start_pending = false;
     /// Null without the online service.

@@ -160,7 +160,7 @@ TEST(MenuActions, StartOnTheOwnPageNeedsACourse) {
     EXPECT_FALSE(menu.start_requested);
 }
 
-TEST(MenuActions, StartQueuesTheOwnCourseOnceAndDropsAnUnreadableOne) {
+TEST(MenuActions, StartQueuesTheOwnCourseOnceAndRefusesOneThatCannotRace) {
     const TempFolder folder;
     const std::string level = course::level_to_text(course::LevelFile{
         .name = "Berg",
@@ -179,8 +179,10 @@ TEST(MenuActions, StartQueuesTheOwnCourseOnceAndDropsAnUnreadableOne) {
     menu.start_requested = false;
     menu.choice.own_course = OwnTrack{.name = "Leer", .path = folder.write("leer.toml", "name = \"Leer\"\n")};
     menu.apply({Action::Start});
-    EXPECT_FALSE(menu.choice.own_course) << "a course without pieces is dropped";
-    EXPECT_TRUE(menu.start_requested) << "and the start goes on without it";
+    ASSERT_TRUE(menu.choice.own_course) << "a course without pieces stays chosen";
+    EXPECT_FALSE(menu.choice.own_course->raceable) << "so that the status line can say why it does not start";
+    EXPECT_FALSE(menu.start_requested) << "and no other course races in its place";
+    EXPECT_EQ(menu.pending.text(), level);
 }
 
 TEST(MenuActions, ClosingTheCommunityCancelsAStartWhoseCourseWentAway) {
