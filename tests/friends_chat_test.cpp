@@ -13,7 +13,7 @@ using namespace veldra;
 using game_runs::StandinGame;
 using testing::HasSubstr;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// Two players on the stand-in's services: one asks the other to be friends and invites them, the other accepts and
 /// joins, and each writes a line into the group's chat.

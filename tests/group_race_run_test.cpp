@@ -14,7 +14,7 @@ using namespace veldra;
 using game_runs::StandinGame;
 using testing::HasSubstr;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// The shortest race there is, so that the group reaches its results soon.
 void race_for_a_minute(const Path& folder) {

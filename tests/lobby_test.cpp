@@ -13,7 +13,7 @@ namespace {
 using namespace veldra;
 using game_runs::StandinGame;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// Two games on the stand-in's services, each in its own player folder.
 class StandinLobby : public StandinGame {

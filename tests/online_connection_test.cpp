@@ -16,7 +16,7 @@ using game_runs::StandinGame;
 using testing::HasSubstr;
 using testing::Not;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// A guest's run that ends on the title screen, pointed at the services.
 Switches guest_run(const standin::Services& services, const Path& shot) {

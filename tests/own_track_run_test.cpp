@@ -10,7 +10,7 @@ using game_runs::StandinGame;
 using testing::HasSubstr;
 using testing::Not;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// The level text under another name, as a player renames a course that he keeps.
 std::string renamed(std::string_view level, std::string_view name) {

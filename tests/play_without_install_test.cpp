@@ -12,7 +12,7 @@ using namespace veldra;
 using testing::HasSubstr;
 using testing::Not;
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 /// A player without an installation: an empty working folder, a per-user folder of its own, the stand-in's
 /// services, and a browser that opens nothing (their sign-in finishes without one).

@@ -18,6 +18,9 @@ namespace game_runs {
 
 using namespace veldra;
 
+/// Environment switches of a run; a switch without a value is removed.
+using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 inline Path game_program() {
     return standin::testing::program_dir() / "halvoria";
 }
@@ -28,14 +31,11 @@ protected:
     StandinGame() { std::filesystem::copy(standin::testing::installation_dir() / "home", home.path(), copy_options); }
 
     /// Runs the game hidden, under a fixed step, until it ends by itself.
-    os::ProcessOutput play(std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
-        return play_in(home.path(), std::move(switches));
-    }
+    os::ProcessOutput play(Switches switches) { return play_in(home.path(), std::move(switches)); }
 
     /// The same, in another player's folder: a copy of the stand-in's, as `home` is. A switch that the caller names
     /// itself, also as removed, stays as the caller has it.
-    static os::ProcessOutput play_in(const Path& folder,
-                                     std::vector<std::pair<std::string, std::optional<std::string>>> switches) {
+    static os::ProcessOutput play_in(const Path& folder, Switches switches) {
         const std::pair<std::string, std::optional<std::string>> defaults[] = {
             {"HALVORIA_HIDDEN", "1"}, {"VELDRA_STEP", "0.05"},          {"VELDRA_DRAW", "captures"},
             {"VELDRA_REPAIR", "0"},   {"HALVORIA_SAVES", std::nullopt}, {"HALVORIA_LANG", std::nullopt}};

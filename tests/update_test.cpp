@@ -27,7 +27,7 @@ constexpr std::uint64_t base_stamp = UPDATE_BASE_STAMP;
 constexpr std::uint64_t next_stamp = UPDATE_NEXT_STAMP;
 constexpr auto detached_run_limit = std::chrono::seconds(180);
 
-using Switches = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using game_runs::Switches;
 
 Ed25519Key release_secret() {
     return *array_from_hex<32>(test_release_secret);
