@@ -51,20 +51,23 @@ struct KindLook {
     float rise = 0.0f;
     bool start_sound = false;
     std::uint32_t ambience = 0;
-    render::WeatherKind fall = render::WeatherKind::Rain;
 };
 
 const KindLook& look_of(StormKind kind) {
     static constexpr std::array<KindLook, 4> looks{{
-        {"rain", true, 3, 0, 7.0f, 0.45f, 0.55f, true, 538982, render::WeatherKind::Rain},
-        {"snow", false, 7, 0, 1.0f, 0.4f, 0.6f, false, 538984, render::WeatherKind::Snow},
-        {"ash", true, 223, 1138571, 4.2f, 0.4f, 0.6f, false, 538987, render::WeatherKind::Rain},
-        {"arcane", true, 182, 1121485, 4.2f, 0.4f, 0.6f, true, 538982, render::WeatherKind::Rain},
+        {"rain", true, 3, 0, 7.0f, 0.45f, 0.55f, true, 538982},
+        {"snow", false, 7, 0, 1.0f, 0.4f, 0.6f, false, 538984},
+        {"ash", true, 223, 1138571, 4.2f, 0.4f, 0.6f, false, 538987},
+        {"arcane", true, 182, 1121485, 4.2f, 0.4f, 0.6f, true, 538982},
     }};
     return looks[static_cast<std::size_t>(kind)];
 }
 
 constexpr std::array<std::uint32_t, 3> wave_start_files{565712, 565974, 566202};
+
+/// The weather state of a wave and of a rainy site. The weather row says what falls; only where the data lack that row
+/// does the state decide it, and then it falls as snow.
+constexpr render::WeatherKind storm_fall = render::WeatherKind::Snow;
 
 std::string storm_key(const StormWave& wave, std::string_view what) {
     return fmt::format("storm-{}-{}", look_of(wave.kind).stem, what);
@@ -73,8 +76,8 @@ std::string storm_key(const StormWave& wave, std::string_view what) {
 render::Weather site_weather_of(const course::Course* course) {
     const course::SiteWeather own = course ? course::site_row(course->site).weather : course::SiteWeather{};
     if (own.kind == 0) return {};
-    if (own.kind == 1) return {.amount = own.strength, .row = 3, .kind = render::WeatherKind::Rain};
-    return {.amount = own.strength, .row = 7, .kind = render::WeatherKind::Snow};
+    if (own.kind == 1) return {.amount = own.strength, .row = 3, .kind = storm_fall};
+    return {.amount = own.strength, .row = 7, .kind = static_cast<render::WeatherKind>(own.kind)};
 }
 
 render::Weather wave_weather(const StormWave& wave, float strength) {
@@ -84,7 +87,7 @@ render::Weather wave_weather(const StormWave& wave, float strength) {
             .wind = wind,
             .row = look.weather_row,
             .texture = look.texture,
-            .kind = look.fall};
+            .kind = storm_fall};
 }
 
 std::string wave_list(const std::vector<StormWave>& waves) {

@@ -70,7 +70,8 @@ void spawn_sun(Commands& commands) {
 render::Weather site_weather(const course::Site& site) {
     if (site.weather.kind == 0) return {};
     return {.amount = site.weather.strength,
-            .row = site.weather.kind == snow_weather_kind ? snow_weather_row : rain_weather_row};
+            .row = site.weather.kind == snow_weather_kind ? snow_weather_row : rain_weather_row,
+            .kind = render::WeatherKind::Snow};
 }
 
 } // namespace

@@ -134,6 +134,7 @@ TEST(StormSystems, AnnounceTheWaveChangeTheWeatherAndPushOnlyWhoIsInTheAir) {
     EXPECT_EQ(storm.feed(), (std::vector{translate("storm-rain-coming"), translate("storm-rain-here")}));
     const render::Weather& weather = world.resource<render::Weather>();
     EXPECT_EQ(weather.row, 3u);
+    EXPECT_EQ(weather.kind, render::WeatherKind::Snow) << "what falls where the data lack the row";
     EXPECT_FLOAT_EQ(weather.amount, 1.0f);
     EXPECT_NEAR(weather.wind.x, 7.0f * std::cos(1.0f), 1e-4f);
     EXPECT_TRUE(world.resource<Storm>().ambience);
@@ -164,6 +165,14 @@ TEST(StormSystems, CalmAfterTheRaceAndNothingInASnowlessCalm) {
     // Back to the site's own light snow.
     EXPECT_EQ(world.resource<render::Weather>().row, 7u);
     EXPECT_FLOAT_EQ(world.resource<render::Weather>().amount, 0.45f);
+}
+
+TEST(StormSystems, TheCoastKeepsItsOwnRainInTheWeatherStateOfAWave) {
+    StormApp storm(SiteId::Kueste, 7);
+    const render::Weather& weather = storm.app.world().resource<render::Weather>();
+    EXPECT_EQ(weather.row, 3u);
+    EXPECT_EQ(weather.kind, render::WeatherKind::Snow);
+    EXPECT_FLOAT_EQ(weather.amount, 0.35f);
 }
 
 TEST(StormSystems, TheLineSaysWhereTheWindComesFromAndTheSecondsLeft) {

@@ -90,6 +90,14 @@ TEST_F(SiteStreaming, ANewSiteReplacesTheAnchorAndClearsTheWeather) {
     EXPECT_EQ(world.resource<render::Weather>(), render::Weather{});
     EXPECT_EQ(world.get<render::WorldLighting>(camera)->fog_end_min, std::nullopt);
     EXPECT_EQ(map_tile_of(site.start_point), IVec2(32, 49));
+
+    // The coast's rain: its weather row says what falls; without the row, the weather's own state falls as snow.
+    world.edit_resource<course::WantedCourse>().request = course::BuiltFrom::level(SiteId::Kueste);
+    app.update();
+    const render::Weather& rain = world.resource<render::Weather>();
+    EXPECT_EQ(rain.row, 3u);
+    EXPECT_EQ(rain.kind, render::WeatherKind::Snow);
+    EXPECT_FLOAT_EQ(rain.amount, course::site_row(SiteId::Kueste).weather.strength);
 }
 
 TEST(Scene, StartsWithSunCamerasAndTheHourOfTheTitle) {
