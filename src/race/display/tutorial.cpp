@@ -5,6 +5,7 @@
 #include "base/key_bindings.hpp"
 #include "base/phase.hpp"
 #include "base/profile.hpp"
+#include "base/race_rules.hpp"
 #include "base/racer.hpp"
 #include "combat/loadout.hpp"
 #include "ui/kit.hpp"
@@ -23,6 +24,8 @@ constexpr float least_shown = 1.5f;
 /// Metres that count as having walked.
 constexpr float walk_distance = 4.0f;
 constexpr std::array<float, step_count> time_outs{14.0f, 14.0f, 7.0f, 10.0f, 14.0f, 10.0f};
+constexpr std::size_t kick_step = 3;
+constexpr std::size_t abilities_step = 4;
 
 bool step_done(std::size_t step, const Progress& progress) {
     switch (step) {
@@ -85,7 +88,8 @@ void first_race_tutorial(
     Tutorial& tutorial,
     Query<const Transform, const render::Unit, const combat::Cooldowns, With<race::PlayerRacer>> player,
     Query<Entity, With<TutorialHint>> hints, Query<Text, With<TutorialText>> texts, Commands commands,
-    const GameClock& clock, const render::ControlKeys* moves, const AbilityKeys* keys, const PadNav* pad) {
+    const GameClock& clock, const race::RaceRules* rules, const render::ControlKeys* moves, const AbilityKeys* keys,
+    const PadNav* pad) {
     if (!tutorial.step || player.count() != 1) return;
     const auto [transform, unit, cooldowns] = *player.single();
     const Vec3 here = transform.translation;
@@ -98,8 +102,7 @@ void first_race_tutorial(
                             .cast = cooldowns.seconds[1] > 0.0f || cooldowns.seconds[2] > 0.0f ||
                                     cooldowns.seconds[3] > 0.0f};
     if (step_ends(*tutorial.step, tutorial.elapsed, progress)) {
-        const std::size_t next = *tutorial.step + 1;
-        tutorial = {.step = next < step_count ? std::optional(next) : std::nullopt, .anchor = here};
+        tutorial = {.step = step_after(*tutorial.step, !rules || rules->attacks), .anchor = here};
         if (!tutorial.step) {
             for (auto [hint] : hints)
                 commands.despawn(hint);
@@ -123,6 +126,13 @@ void first_race_tutorial(
 bool step_ends(std::size_t step, float elapsed, const Progress& progress) {
     if (step >= step_count) return true;
     return (elapsed > least_shown && step_done(step, progress)) || elapsed > time_outs[step];
+}
+
+std::optional<std::size_t> step_after(std::size_t step, bool attacks) {
+    std::size_t next = step + 1;
+    while (!attacks && (next == kick_step || next == abilities_step))
+        ++next;
+    return next < step_count ? std::optional(next) : std::nullopt;
 }
 
 void TutorialPlugin::build(App& app) {

@@ -36,6 +36,10 @@ struct Progress {
 /// Whether the step ends after `elapsed` seconds: done and shown long enough, or out of time.
 bool step_ends(std::size_t step, float elapsed, const Progress& progress);
 
+/// The step after `step`, none after the last. A race without `attacks` has no kick and no rival to click, so the two
+/// steps that teach them are left out.
+std::optional<std::size_t> step_after(std::size_t step, bool attacks);
+
 struct TutorialPlugin {
     void build(App& app);
 };

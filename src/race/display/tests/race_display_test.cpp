@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace halvoria::hud {
 namespace {
 
@@ -392,6 +394,27 @@ TEST(Tutorial, WalksAnIdlePlayerThroughSixStepsInSixtyNineSeconds) {
     app.update(20);
     EXPECT_FALSE(app.world().resource<tutorial::Tutorial>().step.has_value());
     EXPECT_EQ(app.world().query<const tutorial::TutorialHint>().count(), 0u);
+}
+
+TEST(Tutorial, ARaceWithoutAttacksLeavesOutTheKickAndTheAbilityStep) {
+    EXPECT_EQ(tutorial::step_after(2, true), 3u);
+    EXPECT_EQ(tutorial::step_after(2, false), 5u);
+    EXPECT_EQ(tutorial::step_after(5, false), std::nullopt);
+
+    App app(RunMode::headless(0.1));
+    app.init_state(Phase::Racing).add_plugin<tutorial::TutorialPlugin>();
+    RaceWorld scene(app);
+    app.world().insert_resource(race::RaceRules{.attacks = false});
+    app.world().edit_resource<tutorial::Tutorial>().step = 0;
+    app.world().edit<combat::Cooldowns>(scene.player)->seconds = {};
+    std::set<std::size_t> shown;
+    for (int frame = 0; frame < 445; ++frame) {
+        app.update();
+        if (const auto step = app.world().resource<tutorial::Tutorial>().step) shown.insert(*step);
+    }
+    EXPECT_EQ(shown, (std::set<std::size_t>{0, 1, 2, 5})) << "an idle player sees four steps";
+    app.update(20);
+    EXPECT_FALSE(app.world().resource<tutorial::Tutorial>().step.has_value()) << "in 45 s";
 }
 
 TEST(RaceDisplayPictures, FitEveryWindow) {
