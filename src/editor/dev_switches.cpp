@@ -38,7 +38,7 @@ std::optional<std::uint32_t> demo_model(Editor& editor, const EditorData& data) 
     const auto text = switch_text("HALVORIA_EDITOR_MODEL");
     const auto fdid = text ? parse_number<std::uint32_t>(*text) : std::nullopt;
     if (!fdid) return std::nullopt;
-    const SharedShape shape = editor.shape_of(data, *fdid);
+    const SharedShape shape = editor.caches.shape_of(data, *fdid);
     return shape && course::stand_point(*shape) ? fdid : std::nullopt;
 }
 

@@ -258,7 +258,7 @@ std::optional<course::Course> site_course(const EditorInput& input, const Editor
         if (const course::Course* found = input.built->find(request)) return *found;
     }
     render::WorldCollision world = input.collision ? *input.collision : render::WorldCollision();
-    for (const auto& [entity, fdid] : editor.piece_entities) {
+    for (const auto& [entity, fdid] : editor.caches.piece_entities) {
         if (world.contains(entity)) world.remove(entity);
     }
     course::WorldGround ground{

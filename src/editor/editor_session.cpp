@@ -198,7 +198,7 @@ void open_course(OpenCourse open) {
     }
     rebuild_tiles(editor, data);
     request_build(editor, open.wanted, open.pending);
-    editor.piece_entities.clear();
+    editor.caches.piece_entities.clear();
     if (!back && !open.settings.editor_intro_seen) editor.panels.intro = true;
     editor.world_dirty = true;
     editor.hud_dirty = true;
@@ -233,7 +233,7 @@ void leave_editor(Commands commands, Editor& editor, Query<Entity, With<EditorTh
         for (auto [entity] : trap_parts)
             commands.despawn(entity);
     }
-    editor.piece_entities.clear();
+    editor.caches.piece_entities.clear();
     editor.preview = {};
     editor.drag = {};
     if (!editor.testing) {

@@ -49,7 +49,7 @@ void Editor::say(std::string text, bool ok) {
     message_ok = ok;
 }
 
-SharedShape Editor::shape_of(const EditorData& data, std::uint32_t fdid) {
+SharedShape EditorCaches::shape_of(const EditorData& data, std::uint32_t fdid) {
     if (const auto found = shapes.find(fdid); found != shapes.end()) return found->second;
     SharedShape shape = data.shape_of ? data.shape_of(fdid) : nullptr;
     shapes.emplace(fdid, shape);
@@ -58,7 +58,7 @@ SharedShape Editor::shape_of(const EditorData& data, std::uint32_t fdid) {
 
 std::optional<PlacedPiece> Editor::piece_at(const EditorData& data, std::uint32_t fdid, float size, float yaw,
                                             Vec3 spot) {
-    SharedShape shape = shape_of(data, fdid);
+    SharedShape shape = caches.shape_of(data, fdid);
     if (!shape) return std::nullopt;
     const Vec3 stand = course::stand_point(*shape).value_or(Vec3(0.0f));
     const Quat rotation = course::yaw_rotation(yaw);
@@ -104,7 +104,7 @@ void Editor::new_course(const EditorData& data) {
 bool Editor::load_level(const EditorData& data, const course::LevelFile& level) {
     EditedCourse loaded;
     for (const course::PieceFile& record : level.pieces) {
-        SharedShape shape = shape_of(data, record.fdid);
+        SharedShape shape = caches.shape_of(data, record.fdid);
         if (!shape) return false;
         PlacedPiece piece{.rotation = course::yaw_rotation(record.yaw * radians_per_degree),
                           .translation =
@@ -292,20 +292,20 @@ std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n) {
     return std::nullopt;
 }
 
-std::string model_info(Editor& editor, const EditorData& data, std::uint32_t fdid) {
-    if (const auto found = editor.names.find(fdid); found != editor.names.end()) return found->second;
+std::string model_info(EditorCaches& caches, const EditorData& data, std::uint32_t fdid) {
+    if (const auto found = caches.names.find(fdid); found != caches.names.end()) return found->second;
     const std::string fallback = translate("work-piece");
     std::string name = data.name_of ? data.name_of(fdid, fallback) : fallback;
     if (name.empty()) name = fallback;
-    editor.names.emplace(fdid, name);
+    caches.names.emplace(fdid, name);
     return name;
 }
 
 void Editor::pick_model(std::uint32_t fdid) {
-    const auto found = shapes.find(fdid);
-    if (found == shapes.end()) {
+    const auto found = caches.shapes.find(fdid);
+    if (found == caches.shapes.end()) {
         pending_pick = fdid;
-        queue_measure(fdid);
+        caches.queue_measure(fdid);
         say(translate("work-loading"), true);
         return;
     }
@@ -338,7 +338,7 @@ void Editor::pick_model(std::uint32_t fdid) {
     }
 }
 
-void Editor::queue_measure(std::uint32_t fdid) {
+void EditorCaches::queue_measure(std::uint32_t fdid) {
     if (shapes.contains(fdid) || measuring.contains(fdid) ||
         std::ranges::find(measure_queue, fdid) != measure_queue.end())
         return;

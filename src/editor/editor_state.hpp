@@ -180,6 +180,25 @@ struct EditorData {
 };
 
 /// Resource: everything the course editor knows, from one visit to the next.
+/// What the editor keeps of the game data and of the world so as not to read or spawn it again.
+struct EditorCaches {
+    std::map<std::uint32_t, std::string> names;
+    /// Null: the model cannot be read.
+    std::map<std::uint32_t, SharedShape> shapes;
+    std::map<std::uint32_t, Task<SharedShape>> measuring;
+    std::vector<std::uint32_t> measure_queue;
+    /// The object library as last seen.
+    SharedCatalog library;
+    /// The spawned piece models, in piece order.
+    std::vector<std::pair<Entity, std::uint32_t>> piece_entities;
+
+    /// The model's walkable shape, read at once on first use and kept, failures too.
+    SharedShape shape_of(const EditorData& data, std::uint32_t fdid);
+
+    /// Asks for the model's shape in the background.
+    void queue_measure(std::uint32_t fdid);
+};
+
 struct Editor {
     // The course.
     EditedCourse course;
@@ -244,16 +263,7 @@ struct Editor {
     /// They changed: the settings must take them and be saved.
     bool prefs_changed = false;
 
-    // Caches.
-    std::map<std::uint32_t, std::string> names;
-    /// Null: the model cannot be read.
-    std::map<std::uint32_t, SharedShape> shapes;
-    std::map<std::uint32_t, Task<SharedShape>> measuring;
-    std::vector<std::uint32_t> measure_queue;
-    /// The object library as last seen.
-    SharedCatalog library;
-    /// The spawned piece models, in piece order.
-    std::vector<std::pair<Entity, std::uint32_t>> piece_entities;
+    EditorCaches caches;
 
     // The status line, translated.
     std::optional<std::string> message;
@@ -313,9 +323,6 @@ struct Editor {
     /// Replaces the status line for `message_seconds`.
     void say(std::string text, bool ok);
 
-    /// The model's walkable shape, read at once on first use and kept, failures too.
-    SharedShape shape_of(const EditorData& data, std::uint32_t fdid);
-
     /// A piece of the model whose standable point (its origin when it has none) sits on the spot.
     std::optional<PlacedPiece> piece_at(const EditorData& data, std::uint32_t fdid, float scale, float yaw, Vec3 spot);
 
@@ -339,9 +346,6 @@ struct Editor {
 
     /// Chooses a model of the library for placing, once its shape is known.
     void pick_model(std::uint32_t fdid);
-
-    /// Asks for the model's shape in the background.
-    void queue_measure(std::uint32_t fdid);
 };
 
 /// The stored form of "one section, chosen by hand" in `EditedCourse::section_starts`.
@@ -365,7 +369,7 @@ std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n);
 bool stored_one_back(TrapKind kind);
 
 /// The model's readable name, kept in `names`.
-std::string model_info(Editor& editor, const EditorData& data, std::uint32_t fdid);
+std::string model_info(EditorCaches& caches, const EditorData& data, std::uint32_t fdid);
 
 /// The site of a level's World of Warcraft map.
 SiteId site_of_map_name(std::string_view map);

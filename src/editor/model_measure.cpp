@@ -18,8 +18,8 @@ void take_preferences(Editor& editor, const Settings& settings) {
 
 void take_library(Editor& editor, const Library& library) {
     if (library.catalog->empty()) return;
-    if (editor.library && editor.library->size() == library.catalog->size()) return;
-    editor.library = library.catalog;
+    if (editor.caches.library && editor.caches.library->size() == library.catalog->size()) return;
+    editor.caches.library = library.catalog;
     editor.library_list.reset();
     if (editor.tab == Tab::All) editor.hud_dirty = true;
 }
@@ -36,26 +36,26 @@ void store_preferences(Editor& editor, Mut<Settings>& settings) {
 }
 
 void start_measuring(Editor& editor, const std::shared_ptr<const casc::CascStorage>& storage) {
-    while (editor.measuring.size() < most_measuring && !editor.measure_queue.empty()) {
+    while (editor.caches.measuring.size() < most_measuring && !editor.caches.measure_queue.empty()) {
         // The tiles asked for last are the ones the player looks at now.
-        const std::uint32_t fdid = editor.measure_queue.back();
-        editor.measure_queue.pop_back();
-        if (editor.shapes.contains(fdid) || editor.measuring.contains(fdid)) continue;
-        editor.measuring.emplace(fdid, spawn_task([storage, fdid] { return measure_model(*storage, fdid); }));
+        const std::uint32_t fdid = editor.caches.measure_queue.back();
+        editor.caches.measure_queue.pop_back();
+        if (editor.caches.shapes.contains(fdid) || editor.caches.measuring.contains(fdid)) continue;
+        editor.caches.measuring.emplace(fdid, spawn_task([storage, fdid] { return measure_model(*storage, fdid); }));
     }
-    if (editor.measure_queue.size() > most_waiting) editor.measure_queue.resize(most_waiting);
+    if (editor.caches.measure_queue.size() > most_waiting) editor.caches.measure_queue.resize(most_waiting);
 }
 
 void collect_measured(Editor& editor) {
-    for (auto it = editor.measuring.begin(); it != editor.measuring.end();) {
+    for (auto it = editor.caches.measuring.begin(); it != editor.caches.measuring.end();) {
         std::optional<course::SharedShape> shape = it->second.poll();
         if (!shape) {
             ++it;
             continue;
         }
         const std::uint32_t fdid = it->first;
-        it = editor.measuring.erase(it);
-        editor.shapes.insert_or_assign(fdid, std::move(*shape));
+        it = editor.caches.measuring.erase(it);
+        editor.caches.shapes.insert_or_assign(fdid, std::move(*shape));
         if (editor.pending_pick == fdid) editor.pick_model(fdid);
     }
 }

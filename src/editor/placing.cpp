@@ -228,9 +228,10 @@ void click_place(Editor& editor, const Ray&) {
 
 void pick_entry(Editor& editor, const EditorData& data, const TrayEntry& entry) {
     if (entry.kind == TrayEntry::Object) {
-        if (data.shape_of && !editor.shapes.contains(entry.value) && !editor.measuring.contains(entry.value)) {
+        if (data.shape_of && !editor.caches.shapes.contains(entry.value) &&
+            !editor.caches.measuring.contains(entry.value)) {
             // Without a measuring task the shape is read at once.
-            (void)editor.shape_of(data, entry.value);
+            (void)editor.caches.shape_of(data, entry.value);
         }
         editor.pick_model(entry.value);
         return;
@@ -329,7 +330,8 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
     if (!target) return std::nullopt;
     Vec2 l = *target;
 
-    const SharedShape shape = editor.shapes.contains(model->fdid) ? editor.shapes.at(model->fdid) : nullptr;
+    const SharedShape shape =
+        editor.caches.shapes.contains(model->fdid) ? editor.caches.shapes.at(model->fdid) : nullptr;
     const bool decor = editor.pick_kind == PickKind::Tile && shape && !course::stand_point(*shape);
     bool inside = decor;
     bool outside = false;

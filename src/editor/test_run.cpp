@@ -48,11 +48,11 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
     }
 
     if (context.commands) {
-        for (const auto& [entity, fdid] : editor.piece_entities)
+        for (const auto& [entity, fdid] : editor.caches.piece_entities)
             context.commands->despawn(entity);
         clear_preview(editor, *context.commands);
     }
-    editor.piece_entities.clear();
+    editor.caches.piece_entities.clear();
 
     if (!editor.problems.empty()) {
         editor.say(translate("editor-test-red", {{"n", editor.problems.size()}}), false);

@@ -76,7 +76,7 @@ std::string trap_kind_label(TrapKind kind) {
 }
 
 void rebuild_tiles(Editor& editor, const EditorData& data) {
-    editor.names.clear();
+    editor.caches.names.clear();
     std::vector<Tile> tiles;
     std::set<std::uint32_t> seen;
     const course::Site& site = course::site_row(editor.site);
@@ -90,7 +90,7 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
         std::string name = data.name_of ? data.name_of(tile.fdid, fallback) : fallback;
         if (name.empty()) name = fallback;
         const int count = ++uses[name];
-        editor.names[tile.fdid] = count == 1 ? name : fmt::format("{} {}", name, count);
+        editor.caches.names[tile.fdid] = count == 1 ? name : fmt::format("{} {}", name, count);
     }
     editor.tile = editor.tiles.empty() ? 0 : std::min(editor.tile, editor.tiles.size() - 1);
 }
@@ -103,7 +103,7 @@ std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
     case Tab::Decks:
         for (std::size_t index = 0; index < editor.tiles.size(); ++index) {
             const Tile& tile = editor.tiles[index];
-            if (tile.tab == editor.tab && passes(model_info(editor, data, tile.fdid), editor.search))
+            if (tile.tab == editor.tab && passes(model_info(editor.caches, data, tile.fdid), editor.search))
                 entries.push_back({TrayEntry::BuiltIn, static_cast<std::uint32_t>(index)});
         }
         break;
@@ -120,8 +120,8 @@ std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
         }
         break;
     case Tab::All: {
-        if (!editor.library || editor.library->empty()) break;
-        const auto models = library_models(*editor.library,
+        if (!editor.caches.library || editor.caches.library->empty()) break;
+        const auto models = library_models(*editor.caches.library,
                                            {.view = editor.view,
                                             .era = editor.era,
                                             .search = editor.search,

@@ -147,9 +147,9 @@ void draw_aim(Gizmos& lines, const Editor& editor) {
 
 bool same_models(const Editor& editor) {
     const auto& pieces = editor.course.pieces;
-    if (editor.piece_entities.size() != pieces.size()) return false;
+    if (editor.caches.piece_entities.size() != pieces.size()) return false;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (editor.piece_entities[i].second != pieces[i].fdid) return false;
+        if (editor.caches.piece_entities[i].second != pieces[i].fdid) return false;
     }
     return true;
 }
@@ -175,13 +175,13 @@ void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::
         // Only what moved is marked, so that a drag leaves the other pieces' models alone.
         for (std::size_t i = 0; i < built.pieces.size(); ++i) {
             const PlacedPiece& piece = built.pieces[i];
-            if (auto place = placed.get(editor.piece_entities[i].first))
+            if (auto place = placed.get(editor.caches.piece_entities[i].first))
                 place->set(Transform{piece.translation, piece.rotation, piece.scale});
         }
     } else {
-        for (const auto& [entity, fdid] : editor.piece_entities)
+        for (const auto& [entity, fdid] : editor.caches.piece_entities)
             commands.despawn(entity);
-        editor.piece_entities.clear();
+        editor.caches.piece_entities.clear();
         for (std::size_t i = 0; i < built.pieces.size(); ++i) {
             const PlacedPiece& piece = built.pieces[i];
             const Entity entity = commands
@@ -189,7 +189,7 @@ void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::
                                              Transform{piece.translation, piece.rotation, piece.scale},
                                              course::PieceIndex{i}, render::MovingCollider{}, EditorThing{})
                                       .id();
-            editor.piece_entities.emplace_back(entity, piece.fdid);
+            editor.caches.piece_entities.emplace_back(entity, piece.fdid);
         }
     }
     const bool traps_shown = built.traps.empty() || !trap_parts.empty();

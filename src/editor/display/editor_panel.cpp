@@ -203,9 +203,9 @@ void page_arrow(UiBuilder row, std::string_view arrow, int step) {
 
 /// The badge of a library object: its expansion, marked when it is a favourite.
 std::optional<std::string> tile_badge(const Editor& editor, TrayEntry entry) {
-    if (entry.kind != TrayEntry::Object || !editor.library) return std::nullopt;
-    const auto found = std::ranges::lower_bound(*editor.library, entry.value, {}, &LibraryObject::fdid);
-    if (found == editor.library->end() || found->fdid != entry.value) return std::nullopt;
+    if (entry.kind != TrayEntry::Object || !editor.caches.library) return std::nullopt;
+    const auto found = std::ranges::lower_bound(*editor.caches.library, entry.value, {}, &LibraryObject::fdid);
+    if (found == editor.caches.library->end() || found->fdid != entry.value) return std::nullopt;
     const std::string era(expansion_short_name(found->era));
     const bool favourite = std::ranges::find(editor.favourites, entry.value) != editor.favourites.end();
     return favourite ? "Fav · " + era : era;

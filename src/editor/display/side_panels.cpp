@@ -76,7 +76,7 @@ void selected_piece(const PanelSources& from, UiBuilder column) {
     const PlacedPiece& piece = editor.course.pieces[index];
     const UiBuilder card = column.column(card_style());
     caption(card, translate("editor-selected"));
-    card.text(index == 0 ? translate("editor-start") : model_info(editor, from.data, piece.fdid),
+    card.text(index == 0 ? translate("editor-start") : model_info(editor.caches, from.data, piece.fdid),
               editor_text(22, 0, look::light));
     const float start = editor.course.route.empty() ? piece.top : editor.course.route[0].position.y;
     card.text(translate("editor-piece-size",

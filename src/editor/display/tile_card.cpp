@@ -28,8 +28,8 @@ constexpr std::uint32_t goal_model = 4888637;
 constexpr std::uint32_t mount_creature = 2736;
 
 const LibraryObject* catalog_entry(const Editor& editor, std::uint32_t fdid) {
-    if (!editor.library) return nullptr;
-    const Catalog& catalog = *editor.library;
+    if (!editor.caches.library) return nullptr;
+    const Catalog& catalog = *editor.caches.library;
     const auto found = std::ranges::lower_bound(catalog, fdid, {}, &LibraryObject::fdid);
     return found != catalog.end() && found->fdid == fdid ? &*found : nullptr;
 }
@@ -42,9 +42,9 @@ TileCard object_card(Editor& editor, const EditorData& data, std::uint32_t fdid)
         if (object->place) card.text += " · " + *object->place;
         card.text += ". ";
     } else {
-        card.title = model_info(editor, data, fdid);
+        card.title = model_info(editor.caches, data, fdid);
     }
-    if (const auto shape = editor.shapes.find(fdid); shape != editor.shapes.end()) {
+    if (const auto shape = editor.caches.shapes.find(fdid); shape != editor.caches.shapes.end()) {
         if (!shape->second) {
             card.text += translate("work-unreadable");
         } else {
@@ -53,7 +53,7 @@ TileCard object_card(Editor& editor, const EditorData& data, std::uint32_t fdid)
             card.text += size_text(extent.x, extent.y, extent.z);
         }
     } else {
-        editor.queue_measure(fdid);
+        editor.caches.queue_measure(fdid);
         card.text += translate("work-measuring");
     }
     if (std::ranges::find(editor.favourites, fdid) != editor.favourites.end())
@@ -65,14 +65,14 @@ TileCard built_in_card(Editor& editor, const EditorData& data, std::size_t index
     if (editor.tiles.empty()) return {};
     const Tile tile = editor.tiles[std::min(index, editor.tiles.size() - 1)];
     std::string size;
-    if (const SharedShape shape = editor.shape_of(data, tile.fdid)) {
+    if (const SharedShape shape = editor.caches.shape_of(data, tile.fdid)) {
         const Vec3 extent = shape->extent() * tile.scale;
         size = size_text(extent.x, extent.y, extent.z);
     }
     const std::string_view what = tile.tab == Tab::Beams   ? "work-what-beam"
                                   : tile.tab == Tab::Decks ? "work-what-deck"
                                                            : "work-what-hop";
-    return {.title = model_info(editor, data, tile.fdid),
+    return {.title = model_info(editor.caches, data, tile.fdid),
             .text = translate(what) + " " + size,
             .picture = model_picture(tile.fdid)};
 }

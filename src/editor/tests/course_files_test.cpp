@@ -144,7 +144,7 @@ TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
     Editor editor = opened("Offen");
     ImportWorld world;
     world.data = {.shape_of = [](std::uint32_t) { return course::SharedShape{}; }};
-    editor.shapes.clear();
+    editor.caches.shapes.clear();
     const auto level = course::level_from_text(testing::small_level("Fremd"));
     EXPECT_FALSE(import_level(editor, world.context, *level, folder.path()));
     EXPECT_EQ(editor.name, "Offen");

@@ -52,7 +52,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     ASSERT_EQ(editor().course.pieces.size(), 1u) << "a new course has its start piece";
     ASSERT_EQ(editor().course.route.size(), 1u);
     EXPECT_EQ(editor().course.pieces[0].fdid, start_piece_model);
-    EXPECT_TRUE(editor().world_dirty || !editor().piece_entities.empty());
+    EXPECT_TRUE(editor().world_dirty || !editor().caches.piece_entities.empty());
 
     // A crate from the tray, clicked into the green area beside the start.
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
@@ -64,7 +64,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     EXPECT_TRUE(editor().checks.at(0).fails == false) << editor().checks[0].text;
     EXPECT_TRUE(editor().unsaved);
     editor_app.frames();
-    EXPECT_EQ(editor().piece_entities.size(), 2u);
+    EXPECT_EQ(editor().caches.piece_entities.size(), 2u);
     EXPECT_TRUE(editor_app.world().find_resource<course::Course>()) << "the game sees the edited course";
 
     // Dragged far away, the jump to it is marked as too far.
@@ -126,7 +126,7 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     EXPECT_TRUE(editor_app.world().resource<EditorRun>().run_from_editor);
     EXPECT_EQ(editor_app.world().resource<course::WantedCourse>().request,
               course::BuiltFrom::custom(course::SiteId::Fennhalde, editor().build_ticket));
-    EXPECT_TRUE(editor().piece_entities.empty());
+    EXPECT_TRUE(editor().caches.piece_entities.empty());
 
     // The build of the pending course stands once its models have answered.
     for (int frame = 0; frame < 300 && editor_app.phase() == Phase::Editor; ++frame) {
@@ -150,7 +150,7 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     EXPECT_FLOAT_EQ(orbit.yaw, 1.0f);
     EXPECT_FLOAT_EQ(orbit.distance, 30.0f);
     editor_app.frames();
-    EXPECT_EQ(editor().piece_entities.size(), 2u);
+    EXPECT_EQ(editor().caches.piece_entities.size(), 2u);
 }
 
 TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {

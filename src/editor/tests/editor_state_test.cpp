@@ -164,7 +164,7 @@ TEST_F(EditorState, ANewCourseStartsWithItsDockAboveTheWater) {
 
 TEST_F(EditorState, PickingALibraryModel) {
     Editor editor;
-    editor.shapes[42] = course::box_shape(45.0f, 3.0f, 1.0f);
+    editor.caches.shapes[42] = course::box_shape(45.0f, 3.0f, 1.0f);
     editor.pick_model(42);
     EXPECT_NEAR(editor.scale, 30.0f / 45.0f, 1e-5f);
     EXPECT_EQ(editor.message, "Very big (45 m), so it starts smaller (+ / - changes the size).");
@@ -172,7 +172,7 @@ TEST_F(EditorState, PickingALibraryModel) {
     EXPECT_EQ(std::ranges::count(editor.tiles, 42u, &Tile::fdid), 1);
 
     for (std::uint32_t fdid = 100; fdid < 137; ++fdid) {
-        editor.shapes[fdid] = course::box_shape(2.0f, 2.0f, 1.0f);
+        editor.caches.shapes[fdid] = course::box_shape(2.0f, 2.0f, 1.0f);
         editor.pick_model(fdid);
     }
     EXPECT_EQ(editor.recent.size(), 36u);
@@ -181,9 +181,9 @@ TEST_F(EditorState, PickingALibraryModel) {
 
     editor.pick_model(7);
     EXPECT_EQ(editor.pending_pick, 7u);
-    EXPECT_EQ(editor.measure_queue, std::vector<std::uint32_t>{7});
+    EXPECT_EQ(editor.caches.measure_queue, std::vector<std::uint32_t>{7});
     editor.pick_model(7);
-    EXPECT_EQ(editor.measure_queue.size(), 1u);
+    EXPECT_EQ(editor.caches.measure_queue.size(), 1u);
 }
 
 } // namespace

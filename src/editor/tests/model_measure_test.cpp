@@ -49,14 +49,14 @@ TEST_F(Measuring, PreferencesComeFromTheSettingsOnceAndGoBackWhenChanged) {
 
 TEST_F(Measuring, ANewCatalogReplacesTheSnapshot) {
     app.update();
-    EXPECT_FALSE(editor().library);
+    EXPECT_FALSE(editor().caches.library);
     Library& library = app.world().edit_resource<Library>();
     library.catalog = std::make_shared<const Catalog>(Catalog{classify(3, "world/a/crate.m2")});
     editor().tab = Tab::All;
     editor().hud_dirty = false;
     app.update();
-    ASSERT_TRUE(editor().library);
-    EXPECT_EQ(editor().library->size(), 1u);
+    ASSERT_TRUE(editor().caches.library);
+    EXPECT_EQ(editor().caches.library->size(), 1u);
     EXPECT_TRUE(editor().hud_dirty);
     editor().hud_dirty = false;
     app.update();
@@ -65,10 +65,10 @@ TEST_F(Measuring, ANewCatalogReplacesTheSnapshot) {
 
 TEST_F(Measuring, NothingIsStartedWithoutTheGameData) {
     for (std::uint32_t fdid = 1; fdid <= 30; ++fdid)
-        editor().queue_measure(fdid);
+        editor().caches.queue_measure(fdid);
     app.update(3);
-    EXPECT_TRUE(editor().measuring.empty());
-    EXPECT_EQ(editor().measure_queue.size(), 30u);
+    EXPECT_TRUE(editor().caches.measuring.empty());
+    EXPECT_EQ(editor().caches.measure_queue.size(), 30u);
 }
 
 } // namespace

@@ -188,26 +188,26 @@ TEST_F(StandinStudio, MeasuringStartsTheNewestRequestsFirstAndKeepsTheOldestWait
     ASSERT_TRUE(world.has_resource<render::Install>());
     Editor& editor = world.edit_resource<Editor>();
     for (std::uint32_t fdid = 1; fdid <= 30; ++fdid)
-        editor.queue_measure(0x7f000000 + fdid);
+        editor.caches.queue_measure(0x7f000000 + fdid);
     app.update();
     const Editor& after = world.resource<Editor>();
     std::vector<std::uint32_t> running;
-    for (const auto& [fdid, task] : after.measuring)
+    for (const auto& [fdid, task] : after.caches.measuring)
         running.push_back(fdid - 0x7f000000);
     // Unreadable ids may already be done; what started is the newest four.
-    for (const auto& [fdid, shape] : after.shapes)
+    for (const auto& [fdid, shape] : after.caches.shapes)
         running.push_back(fdid - 0x7f000000);
     std::ranges::sort(running);
     EXPECT_EQ(running, (std::vector<std::uint32_t>{27, 28, 29, 30}));
-    ASSERT_EQ(after.measure_queue.size(), 24u);
-    EXPECT_EQ(after.measure_queue.front(), 0x7f000001u);
-    EXPECT_EQ(after.measure_queue.back(), 0x7f000018u);
-    for (int frame = 0; frame < 600 && (!world.resource<Editor>().measure_queue.empty() ||
-                                        !world.resource<Editor>().measuring.empty());
+    ASSERT_EQ(after.caches.measure_queue.size(), 24u);
+    EXPECT_EQ(after.caches.measure_queue.front(), 0x7f000001u);
+    EXPECT_EQ(after.caches.measure_queue.back(), 0x7f000018u);
+    for (int frame = 0; frame < 600 && (!world.resource<Editor>().caches.measure_queue.empty() ||
+                                        !world.resource<Editor>().caches.measuring.empty());
          ++frame)
         app.update();
-    EXPECT_EQ(world.resource<Editor>().shapes.size(), 28u);
-    EXPECT_FALSE(world.resource<Editor>().shapes.begin()->second) << "an id that names no model cannot be read";
+    EXPECT_EQ(world.resource<Editor>().caches.shapes.size(), 28u);
+    EXPECT_FALSE(world.resource<Editor>().caches.shapes.begin()->second) << "an id that names no model cannot be read";
 }
 
 } // namespace

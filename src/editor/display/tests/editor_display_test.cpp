@@ -181,7 +181,7 @@ TEST_F(EditorDisplay, PagesTheTrayAndPullsAPageBackIntoRange) {
 }
 
 TEST_F(EditorDisplay, BadgesLibraryTilesWithTheirExpansionAndFavourites) {
-    editor().library = std::make_shared<const Catalog>(Catalog{
+    editor().caches.library = std::make_shared<const Catalog>(Catalog{
         classify(500, "world/expansion02/doodads/crate01.m2"),
         classify(501, "world/expansion02/doodads/crate02.m2"),
     });
@@ -337,10 +337,10 @@ TEST(TileCards, DescribeEveryKindOfEntry) {
     // A library model of unknown size asks to be measured.
     const TileCard object = tile_card(editor, data, {TrayEntry::Object, 777});
     EXPECT_NE(object.text.find("Measuring the size..."), std::string::npos) << object.text;
-    EXPECT_TRUE(editor.measure_queue.size() == 1 || editor.measuring.contains(777));
+    EXPECT_TRUE(editor.caches.measure_queue.size() == 1 || editor.caches.measuring.contains(777));
 
     // A library object names its kind, its expansion and, when it has one, its place.
-    editor.library = std::make_shared<const Catalog>(Catalog{
+    editor.caches.library = std::make_shared<const Catalog>(Catalog{
         classify(888, "world/expansion07/doodads/kultiras/8kt_crate01.m2"),
         classify(889, "world/generic/human/passive doodads/crates/x.m2"),
     });
