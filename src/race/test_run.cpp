@@ -250,7 +250,7 @@ void write_test_report(const Course* course, VerifyLog& log, const State<Phase>&
     if (!context.finished && now - log.last_report < report_interval) return;
     log.last_report = now;
 
-    if (const auto written = replace_file(Path(*path), test_report(*course, log, context)); !written)
+    if (const auto written = replace_file(path_from_text(*path), test_report(*course, log, context)); !written)
         logger.warn("test run report: {}", written.error().message());
     if (!context.finished) return;
     state->done = true;

@@ -2,6 +2,7 @@
 
 #include "course/site.hpp"
 #include "veldra-base/environment.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-engine/render/image.hpp"
@@ -129,14 +130,15 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     const auto path = env_text("HALVORIA_FRAME_LOG");
     if (!path || log->failed) return;
     if (!log->file) {
-        log->file.reset(std::fopen(path->c_str(), "w"));
-        if (!log->file) {
+        auto opened = os::File::open(path_from_text(*path), os::FileMode::Truncate);
+        constexpr std::string_view heading =
+            "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms\n";
+        if (!opened || !opened->write(bytes_of(heading))) {
             log->failed = true;
             logger.warn("the frame log {} cannot be written", *path);
             return;
         }
-        std::fputs("phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms\n",
-                   log->file.get());
+        log->file = std::move(*opened);
     }
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
     const double started = world.resource<WallClock>().unix_seconds;
@@ -154,9 +156,8 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
         .drawing = render ? *render : RenderStats{},
     });
-    std::fputs(line.c_str(), log->file.get());
-    // A measuring run may be cut off at any frame.
-    std::fflush(log->file.get());
+    // Unbuffered: a measuring run may be cut off at any frame.
+    (void)log->file->write(bytes_of(line));
 }
 
 course::SiteId next_tour_site(course::SiteId site) {

@@ -5,13 +5,12 @@
 #include "course/course.hpp"
 #include "course/course_readiness.hpp"
 #include "course/wanted_course.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/status.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,7 +52,7 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
 
 /// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
 struct FrameLog {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+    std::optional<os::File> file;
     bool failed = false;
     /// When the frame before began, in seconds of the wall clock.
     std::optional<double> last_start;

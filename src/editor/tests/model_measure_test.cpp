@@ -1,5 +1,6 @@
 #include "editor/model_measure.hpp"
 
+#include "veldra-base/files.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/engine.hpp"
@@ -20,7 +21,7 @@ struct Measuring : ::testing::Test {
     Editor& editor() { return app.world().edit_resource<Editor>(); }
 
     TempFolder saves;
-    ScopedEnv saves_folder{"HALVORIA_SAVES", saves.path().string()};
+    ScopedEnv saves_folder{"HALVORIA_SAVES", path_text(saves.path())};
     App app;
 };
 

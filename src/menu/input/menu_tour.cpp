@@ -4,6 +4,7 @@
 #include "menu/input/menu_actions.hpp"
 #include "system/screenshot.hpp"
 #include "veldra-base/environment.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/render/screenshot.hpp"
@@ -137,7 +138,7 @@ void run_menu_tour(const GameClock& clock, const ShotTarget* target, Mut<RaceCho
         // The tour shows the community picker without a server.
         if (shown_picker.kind == MenuPicker::Community && !community->demo) community.edit().fill_demo_community();
     }
-    if (move.shoot) request_picture(commands, target, Path(*folder) / tour_picture_name(steps[*move.shoot]));
+    if (move.shoot) request_picture(commands, target, path_from_text(*folder) / tour_picture_name(steps[*move.shoot]));
 }
 
 void run_flicker_capture(const GameClock& clock, const ShotTarget* target, UiActions& actions, Commands commands,
@@ -148,7 +149,8 @@ void run_flicker_capture(const GameClock& clock, const ShotTarget* target, UiAct
     if (move.exit) commands.send(AppExit{0});
     if (move.send) actions.push(*move.send);
     if (move.shoot)
-        request_picture(commands, target, Path(*folder) / flicker_picture_name(move.shoot->first, move.shoot->second));
+        request_picture(commands, target,
+                        path_from_text(*folder) / flicker_picture_name(move.shoot->first, move.shoot->second));
 }
 
 } // namespace halvoria::menu

@@ -120,7 +120,7 @@ TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
 TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     const TempFolder folder;
     const Path path = folder / "frames.txt";
-    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path.string());
+    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
     // The steps of the clocks are not what the log tells: it tells the wall time that a frame took.
     App app(RunMode{.fixed_step = 10.0});
     app.init_state(Phase::Title).add(Update, log_frame_times);
@@ -145,7 +145,7 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
 
 TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {
     const TempFolder folder;
-    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", (folder / "missing" / "frames.txt").string());
+    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(folder / "missing" / "frames.txt"));
     App app(RunMode{.fixed_step = 0.25});
     app.init_state(Phase::Title).add(Update, log_frame_times);
     const LogCapture log;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/web/web_server.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
@@ -15,7 +16,8 @@ struct TlsHost {
     Authority authority;
     WebServer server;
     veldra::TempFolder folder;
-    veldra::ScopedEnv trust{"SSL_CERT_FILE", folder.write("authority.pem", authority.certificate_pem()).string()};
+    veldra::ScopedEnv trust{"SSL_CERT_FILE",
+                            veldra::path_text(folder.write("authority.pem", authority.certificate_pem()))};
     veldra::ScopedEnv route{"VELDRA_CONNECT_TO", server.connect_rule()};
 };
 
