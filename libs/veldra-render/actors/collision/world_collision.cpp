@@ -65,11 +65,13 @@ std::vector<Filing> sorted_filings(std::span<const Triangle> triangles) {
         all = {glm::min(all.min, cover.min), glm::max(all.max, cover.max)};
         total += std::int64_t{cover.max.x - cover.min.x + 1} * (cover.max.y - cover.min.y + 1);
     }
+    // Without triangles the corners stay at the ends of `int`, and their area does not fit a 64-bit number.
+    if (covers.empty()) return {};
     std::vector<Filing> filings;
     filings.reserve(static_cast<std::size_t>(total));
     const std::int64_t depth = std::int64_t{all.max.y} - all.min.y + 1;
     const std::int64_t area = (std::int64_t{all.max.x} - all.min.x + 1) * depth;
-    if (covers.empty() || area > most_cells_per_filing * total) {
+    if (area > most_cells_per_filing * total) {
         for (std::size_t index = 0; index < covers.size(); ++index)
             covers[index].for_each([&](IVec2 cell) { filings.emplace_back(cell, index); });
         std::ranges::sort(filings, {}, &Filing::bits);

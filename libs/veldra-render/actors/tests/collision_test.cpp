@@ -145,6 +145,9 @@ TEST(Collision, HugeAndInfiniteTrianglesAndRaysDoNotHang) {
                                 Triangle{origin, axis_x, Vec3(NAN)}, Triangle{origin, axis_x * 1e9f, axis_z * 1e9f},
                                 Triangle{origin, axis_x * 3e4f, axis_z * 3e4f}});
     EXPECT_EQ(collision.triangle_count(), 1u);
+    // A collider of none but such triangles files nothing.
+    collision.insert(second, std::array{Triangle{origin, axis_x, Vec3(NAN)}});
+    EXPECT_EQ(collision.triangle_count(), 1u);
     EXPECT_FALSE(collision_raycast(collision, {-1e9f, 5, -1e9f}, {1e9f, 5, 1e9f}));
     collision.remove(first);
     EXPECT_EQ(collision_entry_count(collision, {Vec2(-infinity), Vec2(infinity)}), 0u);
