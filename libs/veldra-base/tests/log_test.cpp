@@ -54,8 +54,9 @@ void print_fatal_errors() {
     });
 }
 
-/// Writes through a pointer that the compiler cannot see is null.
-[[gnu::noinline]] void write_through(int* target) {
+/// Writes through a pointer that the compiler cannot see is null. The undefined-behaviour sanitizer would stop at the
+/// write itself; the test wants the fault that follows.
+__attribute__((noinline, no_sanitize("undefined"))) void write_through(int* target) {
     int* volatile hidden = target;
     *hidden = 1;
 }

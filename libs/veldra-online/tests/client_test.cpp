@@ -105,8 +105,9 @@ TEST(Client, GreetsSendsWhatWaitedAndPassesMessagesOn) {
 }
 
 TEST(Client, LearnsTheServersClockFromPongsAndIgnoresImpossibleOnes) {
-    Service service;
+    // Before the service, whose thread reads it until the service stops.
     std::atomic<double> claimed_send = 0.0;
+    Service service;
     service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
         if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
         const auto ping = decode_to_server(text);
@@ -160,8 +161,9 @@ TEST(Client, RetriesWithAGrowingWaitWhileTheServiceCannotBeReached) {
 }
 
 TEST(Client, EndsForGoodWhenRefusedAndTriesAgainWhenAskedTo) {
-    Service service;
+    // Before the service, whose thread reads it until the service stops.
     std::atomic<int> hellos = 0;
+    Service service;
     service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
         if (!is_hello(text)) return;
         if (++hellos == 1) {
@@ -183,8 +185,9 @@ TEST(Client, EndsForGoodWhenRefusedAndTriesAgainWhenAskedTo) {
 }
 
 TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
-    Service service;
+    // Before the service, whose thread reads it until the service stops.
     std::atomic<int> hellos = 0;
+    Service service;
     service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
         if (is_hello(text) && ++hellos == 1) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
     };
@@ -199,8 +202,9 @@ TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
 }
 
 TEST(Client, AFrameBeyondTheLimitEndsTheSessionAndTheNextOneGoesOn) {
-    Service service;
+    // Before the service, whose thread reads it until the service stops.
     std::atomic<int> hellos = 0;
+    Service service;
     service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
         if (!is_hello(text)) return;
         peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");

@@ -102,8 +102,9 @@ TEST(CrashReport, TheMessageBoxSpeaksEitherLanguage) {
     EXPECT_THAT(crash_dialog_text(Language::German).text, testing::StartsWith("Halvoria ist leider abgestürzt.\n\n"));
 }
 
-/// Writes through a pointer that the compiler cannot see is null.
-[[gnu::noinline]] void write_through(int* target) {
+/// Writes through a pointer that the compiler cannot see is null. The undefined-behaviour sanitizer would stop at the
+/// write itself; the test wants the fault that follows.
+__attribute__((noinline, no_sanitize("undefined"))) void write_through(int* target) {
     int* volatile hidden = target;
     *hidden = 1;
 }
