@@ -212,10 +212,18 @@ TEST(Client, AFrameBeyondTheLimitEndsTheSessionAndTheNextOneGoesOn) {
         const std::string flood(net::WebSocket::message_limit + 1, 'x');
         peer->send_text(R"({"t":"Chat","from":1,"name":"A","text":")" + flood + R"("})");
     };
-    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    // The flood takes a while to arrive on a busy machine; it is its length, not the watchdog, that ends the session.
+    ClientTiming patient = quick;
+    patient.silence_before_welcome = 20s;
+    patient.silence_after_welcome = 20s;
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, patient);
     const auto events = await(client, at_least<client_event::Welcome>(2));
     EXPECT_EQ(count_of<client_event::Welcome>(events), 2u);
-    EXPECT_EQ(count_of<client_event::Lost>(events), 1u);
+    std::vector<std::string> losses;
+    for (const ClientEvent& event : events) {
+        if (const auto* lost = std::get_if<client_event::Lost>(&event)) losses.push_back(lost->reason.text);
+    }
+    EXPECT_EQ(losses, std::vector<std::string>{"Netzwerk: message too big"});
     EXPECT_EQ(count_of<FromServer>(events), 0u) << "nothing of the flood reaches the game";
 }
 
