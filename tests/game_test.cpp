@@ -35,6 +35,22 @@ TEST_F(StandinGame, AHiddenRunLogsAndSavesItsPictureAndEnds) {
     EXPECT_NE(log_text(), first);
 }
 
+TEST_F(StandinGame, AStepRaceWithTheAutopilotClimbsFromTheTitleToTheSummitAndItsResults) {
+    const auto run = play({{"HALVORIA_MODE", "solo"},
+                           {"HALVORIA_AUTOSTART", "1"},
+                           {"HALVORIA_AUTOPILOT", "1"},
+                           {"HALVORIA_NO_FILM", "1"},
+                           {"HALVORIA_SHOT", path_text(home / "results.png")},
+                           {"HALVORIA_SHOT_PHASE", "Results"},
+                           {"HALVORIA_SHOT_AT", "1"}});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string log = log_text();
+    EXPECT_THAT(log, HasSubstr(" INFO halvoria::dev: phase: Racing\n"));
+    EXPECT_THAT(log, HasSubstr(" INFO halvoria::dev: phase: Results\n"));
+    EXPECT_THAT(log, testing::ContainsRegex("race end [0-9.]+ s: [^\n]* finished Some"));
+    EXPECT_TRUE(path_exists(home / "results.png"));
+}
+
 TEST_F(StandinGame, AShotThatCannotBeWrittenFailsTheRun) {
     // A file stands where its folder would be.
     const auto run = play({{"HALVORIA_SHOT", path_text(home / "keys.txt" / "shot.png")},
