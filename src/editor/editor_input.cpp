@@ -273,9 +273,9 @@ std::optional<course::Course> site_course(const EditorInput& input, const Editor
 
 void editor_input(EditorInput input) {
     Editor& editor = input.editor;
-    if (editor.message) {
-        editor.message_time -= static_cast<float>(input.clock.delta());
-        if (editor.message_time <= 0.0f) editor.message.reset();
+    if (editor.message.text) {
+        editor.message.time -= static_cast<float>(input.clock.delta());
+        if (editor.message.time <= 0.0f) editor.message.text.reset();
     }
     std::vector<KeyboardInput> typed;
     for (const KeyboardInput& message : input.typed.read())

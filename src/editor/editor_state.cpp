@@ -44,9 +44,7 @@ float ReachZone::radius_towards(Vec2 direction) const {
 }
 
 void Editor::say(std::string text, bool ok) {
-    message = std::move(text);
-    message_time = message_seconds;
-    message_ok = ok;
+    message = {.text = std::move(text), .time = message_seconds, .ok = ok};
 }
 
 SharedShape EditorCaches::shape_of(const EditorData& data, std::uint32_t fdid) {

@@ -180,6 +180,15 @@ struct EditorData {
 };
 
 /// Resource: everything the course editor knows, from one visit to the next.
+/// The status line, translated.
+struct EditorMessage {
+    std::optional<std::string> text;
+    /// Seconds that it still stays.
+    float time = 0.0f;
+    /// A confirmation rather than a refusal or a warning.
+    bool ok = false;
+};
+
 /// What the editor keeps of the game data and of the world so as not to read or spawn it again.
 struct EditorCaches {
     std::map<std::uint32_t, std::string> names;
@@ -265,10 +274,7 @@ struct Editor {
 
     EditorCaches caches;
 
-    // The status line, translated.
-    std::optional<std::string> message;
-    float message_time = 0.0f;
-    bool message_ok = false;
+    EditorMessage message;
 
     Typing typing = Typing::None;
     /// The section, from 1, whose name is being typed.

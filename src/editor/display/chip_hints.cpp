@@ -84,14 +84,14 @@ void write_lines(const ChipHints& hints, const Editor& editor) {
     const std::string name = editor.typing == Typing::Rename ? editor.name + "|" : editor.name;
     const std::string mark = translate(editor.unsaved ? "editor-mark-unsaved" : "editor-mark-saved");
     const std::string hint = hint_text(editor);
-    const Color toast_color = !editor.message || editor.message_ok ? look::soft : look::cyan;
+    const Color toast_color = !editor.message.text || editor.message.ok ? look::soft : look::cyan;
     for (auto [text, line] : hints.lines) {
         switch (line.which) {
         case Line::CourseName: write_text(text, name, look::light); break;
         case Line::SavedMark: write_text(text, mark, look::grey_blue); break;
         case Line::Chip: write_text(text, chip.text, chip.color); break;
         case Line::Hint: write_text(text, hint, look::light); break;
-        case Line::Toast: write_text(text, editor.message.value_or(""), toast_color); break;
+        case Line::Toast: write_text(text, editor.message.text.value_or(""), toast_color); break;
         default: break;
         }
     }
@@ -101,7 +101,7 @@ void write_lines(const ChipHints& hints, const Editor& editor) {
         if (style->border_color != border) style.edit().border_color = border;
     }
     for (auto [style] : hints.toast)
-        show(style, editor.message.has_value());
+        show(style, editor.message.text.has_value());
 }
 
 float logical_window_width(const ChipHints& hints) {

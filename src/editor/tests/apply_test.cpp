@@ -61,13 +61,13 @@ TEST_F(Apply, DeleteTakesTheChosenOrTheLastPieceButNeverTheStart) {
     Editor editor = crates(3);
     run(editor, Kind::Delete);
     EXPECT_EQ(editor.course.pieces.size(), 2u);
-    EXPECT_EQ(editor.message, "Piece removed.");
+    EXPECT_EQ(editor.message.text, "Piece removed.");
     EXPECT_EQ(editor.history.undo_list.size(), 1u);
 
     editor.selected = 0;
     run(editor, Kind::Delete);
-    EXPECT_EQ(editor.message, "The start stays.");
-    EXPECT_FALSE(editor.message_ok);
+    EXPECT_EQ(editor.message.text, "The start stays.");
+    EXPECT_FALSE(editor.message.ok);
     editor.selected.reset();
     run(editor, Kind::Delete);
     run(editor, Kind::Delete);
@@ -113,7 +113,7 @@ TEST_F(Apply, TrapStepOffersOnlyWhatFitsThePoint) {
 
     editor.selected_point = 0;
     run(editor, {Kind::TrapStep, 1});
-    EXPECT_EQ(editor.message, "Pick a point first (2, then click its ring).");
+    EXPECT_EQ(editor.message.text, "Pick a point first (2, then click its ring).");
 }
 
 TEST_F(Apply, TrapValuesStopWhereALoadedLevelWouldChangeThem) {
@@ -147,14 +147,14 @@ TEST_F(Apply, TrapValuesStopWhereALoadedLevelWouldChangeThem) {
     EXPECT_NEAR(editor.course.traps[0].phase, 0.05f, 1e-4f);
     editor.course.traps.clear();
     run(editor, {Kind::TrapParam, TrapField::Phase, 1});
-    EXPECT_EQ(editor.message, "There's no trap here (T places one).");
+    EXPECT_EQ(editor.message.text, "There's no trap here (T places one).");
 }
 
 TEST_F(Apply, SectionsAndPointOrder) {
     Editor editor = crates(6);
     editor.selected_point = 1;
     run(editor, Kind::SectionToggle);
-    EXPECT_FALSE(editor.message_ok);
+    EXPECT_FALSE(editor.message.ok);
     editor.selected_point = 3;
     run(editor, Kind::SectionToggle);
     EXPECT_EQ(editor.course.section_starts, std::vector<std::size_t>{3});
@@ -165,7 +165,7 @@ TEST_F(Apply, SectionsAndPointOrder) {
     editor.selected_point = 1;
     const std::size_t steps = editor.history.undo_list.size();
     run(editor, {Kind::NodeShift, -1});
-    EXPECT_EQ(editor.message, "Can't go further (the start stays first).");
+    EXPECT_EQ(editor.message.text, "Can't go further (the start stays first).");
     EXPECT_EQ(editor.history.undo_list.size(), steps + 1) << "the step is taken before the shift is tried";
     run(editor, {Kind::NodeShift, 1});
     EXPECT_EQ(editor.selected_point, 2u);

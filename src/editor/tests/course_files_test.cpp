@@ -54,8 +54,8 @@ TEST(CourseFiles, SavingWritesAFileNamedAfterTheCourse) {
     ASSERT_TRUE(save_course(editor, folder.path()));
     EXPECT_EQ(editor.file, folder / "frostiger-aufstieg.toml");
     EXPECT_FALSE(editor.unsaved);
-    EXPECT_TRUE(editor.message_ok);
-    EXPECT_EQ(editor.message, "\"Frostiger Aufstieg!\" saved.");
+    EXPECT_TRUE(editor.message.ok);
+    EXPECT_EQ(editor.message.text, "\"Frostiger Aufstieg!\" saved.");
     ASSERT_EQ(editor.own_tracks.size(), 1u);
     EXPECT_EQ(editor.own_tracks[0].name, "Frostiger Aufstieg!");
     // The file is a level that loads again.
@@ -73,8 +73,8 @@ TEST(CourseFiles, ANameOfAnotherFileIsRefusedAndARenameMovesTheFile) {
     Editor second = opened("grat!");
     second.unsaved = true;
     EXPECT_FALSE(save_course(second, folder.path()));
-    EXPECT_FALSE(second.message_ok);
-    EXPECT_EQ(second.message, translate("editor-name-taken", {{"name", "grat!"}}));
+    EXPECT_FALSE(second.message.ok);
+    EXPECT_EQ(second.message.text, translate("editor-name-taken", {{"name", "grat!"}}));
     EXPECT_TRUE(second.unsaved);
     EXPECT_FALSE(second.file);
 
@@ -100,7 +100,7 @@ TEST(CourseFiles, ACourseThatCouldNeverBeListedIsNotSaved) {
     Editor editor = opened("Kurz");
     editor.course.route.resize(1);
     EXPECT_FALSE(save_course(editor, folder.path()));
-    EXPECT_FALSE(editor.message_ok);
+    EXPECT_FALSE(editor.message.ok);
     EXPECT_TRUE(listed(folder).empty());
     EXPECT_FALSE(editor.file);
 }
@@ -129,7 +129,7 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     EXPECT_EQ(world.orbit.distance, 40.0f);
     EXPECT_EQ(editor.file, folder / "gipfel-3.toml");
     EXPECT_FALSE(editor.unsaved);
-    EXPECT_EQ(editor.message, "\"Gipfel (3)\" is now one of your tracks.");
+    EXPECT_EQ(editor.message.text, "\"Gipfel (3)\" is now one of your tracks.");
     EXPECT_TRUE(editor.history.undo(editor.course));
     EXPECT_EQ(editor.course.route.size(), edited.route.size());
 
@@ -150,7 +150,7 @@ TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
     EXPECT_EQ(editor.name, "Offen");
     EXPECT_EQ(world.wanted.request, course::WantedCourse().request);
     EXPECT_EQ(world.choice.site, course::SiteId::Himmelsleiter);
-    EXPECT_EQ(editor.message, translate("editor-cannot-open"));
+    EXPECT_EQ(editor.message.text, translate("editor-cannot-open"));
     EXPECT_TRUE(listed(folder).empty());
 }
 

@@ -59,7 +59,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     ASSERT_EQ(editor().pick_kind, PickKind::Tile);
     const Vec3 start = editor().course.route[0].position;
     click_world(start + Vec3(0.0f, 0.0f, -7.5f));
-    ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.value_or("no message");
+    ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.text.value_or("no message");
     ASSERT_EQ(editor().course.route.size(), 2u);
     EXPECT_TRUE(editor().checks.at(0).fails == false) << editor().checks[0].text;
     EXPECT_TRUE(editor().unsaved);
@@ -76,7 +76,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     EXPECT_EQ(editor().selected, 1u);
     editor_app.point_at(*editor_app.on_screen(top + Vec3(0.0f, 0.0f, -6.0f)));
     editor_app.press(false);
-    EXPECT_EQ(editor().message, "Moved.");
+    EXPECT_EQ(editor().message.text, "Moved.");
     EXPECT_EQ(editor().problems, std::vector<std::size_t>{1});
     EXPECT_NE(editor().checks[0].text.find("too far"), std::string::npos) << editor().checks[0].text;
 
@@ -102,11 +102,11 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     editor_app.key(KeyCode::Digit1);
     editor().selected_point.reset();
     click_world(editor().course.route[1].position + Vec3(0.0f, 0.0f, -4.0f));
-    ASSERT_EQ(editor().course.route.size(), 3u) << editor().message.value_or("");
+    ASSERT_EQ(editor().course.route.size(), 3u) << editor().message.text.value_or("");
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Traps));
     ASSERT_EQ(editor().pick_kind, PickKind::Trap);
     click_world(editor().course.route[1].position);
-    ASSERT_EQ(editor().course.traps.size(), 1u) << editor().message.value_or("");
+    ASSERT_EQ(editor().course.traps.size(), 1u) << editor().message.text.value_or("");
     EXPECT_EQ(editor().course.traps[0].kind, course::TrapKind::Saw);
 }
 
@@ -168,7 +168,7 @@ TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {
     const std::size_t steps = editor().history.undo_list.size();
 
     editor_app.act(Action::EditorPaste);
-    ASSERT_EQ(editor().course.route.size(), 2u) << editor().message.value_or("");
+    ASSERT_EQ(editor().course.route.size(), 2u) << editor().message.text.value_or("");
     EXPECT_EQ(editor().site, course::SiteId::Kueste);
     EXPECT_EQ(editor().history.undo_list.size(), steps + 1) << "one undo goes back to the course before";
     EXPECT_TRUE(editor().unsaved);

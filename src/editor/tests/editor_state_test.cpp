@@ -167,7 +167,7 @@ TEST_F(EditorState, PickingALibraryModel) {
     editor.caches.shapes[42] = course::box_shape(45.0f, 3.0f, 1.0f);
     editor.pick_model(42);
     EXPECT_NEAR(editor.scale, 30.0f / 45.0f, 1e-5f);
-    EXPECT_EQ(editor.message, "Very big (45 m), so it starts smaller (+ / - changes the size).");
+    EXPECT_EQ(editor.message.text, "Very big (45 m), so it starts smaller (+ / - changes the size).");
     editor.pick_model(42);
     EXPECT_EQ(std::ranges::count(editor.tiles, 42u, &Tile::fdid), 1);
 

@@ -90,20 +90,20 @@ TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     Editor editor = start_and_crate();
     editor.aim = aim_at(editor, {0.0f, -3.5f});
     click(editor, data, Ray{});
-    ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.value_or("");
+    ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.text.value_or("");
     EXPECT_EQ(editor.selected_point, 2u);
     EXPECT_EQ(editor.history.undo_list.size(), 1u);
     EXPECT_EQ(editor.look_at, editor.course.route[2].position);
-    EXPECT_NE(editor.message->find("Piece placed: Jump"), std::string::npos) << *editor.message;
+    EXPECT_NE(editor.message.text->find("Piece placed: Jump"), std::string::npos) << *editor.message.text;
 
     // With a trap in hand, a click onto a piece puts it on that piece's first point.
     pick_entry(editor, data, {TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Saw)});
     editor.hovered = 0;
     click(editor, data, Ray{});
-    EXPECT_EQ(editor.message, "The start stays free of traps.");
+    EXPECT_EQ(editor.message.text, "The start stays free of traps.");
     editor.hovered = 2;
     click(editor, data, Ray{});
-    EXPECT_EQ(editor.message, "This needs another piece after it.");
+    EXPECT_EQ(editor.message.text, "This needs another piece after it.");
     editor.hovered = 1;
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.traps.size(), 1u);

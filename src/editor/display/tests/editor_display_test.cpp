@@ -221,12 +221,12 @@ TEST_F(EditorDisplay, WritesTheLiveLines) {
     EXPECT_EQ(line(Line::SavedMark), "· not saved");
     EXPECT_EQ(line(Line::Chip), chip_state(editor()).text);
 
-    editor().message = "Saved.";
-    editor().message_ok = false;
+    editor().message.text = "Saved.";
+    editor().message.ok = false;
     app.frames();
     EXPECT_EQ(line(Line::Toast), "Saved.");
     EXPECT_TRUE(style_of<ToastFrame>().display);
-    editor().message.reset();
+    editor().message.text.reset();
     app.frames();
     EXPECT_EQ(line(Line::Toast), "");
     EXPECT_FALSE(style_of<ToastFrame>().display);
