@@ -14,6 +14,8 @@ constexpr Logger logger{"veldra_render::loading"};
 
 /// Models whose meshes and images are made in one frame. Higher, and streaming a site stutters.
 constexpr int most_prepared_per_frame = 24;
+/// Models spawned in one frame, prepared before or not: a tile's decoration arrives over a few frames, not in one.
+constexpr int most_spawned_per_frame = 64;
 /// Seconds between two searches for idle models.
 constexpr float idle_check_interval = 2.0f;
 /// Seconds that an unused model is kept. Lower, and a spell that is cast now and then loads anew each time.
@@ -102,13 +104,16 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
     erase_if(cache.loading_custom, [&](const auto& load) { return !waiting.contains(load.first); });
 
     int prepared = 0;
+    int spawned = 0;
     for (auto [entity, request] : waiting.in_spawn_order()) {
         const EntityCommands requester = commands.entity(entity);
         const std::optional<ModelKey> key = ModelKey::of(request);
         if (!key) {
             serve_custom(requester, request, *install, cache, assets);
         } else if (const auto* model = find_value(cache.ready, *key)) {
-            if (assets.shared.models.contains(model->get()) || prepared++ < most_prepared_per_frame) {
+            const bool is_prepared = assets.shared.models.contains(model->get());
+            if (spawned < most_spawned_per_frame && (is_prepared || prepared++ < most_prepared_per_frame)) {
+                ++spawned;
                 answer_request(requester, assets, *model);
             }
         } else if (const std::string* error = find_value(cache.failed, *key)) {

@@ -116,6 +116,17 @@ TEST_F(Models, OnlySoManyArePreparedInAFrame) {
     EXPECT_EQ(all<ModelSpawned>().size(), 30u);
 }
 
+TEST_F(Models, CopiesOfAPreparedModelAlsoComeOnlySoManyAFrame) {
+    const auto request = ModelRequest::m2(files.model("world/rock.m2", rising_box()));
+    spawn(request);
+    for (int i = 0; i < 100; ++i)
+        world.spawn(request);
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 1u + 64u);
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 101u);
+}
+
 TEST_F(Models, AnIdleModelIsForgottenWithItsAssetsAndLoadsAgain) {
     const auto request = ModelRequest::m2(files.model("world/box.m2", rising_box(files.texture("a.blp", Vec4(1)))));
     const Entity first = spawn(request);
