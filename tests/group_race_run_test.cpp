@@ -29,6 +29,25 @@ std::size_t count_of(const std::string& text, std::string_view part) {
     return count;
 }
 
+/// A game of a group on the stand-in's services: its own switches, then those of a Wettkampf that the autopilot races
+/// in real time, since a game that starts again comes back only into a race that is still running.
+Switches group_game(const standin::Services& services, Switches own) {
+    own.insert(own.end(), {{"VELDRA_STEP", std::nullopt},
+                           {"HALVORIA_MENU", "wettkampf"},
+                           {"HALVORIA_NO_FILM", "1"},
+                           {"HALVORIA_AUTOPILOT", "1"}});
+    for (const auto& [name, value] : services.environment())
+        own.emplace_back(name, value);
+    return own;
+}
+
+/// Until the member's game is there, so that the leader's invitation finds it.
+void wait_until_connected(standin::Services& services, const std::string& name) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!services.play().connected(name) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 /// Two games race together with the leader's bot on the stand-in's services: each sees the other's climbers, both
 /// get the server's ranking, and the member, whose game ends in mid-race, comes back into the running race.
 TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
@@ -37,17 +56,7 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
     std::filesystem::copy(standin::testing::installation_dir() / "home", second.path(), copy_options);
     race_for_a_minute(home.path());
 
-    // In real time, since a game that starts again comes back only into a race that is still running.
-    Switches common{{"VELDRA_STEP", std::nullopt},
-                    {"HALVORIA_MENU", "wettkampf"},
-                    {"HALVORIA_NO_FILM", "1"},
-                    {"HALVORIA_AUTOPILOT", "1"}};
-    for (const auto& [name, value] : services.environment())
-        common.emplace_back(name, value);
-    const auto with = [&](Switches own) {
-        own.insert(own.end(), common.begin(), common.end());
-        return own;
-    };
+    const auto with = [&](Switches own) { return group_game(services, std::move(own)); };
     const Switches leading = with({{"HALVORIA_DEV_NAME", "Bergfink"},
                                    {"HALVORIA_DEV_INVITE", "Firnkatze"},
                                    {"HALVORIA_DEV_PLAYERS", "2"},
@@ -75,9 +84,7 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
         first_member_log = read_text_file(second / "logs" / "halvoria.log").value_or("");
         returned_status = play_in(second.path(), returning).exit_code;
     });
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!services.play().connected("Firnkatze") && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_until_connected(services, "Firnkatze");
     const int leader_status = play(leading).exit_code;
     member.join();
     EXPECT_EQ(leader_status, 0);
@@ -96,6 +103,49 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
     EXPECT_TRUE(path_exists(home / "results.png") && path_exists(second / "results.png"));
     // Each game reports its race, and the server answers both with the one ranking it makes of the first report.
     EXPECT_EQ(served.count(R"(sends {"t":"Report")"), 2) << testing::PrintToString(served.messages());
+}
+
+/// The leader leaves the game from the results, so the server still holds the group in its race. The member, whose
+/// race is over as well, is not put back into it when its game starts again, and tells the server that it is done.
+TEST_F(StandinGame, AMemberIsNotPutBackIntoARaceThatIsOver) {
+    standin::Services services(standin::testing::installation_dir());
+    TempFolder second;
+    std::filesystem::copy(standin::testing::installation_dir() / "home", second.path(), copy_options);
+    race_for_a_minute(home.path());
+
+    const auto with = [&](Switches own) { return group_game(services, std::move(own)); };
+    const auto results_shot = [](const Path& folder) {
+        return Switches{{"HALVORIA_SHOT_PHASE", "Results"},
+                        {"HALVORIA_SHOT_AT", "2"},
+                        {"HALVORIA_SHOT", path_text(folder / "results.png")}};
+    };
+    Switches leading =
+        with({{"HALVORIA_DEV_NAME", "Bergfink"}, {"HALVORIA_DEV_INVITE", "Firnkatze"}, {"HALVORIA_DEV_PLAYERS", "2"}});
+    Switches member = with({{"HALVORIA_DEV_NAME", "Firnkatze"}, {"HALVORIA_DEV_ACCEPT", "1"}});
+    for (auto [switches, folder] : {std::pair{&leading, home.path()}, std::pair{&member, second.path()}}) {
+        const Switches shot = results_shot(folder);
+        switches->insert(switches->end(), shot.begin(), shot.end());
+    }
+    const Switches again = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
+                                 {"HALVORIA_SHOT_PHASE", "Title"},
+                                 {"HALVORIA_SHOT_AT", "6"},
+                                 {"HALVORIA_SHOT", path_text(second / "title.png")}});
+
+    const LogCapture served;
+    int member_status = -1;
+    std::thread member_game([&] { member_status = play_in(second.path(), member).exit_code; });
+    wait_until_connected(services, "Firnkatze");
+    EXPECT_EQ(play(leading).exit_code, 0);
+    member_game.join();
+    EXPECT_EQ(member_status, 0);
+    ASSERT_THAT(log_text(), HasSubstr("race together: 2 players"));
+    EXPECT_EQ(served.count(R"(sends {"t":"Finish"})"), 0) << "the leader left from the results";
+
+    EXPECT_EQ(play_in(second.path(), again).exit_code, 0);
+    const std::string returned = read_text_file(second / "logs" / "halvoria.log").value_or("");
+    EXPECT_THAT(returned, HasSubstr("together: the group's race is over for this game, not followed"));
+    EXPECT_THAT(returned, testing::Not(HasSubstr("phase: Countdown")));
+    EXPECT_EQ(served.count(R"(sends {"t":"Finish"})"), 1) << testing::PrintToString(served.messages());
 }
 
 } // namespace

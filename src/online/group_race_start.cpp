@@ -6,6 +6,9 @@
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/log.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace halvoria::online {
 namespace {
 
@@ -13,6 +16,7 @@ constexpr Logger logger{"halvoria::netrace"};
 
 /// Seconds after the go time from which a game that follows the start counts as coming back into a running race.
 constexpr double rejoin_after = 1.0;
+constexpr double seconds_per_minute = 60.0;
 
 PlayerId leader_of(const Online* online) {
     return online && online->group ? online->group->leader : 0;
@@ -40,6 +44,15 @@ bool take_leader_course(const StartSetup& setup, RaceChoice& choice, course::Pen
     return true;
 }
 
+/// Whether a race that this game would come back into is over for it: its time is up, or every one of its climbers
+/// had finished. Put back there, the player would race alone in a race that the others have left.
+bool over_for_this_game(const StartSetup& setup, double at, double now, const RaceNotes* notes, PlayerId me) {
+    const bool timed = setup.mode != Mode::Endlos && std::isfinite(setup.minutes);
+    if (timed && now > at + std::max(setup.minutes, 1.0f) * seconds_per_minute) return true;
+    const auto noted = notes ? noted_climbers(*notes, me, at) : std::nullopt;
+    return noted && std::ranges::all_of(*noted, [](const ClimberNote& climber) { return climber.finish >= 0.0f; });
+}
+
 } // namespace
 
 void start_from_server(MessageReader<NetStart> starts, NetRace& race, const State<Phase>& phase,
@@ -53,7 +66,8 @@ void start_from_server(MessageReader<NetStart> starts, NetRace& race, const Stat
     }
 }
 
-void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCourse& pending, Online* online) {
+void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCourse& pending, Online* online,
+                         const RaceNotes* notes) {
     if (!race.pending) return;
     const Value setup = *std::exchange(race.pending, std::nullopt);
     const double at = race.pending_at;
@@ -62,8 +76,17 @@ void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCours
         notify(online, "net-leader-other-version");
         return;
     }
-    logger.info("together: the race starts");
     const StartSetup read = read_start_setup(setup);
+    const std::optional<double> now = online ? online->server_time() : std::nullopt;
+    const bool rejoined = now && *now > at + rejoin_after;
+    if (rejoined && over_for_this_game(read, at, *now, notes, own_id(online))) {
+        logger.info("together: the group's race is over for this game, not followed");
+        // The server holds the group in its race until it hears that this game is done with it.
+        online->send(to_server::Finish{});
+        race.at = at;
+        return;
+    }
+    logger.info("together: the race starts");
     RaceChoice chosen = choice;
     if (read.mode) chosen.mode = *read.mode;
     if (read.site) chosen.site = *read.site;
@@ -76,13 +99,8 @@ void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCours
     }
     choice = std::move(chosen);
 
-    bool rejoined = false;
-    if (online) {
-        online->report.reset();
-        const std::optional<double> now = online->server_time();
-        rejoined = now && *now > at + rejoin_after;
-        if (rejoined) notify(online, "net-back-in-race");
-    }
+    if (online) online->report.reset();
+    if (rejoined) notify(online, "net-back-in-race");
     race = NetRace{.at = at,
                    .leader = leader_of(online),
                    .me = own_id(online),

@@ -45,7 +45,9 @@ void start_from_server(MessageReader<NetStart> starts, NetRace& race, const Stat
                        NextState<Phase>& next);
 
 /// In the menu: takes the announced start, checks the build, takes the leader's choices and lets the menu start.
-void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCourse& pending, Online* online);
+/// A game that comes back into a race that is over for it stays out and tells the server so.
+void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCourse& pending, Online* online,
+                         const RaceNotes* notes);
 
 /// The automatic start of a public lobby: for which group code and member count it counts, and how long it has.
 struct LobbyCountdown {

@@ -57,14 +57,6 @@ const Member* member_of(const Online* online, PlayerId player) {
 }
 
 /// Where the own climbers were, by the note of this race, if it has one.
-std::optional<std::vector<ClimberNote>> noted_climbers(const NetRace& race, const RaceNotes& notes) {
-    const auto text = read_text_file(notes.of(race.me));
-    if (!text) return std::nullopt;
-    std::optional<RaceNote> note = read_race_note(*text);
-    if (!note || note->at != race.at || note->climbers.empty()) return std::nullopt;
-    return std::move(note->climbers);
-}
-
 void place_back(const std::vector<ClimberNote>& answers, const course::Course* course,
                 Query<const NetIndex, Transform, render::Unit, race::Racer>& own) {
     const std::size_t last = course && !course->route.empty() ? course->route.size() - 1 : 0;
@@ -154,7 +146,7 @@ void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& not
             }
             return;
         }
-        if ((race.answers = noted_climbers(race, notes))) {
+        if ((race.answers = noted_climbers(notes, race.me, race.at))) {
             logger.info("together: nobody knows where we were, as noted here");
         } else {
             logger.info("together: nobody knows where we were, from the start");

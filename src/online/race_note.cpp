@@ -83,4 +83,12 @@ std::optional<RaceNote> read_race_note(std::string_view text) {
     return note;
 }
 
+std::optional<std::vector<ClimberNote>> noted_climbers(const RaceNotes& notes, PlayerId me, double at) {
+    const auto text = read_text_file(notes.of(me));
+    if (!text) return std::nullopt;
+    std::optional<RaceNote> note = read_race_note(*text);
+    if (!note || note->at != at || note->climbers.empty()) return std::nullopt;
+    return std::move(note->climbers);
+}
+
 } // namespace halvoria::online

@@ -33,4 +33,7 @@ std::string write_race_note(const RaceNote& note);
 /// None for anything but a whole note; its numbers are saturated into their fields.
 std::optional<RaceNote> read_race_note(std::string_view text);
 
+/// The climbers that the note of player `me` keeps for the race that went at `at`; none without such a note.
+std::optional<std::vector<ClimberNote>> noted_climbers(const RaceNotes& notes, PlayerId me, double at);
+
 } // namespace halvoria::online
