@@ -1,8 +1,13 @@
+#include "base/online.hpp"
 #include "base/settings.hpp"
+#include "menu/lobby/lobby_browse.hpp"
 #include "menu/main_menu.hpp"
 #include "menu/menu_widgets.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace halvoria::menu {
 namespace {
@@ -76,6 +81,41 @@ TEST_F(Signature, TheSlotCountsOnlyForTheSlotPicker) {
     hero.slot = 3;
     EXPECT_EQ(of(MenuScreen::Setup, hero), of(MenuScreen::Setup, MenuPicker::Hero));
     EXPECT_NE(of(MenuScreen::Setup, MenuPicker::of_slot(2)), of(MenuScreen::Setup, MenuPicker::of_slot(3)));
+}
+
+TEST_F(Signature, TheLobbyBrowserChangesWithEveryFieldOfAListingAndTheSelection) {
+    online::Online online;
+    online.status = online::OnlineStatus::Online;
+    online.lobbies = {{.code = "AB12", .listing = {.title = "Abend"}, .players = 2, .free = 4},
+                      {.code = "CD34", .listing = {.title = "Gipfel"}, .players = 1, .free = 5}};
+    lobby::LobbyBrowse browse;
+    const auto shown = [&] {
+        return menu_signature({.page = MenuScreen::Setup,
+                               .picker = MenuPicker(MenuPicker::Lobbies),
+                               .choice = choice,
+                               .settings = settings,
+                               .online = &online,
+                               .own_tracks = tracks,
+                               .browse = &browse});
+    };
+    std::vector<MenuSignature> seen{shown()};
+    EXPECT_EQ(shown(), seen[0]) << "the same listings build nothing anew";
+    const std::vector<std::function<void()>> changes{
+        [&] { online.lobbies[1].listing.title = "Gipfet"; },
+        [&] { online.lobbies[0].players = 3; },
+        [&] { online.lobbies[0].free = 3; },
+        [&] { online.lobbies[1].playing = true; },
+        [&] { std::swap(online.lobbies[0], online.lobbies[1]); },
+        [&] { browse.selected = "AB12"; },
+        [&] { browse.selected = "CD34"; },
+        [&] { online.status = online::OnlineStatus::Lost; },
+    };
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        changes[index]();
+        const MenuSignature now = shown();
+        EXPECT_TRUE(std::ranges::find(seen, now) == seen.end()) << "change " << index << " went unseen";
+        seen.push_back(now);
+    }
 }
 
 TEST(TabButton, SelectedDiffersOnlyInBorderGroundAndLetters) {
