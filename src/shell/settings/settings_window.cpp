@@ -280,7 +280,10 @@ void rival_strength_choices(std::uint8_t first, std::uint8_t end, std::vector<La
 void build_settings_screen(Commands commands) {
     const UiBuilder root = UiBuilder::root(commands, centered(overlay({.fill = dimmed_world, .z = window_layer})))
                                .with(SettingsOverlay{language_changes()});
-    const UiBuilder window = root.column(card({.gap = 10, .padding = 28}));
+    // A ground that hides what lies below: the window may open over another window's text.
+    Style ground = card({.gap = 10, .padding = 28});
+    ground.fill = palette::navy;
+    const UiBuilder window = root.column(std::move(ground));
 
     const UiBuilder title =
         window.row({.align = Align::Center, .justify = Justify::SpaceBetween, .margin = edge::bottom(4)});

@@ -78,6 +78,45 @@ TEST_P(SettingsPicture, TheWindowShowsEverySettingOverTheScreen) {
     }
 }
 
+TEST(SettingsPicture, NothingBelowShowsThroughTheWindow) {
+    const TempFolder folder;
+    const ScopedEnv saves{"HALVORIA_SAVES", path_text(folder.path())};
+    const LanguageScope language(Language::English);
+    const UVec2 size = screens::screen_sizes[1];
+    const auto shoot = [&](bool window_below) {
+        screens::ScreenStudio studio(size);
+        studio.app.insert_resource(Settings{})
+            .init_state(Phase::Title)
+            .add_plugin<UiPlugin>()
+            .add_plugin<SettingsPlugin>();
+        // Another window's white lines under the settings, as the news of a first start may be.
+        if (window_below) {
+            const UiBuilder lines =
+                UiBuilder::root(studio.world.commands(), overlay({.direction = FlexDirection::Column, .z = 45}));
+            for (int line = 0; line < 60; ++line)
+                lines.node({.width = 100_pct, .height = 9, .margin = edge::bottom(6), .fill = Color::white});
+        }
+        studio.world.insert_resource(SettingsOpen{.open = true});
+        studio.app.update();
+        const Image picture = studio.shoot(window_below ? "settings-over-lines" : "settings-alone");
+        Rect card;
+        for (auto [node, overlay] : studio.world.query<const ComputedNode, const SettingsOverlay>())
+            card = node.rect();
+        for (auto [node, parent] : studio.world.query<const ComputedNode, const ChildOf>())
+            if (studio.world.get<SettingsOverlay>(parent.parent)) card = node.rect();
+        return std::pair{picture, card};
+    };
+    const auto [alone, card] = shoot(false);
+    const auto [over_lines, same_card] = shoot(true);
+    ASSERT_EQ(card, same_card);
+    ASSERT_GT(card.width(), 400.0f);
+    std::size_t differ = 0;
+    for (auto y = static_cast<std::uint32_t>(card.min.y) + 4; y + 4 < card.max.y; y += 3)
+        for (auto x = static_cast<std::uint32_t>(card.min.x) + 4; x + 4 < card.max.x; x += 3)
+            differ += looks_like(alone.pixel(x, y), over_lines.pixel(x, y), 2) ? 0 : 1;
+    EXPECT_EQ(differ, 0u) << "the lines below show through the card";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SettingsPicture, testing::Values(Language::German, Language::English),
                          [](const auto& language) { return std::string(language_tag(language.param)); });
 
