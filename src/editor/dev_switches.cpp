@@ -104,6 +104,9 @@ void open_site_course(Editor& editor, ActionContext& context, DevSwitchState& st
     editor.history.push(before);
     rebuild_tiles(editor, context.data);
     editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
+    // It is no longer the course of the file that was open, which a save must not overwrite with it.
+    editor.file.reset();
+    editor.unsaved = true;
     // The camera was on its way to the end of the demonstration, which is gone: it goes to this course's end.
     editor.look_at = editor.course.route.back().position;
     editor.frame_all = true;

@@ -82,7 +82,9 @@ std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints&
 void write_lines(const ChipHints& hints, const Editor& editor) {
     const ChipState chip = chip_state(editor);
     const std::string name = editor.typing == Typing::Rename ? editor.name + "|" : editor.name;
-    const std::string mark = translate(editor.unsaved ? "editor-mark-unsaved" : "editor-mark-saved");
+    // Saved means that a file holds what is shown: a course built here or opened from elsewhere has none yet.
+    const bool saved = !editor.unsaved && editor.file;
+    const std::string mark = translate(saved ? "editor-mark-saved" : "editor-mark-unsaved");
     const std::string hint = hint_text(editor);
     const Color toast_color = !editor.message.text || editor.message.ok ? look::soft : look::cyan;
     for (auto [text, line] : hints.lines) {

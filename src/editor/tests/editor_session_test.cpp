@@ -3,11 +3,19 @@
 #include "base/played_track.hpp"
 #include "course/course_entities.hpp"
 #include "course/course_plugin.hpp"
+#include "course/own_tracks.hpp"
 #include "course/share_code.hpp"
 #include "course/testing/course_app.hpp"
 #include "editor/apply.hpp"
+#include "editor/course_files.hpp"
+#include "editor/display/editor_display_plugin.hpp"
+#include "editor/display/editor_hud.hpp"
 #include "editor/testing/editor_app.hpp"
 #include "race/race_result.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/model_request.hpp"
 #include "veldra-render/scenery/streaming.hpp"
@@ -174,6 +182,31 @@ TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {
     EXPECT_TRUE(editor().unsaved);
     const auto& orbit = *editor_app.world().get<render::OrbitCamera>(editor_app.camera);
     EXPECT_LT(distance(orbit.focus, editor().course.route.back().position), 0.01f);
+}
+
+TEST_F(EditorSession, TheTopBarSaysSavedOnlyOnceAFileHoldsTheCourse) {
+    const TempFolder saves;
+    const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
+    editor_app.app->add_plugin<InterfacePlugin>().add_plugin<EditorDisplayPlugin>();
+    // Saves where the game saves, as the game's own service does.
+    editor_app.world().insert_resource(
+        EditorServices{.save = [](Editor& edited) { save_course(edited, course::levels_folder()); }});
+    const auto mark = [&] {
+        for (auto [text, line] : editor_app.world().query<const Text, const Line>())
+            if (line.which == Line::SavedMark) return text.value;
+        return std::string("(none)");
+    };
+    editor_app.enter();
+    editor_app.frames(5);
+    EXPECT_EQ(mark(), "· not saved") << "a new course is in no file";
+
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_GE(editor().course.route.size(), 2u) << editor().message.text.value_or("no message");
+    editor_app.act(Action::EditorSave);
+    editor_app.frames();
+    ASSERT_TRUE(editor().file.has_value()) << editor().message.text.value_or("no message");
+    EXPECT_EQ(mark(), "· saved");
 }
 
 TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
