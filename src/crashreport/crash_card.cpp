@@ -72,7 +72,7 @@ TextStyle shadowed(TextStyle style) {
 }
 
 void spawn_card(UiBuilder parent, CrashState state) {
-    const UiBuilder column = parent.column(card({.gap = 8, .padding = {12, 16}}));
+    const UiBuilder column = parent.column(card({.width = top_cards_width, .gap = 8, .padding = {12, 16}}));
     column.with(CrashCard{});
     caption(column, translate("crash-label"));
     const CardText text = card_text(state);

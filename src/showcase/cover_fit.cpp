@@ -1,6 +1,7 @@
 #include "showcase/cover_fit.hpp"
 
 #include "veldra-engine/render/image.hpp"
+#include "veldra-engine/ui/node.hpp"
 
 #include <cstdint>
 
@@ -13,16 +14,12 @@ constexpr std::uint64_t opaque_mean_alpha = 250;
 } // namespace
 
 Rect cover_crop(Vec2 picture, Band band, Vec2 node) {
-    const float band_height = band.bottom - band.top;
-    const float picture_aspect = picture.x / band_height;
-    const float node_aspect = node.x / node.y;
-    const Vec2 visible = picture_aspect > node_aspect ? Vec2(band_height * node_aspect, band_height)
-                                                      : Vec2(picture.x, picture.x / node_aspect);
-    return Rect::from_center(Vec2(0.5f * picture.x, 0.5f * (band.top + band.bottom)), visible);
+    const Rect shown = cover_source(Vec2(picture.x, band.bottom - band.top), node);
+    return Rect::from_center(Vec2(0.5f * picture.x, 0.5f * (band.top + band.bottom)), shown.size());
 }
 
 Rect cover_crop(Vec2 picture, Vec2 node) {
-    return cover_crop(picture, {0.0f, picture.y}, node);
+    return cover_source(picture, node);
 }
 
 Band opaque_band(const Image& picture) {

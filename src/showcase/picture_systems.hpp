@@ -14,12 +14,10 @@
 namespace halvoria {
 
 /// System: fits each cover picture of `MenuArt` to its node.
-void fit_cover_art(const MenuArt& art, const Assets<Image>& images,
-                   Query<Mut<CoverArt>, Mut<ImageNode>, const ComputedNode> nodes);
+void fit_cover_art(const MenuArt& art, const Assets<Image>& images, Query<Mut<CoverArt>, Mut<ImageNode>> nodes);
 
 /// System: fits each weekly tower picture to its card; this week's card alone is in full colour.
-void fit_week_cards(const WeekArt& art, const Assets<Image>& images,
-                    Query<const WeekCard, Mut<ImageNode>, const ComputedNode> nodes);
+void fit_week_cards(const WeekArt& art, Query<const WeekCard, Mut<ImageNode>> nodes);
 
 /// The title cover's own picture, and the band of artwork measured for the picture last shown.
 struct TitleCoverState {

@@ -12,7 +12,8 @@ void ShowcasePlugin::build(App& app) {
     app.init_resource<ShownHero, HeroPreview, HeroSpin, HeroMeasure, MenuArt, WeekArt>();
     app.add(Startup, group(setup_studio));
     app.add(Update, group(load_menu_art, toggle_hero_camera));
-    app.add(PostUpdate, group(fit_cover_art, fit_week_cards).after(Stage::UiLayout));
+    // Before the layout, which cuts the pictures to their nodes, so that a page built this frame shows them at once.
+    app.add(PostUpdate, group(fit_cover_art, fit_week_cards).before(Stage::UiContent));
     // After every screen of the frame is built, so that a page or picker built anew never shows the wrong hero.
     app.add(PostUpdate, group(veil_studio_picture).before(Stage::UiContent).run_if(in_state(Phase::Title)));
     app.add(Update, group(write_scene_texts, show_week_cards, chain(play_scene_picture, show_title_cover))

@@ -20,7 +20,7 @@ void spawn_top_cards(Commands commands) {
                                                         .top = cards_top,
                                                         .width = top_cards_width,
                                                         .direction = FlexDirection::Column,
-                                                        .gap = 10,
+                                                        .gap = top_cards_gap,
                                                         .margin = edge::left(-top_cards_width / 2),
                                                         .z = cards_layer,
                                                         .pick = Pick::Ignore});

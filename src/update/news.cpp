@@ -16,7 +16,9 @@ std::vector<std::string> current_news(const UpdateHandover* handover) {
 
 bool news_step(const UpdateHandover* handover, Updates& updates, const Settings& settings, menu::MenuPicker* picker) {
     if (current_news(handover).empty()) return false;
-    if (!updates.news_opened) {
+    // A roll-back's card speaks first: the news open by themselves once the player has put it away.
+    const bool rolled_back = handover && handover->kind == UpdateHandover::Kind::CameBack && !updates.later;
+    if (!updates.news_opened && !rolled_back) {
         updates.news_opened = true;
         const bool forced = env_text("HALVORIA_DEV_NEWS") == "open";
         if ((settings.news_read != build_stamp || forced) && picker) *picker = menu::MenuPicker::News;

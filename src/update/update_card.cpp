@@ -70,8 +70,10 @@ void button_row(UiBuilder column, std::initializer_list<std::tuple<std::string_v
 }
 
 void build_card(UiBuilder container, const std::string& key, const Updates& updates, std::uint32_t language) {
-    const UiBuilder column = container.column(card({.width = percent(100), .gap = 8, .padding = {12, 16}}));
+    const UiBuilder column = container.column(card({.width = top_cards_width, .gap = 8, .padding = {12, 16}}));
     column.with(UpdateCard{key, language});
+    // First among the cards, however late it is built: the cards keep one order from start to start.
+    container.commands().entity(container.id()).insert_child(0, column.id());
     const std::string kind = key_word(key, 0);
     const std::string version = key_word(key, 1);
     const auto with_version = [&](std::string_view text_key) { return translate(text_key, {{"version", version}}); };
@@ -109,15 +111,18 @@ void build_card(UiBuilder container, const std::string& key, const Updates& upda
     }
 }
 
+/// Beside the mode cards the cards stand side by side, in the sky above the page's heading, which a column of
+/// two would reach; on the other pages they stand in a centred column.
 void place_container(const menu::MenuScreen* screen, Query<Entity, Mut<Style>, With<TopCards>>& containers) {
     const bool beside_modes = screen && *screen == menu::MenuScreen::Modes;
-    const Length left = beside_modes ? Length(cards_left_beside_modes) : percent(50);
-    const Edges margin = beside_modes ? Edges{} : edge::left(-top_cards_width / 2);
     for (auto [entity, style] : containers) {
-        if (style->left == left && style->margin == margin) continue;
-        Style& edited = style.edit();
-        edited.left = left;
-        edited.margin = margin;
+        Style placed = *style;
+        placed.left = beside_modes ? Length(cards_left_beside_modes) : percent(50);
+        placed.width = beside_modes ? 2 * top_cards_width + top_cards_gap : top_cards_width;
+        placed.direction = beside_modes ? FlexDirection::Row : FlexDirection::Column;
+        placed.align = beside_modes ? Align::Start : Align::Stretch;
+        placed.margin = beside_modes ? Edges{} : edge::left(-top_cards_width / 2);
+        style.set(std::move(placed));
     }
 }
 
@@ -191,17 +196,11 @@ bool handle_update_action(const Action& action, UpdateActionTargets& targets) {
     }
 }
 
-void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const State<Phase>& phase,
-                 const menu::MenuScreen* screen, std::optional<Mut<menu::MenuPicker>> picker_slot,
-                 Mut<Settings> settings, Updates& updates, Query<Entity, Mut<Style>, With<TopCards>> containers,
-                 Query<Entity, UpdateCard> cards, Query<Mut<Style>, With<LoadBar>> bars,
-                 Query<Mut<Text>, With<LoadLabel>> labels, Commands commands) {
+void update_actions(Mut<UiActions> actions, std::optional<Mut<menu::MenuPicker>> picker_slot, Mut<Settings> settings,
+                    Updates& updates, Commands commands) {
     // Both are watched by the menu: they are written back only when they really changed.
     std::optional<menu::MenuPicker> picked = picker_slot ? std::optional(**picker_slot) : std::nullopt;
     menu::MenuPicker* picker = picked ? &*picked : nullptr;
-    const auto write_back = [&] {
-        if (picker_slot && picked) picker_slot->set(*picked);
-    };
     bool exit = false;
     if (!actions->list.empty()) {
         Settings changed = *settings;
@@ -214,7 +213,7 @@ void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const S
         settings.set(std::move(changed));
         exit = targets.exit;
     }
-    write_back();
+    if (picker_slot && picked) picker_slot->set(*picked);
     if (exit) {
         commands.send(AppExit{0});
         return;
@@ -223,15 +222,21 @@ void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const S
         restart_into_new_release(updates)) {
         logger.info("update: dev restart into the new version");
         commands.send(AppExit{0});
-        return;
     }
+}
 
+void update_card(const UpdateHandover* handover, const State<Phase>& phase, const menu::MenuScreen* screen,
+                 std::optional<Mut<menu::MenuPicker>> picker_slot, const Settings& settings, Updates& updates,
+                 Query<Entity, Mut<Style>, With<TopCards>> containers, Query<Entity, UpdateCard> cards,
+                 Query<Mut<Style>, With<LoadBar>> bars, Query<Mut<Text>, With<LoadLabel>> labels, Commands commands) {
+    std::optional<menu::MenuPicker> picked = picker_slot ? std::optional(**picker_slot) : std::nullopt;
+    menu::MenuPicker* picker = picked ? &*picked : nullptr;
     place_container(screen, containers);
     const bool on_title = phase == Phase::Title;
     const bool news_page =
         on_title && screen && *screen == menu::MenuScreen::Modes && (!picker || *picker == menu::MenuPicker::None);
-    const bool news_exist = news_page && news_step(handover, updates, *settings, picker);
-    write_back();
+    const bool news_exist = news_page && news_step(handover, updates, settings, picker);
+    if (picker_slot && picked) picker_slot->set(*picked);
     const std::string key = card_key(on_title, handover, updates, news_exist);
     const std::uint32_t language = language_changes();
 

@@ -37,10 +37,14 @@ bool handle_update_action(const Action& action, UpdateActionTargets& targets);
 /// The address of the feedback page, in the interface's language.
 std::string feedback_page();
 
-void update_card(Mut<UiActions> actions, const UpdateHandover* handover, const State<Phase>& phase,
-                 const menu::MenuScreen* screen, std::optional<Mut<menu::MenuPicker>> picker_slot,
-                 Mut<Settings> settings, Updates& updates, Query<Entity, Mut<Style>, With<TopCards>> containers,
-                 Query<Entity, UpdateCard> cards, Query<Mut<Style>, With<LoadBar>> bars,
-                 Query<Mut<Text>, With<LoadLabel>> labels, Commands commands);
+/// Takes the card's actions out of the queue before the menu sees them.
+void update_actions(Mut<UiActions> actions, std::optional<Mut<menu::MenuPicker>> picker_slot, Mut<Settings> settings,
+                    Updates& updates, Commands commands);
+
+/// Builds the card for the page that the menu shows this frame, after the menu's input has moved it.
+void update_card(const UpdateHandover* handover, const State<Phase>& phase, const menu::MenuScreen* screen,
+                 std::optional<Mut<menu::MenuPicker>> picker_slot, const Settings& settings, Updates& updates,
+                 Query<Entity, Mut<Style>, With<TopCards>> containers, Query<Entity, UpdateCard> cards,
+                 Query<Mut<Style>, With<LoadBar>> bars, Query<Mut<Text>, With<LoadLabel>> labels, Commands commands);
 
 } // namespace halvoria::update

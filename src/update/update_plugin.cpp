@@ -82,7 +82,9 @@ void show_version_tag(const State<Phase>& phase, Query<Mut<Style>, With<VersionT
 void UpdatePlugin::build(App& app) {
     app.insert_resource(Updates{});
     app.add(Startup, group(spawn_version_tag, log_hand_over));
-    app.add(Update, chain(update_check, show_version_tag, update_card).before(menu::MenuSet::Input));
+    app.add(Update, chain(update_check, show_version_tag, update_actions).before(menu::MenuSet::Input));
+    // The card follows the page that the menu's input chose this frame, so that no old card stands on a new page.
+    app.add(Update, group(update_card).after(menu::MenuSet::Input).before(menu::MenuSet::Build));
 }
 
 } // namespace halvoria::update

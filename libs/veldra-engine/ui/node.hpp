@@ -21,9 +21,15 @@ struct ImageNode {
     Color tint = Color::white;
     /// The part that is shown, in the picture's pixels; left out, all of it.
     std::optional<Rect> source{};
+    /// Fills the node with the picture in its own proportions, cut evenly where it sticks out, in place of `source`.
+    /// The cut follows the node's size as laid out in the same frame.
+    bool cover = false;
 
     bool operator==(const ImageNode&) const = default;
 };
+
+/// The centred part of a picture of `picture` pixels that fills a box of `box` size in the picture's proportions.
+Rect cover_source(Vec2 picture, Vec2 box);
 
 /// Component: how far the content of an `Overflow::Scroll` node is moved up. `UiBuilder` adds it to such a node.
 struct ScrollPosition {

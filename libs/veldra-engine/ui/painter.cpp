@@ -1,6 +1,19 @@
 #include "veldra-engine/ui/painter.hpp"
 
 #include "veldra-engine/render/image.hpp"
+#include "veldra-engine/ui/node.hpp"
+
+namespace veldra {
+
+Rect cover_source(Vec2 picture, Vec2 box) {
+    if (picture.x <= 0.0f || picture.y <= 0.0f || box.x <= 0.0f || box.y <= 0.0f) return {Vec2(0.0f), picture};
+    const float box_aspect = box.x / box.y;
+    const Vec2 shown = picture.x / picture.y > box_aspect ? Vec2(picture.y * box_aspect, picture.y)
+                                                          : Vec2(picture.x, picture.x / box_aspect);
+    return Rect::from_center(picture * 0.5f, shown);
+}
+
+} // namespace veldra
 
 namespace veldra::ui {
 namespace {
@@ -42,7 +55,8 @@ void paint_image(Canvas& canvas, const Node& node, const Image& picture) {
     const RoundedBox box{Rect::from_size(inside.min - node.computed.center, inside.size()), inner_radii(node.computed)};
     if (box.rect.empty()) return;
     const Vec2 picture_size(picture.size());
-    const Rect source = node.image->source.value_or(Rect{Vec2(0.0f), picture_size});
+    const Rect source = node.image->cover ? cover_source(picture_size, box.rect.size())
+                                          : node.image->source.value_or(Rect{Vec2(0.0f), picture_size});
     const Vec2 uv_per_pixel = source.size() / picture_size / box.rect.size();
     canvas.picture(box,
                    {.texture = node.image->image,

@@ -26,7 +26,7 @@ void FriendsPlugin::build(App& app) {
     // After the input, so that a change shows in its own frame, and before the texts are worded for the device, so
     // that a new window is right in its first frame.
     app.add(Update, chain(show_friends_overlay, show_online_fame).after(friends_input).before(ShellSet::DeviceTexts));
-    app.add(Update, group(show_toasts).after(friends_input).before(ShellSet::DeviceTexts));
+    app.add(Update, group(show_toasts, place_toasts).after(friends_input).before(ShellSet::DeviceTexts));
     app.add(Update, group(sync_member_state).after(friends_input));
 }
 

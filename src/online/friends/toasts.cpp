@@ -1,6 +1,7 @@
 #include "online/friends/toasts.hpp"
 
 #include "base/i18n.hpp"
+#include "base/phase.hpp"
 #include "ui/kit.hpp"
 #include "veldra-base/records/json.hpp"
 
@@ -14,6 +15,9 @@ using namespace online;
 
 constexpr float area_width = 520;
 constexpr float area_top = 14;
+/// On the title screen the toasts stand under the top bar's right end, so that its buttons stay free to click.
+constexpr float title_area_top = 78;
+constexpr float title_area_right = 40;
 /// Above every other screen, so that a notice is seen wherever it arrives.
 constexpr int toast_layer = 60;
 
@@ -65,6 +69,18 @@ void spawn_toasts(Commands commands) {
                                .z = toast_layer,
                                .pick = Pick::Ignore})
         .with(Toasts{});
+}
+
+void place_toasts(const State<Phase>* phase, Query<Mut<Style>, With<Toasts>> areas) {
+    const bool title = phase && *phase == Phase::Title;
+    for (auto [style] : areas) {
+        Style placed = *style;
+        placed.left = title ? automatic : Length(50_pct);
+        placed.top = title ? title_area_top : area_top;
+        placed.right = title ? Length(title_area_right) : automatic;
+        placed.margin = title ? Edges{} : edge::left(-area_width / 2);
+        style.set(std::move(placed));
+    }
 }
 
 void show_toasts(const Online* online, const FriendsOpen& open, Query<Entity, With<Toasts>> areas,

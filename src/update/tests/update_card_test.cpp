@@ -75,7 +75,7 @@ struct CardApp {
         app.init_state(Phase::Title).init_resource<UiActions, Settings>();
         app.insert_resource(menu::MenuScreen::Setup);
         app.insert_resource(Updates{});
-        app.add(Update, update_card);
+        app.add(Update, chain(update_actions, update_card));
         app.world().spawn(TopCards{}, Style{.left = percent(50)});
     }
 
@@ -152,7 +152,7 @@ TEST(UpdateCard, ThePickerAndTheSettingsAreMarkedOnlyWhenTheyChange) {
     app.insert_resource(menu::MenuScreen::Modes);
     app.insert_resource(menu::MenuPicker{});
     app.insert_resource(Updates{});
-    app.add(Update, chain(update_card, watch));
+    app.add(Update, chain(update_actions, update_card, watch));
     app.world().spawn(TopCards{}, Style{.left = percent(50)});
     for (int frame = 0; frame < 3; ++frame)
         app.update();
