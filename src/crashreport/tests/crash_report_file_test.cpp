@@ -132,14 +132,18 @@ TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWith
 }
 
 /// Recurses until the thread's stack has run out, in frames large enough that the backtrace leaves room in the report
-/// for the log.
+/// for the log. Each frame is touched a page at a time from its top down, as a growing stack is: filled from its
+/// bottom, a frame larger than the guard page below the stack would step over it into whatever memory lies beyond and
+/// overwrite that instead of faulting.
 [[gnu::noinline]] int overflow_stack(int depth) {
     if (depth < 0) return 0;
-    std::array<char, 64 * 1024> frame{};
+    constexpr std::size_t page_bytes = 4096;
+    std::array<char, 64 * 1024> frame;
+    volatile char* const touched = frame.data();
+    for (std::size_t end = frame.size(); end >= page_bytes; end -= page_bytes)
+        touched[end - 1] = static_cast<char>(depth);
     // The frame's bytes are read after the call, so the call cannot become a jump.
-    frame[static_cast<std::size_t>(depth) % frame.size()] = static_cast<char>(depth);
-    volatile char* const kept = frame.data();
-    return overflow_stack(depth + 1) + kept[depth % 7];
+    return overflow_stack(depth + 1) + touched[frame.size() - 1];
 }
 
 TEST(CrashReportDeathTest, AStackOverflowOnAThreadOfTheGameLeavesAScrubbedReport) {
