@@ -78,13 +78,15 @@ VkSampler GpuImages::sampler(const Sampler& settings) {
     Device& device = context_.device;
     // Anisotropic filtering makes a software device some thirty times slower.
     const bool anisotropic = settings.anisotropy > 1 && device.features().samplerAnisotropy && !device.is_software();
+    // Blending two mip levels doubles the texel reads of a software device's most common sample, for a seam that
+    // its pictures hardly show.
+    const bool blends_levels = settings.mip_filter == Filter::Linear && !device.is_software();
     const VkFilter filter = settings.filter == Filter::Linear ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
     const VkSamplerCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO,
         .magFilter = filter,
         .minFilter = filter,
-        .mipmapMode =
-            settings.mip_filter == Filter::Linear ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST,
+        .mipmapMode = blends_levels ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST,
         .addressModeU = address_mode_of(settings.address_u),
         .addressModeV = address_mode_of(settings.address_v),
         .addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,

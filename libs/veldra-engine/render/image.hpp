@@ -23,6 +23,7 @@ struct Sampler {
     AddressMode address_u = AddressMode::ClampToEdge;
     AddressMode address_v = AddressMode::ClampToEdge;
     Filter filter = Filter::Linear;
+    /// Between two mip levels; a software device takes the nearest level instead.
     Filter mip_filter = Filter::Linear;
     /// Upper bound of anisotropic filtering; 1 is off. Software devices ignore it.
     std::uint8_t anisotropy = 1;

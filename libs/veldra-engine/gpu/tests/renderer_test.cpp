@@ -42,8 +42,22 @@ TEST_F(Drawing, TexturesStandUprightInEveryFormatAndFollowTheirAsset) {
     Mesh minified = Mesh::rectangle(Vec2(1));
     for (Vec2& uv : minified.uv0)
         uv *= 100;
-    place(minified, material, {4, 0, 0});
+    const Entity placed = place(minified, material, {4, 0, 0});
     EXPECT_TRUE(looks_like(seen(shoot(), {4, 0, 0}), blue));
+
+    // Between two levels the software device shows one of them, never a blend: green at 4x4, blue below.
+    levels.assign(block.begin(), block.end());
+    for (int level = 1; level < 3; ++level)
+        levels.insert(levels.end(), {0x1f, 0, 0, 0, 0, 0, 0, 0});
+    edit(image).pixels = levels;
+    for (float repeats = 1.6f; repeats < 16.0f; repeats *= 1.25f) {
+        Mesh between = Mesh::rectangle(Vec2(1));
+        for (Vec2& uv : between.uv0)
+            uv *= repeats;
+        edit(world.get<MeshInstance>(placed)->mesh) = between;
+        const Color color = seen(shoot(), {4, 0, 0});
+        EXPECT_TRUE(looks_like(color, blue) || looks_like(color, Color::hex(0x008200))) << repeats;
+    }
 
     const LogCapture log;
     edit(image).pixels.pop_back();
