@@ -29,7 +29,6 @@
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/enum_names.hpp"
-#include "veldra-base/hash_map.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
 
@@ -59,16 +58,23 @@ void lobby_values(const SignatureInputs& in, MenuSignature& signature) {
     const online::Online& online = *in.online;
     const std::uint32_t filter = in.browse && in.browse->bracket ? *in.browse->bracket : 0;
     signature.picker_first = 8 * online.lobbies.size() + filter;
-    std::size_t hash = in.browse && in.browse->selected ? hash_all(*in.browse->selected) : 0;
+    std::uint32_t hash = 0;
+    if (in.browse && in.browse->selected) {
+        hash = 7;
+        for (const unsigned char byte : *in.browse->selected)
+            hash = hash * 31 + byte;
+    }
     // The browser shows every field of every listing, so any change builds it anew.
     for (const auto& lobby : online.lobbies) {
         const std::string listing = fmt::format("{} {} {} {} {} {} {} {}", lobby.code, lobby.leader.name,
                                                 lobby.listing.title, lobby.listing.mode, lobby.listing.bracket,
                                                 lobby.listing.bots, write_json(lobby.listing.info), lobby.rating);
-        hash = hash_all(hash, listing, lobby.players, lobby.free, lobby.playing);
+        for (const unsigned char byte : listing)
+            hash = hash * 31 + byte;
+        hash = hash * 131 + lobby.players + 7 * lobby.free + 49 * std::uint32_t{lobby.playing};
     }
-    hash = hash_all(hash, online.connected());
-    signature.picker_second = static_cast<std::uint32_t>(hash ^ hash >> 32);
+    if (online.connected()) hash ^= 1;
+    signature.picker_second = hash;
 }
 
 void profile_values(const SignatureInputs& in, MenuSignature& signature) {
