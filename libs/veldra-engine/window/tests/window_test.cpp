@@ -111,6 +111,9 @@ TEST_F(DesktopWindow, SurvivesResizingMinimisingAndFullScreenAndEndsWhenClosed) 
     world.edit_resource<Window>().size = start_size;
     EXPECT_TRUE(eventually([&] { return xdotool({"getwindowname", id}) == "renamed" && window().size == start_size; }));
 
+    // The window manager closes the active window on Alt+F4, so the user presses it on the game's window.
+    xdotool({"windowactivate", "--sync", id});
+    ASSERT_TRUE(eventually([&] { return window().focused; }));
     xdotool({"key", "alt+F4"});
     EXPECT_TRUE(eventually([&] { return app.exit_status() == 0; }));
 }
