@@ -87,7 +87,7 @@ testing::EditorApp himmelsleiter_editor(const course::LevelFile& level) {
     app.app->add(Update, group(course::clear_world_models));
     app.enter();
     Editor& editor = app.editor();
-    editor.site = course::SiteId::Himmelsleiter;
+    editor.course.site = course::SiteId::Himmelsleiter;
     (void)editor.load_level(app.world().resource<EditorData>(), level);
     editor.look_at.reset();
     auto& orbit = *app.world().edit<render::OrbitCamera>(app.camera);
@@ -178,7 +178,8 @@ void measure_drag(const course::LevelFile& level) {
         const auto full = check_route(editor.course.pieces, editor.course.route, editor.course.traps, 1,
                                       editor.course.route.size(), Search::Everywhere);
         for (std::size_t step = 0; step < full.size(); ++step) {
-            if (full[step].bad != editor.checks[step].fails || full[step].text != editor.checks[step].text)
+            if (full[step].bad != editor.course.checks[step].fails ||
+                full[step].text != editor.course.checks[step].text)
                 ++mismatches;
         }
     }

@@ -60,9 +60,9 @@ int wrap(int value, int modulus) {
 }
 
 void edit_step(Editor& editor) {
-    editor.history.push(editor.course);
-    editor.unsaved = true;
-    editor.world_dirty = true;
+    editor.course.history.push(editor.course);
+    editor.course.unsaved = true;
+    editor.course.world_dirty = true;
     editor.hud_dirty = true;
 }
 
@@ -84,7 +84,7 @@ std::optional<std::size_t> trap_point(const Editor& editor) {
 
 /// Whether the action must wait for an answer because the course is not saved.
 bool asks_first(Editor& editor, const EditorAction& action) {
-    if (!editor.unsaved) return false;
+    if (!editor.course.unsaved) return false;
     editor.confirm = action;
     editor.parked_track.reset();
     return true;
@@ -95,7 +95,7 @@ void change_piece(Editor& editor, std::size_t index, auto&& change) {
     PlacedPiece placement = editor.course.pieces[index];
     change(placement);
     editor.course.set_piece(index, placement);
-    editor.recheck();
+    editor.course.recheck();
 }
 
 void step_tray(Editor& editor, ActionContext& context, int step) {
@@ -124,17 +124,17 @@ void choose_tab(Editor& editor, ActionContext& context, Tab tab) {
 }
 
 void undo_or_redo(Editor& editor, bool undo) {
-    const bool done = undo ? editor.history.undo(editor.course) : editor.history.redo(editor.course);
+    const bool done = undo ? editor.course.history.undo(editor.course) : editor.course.history.redo(editor.course);
     if (!done) {
         editor.say(translate(undo ? "work-nothing-to-undo" : "work-nothing-to-redo"), false);
         return;
     }
-    editor.unsaved = true;
-    editor.world_dirty = true;
+    editor.course.unsaved = true;
+    editor.course.world_dirty = true;
     editor.selected.reset();
     editor.selected_point.reset();
     editor.delete_armed.reset();
-    editor.recheck();
+    editor.course.recheck();
     editor.say(translate(undo ? "work-undone" : "work-redone"), true);
 }
 
@@ -161,7 +161,7 @@ void delete_piece(Editor& editor) {
     editor.selected.reset();
     editor.selected_point.reset();
     editor.delete_armed.reset();
-    editor.recheck();
+    editor.course.recheck();
     editor.say(translate("work-piece-removed"), true);
 }
 
@@ -181,7 +181,7 @@ void duplicate(Editor& editor, const ViewDirections& view) {
     const Vec3 at = on_source != route.end() ? on_source->position + offset : editor.course.pieces[copy].translation;
     const std::size_t index = editor.selected_point ? *editor.selected_point + 1 : route.size();
     editor.course.insert_point(index, {.piece = copy, .section = 0, .position = at, .takeoff = at});
-    editor.recheck();
+    editor.course.recheck();
     editor.selected_point = std::min(index, editor.course.route.size() - 1);
     editor.selected = copy;
     editor.delete_armed.reset();
@@ -224,7 +224,7 @@ void step_trap(Editor& editor, int step) {
         editor.say(translate("work-pick-point-first"), false);
         return;
     }
-    const auto existing = trap_at_point(editor, *n);
+    const auto existing = trap_at_point(editor.course, *n);
     int c = 0;
     if (existing) {
         const TrapKind kind = editor.course.traps[*existing].kind;
@@ -241,7 +241,7 @@ void step_trap(Editor& editor, int step) {
         edit_step(editor);
         if (existing) editor.course.traps.erase(editor.course.traps.begin() + static_cast<std::ptrdiff_t>(*existing));
         if (trap) editor.course.traps.push_back(*trap);
-        editor.recheck();
+        editor.course.recheck();
         editor.say(translate("work-point-trap",
                              {{"n", *n}, {"trap", kind ? trap_kind_label(*kind) : translate("work-no-trap")}}),
                    true);
@@ -252,11 +252,11 @@ void step_trap(Editor& editor, int step) {
 void remove_trap(Editor& editor) {
     const auto n = trap_point(editor);
     if (!n) return;
-    const auto existing = trap_at_point(editor, *n);
+    const auto existing = trap_at_point(editor.course, *n);
     if (!existing) return;
     edit_step(editor);
     editor.course.traps.erase(editor.course.traps.begin() + static_cast<std::ptrdiff_t>(*existing));
-    editor.recheck();
+    editor.course.recheck();
     editor.say(translate("work-trap-removed"), true);
 }
 
@@ -293,14 +293,14 @@ void change_trap(CourseTrap& trap, TrapField field, int step) {
 void trap_param(Editor& editor, TrapField field, int step) {
     const auto n = trap_point(editor);
     if (!n) return;
-    const auto existing = trap_at_point(editor, *n);
+    const auto existing = trap_at_point(editor.course, *n);
     if (!existing) {
         editor.say(translate("work-no-trap-here"), false);
         return;
     }
     edit_step(editor);
     change_trap(editor.course.traps[*existing], field, step);
-    editor.recheck();
+    editor.course.recheck();
 }
 
 void toggle_section(Editor& editor) {
@@ -337,7 +337,7 @@ void name_section(Editor& editor) {
     edit_step(editor);
     auto& names = editor.course.section_names;
     while (names.size() < k)
-        names.push_back(named("section", section_name(editor, names.size() + 1)));
+        names.push_back(named("section", section_name(editor.course, names.size() + 1)));
     editor.typing = Typing::SectionName;
     editor.typing_section = k;
     editor.say(translate("work-section-type", {{"n", k}}), true);
@@ -350,8 +350,8 @@ void refresh_own_tracks(Editor& editor) {
 void new_level(Editor& editor, ActionContext& context) {
     const EditedCourse before = editor.course;
     editor.new_course(context.data);
-    editor.history.push(before);
-    editor.unsaved = true;
+    editor.course.history.push(before);
+    editor.course.unsaved = true;
     editor.panels.levels = false;
     editor.selected.reset();
     editor.selected_point.reset();
@@ -382,7 +382,7 @@ bool load_track(Editor& editor, ActionContext& context, const course::OwnTrack& 
     }
     rebuild_tiles(editor, context.data);
     editor.panels.levels = false;
-    editor.file = track.path;
+    editor.course.file = track.path;
     if (!editor.course.route.empty()) focus_camera(context.cameras, editor.course.route.back().position);
     if (context.choice.site != track.site) context.choice.site = track.site;
     request_build(editor, context.wanted, context.pending);
@@ -404,9 +404,9 @@ void delete_track(Editor& editor, std::size_t index) {
     const auto file = std::filesystem::weakly_canonical(track.path, error);
     if (error || file.parent_path() != folder) return;
     if (std::filesystem::remove(file, error) && !error) {
-        if (editor.file && std::filesystem::weakly_canonical(*editor.file, error) == file) {
-            editor.file.reset();
-            editor.unsaved = true;
+        if (editor.course.file && std::filesystem::weakly_canonical(*editor.course.file, error) == file) {
+            editor.course.file.reset();
+            editor.course.unsaved = true;
         }
         editor.say(translate("work-deleted", {{"name", track.name}}), true);
     } else {
@@ -416,12 +416,12 @@ void delete_track(Editor& editor, std::size_t index) {
 }
 
 void next_problem(Editor& editor, ActionContext& context) {
-    if (editor.problems.empty()) {
+    if (editor.course.problems.empty()) {
         editor.say(translate("work-no-problems"), true);
         return;
     }
-    editor.problem_cursor = (editor.problem_cursor + 1) % editor.problems.size();
-    const std::size_t p = editor.problems[editor.problem_cursor];
+    editor.course.problem_cursor = (editor.course.problem_cursor + 1) % editor.course.problems.size();
+    const std::size_t p = editor.course.problems[editor.course.problem_cursor];
     editor.selected_point = p;
     editor.delete_armed.reset();
     if (p < editor.course.route.size()) {
@@ -430,8 +430,8 @@ void next_problem(Editor& editor, ActionContext& context) {
     } else {
         editor.selected.reset();
     }
-    if (p >= 1 && p - 1 < editor.checks.size() && editor.checks[p - 1].fails)
-        editor.say(translate("work-point-why", {{"n", p}, {"why", editor.checks[p - 1].text}}), false);
+    if (p >= 1 && p - 1 < editor.course.checks.size() && editor.course.checks[p - 1].fails)
+        editor.say(translate("work-point-why", {{"n", p}, {"why", editor.course.checks[p - 1].text}}), false);
 }
 
 void shift_selected_point(Editor& editor, int step) {
@@ -443,7 +443,7 @@ void shift_selected_point(Editor& editor, int step) {
         editor.say(translate("work-start-first"), false);
         return;
     }
-    editor.recheck();
+    editor.course.recheck();
     editor.selected_point = moved;
     editor.selected = editor.course.route[*moved].piece;
     editor.delete_armed.reset();
@@ -478,13 +478,13 @@ void confirm(Editor& editor, ActionContext& context, ConfirmChoice choice) {
     switch (choice) {
     case ConfirmChoice::Save:
         if (context.services && context.services->save) context.services->save(editor);
-        if (editor.unsaved) {
+        if (editor.course.unsaved) {
             editor.parked_track.reset();
             return;
         }
         break;
     case ConfirmChoice::Discard:
-        editor.unsaved = false;
+        editor.course.unsaved = false;
         if (parked.kind == Kind::Leave) editor.opened = false;
         break;
     case ConfirmChoice::Cancel: editor.parked_track.reset(); return;
@@ -513,7 +513,7 @@ void favourite(Editor& editor) {
 }
 
 void copy_code(Editor& editor, ActionContext& context) {
-    const std::string code = course::level_to_share_code(editor.level_file());
+    const std::string code = course::level_to_share_code(editor.course.level_file());
     if (!context.clipboard || !context.clipboard->set_text(code)) {
         editor.say(translate("work-clipboard-unavailable"), false);
         return;
@@ -575,23 +575,23 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
 }
 
 void publish(Editor& editor) {
-    if (editor.course.route.size() < publish_points || !editor.problems.empty()) {
+    if (editor.course.route.size() < publish_points || !editor.course.problems.empty()) {
         editor.say(translate("work-publish-not-ready"), false);
         return;
     }
-    const course::LevelFile level = editor.level_file();
+    const course::LevelFile level = editor.course.level_file();
     const CourseSize size = course_size(level);
     std::optional<std::uint64_t> id;
-    if (const auto own = editor.community.own.find(to_lower(editor.name)); own != editor.community.own.end())
+    if (const auto own = editor.community.own.find(to_lower(editor.course.name)); own != editor.community.own.end())
         id = own->second;
     editor.community.requests.emplace_back(request::Upload{.id = id,
-                                                           .title = editor.name,
+                                                           .title = editor.course.name,
                                                            .level = course::level_to_share_code(level),
                                                            .pieces = size.pieces,
                                                            .points = size.points,
                                                            .length = size.length,
                                                            .height = size.height,
-                                                           .site = static_cast<std::uint8_t>(editor.site),
+                                                           .site = static_cast<std::uint8_t>(editor.course.site),
                                                            .difficulty = track_hardness(level)});
     if (!editor.community.open) {
         editor.community.open = true;
@@ -611,7 +611,7 @@ void focus_camera(std::span<const CameraHandle> cameras, Vec3 point) {
 
 void request_build(Editor& editor, course::WantedCourse& wanted, course::PendingCourse& pending) {
     editor.build_ticket = pending.take_ticket();
-    wanted.request = course::BuiltFrom::custom(editor.site, editor.build_ticket);
+    wanted.request = course::BuiltFrom::custom(editor.course.site, editor.build_ticket);
 }
 
 void apply_action(const EditorAction& action, Editor& editor, ActionContext& context) {

@@ -116,7 +116,7 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
         if (editor.look_at) {
             const Vec3 target = *editor.look_at;
             if (editor.frame_all) {
-                const course::Site& site = course::site_row(editor.site);
+                const course::Site& site = course::site_row(editor.course.site);
                 const Vec2 axis = site.rock ? site.rock->point : site.start_point;
                 const Vec2 offset = xz(target) - Vec2(-axis.y, -axis.x);
                 if (length(offset) > 1.0f) orbit.yaw = std::atan2(offset.x, offset.y);

@@ -23,13 +23,13 @@ bool lies_in(const Path& file, const Path& folder) {
 } // namespace
 
 bool save_course(Editor& editor, const Path& folder) {
-    const Path path = folder / (course::level_file_stem(editor.name) + ".toml");
-    const bool own_file = editor.file && same_file(*editor.file, path);
+    const Path path = folder / (course::level_file_stem(editor.course.name) + ".toml");
+    const bool own_file = editor.course.file && same_file(*editor.course.file, path);
     if (path_exists(path) && !own_file) {
-        editor.say(translate("editor-name-taken", {{"name", editor.name}}), false);
+        editor.say(translate("editor-name-taken", {{"name", editor.course.name}}), false);
         return false;
     }
-    const course::LevelFile level = editor.level_file();
+    const course::LevelFile level = editor.course.level_file();
     // A course that no list shows and no race can load is not worth a file that looks saved.
     if (level.route.size() < 2 || level.pieces.empty()) {
         editor.say(translate("editor-save-too-short"), false);
@@ -39,17 +39,17 @@ bool save_course(Editor& editor, const Path& folder) {
         editor.say(translate("editor-save-failed", {{"error", written.error().message()}}), false);
         return false;
     }
-    if (editor.file && !own_file && lies_in(*editor.file, folder)) {
+    if (editor.course.file && !own_file && lies_in(*editor.course.file, folder)) {
         // The course was renamed; its old file would list it twice.
         std::error_code ignored;
-        std::filesystem::remove(*editor.file, ignored);
+        std::filesystem::remove(*editor.course.file, ignored);
     }
-    editor.file = path;
-    editor.unsaved = false;
+    editor.course.file = path;
+    editor.course.unsaved = false;
     editor.own_tracks = course::list_own_tracks(folder);
     editor.hud_dirty = true;
-    editor.say(translate("editor-saved", {{"name", editor.name}}), true);
-    logger.info("saved \"{}\" as {}", editor.name, path_text(path));
+    editor.say(translate("editor-saved", {{"name", editor.course.name}}), true);
+    logger.info("saved \"{}\" as {}", editor.course.name, path_text(path));
     return true;
 }
 
@@ -64,14 +64,14 @@ bool import_level(Editor& editor, ActionContext& context, const course::LevelFil
         return false;
     }
     // Loading forgot the history; one Undo goes back to the course that was open.
-    editor.history.push(before);
+    editor.course.history.push(before);
     rebuild_tiles(editor, context.data);
-    editor.name = name;
-    editor.file.reset();
-    editor.unsaved = true;
+    editor.course.name = name;
+    editor.course.file.reset();
+    editor.course.unsaved = true;
     editor.hud_dirty = true;
     request_build(editor, context.wanted, context.pending);
-    if (context.choice.site != editor.site) context.choice.site = editor.site;
+    if (context.choice.site != editor.course.site) context.choice.site = editor.course.site;
     const bool saved = save_course(editor, folder);
     // Only the focus moves: how far the camera stands off stays the player's.
     if (!editor.course.route.empty()) {

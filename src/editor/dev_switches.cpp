@@ -48,7 +48,7 @@ bool demo_step_once(Editor& editor, const EditorData& data) {
     const std::size_t n = route.size();
     if (n == 0) return true;
     const Vec3 last = route.back().position;
-    const course::Site& site = course::site_row(editor.site);
+    const course::Site& site = course::site_row(editor.course.site);
     const Vec2 axis(-site.start_point.y, -site.start_point.x);
     Vec2 away = xz(last) - axis;
     away = length(away) > 0.0f ? normalize(away) : Vec2(0.0f, -1.0f);
@@ -72,8 +72,8 @@ bool demo_step_once(Editor& editor, const EditorData& data) {
     editor.course.pieces.push_back(std::move(*piece));
     const Vec3 at(spot.x, height, spot.z);
     route.push_back({.piece = editor.course.pieces.size() - 1, .section = 0, .position = at, .takeoff = at});
-    editor.world_dirty = true;
-    editor.recheck();
+    editor.course.world_dirty = true;
+    editor.course.recheck();
     return true;
 }
 
@@ -91,26 +91,26 @@ void demo_traps(Editor& editor) {
     editor.selected = course.route.size() >= 4 ? std::optional(course.route[3].piece) : std::nullopt;
     editor.delete_armed.reset();
     editor.hud_dirty = true;
-    editor.world_dirty = true;
-    editor.recheck();
+    editor.course.world_dirty = true;
+    editor.course.recheck();
 }
 
 /// Opens the site's own laid-out course under the name of a test track, to be published a few frames later.
 void open_site_course(Editor& editor, ActionContext& context, DevSwitchState& state, const SiteCourse& site_course) {
-    const auto course = site_course ? site_course(editor.site) : std::nullopt;
+    const auto course = site_course ? site_course(editor.course.site) : std::nullopt;
     if (!course) return;
     const EditedCourse before = editor.course;
     if (!editor.load_level(context.data, course::level_file_of_course(*course))) return;
-    editor.history.push(before);
+    editor.course.history.push(before);
     rebuild_tiles(editor, context.data);
-    editor.name = fmt::format("Prüfstrecke {}", course::site_row(editor.site).title);
+    editor.course.name = fmt::format("Prüfstrecke {}", course::site_row(editor.course.site).title);
     // It is no longer the course of the file that was open, which a save must not overwrite with it.
-    editor.file.reset();
-    editor.unsaved = true;
+    editor.course.file.reset();
+    editor.course.unsaved = true;
     // The camera was on its way to the end of the demonstration, which is gone: it goes to this course's end.
     editor.look_at = editor.course.route.back().position;
     editor.frame_all = true;
-    editor.world_dirty = true;
+    editor.course.world_dirty = true;
     state.publish_frames = 1;
 }
 
@@ -131,7 +131,7 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
         editor.pick_kind = PickKind::Special;
         editor.pick_item = static_cast<std::uint8_t>(Special::Pad);
     } else if (panel == "confirm") {
-        editor.unsaved = true;
+        editor.course.unsaved = true;
         editor.confirm = EditorAction(EditorAction::Leave);
     } else if (panel == "levels") {
         editor.panels.levels = true;
@@ -139,7 +139,7 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
         editor.panels.levels = true;
     } else if (panel == "share") {
         editor.community.share_open = true;
-        const std::string code = course::level_to_share_code(editor.level_file());
+        const std::string code = course::level_to_share_code(editor.course.level_file());
         const PastedCode checked = check_pasted_code(code, context.data);
         editor.paste = {.level = checked.level, .message = checked.message};
     } else if (panel == "library") {
@@ -158,7 +158,7 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
             editor.community.list = {.state = TrackList::Cards, .cards = demo_community_tracks()};
             if (!editor.community.list.cards.empty())
                 editor.community.detail = TrackDetail{.card = editor.community.list.cards.front(),
-                                                      .level = course::level_to_share_code(editor.level_file())};
+                                                      .level = course::level_to_share_code(editor.course.level_file())};
         } else {
             editor.community_refresh = true;
         }

@@ -52,12 +52,12 @@ void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
 void publish_for_developer(const Editor& editor, CommunityLink link, DevSwitchState& state, Mut<UiActions>& actions) {
     const std::uint32_t count = state.publish_frames;
     if (count == 0 || count >= publish_done) return;
-    if (count <= publish_after_frames || !editor.problems.empty() || link != CommunityLink::Ready) {
+    if (count <= publish_after_frames || !editor.course.problems.empty() || link != CommunityLink::Ready) {
         state.publish_frames = count + 1;
         return;
     }
     state.publish_frames = publish_done;
-    logger.info("dev: publishing \"{}\" with {} route points", editor.name, editor.course.route.size());
+    logger.info("dev: publishing \"{}\" with {} route points", editor.course.name, editor.course.route.size());
     actions.edit().push(Action(EditorAction(EditorAction::Publish)));
 }
 

@@ -39,7 +39,7 @@ bool is_control(char32_t c) {
 std::string* typing_target(Editor& editor) {
     switch (editor.typing) {
     case Typing::None: return nullptr;
-    case Typing::Rename: return &editor.name;
+    case Typing::Rename: return &editor.course.name;
     case Typing::SectionName: {
         auto& names = editor.course.section_names;
         while (names.size() < editor.typing_section)
@@ -61,7 +61,7 @@ void drop_last_character(std::string& text) {
 }
 
 void copy_to_clipboard(Editor& editor, Clipboard* clipboard) {
-    const std::string code = course::level_to_share_code(course::level_file_of_course(editor.playable()));
+    const std::string code = course::level_to_share_code(course::level_file_of_course(editor.course.playable()));
     const auto written =
         clipboard ? clipboard->set_text(code) : std::unexpected(ClipboardError{ClipboardError::Kind::Unsupported});
     if (!written) {
@@ -83,14 +83,15 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
         editor.say(translate("editor-code-missing-pieces"), false);
         return;
     }
-    editor.file.reset();
-    editor.history.push(before);
-    editor.unsaved = true;
+    editor.course.file.reset();
+    editor.course.history.push(before);
+    editor.course.unsaved = true;
     rebuild_tiles(editor, context.data);
     request_build(editor, context.wanted, context.pending);
     // The pasted course may stand on another site, far from where the camera looked: it goes there, as after a load.
     focus_camera(context.cameras, editor.course.route.back().position);
-    editor.say(translate("editor-code-loaded", {{"site", named("site", course::site_row(editor.site).title)}}), true);
+    editor.say(translate("editor-code-loaded", {{"site", named("site", course::site_row(editor.course.site).title)}}),
+               true);
 }
 
 /// Arrows, Q/E and Page Up/Down move the chosen piece, or else change the next one.
@@ -117,15 +118,15 @@ void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const Vi
     if (keys.just_pressed(KeyCode::KeyE)) turn -= turn_step;
     const std::size_t index = *editor.selected;
     if ((offset == Vec3(0.0f) && turn == 0.0f) || index >= editor.course.pieces.size()) return;
-    editor.history.push(editor.course);
-    editor.unsaved = true;
-    editor.world_dirty = true;
+    editor.course.history.push(editor.course);
+    editor.course.unsaved = true;
+    editor.course.world_dirty = true;
     editor.hud_dirty = true;
     PlacedPiece placement = editor.course.pieces[index];
     placement.rotation = course::yaw_rotation(turn) * placement.rotation;
     placement.translation += offset;
     editor.course.set_piece(index, placement);
-    editor.recheck();
+    editor.course.recheck();
 }
 
 std::vector<EditorCamera> collect_cameras(EditorCameraQuery& cameras) {
@@ -227,8 +228,8 @@ void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
         default: break;
         }
         if (target_kind == Typing::Rename || target_kind == Typing::SectionName) {
-            editor.unsaved = true;
-            editor.world_dirty = true;
+            editor.course.unsaved = true;
+            editor.course.world_dirty = true;
         }
         editor.hud_dirty = true;
         if (target_kind == Typing::Search) editor.page = 0;

@@ -44,7 +44,7 @@ void start_new(Editor& editor, const EditorData& data) {
 void open_own_course(Editor& editor, const EditorData& data, const std::optional<std::filesystem::path>& wanted) {
     std::optional<std::filesystem::path> file = wanted;
     if (!file) {
-        const auto found = std::ranges::find(editor.own_tracks, editor.site, &course::OwnTrack::site);
+        const auto found = std::ranges::find(editor.own_tracks, editor.course.site, &course::OwnTrack::site);
         if (found != editor.own_tracks.end()) file = found->path;
     }
     if (!file) {
@@ -57,12 +57,12 @@ void open_own_course(Editor& editor, const EditorData& data, const std::optional
         start_new(editor, data);
         return;
     }
-    editor.file = file;
-    editor.say(translate("editor-loaded", {{"name", editor.name}}), true);
+    editor.course.file = file;
+    editor.say(translate("editor-loaded", {{"name", editor.course.name}}), true);
 }
 
 void take_cameras(OpenCourse& open, bool back) {
-    const course::Site& site = course::site_row(open.editor.site);
+    const course::Site& site = course::site_row(open.editor.course.site);
     const auto& route = open.editor.course.route;
     const Vec3 target =
         route.empty() ? Vec3(-site.start_point.y, site.water_level, -site.start_point.x) : route.back().position;
@@ -172,20 +172,20 @@ void open_course(OpenCourse open) {
     editor.own_tracks = course::list_own_tracks(course::levels_folder());
 
     std::optional<std::filesystem::path> wanted;
-    if (open.choice.own_course && !(editor.file && same_file(*editor.file, open.choice.own_course->path)))
+    if (open.choice.own_course && !(editor.course.file && same_file(*editor.course.file, open.choice.own_course->path)))
         wanted = open.choice.own_course->path;
     const bool fresh = std::exchange(open.requests.fresh_course, false);
     if (back) {
         // The course stays as the test left it.
     } else if (fresh) {
-        editor.site = open.choice.site;
+        editor.course.site = open.choice.site;
         editor.opened = true;
         editor.tile = 0;
         editor.new_course(data);
-        editor.unsaved = true;
+        editor.course.unsaved = true;
         editor.say(translate("work-new-started"), true);
-    } else if (!(editor.opened && !wanted && open.choice.site == editor.site)) {
-        editor.site = open.choice.site;
+    } else if (!(editor.opened && !wanted && open.choice.site == editor.course.site)) {
+        editor.course.site = open.choice.site;
         editor.opened = true;
         editor.tile = 0;
         open_own_course(editor, data, wanted);
@@ -200,7 +200,7 @@ void open_course(OpenCourse open) {
     request_build(editor, open.wanted, open.pending);
     editor.caches.piece_entities.clear();
     if (!back && !open.settings.editor_intro_seen) editor.panels.intro = true;
-    editor.world_dirty = true;
+    editor.course.world_dirty = true;
     editor.hud_dirty = true;
     editor.drag = {};
     editor.confirm.reset();

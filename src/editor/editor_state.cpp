@@ -43,8 +43,12 @@ float ReachZone::radius_towards(Vec2 direction) const {
     return radii[below] + (radii[above] - radii[below]) * share;
 }
 
+void EditorMessage::say(std::string line, bool confirms) {
+    *this = {.text = std::move(line), .time = message_seconds, .ok = confirms};
+}
+
 void Editor::say(std::string text, bool ok) {
-    message = {.text = std::move(text), .time = message_seconds, .ok = ok};
+    message.say(std::move(text), ok);
 }
 
 SharedShape EditorCaches::shape_of(const EditorData& data, std::uint32_t fdid) {
@@ -70,33 +74,33 @@ std::optional<PlacedPiece> Editor::piece_at(const EditorData& data, std::uint32_
 }
 
 void Editor::new_course(const EditorData& data) {
-    course = {};
-    file.reset();
-    name = translate("work-new-track", {{"site", site_title(site)}});
+    course.lists() = {};
+    course.file.reset();
+    course.name = translate("work-new-track", {{"site", site_title(course.site)}});
 
-    if (auto level = course::parse_level_file(course::builtin_level_text(site));
+    if (auto level = course::parse_level_file(course::builtin_level_text(course.site));
         level && !level->pieces.empty() && level->route.size() > 1) {
         level->pieces.resize(1);
         level->route.resize(1);
         level->traps.clear();
         level->sections.clear();
         if (load_level(data, *level)) {
-            name = translate("work-new-track", {{"site", site_title(site)}});
+            course.name = translate("work-new-track", {{"site", site_title(course.site)}});
             return;
         }
     }
 
-    const course::Site& row = course::site_row(site);
+    const course::Site& row = course::site_row(course.site);
     const Vec3 spot(-row.start_point.y, row.water_level + start_piece_lift, -row.start_point.x);
     if (auto piece = piece_at(data, start_piece_model, start_piece_scale, 0.0f, spot)) {
         const Vec3 at = with_y(spot, course::top_height_at(*piece, spot).value_or(spot.y));
         course.pieces.push_back(std::move(*piece));
         course.route.push_back({.piece = 0, .section = 0, .position = at, .takeoff = at, .walk = false});
     }
-    history.clear();
-    world_dirty = true;
+    course.history.clear();
+    course.world_dirty = true;
     hud_dirty = true;
-    recheck();
+    course.recheck();
 }
 
 bool Editor::load_level(const EditorData& data, const course::LevelFile& level) {
@@ -118,7 +122,7 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     if (loaded.route.empty()) return false;
 
     // A level that names no site lies on the site of its map, not on whichever the editor had.
-    site = course::site_of_level(level);
+    course.site = course::site_of_level(level);
 
     for (std::size_t i = 2; i < loaded.route.size(); ++i) {
         const std::size_t before = loaded.route[i - 1].section;
@@ -131,27 +135,26 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     }
     loaded.section_names = level.sections;
 
-    course = std::move(loaded);
+    course.lists() = std::move(loaded);
     std::string_view stem = level.name;
     if (stem.ends_with(own_track_suffix)) stem.remove_suffix(own_track_suffix.size());
     stem = trim(stem);
-    name = stem.empty() ? translate("work-own-track", {{"site", site_title(site)}}) : std::string(stem);
+    course.name = stem.empty() ? translate("work-own-track", {{"site", site_title(course.site)}}) : std::string(stem);
 
-    history.clear();
+    course.history.clear();
     selected.reset();
     selected_point.reset();
-    unsaved = false;
-    world_dirty = true;
+    course.unsaved = false;
+    course.world_dirty = true;
     hud_dirty = true;
-    recheck();
+    course.recheck();
     return true;
 }
 
-void Editor::recheck() {
-    auto& route = course.route;
+void EditorCourse::recheck() {
     const std::size_t points = route.size();
     std::vector<MoveCheck> verdicts;
-    if (points >= 2) verdicts = check_route(course.pieces, route, course.traps, 1, points);
+    if (points >= 2) verdicts = check_route(pieces, route, traps, 1, points);
 
     checks.clear();
     problems.clear();
@@ -169,15 +172,14 @@ void Editor::recheck() {
     problem_cursor = problems.empty() ? 0 : std::min(problem_cursor, problems.size() - 1);
 }
 
-void Editor::recheck_piece(std::size_t index, const PlacedPiece& before) {
-    auto& route = course.route;
-    if (index >= course.pieces.size() || checks.size() + 1 != route.size()) {
+void EditorCourse::recheck_piece(std::size_t index, const PlacedPiece& before) {
+    if (index >= pieces.size() || checks.size() + 1 != route.size()) {
         recheck();
         return;
     }
-    const PlacedPiece& after = course.pieces[index];
+    const PlacedPiece& after = pieces[index];
     const auto special = [&](std::size_t step) {
-        return std::ranges::any_of(course.traps, [&](const CourseTrap& trap) {
+        return std::ranges::any_of(traps, [&](const CourseTrap& trap) {
             return (trap.kind == TrapKind::Pad && trap.node == step) ||
                    (trap.kind == TrapKind::Ride && trap.node + 1 == step);
         });
@@ -190,7 +192,7 @@ void Editor::recheck_piece(std::size_t index, const PlacedPiece& before) {
                              may_touch_move(before, from.position, to.position) ||
                              may_touch_move(after, from.position, to.position);
         if (touched) {
-            const MoveCheck verdict = check_route(course.pieces, route, course.traps, step + 1, step + 2).front();
+            const MoveCheck verdict = check_route(pieces, route, traps, step + 1, step + 2).front();
             checks[step] = {verdict.bad, verdict.text};
             route[step].takeoff = verdict.takeoff;
             route[step].walk = verdict.walk;
@@ -226,26 +228,26 @@ RouteSections route_sections(const EditedCourse& course) {
     return sections;
 }
 
-std::string section_name(const Editor& editor, std::size_t n) {
-    const auto& names = editor.course.section_names;
+std::string section_name(const EditorCourse& course, std::size_t n) {
+    const auto& names = course.section_names;
     if (n >= 1 && n - 1 < names.size() && !trim(names[n - 1]).empty()) return names[n - 1];
-    const course::Site& site = course::site_row(editor.site);
+    const course::Site& site = course::site_row(course.site);
     // The site's own name, as a level file keeps it; the display translates it, so that a shared course reads
     // in each player's language.
     if (n >= 1 && n - 1 < site.section_names.size()) return std::string(site.section_names[n - 1]);
     return translate("work-section-n", {{"n", static_cast<double>(n)}});
 }
 
-course::Course Editor::playable() const {
-    const RouteSections sections = route_sections(course);
+course::Course EditorCourse::playable() const {
+    const RouteSections sections = route_sections(*this);
     const course::Site& row = course::site_row(site);
 
     course::Course built;
     built.name = name;
-    built.route = course.route;
+    built.route = route;
     for (std::size_t i = 0; i < built.route.size(); ++i)
         built.route[i].section = sections.of_point[i];
-    built.pieces = course.pieces;
+    built.pieces = pieces;
     for (const course::RouteNode& point : built.route) {
         if (point.piece < built.pieces.size()) built.pieces[point.piece].section = point.section;
     }
@@ -255,7 +257,7 @@ course::Course Editor::playable() const {
         built.sections.push_back(section_name(*this, k));
     }
     const std::size_t points = std::max<std::size_t>(built.route.size(), 1);
-    for (const CourseTrap& trap : course.traps) {
+    for (const CourseTrap& trap : traps) {
         if (trap.node + 1 < points || trap.kind == TrapKind::Mount) built.traps.push_back(trap);
     }
     built.water_level = row.water_level;
@@ -265,7 +267,7 @@ course::Course Editor::playable() const {
     return built;
 }
 
-course::LevelFile Editor::level_file() const {
+course::LevelFile EditorCourse::level_file() const {
     return course::level_file_of_course(playable());
 }
 
@@ -281,8 +283,8 @@ bool stored_one_back(TrapKind kind) {
     }
 }
 
-std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n) {
-    const auto& traps = editor.course.traps;
+std::optional<std::size_t> trap_at_point(const EditedCourse& course, std::size_t n) {
+    const auto& traps = course.traps;
     for (std::size_t index = 0; index < traps.size(); ++index) {
         const std::size_t point = traps[index].node + (stored_one_back(traps[index].kind) ? 1 : 0);
         if (point == n) return index;

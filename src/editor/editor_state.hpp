@@ -179,7 +179,6 @@ struct EditorData {
     std::function<std::string(std::uint32_t fdid, std::string_view fallback)> name_of;
 };
 
-/// Resource: everything the course editor knows, from one visit to the next.
 /// The status line, translated.
 struct EditorMessage {
     std::optional<std::string> text;
@@ -187,6 +186,9 @@ struct EditorMessage {
     float time = 0.0f;
     /// A confirmation rather than a refusal or a warning.
     bool ok = false;
+
+    /// Replaces the line for `message_seconds`.
+    void say(std::string line, bool confirms);
 };
 
 /// What the editor keeps of the game data and of the world so as not to read or spawn it again.
@@ -208,21 +210,43 @@ struct EditorCaches {
     void queue_measure(std::uint32_t fdid);
 };
 
-struct Editor {
-    // The course.
-    EditedCourse course;
+/// The course being edited, with its name, its file and the verdicts on its moves. The undo history keeps only its
+/// lists, the `EditedCourse`.
+struct EditorCourse : EditedCourse {
     std::string name;
     SiteId site = SiteId::Fennhalde;
     /// The own-track file it was loaded from or saved to.
     std::optional<std::filesystem::path> file;
     bool unsaved = false;
     History history;
+    /// The piece models must follow the course.
+    bool world_dirty = true;
 
     // The route's moves, one entry per step from point i to i + 1.
     std::vector<StepCheck> checks;
     /// The point numbers (i + 1) of the failing steps.
     std::vector<std::size_t> problems;
     std::size_t problem_cursor = 0;
+
+    /// The lists alone, as the undo history keeps them.
+    EditedCourse& lists() { return *this; }
+
+    /// Judges every move of the route again.
+    void recheck();
+
+    /// As `recheck`, after only piece `index` (and the points on it) moved from where `before` stood: the moves that
+    /// it could not have touched keep their verdicts.
+    void recheck_piece(std::size_t index, const PlacedPiece& before);
+
+    /// The course as the race and the level file see it.
+    [[nodiscard]] course::Course playable() const;
+
+    [[nodiscard]] course::LevelFile level_file() const;
+};
+
+/// Resource: everything the course editor knows, from one visit to the next.
+struct Editor {
+    EditorCourse course;
 
     EditTool tool = EditTool::Place;
     /// 0.5 m and 15 degrees.
@@ -304,8 +328,6 @@ struct Editor {
 
     /// The display must be built again.
     bool hud_dirty = true;
-    /// The piece models must follow the course.
-    bool world_dirty = true;
 
     // A test run.
     bool testing = false;
@@ -338,18 +360,6 @@ struct Editor {
     /// False, and nothing changed, when a model cannot be read or no route point stands on a piece.
     bool load_level(const EditorData& data, const course::LevelFile& level);
 
-    /// Judges every move of the route again.
-    void recheck();
-
-    /// As `recheck`, after only piece `index` (and the points on it) moved from where `before` stood: the moves that
-    /// it could not have touched keep their verdicts.
-    void recheck_piece(std::size_t index, const PlacedPiece& before);
-
-    /// The course as the race and the level file see it.
-    [[nodiscard]] course::Course playable() const;
-
-    [[nodiscard]] course::LevelFile level_file() const;
-
     /// Chooses a model of the library for placing, once its shape is known.
     void pick_model(std::uint32_t fdid);
 };
@@ -366,10 +376,10 @@ struct RouteSections {
 RouteSections route_sections(const EditedCourse& course);
 
 /// Section n, from 1: its own name, the site's, or "Section n".
-std::string section_name(const Editor& editor, std::size_t n);
+std::string section_name(const EditorCourse& course, std::size_t n);
 
 /// The trap that belongs to route point n. Platforms are stored one point back.
-std::optional<std::size_t> trap_at_point(const Editor& editor, std::size_t n);
+std::optional<std::size_t> trap_at_point(const EditedCourse& course, std::size_t n);
 
 /// Whether the kind's part stands on the piece of the point after its `node`.
 bool stored_one_back(TrapKind kind);

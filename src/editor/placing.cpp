@@ -78,9 +78,9 @@ std::optional<std::size_t> first_point_on(const Editor& editor, std::size_t piec
 }
 
 void edit_step(Editor& editor) {
-    editor.history.push(editor.course);
-    editor.unsaved = true;
-    editor.world_dirty = true;
+    editor.course.history.push(editor.course);
+    editor.course.unsaved = true;
+    editor.course.world_dirty = true;
     editor.hud_dirty = true;
 }
 
@@ -132,13 +132,13 @@ void click_point(Editor& editor, const Ray& ray) {
     if (editor.selected_point && *editor.selected_point != 0 && *editor.selected_point < route.size() &&
         route[*editor.selected_point].piece == hit->piece) {
         route[*editor.selected_point].position = at;
-        editor.recheck();
+        editor.course.recheck();
         editor.say(translate("work-point-moved", {{"n", *editor.selected_point}}), true);
         return;
     }
     const std::size_t index = std::min(insert_position(editor), route.size());
     editor.course.insert_point(index, {.piece = hit->piece, .section = 0, .position = at, .takeoff = at});
-    editor.recheck();
+    editor.course.recheck();
     editor.selected_point = index;
     editor.selected = hit->piece;
     editor.delete_armed.reset();
@@ -161,10 +161,10 @@ void place_trap_on(Editor& editor, TrapKind kind, std::size_t piece) {
         return;
     }
     edit_step(editor);
-    if (const auto old = trap_at_point(editor, *point))
+    if (const auto old = trap_at_point(editor.course, *point))
         editor.course.traps.erase(editor.course.traps.begin() + static_cast<std::ptrdiff_t>(*old));
     editor.course.traps.push_back(*trap);
-    editor.recheck();
+    editor.course.recheck();
     editor.say(translate("work-trap-set", {{"trap", hand_title(editor, kind)}}), true);
 }
 
@@ -178,7 +178,7 @@ void place_aimed(Editor& editor) {
     edit_step(editor);
     editor.course.push_piece(placed.piece);
     if (placed.decor) {
-        editor.recheck();
+        editor.course.recheck();
         editor.say(translate("work-decor-placed"), true);
         return;
     }
@@ -196,7 +196,7 @@ void place_aimed(Editor& editor) {
             if (const auto trap = make_trap(*kind, w, editor.course.route)) editor.course.traps.push_back(*trap);
         }
     }
-    editor.recheck();
+    editor.course.recheck();
     editor.selected_point = w;
     editor.selected = editor.course.route[w].piece;
     editor.delete_armed.reset();

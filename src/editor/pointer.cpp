@@ -108,17 +108,17 @@ void follow_drag(Editor& editor, const std::optional<Ray>& ray) {
     PlacedPiece piece = editor.course.pieces[drag.piece];
     if (distance(place, xz(piece.translation)) <= drag_threshold) return;
     if (drag.state == Drag::State::Held) {
-        editor.history.push(editor.course);
-        editor.unsaved = true;
-        editor.world_dirty = true;
+        editor.course.history.push(editor.course);
+        editor.course.unsaved = true;
+        editor.course.world_dirty = true;
         editor.hud_dirty = true;
     }
     const PlacedPiece before = editor.course.pieces[drag.piece];
     piece.translation.x = place.x;
     piece.translation.z = place.y;
     editor.course.set_piece(drag.piece, piece);
-    editor.recheck_piece(drag.piece, before);
-    editor.world_dirty = true;
+    editor.course.recheck_piece(drag.piece, before);
+    editor.course.world_dirty = true;
     drag.state = Drag::State::Moved;
 }
 

@@ -23,9 +23,9 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
         editor.say(translate("editor-test-too-short"), false);
         return;
     }
-    const std::string text = course::level_to_text(course::level_file_of_course(editor.playable()));
+    const std::string text = course::level_to_text(course::level_file_of_course(editor.course.playable()));
     editor.build_ticket = context.pending.put(text);
-    context.wanted.request = course::BuiltFrom::custom(editor.site, editor.build_ticket);
+    context.wanted.request = course::BuiltFrom::custom(editor.course.site, editor.build_ticket);
 
     editor.testing = true;
     editor.test_starting = true;
@@ -54,8 +54,8 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
     }
     editor.caches.piece_entities.clear();
 
-    if (!editor.problems.empty()) {
-        editor.say(translate("editor-test-red", {{"n", editor.problems.size()}}), false);
+    if (!editor.course.problems.empty()) {
+        editor.say(translate("editor-test-red", {{"n", editor.course.problems.size()}}), false);
     } else {
         editor.say(translate("editor-test-building"), true);
     }

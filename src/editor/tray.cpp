@@ -79,7 +79,7 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
     editor.caches.names.clear();
     std::vector<Tile> tiles;
     std::set<std::uint32_t> seen;
-    const course::Site& site = course::site_row(editor.site);
+    const course::Site& site = course::site_row(editor.course.site);
     if (site.theme && site.theme->piece_set) add_set(tiles, seen, *site.theme->piece_set);
     add_set(tiles, seen, course::general_pieces);
     editor.tiles = std::move(tiles);

@@ -57,7 +57,7 @@ void draw_route(Gizmos& lines, const Editor& editor, float t) {
     if (route.empty()) return;
     ring(lines, route[0].position + Vec3(0.0f, 0.06f, 0.0f), 0.8f, tint(white, 0.8f));
     for (std::size_t i = 1; i < route.size(); ++i) {
-        const bool works = i - 1 < editor.checks.size() && !editor.checks[i - 1].fails;
+        const bool works = i - 1 < editor.course.checks.size() && !editor.course.checks[i - 1].fails;
         if (works) {
             hop_arc(lines, route[i - 1].takeoff, route[i].position, tint(white, 0.28f));
             continue;
@@ -166,9 +166,9 @@ void world_pieces(Commands commands, Editor& editor, Query<Entity, With<combat::
         }
         return;
     }
-    if (!editor.world_dirty) return;
-    editor.world_dirty = false;
-    course::Course built = editor.playable();
+    if (!editor.course.world_dirty) return;
+    editor.course.world_dirty = false;
+    course::Course built = editor.course.playable();
 
     const bool reused = same_models(editor);
     if (reused) {

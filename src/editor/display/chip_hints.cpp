@@ -81,9 +81,9 @@ std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints&
 
 void write_lines(const ChipHints& hints, const Editor& editor) {
     const ChipState chip = chip_state(editor);
-    const std::string name = editor.typing == Typing::Rename ? editor.name + "|" : editor.name;
+    const std::string name = editor.typing == Typing::Rename ? editor.course.name + "|" : editor.course.name;
     // Saved means that a file holds what is shown: a course built here or opened from elsewhere has none yet.
-    const bool saved = !editor.unsaved && editor.file;
+    const bool saved = !editor.course.unsaved && editor.course.file;
     const std::string mark = translate(saved ? "editor-mark-saved" : "editor-mark-unsaved");
     const std::string hint = hint_text(editor);
     const Color toast_color = !editor.message.text || editor.message.ok ? look::soft : look::cyan;
@@ -191,8 +191,9 @@ void write_tooltip(const ChipHints& hints) {
 
 ChipState chip_state(const Editor& editor) {
     if (editor.course.route.size() < 2) return {translate("editor-chip-empty"), look::grey_blue};
-    if (!editor.problems.empty())
-        return {translate("editor-chip-broken", {{"n", static_cast<double>(editor.problems.size())}}), look::cyan};
+    if (!editor.course.problems.empty())
+        return {translate("editor-chip-broken", {{"n", static_cast<double>(editor.course.problems.size())}}),
+                look::cyan};
     return {translate("editor-chip-playable"), look::green};
 }
 

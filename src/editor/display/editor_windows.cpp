@@ -159,7 +159,7 @@ void pasted_level(const Editor& editor, UiBuilder box) {
     if (paste.level) {
         const course::LevelFile& level = *paste.level;
         box.text(level.name, heading(20, look::cyan));
-        box.text(translate("editor-code-summary", {{"site", shown_site(level.site.value_or(editor.site))},
+        box.text(translate("editor-code-summary", {{"site", shown_site(level.site.value_or(editor.course.site))},
                                                    {"pieces", static_cast<double>(level.pieces.size())},
                                                    {"points", static_cast<double>(level.route.size())},
                                                    {"traps", static_cast<double>(level.traps.size())},
@@ -181,8 +181,8 @@ void share(const PanelSources& from) {
     card.text(translate("editor-share-about"), running(14, look::soft));
 
     const UiBuilder mine = share_box(card);
-    mine.text(translate("editor-share-as-code", {{"name", editor.name}}), heading(18));
-    mine.text(shown_code(course::level_to_share_code(editor.level_file())), running(13, look::grey_blue));
+    mine.text(translate("editor-share-as-code", {{"name", editor.course.name}}), heading(18));
+    mine.text(shown_code(course::level_to_share_code(editor.course.level_file())), running(13, look::grey_blue));
     primary(mine, "editor-copy-code", EditorAction::ShareCopy, 240);
 
     const UiBuilder theirs = share_box(card);
@@ -204,7 +204,7 @@ void community(const PanelSources& from) {
     caption(titles, translate("editor-community"));
     titles.text(translate("editor-others-tracks"), heading(28));
     if (!editor.community.guest) {
-        const bool published = editor.community.own.contains(to_lower(editor.name));
+        const bool published = editor.community.own.contains(to_lower(editor.course.name));
         plain(header, published ? "editor-update-mine" : "editor-publish-mine", EditorAction::Publish, 240)
             .with(Tip{translate("editor-publish-tip")}, Hover{});
     }
@@ -227,7 +227,7 @@ void confirmation(const PanelSources& from) {
                                                                       : "editor-confirm-load";
     const UiBuilder card = editor_modal(from.commands, confirm_width);
     caption(card, translate("editor-not-saved"));
-    card.text(editor.name, heading(24));
+    card.text(editor.course.name, heading(24));
     card.text(translate("editor-confirm-text", {{"what", translate(reason)}}), running(15, look::soft));
     const UiBuilder choices = wrap_row(card);
     primary(choices, "editor-save", EditorAction{EditorAction::Confirm, ConfirmChoice::Save}, 170);

@@ -60,7 +60,8 @@ void piece_trap(const Editor& editor, UiBuilder card, std::size_t index) {
     const auto& route = editor.course.route;
     const auto point = std::ranges::find(route, index, &RouteNode::piece);
     const std::optional<std::size_t> trap =
-        point == route.end() ? std::nullopt : trap_at_point(editor, static_cast<std::size_t>(point - route.begin()));
+        point == route.end() ? std::nullopt
+                             : trap_at_point(editor.course, static_cast<std::size_t>(point - route.begin()));
     if (trap) {
         card.text(translate("editor-trap-of", {{"trap", trap_name(editor.course.traps[*trap].kind)}}),
                   running(15, look::soft));
@@ -140,7 +141,7 @@ void order_rows(const Editor& editor, UiBuilder card, std::size_t point) {
     card.text(section == 0
                   ? translate("editor-start")
                   : translate("editor-section-of", {{"n", static_cast<double>(section)},
-                                                    {"name", named("section", section_name(editor, section))}}),
+                                                    {"name", named("section", section_name(editor.course, section))}}),
               running(14, look::soft));
     const bool starts_section = point >= 2 && section_of(point) != section_of(point - 1);
     const UiBuilder row = wrap_row(card);

@@ -29,7 +29,7 @@ Editor crates(std::size_t points) {
         editor.course.pieces.push_back(block(crate, at));
         editor.course.route.push_back(point_on(i, at));
     }
-    editor.recheck();
+    editor.course.recheck();
     return editor;
 }
 
@@ -62,7 +62,7 @@ TEST_F(Apply, DeleteTakesTheChosenOrTheLastPieceButNeverTheStart) {
     run(editor, Kind::Delete);
     EXPECT_EQ(editor.course.pieces.size(), 2u);
     EXPECT_EQ(editor.message.text, "Piece removed.");
-    EXPECT_EQ(editor.history.undo_list.size(), 1u);
+    EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
 
     editor.selected = 0;
     run(editor, Kind::Delete);
@@ -72,7 +72,7 @@ TEST_F(Apply, DeleteTakesTheChosenOrTheLastPieceButNeverTheStart) {
     run(editor, Kind::Delete);
     run(editor, Kind::Delete);
     EXPECT_EQ(editor.course.pieces.size(), 1u);
-    EXPECT_EQ(editor.history.undo_list.size(), 2u) << "a refusal leaves no step";
+    EXPECT_EQ(editor.course.history.undo_list.size(), 2u) << "a refusal leaves no step";
 }
 
 TEST_F(Apply, SizesTurnsAndHeightsStayWithinTheirBounds) {
@@ -101,7 +101,7 @@ TEST_F(Apply, TrapStepOffersOnlyWhatFitsThePoint) {
     std::vector<TrapKind> seen;
     for (int i = 0; i < 15; ++i) {
         run(editor, {Kind::TrapStep, 1});
-        if (const auto trap = trap_at_point(editor, 3))
+        if (const auto trap = trap_at_point(editor.course, 3))
             seen.push_back(editor.course.traps[*trap].kind);
         else
             seen.push_back(TrapKind::Mount);
@@ -163,17 +163,17 @@ TEST_F(Apply, SectionsAndPointOrder) {
     EXPECT_EQ(route_sections(editor.course).count, 1u);
 
     editor.selected_point = 1;
-    const std::size_t steps = editor.history.undo_list.size();
+    const std::size_t steps = editor.course.history.undo_list.size();
     run(editor, {Kind::NodeShift, -1});
     EXPECT_EQ(editor.message.text, "Can't go further (the start stays first).");
-    EXPECT_EQ(editor.history.undo_list.size(), steps + 1) << "the step is taken before the shift is tried";
+    EXPECT_EQ(editor.course.history.undo_list.size(), steps + 1) << "the step is taken before the shift is tried";
     run(editor, {Kind::NodeShift, 1});
     EXPECT_EQ(editor.selected_point, 2u);
 }
 
 TEST_F(Apply, UnsavedChangesAskBeforeLeaving) {
     Editor editor = crates(2);
-    editor.unsaved = true;
+    editor.course.unsaved = true;
     run(editor, Kind::Deselect);
     EXPECT_EQ(editor.confirm, EditorAction(Kind::Leave)) << "with nothing open or chosen, Escape leaves";
     EXPECT_FALSE(requests.leave);
@@ -194,17 +194,17 @@ TEST_F(Apply, SavingFirstOpensTheTrackThatWasAskedFor) {
     std::vector<course::OwnTrack> tracks;
     for (const std::size_t points : {3, 5}) {
         Editor made = crates(points);
-        made.name = fmt::format("{} points", points);
+        made.course.name = fmt::format("{} points", points);
         const Path file = folder.path() / fmt::format("{}.toml", points);
-        ASSERT_TRUE(replace_file(file, course::level_to_text(made.level_file())));
-        tracks.push_back({.name = made.name, .path = file});
+        ASSERT_TRUE(replace_file(file, course::level_to_text(made.course.level_file())));
+        tracks.push_back({.name = made.course.name, .path = file});
     }
     Editor editor = crates(2);
     editor.own_tracks = tracks;
-    editor.unsaved = true;
+    editor.course.unsaved = true;
     // Saving lists the tracks anew, and the newest comes first.
     const EditorServices services{.save = [&](Editor& saved) {
-        saved.unsaved = false;
+        saved.course.unsaved = false;
         saved.own_tracks = {tracks[1], tracks[0]};
     }};
     context.services = &services;
@@ -213,7 +213,7 @@ TEST_F(Apply, SavingFirstOpensTheTrackThatWasAskedFor) {
     EXPECT_EQ(editor.course.route.size(), 2u);
     run(editor, {Kind::Confirm, ConfirmChoice::Save});
     EXPECT_EQ(editor.course.route.size(), 5u) << "the track chosen, not the one now in its place";
-    EXPECT_EQ(editor.file, tracks[1].path);
+    EXPECT_EQ(editor.course.file, tracks[1].path);
 }
 
 TEST_F(Apply, TraySteppingAndEras) {
@@ -236,7 +236,7 @@ TEST_F(Apply, TraySteppingAndEras) {
 
 TEST_F(Apply, PasteChecksSayWhatIsWrong) {
     Editor editor = crates(3);
-    const std::string code = course::level_to_share_code(editor.level_file());
+    const std::string code = course::level_to_share_code(editor.course.level_file());
     EXPECT_EQ(check_pasted_code("  ", data).message, "The clipboard is empty. Copy a track code first.");
     EXPECT_NE(check_pasted_code("HV", data).message->find("not a track code"), std::string::npos);
     EXPECT_NE(check_pasted_code("HV1:abc", data).message->find("incomplete"), std::string::npos);
@@ -246,20 +246,20 @@ TEST_F(Apply, PasteChecksSayWhatIsWrong) {
 
     Editor other = crates(3);
     other.course.pieces[2].fdid = unreadable;
-    const PastedCode missing = check_pasted_code(course::level_to_share_code(other.level_file()), data);
+    const PastedCode missing = check_pasted_code(course::level_to_share_code(other.course.level_file()), data);
     ASSERT_TRUE(missing.level);
     EXPECT_NE(missing.message->find("1 piece"), std::string::npos) << *missing.message;
 
     Editor one = crates(1);
     one.course.pieces.push_back(block(crate, {0, 0, -9}));
-    EXPECT_NE(check_pasted_code(course::level_to_share_code(one.level_file()), data).message->find("incomplete"),
+    EXPECT_NE(check_pasted_code(course::level_to_share_code(one.course.level_file()), data).message->find("incomplete"),
               std::string::npos)
         << "a single route point";
 }
 
 TEST_F(Apply, SizeAndHardnessOfAFinishedCourse) {
     Editor editor = crates(4);
-    const course::LevelFile level = editor.level_file();
+    const course::LevelFile level = editor.course.level_file();
     const CourseSize size = course_size(level);
     EXPECT_EQ(size.pieces, 4u);
     EXPECT_EQ(size.points, 4u);
@@ -269,7 +269,7 @@ TEST_F(Apply, SizeAndHardnessOfAFinishedCourse) {
 
     editor.course.traps = {*make_trap(TrapKind::Saw, 1, editor.course.route),
                            *make_trap(TrapKind::Fire, 2, editor.course.route)};
-    EXPECT_EQ(track_hardness(editor.level_file()), 4) << "1 + 6 x 2 / 4";
+    EXPECT_EQ(track_hardness(editor.course.level_file()), 4) << "1 + 6 x 2 / 4";
 }
 
 } // namespace

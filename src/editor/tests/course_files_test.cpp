@@ -50,16 +50,16 @@ TEST(CourseFiles, SavingWritesAFileNamedAfterTheCourse) {
     set_language(Language::English);
     const TempFolder folder;
     Editor editor = opened("Frostiger Aufstieg!");
-    editor.unsaved = true;
+    editor.course.unsaved = true;
     ASSERT_TRUE(save_course(editor, folder.path()));
-    EXPECT_EQ(editor.file, folder / "frostiger-aufstieg.toml");
-    EXPECT_FALSE(editor.unsaved);
+    EXPECT_EQ(editor.course.file, folder / "frostiger-aufstieg.toml");
+    EXPECT_FALSE(editor.course.unsaved);
     EXPECT_TRUE(editor.message.ok);
     EXPECT_EQ(editor.message.text, "\"Frostiger Aufstieg!\" saved.");
     ASSERT_EQ(editor.own_tracks.size(), 1u);
     EXPECT_EQ(editor.own_tracks[0].name, "Frostiger Aufstieg!");
     // The file is a level that loads again.
-    const auto text = read_text_file(*editor.file);
+    const auto text = read_text_file(*editor.course.file);
     ASSERT_TRUE(text);
     EXPECT_TRUE(course::level_from_text(*text));
 }
@@ -71,25 +71,25 @@ TEST(CourseFiles, ANameOfAnotherFileIsRefusedAndARenameMovesTheFile) {
     ASSERT_TRUE(save_course(first, folder.path()));
 
     Editor second = opened("grat!");
-    second.unsaved = true;
+    second.course.unsaved = true;
     EXPECT_FALSE(save_course(second, folder.path()));
     EXPECT_FALSE(second.message.ok);
     EXPECT_EQ(second.message.text, translate("editor-name-taken", {{"name", "grat!"}}));
-    EXPECT_TRUE(second.unsaved);
-    EXPECT_FALSE(second.file);
+    EXPECT_TRUE(second.course.unsaved);
+    EXPECT_FALSE(second.course.file);
 
     // Its own file may be written again.
     EXPECT_TRUE(save_course(first, folder.path()));
-    first.name = "Über  Grat";
+    first.course.name = "Über  Grat";
     ASSERT_TRUE(save_course(first, folder.path()));
-    EXPECT_EQ(first.file, folder / "ueber-grat.toml");
+    EXPECT_EQ(first.course.file, folder / "ueber-grat.toml");
     EXPECT_FALSE(path_exists(folder / "grat.toml"));
     EXPECT_THAT(listed(folder), ElementsAre("Über  Grat"));
 
     // A file outside the folder that the course came from stays.
     const Path elsewhere = folder.write("elsewhere/mine.toml", testing::small_level("Mine"));
-    first.file = elsewhere;
-    first.name = "Noch ein Grat";
+    first.course.file = elsewhere;
+    first.course.name = "Noch ein Grat";
     ASSERT_TRUE(save_course(first, folder.path()));
     EXPECT_TRUE(path_exists(elsewhere));
 }
@@ -102,7 +102,7 @@ TEST(CourseFiles, ACourseThatCouldNeverBeListedIsNotSaved) {
     EXPECT_FALSE(save_course(editor, folder.path()));
     EXPECT_FALSE(editor.message.ok);
     EXPECT_TRUE(listed(folder).empty());
-    EXPECT_FALSE(editor.file);
+    EXPECT_FALSE(editor.course.file);
 }
 
 TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
@@ -119,23 +119,23 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     ImportWorld world;
     const auto level = course::level_from_text(testing::small_level("Gipfel"));
     ASSERT_TRUE(import_level(editor, world.context, *level, folder.path()));
-    EXPECT_EQ(editor.name, "Gipfel (3)");
+    EXPECT_EQ(editor.course.name, "Gipfel (3)");
     // The world follows: its course, the tray of the level's site, the race's site and the camera's focus.
-    EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(editor.site, editor.build_ticket));
+    EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(editor.course.site, editor.build_ticket));
     EXPECT_NE(editor.build_ticket, 0u);
     EXPECT_FALSE(editor.tiles.empty());
-    EXPECT_EQ(world.choice.site, editor.site);
+    EXPECT_EQ(world.choice.site, editor.course.site);
     EXPECT_EQ(world.orbit.focus, editor.course.route.back().position);
     EXPECT_EQ(world.orbit.distance, 40.0f);
-    EXPECT_EQ(editor.file, folder / "gipfel-3.toml");
-    EXPECT_FALSE(editor.unsaved);
+    EXPECT_EQ(editor.course.file, folder / "gipfel-3.toml");
+    EXPECT_FALSE(editor.course.unsaved);
     EXPECT_EQ(editor.message.text, "\"Gipfel (3)\" is now one of your tracks.");
-    EXPECT_TRUE(editor.history.undo(editor.course));
+    EXPECT_TRUE(editor.course.history.undo(editor.course));
     EXPECT_EQ(editor.course.route.size(), edited.route.size());
 
     const auto blank = course::level_from_text(testing::small_level("  "));
     ASSERT_TRUE(import_level(editor, world.context, *blank, folder.path()));
-    EXPECT_EQ(editor.name, translate("work-imported-track"));
+    EXPECT_EQ(editor.course.name, translate("work-imported-track"));
 }
 
 TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
@@ -147,7 +147,7 @@ TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {
     editor.caches.shapes.clear();
     const auto level = course::level_from_text(testing::small_level("Fremd"));
     EXPECT_FALSE(import_level(editor, world.context, *level, folder.path()));
-    EXPECT_EQ(editor.name, "Offen");
+    EXPECT_EQ(editor.course.name, "Offen");
     EXPECT_EQ(world.wanted.request, course::WantedCourse().request);
     EXPECT_EQ(world.choice.site, course::SiteId::Himmelsleiter);
     EXPECT_EQ(editor.message.text, translate("editor-cannot-open"));

@@ -34,12 +34,13 @@ protected:
 };
 
 TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
-    editor.site = course::SiteId::Kristallsee;
+    editor.course.site = course::SiteId::Kristallsee;
     editor.course.pieces.push_back(block(start_piece_model, Vec3(0.0f)));
     editor.course.route.push_back(point_on(0, Vec3(0.0f)));
-    editor.file = "fenn-heights.toml";
+    editor.course.file = "fenn-heights.toml";
     const course::Course laid_out =
-        course::build_course(course::BuiltFrom::level(editor.site), course::box_world(editor.site)).value();
+        course::build_course(course::BuiltFrom::level(editor.course.site), course::box_world(editor.course.site))
+            .value();
     ASSERT_GT(laid_out.route.size(), 2u);
 
     std::vector<SiteId> asked;
@@ -52,16 +53,16 @@ TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
     EXPECT_EQ(editor.course.pieces.size(), laid_out.pieces.size());
     EXPECT_EQ(editor.course.route.size(), laid_out.route.size());
     EXPECT_EQ(editor.course.traps.size(), laid_out.traps.size());
-    EXPECT_EQ(editor.name, fmt::format("Prüfstrecke {}", course::site_row(editor.site).title));
+    EXPECT_EQ(editor.course.name, fmt::format("Prüfstrecke {}", course::site_row(editor.course.site).title));
     EXPECT_EQ(state.publish_frames, 1u);
-    EXPECT_FALSE(editor.file.has_value()) << "a save must not write it over the course that was open";
-    EXPECT_TRUE(editor.unsaved);
+    EXPECT_FALSE(editor.course.file.has_value()) << "a save must not write it over the course that was open";
+    EXPECT_TRUE(editor.course.unsaved);
     // The camera glides to the end of this course, not to where the demonstration ended.
     ASSERT_TRUE(editor.look_at.has_value());
     EXPECT_EQ(*editor.look_at, editor.course.route.back().position);
     EXPECT_TRUE(editor.frame_all);
     // The course it replaced is one undo away.
-    ASSERT_TRUE(editor.history.undo(editor.course));
+    ASSERT_TRUE(editor.course.history.undo(editor.course));
     EXPECT_EQ(editor.course.route.size(), 1u);
 }
 

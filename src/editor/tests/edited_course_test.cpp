@@ -84,15 +84,12 @@ TEST(EditedCourse, AnInsertedPointLeavesEveryTrapWithItsOwnPoint) {
     // A saw on the move from point 3, and a saw platform that stands on point 3 but is stored on point 2.
     course.traps = {{.kind = TrapKind::Saw, .node = 3}, {.kind = TrapKind::SawPad, .node = 2}};
     course.section_starts = {3, one_section};
-    Editor editor;
-    editor.course = course;
-    ASSERT_EQ(trap_at_point(editor, 3), 0u);
+    ASSERT_EQ(trap_at_point(course, 3), 0u);
 
     course.insert_point(3, point_on(1, Vec3(0.0f)));
     EXPECT_EQ(course.traps[0].node, 4u);
     EXPECT_EQ(course.traps[1].node, 3u);
-    editor.course = course;
-    EXPECT_EQ(trap_at_point(editor, 4), 0u) << "the saw platform went with its point";
+    EXPECT_EQ(trap_at_point(course, 4), 0u) << "the saw platform went with its point";
     EXPECT_EQ(course.section_starts, (std::vector<std::size_t>{4, one_section}));
 
     course.insert_point(99, point_on(1, Vec3(0.0f)));
@@ -143,21 +140,21 @@ TEST(Recheck, JudgingOnlyTheMovesNearAMovedPieceGivesWhatJudgingAllGives) {
         editor.course.pieces.push_back(block(i == 0 ? start_piece_model : crate, at));
         editor.course.route.push_back(point_on(static_cast<std::size_t>(i), at));
     }
-    editor.recheck();
+    editor.course.recheck();
     for (const Vec3& offset : {Vec3(0, 0, -3), Vec3(4, 0, 0), Vec3(-1, 0, 2)}) {
         const course::PlacedPiece before = editor.course.pieces[5];
         course::PlacedPiece moved = before;
         moved.translation += offset;
         editor.course.set_piece(5, moved);
-        editor.recheck_piece(5, before);
+        editor.course.recheck_piece(5, before);
         Editor full;
         full.course = editor.course;
-        full.recheck();
-        EXPECT_EQ(editor.checks, full.checks);
-        EXPECT_EQ(editor.problems, full.problems);
+        full.course.recheck();
+        EXPECT_EQ(editor.course.checks, full.course.checks);
+        EXPECT_EQ(editor.course.problems, full.course.problems);
         EXPECT_EQ(editor.course.route, full.course.route);
     }
-    EXPECT_FALSE(editor.problems.empty()) << "the moves did break something";
+    EXPECT_FALSE(editor.course.problems.empty()) << "the moves did break something";
 }
 
 } // namespace

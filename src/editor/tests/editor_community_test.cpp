@@ -53,10 +53,10 @@ TEST_F(EditorCommunity, ComingOnlineWithThePanelOpenFetchesTheList) {
 
 TEST_F(EditorCommunity, TheDevelopersPublishingWaitsForAPlayableCourseAndTheServer) {
     app.world().edit_resource<DevSwitchState>().publish_frames = 1;
-    editor().problems = {2};
+    editor().course.problems = {2};
     app.update(publish_after_frames + 5);
     EXPECT_TRUE(app.world().resource<UiActions>().list.empty());
-    editor().problems.clear();
+    editor().course.problems.clear();
     sign_in();
     app.update();
     ASSERT_EQ(app.world().resource<UiActions>().list.size(), 1u);

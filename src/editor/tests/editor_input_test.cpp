@@ -61,15 +61,15 @@ TEST(EditorTyping, NamesHoldFortyCharactersAndLoseWholeOnes) {
     Editor editor;
     editor.typing = Typing::Rename;
     type_text(editor, std::vector{typed(std::string(39, 'a')), typed("ä"), typed("b"), named_key(LogicalKey::Space)});
-    EXPECT_EQ(editor.name, std::string(39, 'a') + "ä ") << "the 41st letter is dropped, a space is not";
-    EXPECT_TRUE(editor.unsaved);
+    EXPECT_EQ(editor.course.name, std::string(39, 'a') + "ä ") << "the 41st letter is dropped, a space is not";
+    EXPECT_TRUE(editor.course.unsaved);
 
     type_text(editor, std::vector{named_key(LogicalKey::Backspace), named_key(LogicalKey::Backspace)});
-    EXPECT_EQ(editor.name, std::string(39, 'a'));
+    EXPECT_EQ(editor.course.name, std::string(39, 'a'));
 
     type_text(editor, std::vector{typed("\x01"), named_key(LogicalKey::Enter), typed("c")});
     EXPECT_EQ(editor.typing, Typing::None);
-    EXPECT_EQ(editor.name, std::string(39, 'a') + "c") << "the frame's messages still go to the field";
+    EXPECT_EQ(editor.course.name, std::string(39, 'a') + "c") << "the frame's messages still go to the field";
 
     editor.typing = Typing::SectionName;
     editor.typing_section = 2;

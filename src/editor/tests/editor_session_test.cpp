@@ -60,7 +60,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     ASSERT_EQ(editor().course.pieces.size(), 1u) << "a new course has its start piece";
     ASSERT_EQ(editor().course.route.size(), 1u);
     EXPECT_EQ(editor().course.pieces[0].fdid, start_piece_model);
-    EXPECT_TRUE(editor().world_dirty || !editor().caches.piece_entities.empty());
+    EXPECT_TRUE(editor().course.world_dirty || !editor().caches.piece_entities.empty());
 
     // A crate from the tray, clicked into the green area beside the start.
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
@@ -69,8 +69,8 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     click_world(start + Vec3(0.0f, 0.0f, -7.5f));
     ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.text.value_or("no message");
     ASSERT_EQ(editor().course.route.size(), 2u);
-    EXPECT_TRUE(editor().checks.at(0).fails == false) << editor().checks[0].text;
-    EXPECT_TRUE(editor().unsaved);
+    EXPECT_TRUE(editor().course.checks.at(0).fails == false) << editor().course.checks[0].text;
+    EXPECT_TRUE(editor().course.unsaved);
     editor_app.frames();
     EXPECT_EQ(editor().caches.piece_entities.size(), 2u);
     EXPECT_TRUE(editor_app.world().find_resource<course::Course>()) << "the game sees the edited course";
@@ -85,14 +85,14 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     editor_app.point_at(*editor_app.on_screen(top + Vec3(0.0f, 0.0f, -6.0f)));
     editor_app.press(false);
     EXPECT_EQ(editor().message.text, "Moved.");
-    EXPECT_EQ(editor().problems, std::vector<std::size_t>{1});
-    EXPECT_NE(editor().checks[0].text.find("too far"), std::string::npos) << editor().checks[0].text;
+    EXPECT_EQ(editor().course.problems, std::vector<std::size_t>{1});
+    EXPECT_NE(editor().course.checks[0].text.find("too far"), std::string::npos) << editor().course.checks[0].text;
 
     // Undo takes the drag back, redo does it again.
     const EditedCourse dragged = editor().course;
     editor_app.hold(KeyCode::ControlLeft, true);
     editor_app.key(KeyCode::KeyZ);
-    EXPECT_TRUE(editor().problems.empty());
+    EXPECT_TRUE(editor().course.problems.empty());
     editor_app.key(KeyCode::KeyY);
     editor_app.hold(KeyCode::ControlLeft, false);
     EXPECT_EQ(editor().course, dragged);
@@ -100,11 +100,11 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
 
     // Turned with Q, as one step of the history.
     editor().selected = 1;
-    const std::size_t steps = editor().history.undo_list.size();
+    const std::size_t steps = editor().course.history.undo_list.size();
     const Quat before = editor().course.pieces[1].rotation;
     editor_app.key(KeyCode::KeyQ);
     EXPECT_NE(editor().course.pieces[1].rotation, before);
-    EXPECT_EQ(editor().history.undo_list.size(), steps + 1);
+    EXPECT_EQ(editor().course.history.undo_list.size(), steps + 1);
 
     // A saw from the Traps tab goes onto the crate, for the jump to the next one.
     editor_app.key(KeyCode::Digit1);
@@ -126,7 +126,7 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     auto& orbit = *editor_app.world().edit<render::OrbitCamera>(editor_app.camera);
     orbit.yaw = 1.0f;
     orbit.distance = 30.0f;
-    const auto history = editor().history.undo_list.size();
+    const auto history = editor().course.history.undo_list.size();
     const EditedCourse course = editor().course;
 
     editor_app.key(KeyCode::F5);
@@ -154,7 +154,7 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     EXPECT_FALSE(editor().testing);
     EXPECT_FALSE(editor_app.world().resource<EditorRun>().run_from_editor);
     EXPECT_EQ(editor().course, course);
-    EXPECT_EQ(editor().history.undo_list.size(), history);
+    EXPECT_EQ(editor().course.history.undo_list.size(), history);
     EXPECT_FLOAT_EQ(orbit.yaw, 1.0f);
     EXPECT_FLOAT_EQ(orbit.distance, 30.0f);
     editor_app.frames();
@@ -165,21 +165,21 @@ TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {
     editor_app.enter();
     // A friend's course of two crates on another site, far from this one's start.
     Editor friend_editor;
-    friend_editor.site = course::SiteId::Kueste;
+    friend_editor.course.site = course::SiteId::Kueste;
     const Vec3 far_away(300.0f, 4.0f, -250.0f);
     friend_editor.course.pieces = {block(crate, far_away), block(crate, far_away + Vec3(0.0f, 0.0f, -3.0f))};
     friend_editor.course.route = {point_on(0, far_away), point_on(1, far_away + Vec3(0.0f, 0.0f, -3.0f))};
     friend_editor.course.section_starts = {one_section};
     Clipboard clipboard;
-    ASSERT_TRUE(clipboard.set_text(course::level_to_share_code(friend_editor.level_file())));
+    ASSERT_TRUE(clipboard.set_text(course::level_to_share_code(friend_editor.course.level_file())));
     editor_app.world().insert_resource(std::move(clipboard));
-    const std::size_t steps = editor().history.undo_list.size();
+    const std::size_t steps = editor().course.history.undo_list.size();
 
     editor_app.act(Action::EditorPaste);
     ASSERT_EQ(editor().course.route.size(), 2u) << editor().message.text.value_or("");
-    EXPECT_EQ(editor().site, course::SiteId::Kueste);
-    EXPECT_EQ(editor().history.undo_list.size(), steps + 1) << "one undo goes back to the course before";
-    EXPECT_TRUE(editor().unsaved);
+    EXPECT_EQ(editor().course.site, course::SiteId::Kueste);
+    EXPECT_EQ(editor().course.history.undo_list.size(), steps + 1) << "one undo goes back to the course before";
+    EXPECT_TRUE(editor().course.unsaved);
     const auto& orbit = *editor_app.world().get<render::OrbitCamera>(editor_app.camera);
     EXPECT_LT(distance(orbit.focus, editor().course.route.back().position), 0.01f);
 }
@@ -205,7 +205,7 @@ TEST_F(EditorSession, TheTopBarSaysSavedOnlyOnceAFileHoldsTheCourse) {
     ASSERT_GE(editor().course.route.size(), 2u) << editor().message.text.value_or("no message");
     editor_app.act(Action::EditorSave);
     editor_app.frames();
-    ASSERT_TRUE(editor().file.has_value()) << editor().message.text.value_or("no message");
+    ASSERT_TRUE(editor().course.file.has_value()) << editor().message.text.value_or("no message");
     EXPECT_EQ(mark(), "· saved");
 }
 
@@ -215,7 +215,7 @@ TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
     orbit.button = MouseButton::Left;
     editor_app.enter();
     EXPECT_FALSE(orbit.input) << "the editor moves the camera itself";
-    editor().unsaved = false;
+    editor().course.unsaved = false;
     editor_app.key(KeyCode::Escape);
     editor_app.frames();
     ASSERT_EQ(editor_app.phase(), Phase::Title);

@@ -27,7 +27,7 @@ protected:
             editor.course.route.push_back(point_on(i, at));
         }
         editor.course.section_starts = {one_section};
-        course::LevelFile level = editor.level_file();
+        course::LevelFile level = editor.course.level_file();
         for (course::NodeFile& node : level.route)
             node.section = section;
         return level;
@@ -83,10 +83,10 @@ TEST_F(EditorState, ALoadedLevelKeepsItsOneSectionAndNamesItsSite) {
     level.name = "Steinweg (eigene Strecke)";
     ASSERT_TRUE(editor.load_level(data, level));
     EXPECT_EQ(editor.course.section_starts, std::vector<std::size_t>{one_section});
-    EXPECT_EQ(editor.site, course::SiteId::Dirazud) << "a level without a site lies on its map's";
-    EXPECT_EQ(editor.name, "Steinweg");
-    EXPECT_FALSE(editor.unsaved);
-    EXPECT_EQ(editor.checks.size(), 3u);
+    EXPECT_EQ(editor.course.site, course::SiteId::Dirazud) << "a level without a site lies on its map's";
+    EXPECT_EQ(editor.course.name, "Steinweg");
+    EXPECT_FALSE(editor.course.unsaved);
+    EXPECT_EQ(editor.course.checks.size(), 3u);
 
     course::LevelFile sections = crate_level(6);
     for (std::size_t i = 0; i < sections.route.size(); ++i)
@@ -99,24 +99,24 @@ TEST_F(EditorState, ASiteSectionIsKeptUnderItsOwnNameInEveryLanguage) {
     Editor editor;
     const course::LevelFile level = crate_level(4);
     ASSERT_TRUE(editor.load_level(data, level));
-    const std::string own(course::site_row(editor.site).section_names[0]);
-    EXPECT_EQ(editor.level_file().sections, std::vector<std::string>{own})
+    const std::string own(course::site_row(editor.course.site).section_names[0]);
+    EXPECT_EQ(editor.course.level_file().sections, std::vector<std::string>{own})
         << "an English player's course still reads in German for a German one";
     Editor unnamed;
-    EXPECT_EQ(section_name(unnamed, 1), own);
+    EXPECT_EQ(section_name(unnamed.course, 1), own);
 }
 
 TEST_F(EditorState, AnUnreadableLevelLeavesTheEditorAsItWas) {
     Editor editor;
     ASSERT_TRUE(editor.load_level(data, crate_level(3)));
-    editor.history.push(editor.course);
-    editor.name = "mine";
+    editor.course.history.push(editor.course);
+    editor.course.name = "mine";
     course::LevelFile broken = crate_level(5);
     broken.pieces[2].fdid = unreadable;
     EXPECT_FALSE(editor.load_level(data, broken));
     EXPECT_EQ(editor.course.route.size(), 3u);
-    EXPECT_EQ(editor.name, "mine");
-    EXPECT_EQ(editor.history.undo_list.size(), 1u);
+    EXPECT_EQ(editor.course.name, "mine");
+    EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
 
     course::LevelFile pointless = crate_level(3);
     for (course::NodeFile& node : pointless.route)
@@ -143,7 +143,7 @@ TEST_F(EditorState, ThePlayableCourseLeavesOutTrapsOnTheLastPoint) {
     editor.course.traps = {*make_trap(TrapKind::Ice, 2, editor.course.route),
                            *make_trap(TrapKind::Mount, 1, editor.course.route)};
     editor.course.traps[1].node = 2;
-    const course::Course course = editor.playable();
+    const course::Course course = editor.course.playable();
     ASSERT_EQ(course.traps.size(), 1u);
     EXPECT_EQ(course.traps[0].kind, TrapKind::Mount);
     EXPECT_EQ(course.end, editor.course.route.back().position);
@@ -152,14 +152,14 @@ TEST_F(EditorState, ThePlayableCourseLeavesOutTrapsOnTheLastPoint) {
 
 TEST_F(EditorState, ANewCourseStartsWithItsDockAboveTheWater) {
     Editor editor;
-    editor.site = course::SiteId::Kristallsee;
+    editor.course.site = course::SiteId::Kristallsee;
     editor.new_course(data);
     ASSERT_EQ(editor.course.pieces.size(), 1u);
     EXPECT_EQ(editor.course.pieces[0].fdid, start_piece_model);
-    const course::Site& site = course::site_row(editor.site);
+    const course::Site& site = course::site_row(editor.course.site);
     EXPECT_NEAR(editor.course.route[0].position.y, site.water_level + 0.5f, 1e-4f);
     EXPECT_NEAR(editor.course.route[0].position.x, -site.start_point.y, 1e-3f);
-    EXPECT_NE(editor.name.find("new track"), std::string::npos);
+    EXPECT_NE(editor.course.name.find("new track"), std::string::npos);
 }
 
 TEST_F(EditorState, PickingALibraryModel) {

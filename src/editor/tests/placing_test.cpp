@@ -19,7 +19,7 @@ Editor start_and_crate() {
     editor.course.route = {point_on(0, Vec3(0.0f)), point_on(1, {0, 0, -6})};
     editor.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
                     {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
-    editor.recheck();
+    editor.course.recheck();
     return editor;
 }
 
@@ -92,7 +92,7 @@ TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.text.value_or("");
     EXPECT_EQ(editor.selected_point, 2u);
-    EXPECT_EQ(editor.history.undo_list.size(), 1u);
+    EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
     EXPECT_EQ(editor.look_at, editor.course.route[2].position);
     EXPECT_NE(editor.message.text->find("Piece placed: Jump"), std::string::npos) << *editor.message.text;
 
@@ -123,7 +123,7 @@ TEST_F(Placing, APointIsAddedAfterTheChosenOneAndTheTrapsAfterItMoveOn) {
     editor.course.route.push_back(point_on(2, {0, 0, -10}));
     editor.course.traps = {*make_trap(TrapKind::Fire, 1, editor.course.route)};
     editor.course.section_starts = {2};
-    editor.recheck();
+    editor.course.recheck();
     editor.selected_point = 0;
     editor.aim = aim_at(editor, {-7.0f, 0.0f});
     ASSERT_TRUE(editor.aim->ok) << editor.aim->text;
@@ -162,7 +162,7 @@ TEST(MakeTrap, KindsKeepToThePointTheyAreMadeFor) {
         const auto trap = make_trap(kind, 1, route);
         ASSERT_TRUE(trap) << course::names_of(kind).name;
         editor.course.traps = {*trap};
-        EXPECT_EQ(trap_at_point(editor, 1), 0u) << course::names_of(kind).name;
+        EXPECT_EQ(trap_at_point(editor.course, 1), 0u) << course::names_of(kind).name;
         EXPECT_NEAR(length(trap->across), 1.0f, 1e-5f);
     }
     EXPECT_FALSE(make_trap(TrapKind::Saw, 2, route)) << "the last point has no move";

@@ -213,9 +213,9 @@ TEST(TrayLabels, CutLongTitlesByCharacters) {
 }
 
 TEST_F(EditorDisplay, WritesTheLiveLines) {
-    editor().name = "Gipfel";
+    editor().course.name = "Gipfel";
     editor().typing = Typing::Rename;
-    editor().unsaved = true;
+    editor().course.unsaved = true;
     app.frames();
     EXPECT_EQ(line(Line::CourseName), "Gipfel|");
     EXPECT_EQ(line(Line::SavedMark), "· not saved");
@@ -270,14 +270,14 @@ TEST(ChipAndHints, TellTheCourseState) {
     const LanguageScope english(Language::English);
     Editor editor;
     editor.course.route.resize(1);
-    editor.problems = {1, 2, 3};
+    editor.course.problems = {1, 2, 3};
     EXPECT_EQ(chip_state(editor).color, look::grey_blue) << "one point is an empty course, broken or not";
     editor.course.route.resize(5);
     EXPECT_EQ(chip_state(editor).text, "3 jumps don't work: show");
     EXPECT_EQ(chip_state(editor).color, look::cyan);
-    editor.problems = {1};
+    editor.course.problems = {1};
     EXPECT_EQ(chip_state(editor).text, "1 jump doesn't work: show");
-    editor.problems.clear();
+    editor.course.problems.clear();
     EXPECT_EQ(chip_state(editor).color, look::green);
 
     editor.aim = PlaceAim{.works = true, .text = "jump of 2.5 m.", .ok = true};

@@ -145,7 +145,7 @@ TEST(ShareCode, IsCutAfterSixtyCharacters) {
 
 TEST_F(EditorPanels, SummarisesAPastedLevelOnTheEditedSite) {
     editor().community.share_open = true;
-    editor().site = SiteId::Kristallsee;
+    editor().course.site = SiteId::Kristallsee;
     course::LevelFile level{.name = "Fremde Strecke"};
     level.pieces.resize(2);
     level.route.resize(3);
@@ -166,7 +166,7 @@ TEST_F(EditorPanels, SummarisesAPastedLevelOnTheEditedSite) {
 
 TEST_F(EditorPanels, OffersPublishingOnlyToSignedInPlayers) {
     editor().community.open = true;
-    editor().name = "Mein Turm";
+    editor().course.name = "Mein Turm";
     editor().community.own = {{"mein turm", 7}};
     rebuild();
     EXPECT_TRUE(shows(label("editor-update-mine"))) << "titles match whatever their case";
