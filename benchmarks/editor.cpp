@@ -111,13 +111,13 @@ void measure_hover(const course::LevelFile& level) {
     editor.tool = EditTool::Place;
     editor.tile = 0;
     // The next piece follows the point in the middle of the view.
-    editor.selected_point = editor.course.route.size() / 2;
+    editor.selection.selected_point = editor.course.route.size() / 2;
     std::vector<double> times;
     int mismatches = 0;
     int aimed = 0;
     int placeable = 0;
     int hovered = 0;
-    const Vec3 base = editor.course.route[*editor.selected_point].position;
+    const Vec3 base = editor.course.route[*editor.selection.selected_point].position;
     for (int frame = 0; frame < measured_frames; ++frame) {
         const float t = static_cast<float>(frame) / measured_frames;
         // Half the frames sweep the whole view; the other half circle in and around the green area, where every aim
@@ -135,8 +135,8 @@ void measure_hover(const course::LevelFile& level) {
             ++mismatches;
         aimed += editor.aim ? 1 : 0;
         placeable += editor.aim && editor.aim->ok ? 1 : 0;
-        hovered += editor.hovered ? 1 : 0;
-        if (!editor.hovered) {
+        hovered += editor.selection.hovered ? 1 : 0;
+        if (!editor.selection.hovered) {
             const auto zone = editor.zone;
             const auto full =
                 aim(editor, app.world().resource<EditorData>(), {}, ray, std::nullopt, Search::Everywhere);

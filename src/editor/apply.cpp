@@ -67,15 +67,16 @@ void edit_step(Editor& editor) {
 }
 
 std::optional<std::size_t> selected_piece(const Editor& editor) {
-    if (!editor.selected || *editor.selected == 0 || editor.tool == EditTool::Place) return std::nullopt;
-    if (*editor.selected >= editor.course.pieces.size()) return std::nullopt;
-    return editor.selected;
+    if (!editor.selection.selected || *editor.selection.selected == 0 || editor.tool == EditTool::Place)
+        return std::nullopt;
+    if (*editor.selection.selected >= editor.course.pieces.size()) return std::nullopt;
+    return editor.selection.selected;
 }
 
 std::optional<std::size_t> trap_point(const Editor& editor) {
-    if (editor.selected_point) {
-        if (*editor.selected_point != 0 && *editor.selected_point < editor.course.route.size())
-            return editor.selected_point;
+    if (editor.selection.selected_point) {
+        if (*editor.selection.selected_point != 0 && *editor.selection.selected_point < editor.course.route.size())
+            return editor.selection.selected_point;
         return std::nullopt;
     }
     if (editor.course.route.size() >= 2) return editor.course.route.size() - 1;
@@ -131,9 +132,7 @@ void undo_or_redo(Editor& editor, bool undo) {
     }
     editor.course.unsaved = true;
     editor.course.world_dirty = true;
-    editor.selected.reset();
-    editor.selected_point.reset();
-    editor.delete_armed.reset();
+    editor.selection.clear();
     editor.course.recheck();
     editor.say(translate(undo ? "work-undone" : "work-redone"), true);
 }
@@ -151,27 +150,27 @@ void grow(Editor& editor, int step) {
 
 void delete_piece(Editor& editor) {
     auto& pieces = editor.course.pieces;
-    const std::size_t index = editor.selected ? *editor.selected : (pieces.empty() ? 0 : pieces.size() - 1);
+    const std::size_t index =
+        editor.selection.selected ? *editor.selection.selected : (pieces.empty() ? 0 : pieces.size() - 1);
     if (index == 0 || index >= pieces.size()) {
         editor.say(translate("work-start-stays"), false);
         return;
     }
     edit_step(editor);
     editor.course.remove_piece(index);
-    editor.selected.reset();
-    editor.selected_point.reset();
-    editor.delete_armed.reset();
+    editor.selection.clear();
     editor.course.recheck();
     editor.say(translate("work-piece-removed"), true);
 }
 
 void duplicate(Editor& editor, const ViewDirections& view) {
-    if (!editor.selected || *editor.selected == 0 || *editor.selected >= editor.course.pieces.size()) {
+    if (!editor.selection.selected || *editor.selection.selected == 0 ||
+        *editor.selection.selected >= editor.course.pieces.size()) {
         editor.say(translate("work-select-first"), false);
         return;
     }
     edit_step(editor);
-    const std::size_t source = *editor.selected;
+    const std::size_t source = *editor.selection.selected;
     const Vec3 offset = duplicate_offset * view.right;
     editor.course.pieces.push_back(editor.course.pieces[source].moved_by(offset));
     const std::size_t copy = editor.course.pieces.size() - 1;
@@ -179,22 +178,22 @@ void duplicate(Editor& editor, const ViewDirections& view) {
     const auto& route = editor.course.route;
     const auto on_source = std::ranges::find(route, source, &RouteNode::piece);
     const Vec3 at = on_source != route.end() ? on_source->position + offset : editor.course.pieces[copy].translation;
-    const std::size_t index = editor.selected_point ? *editor.selected_point + 1 : route.size();
+    const std::size_t index = editor.selection.selected_point ? *editor.selection.selected_point + 1 : route.size();
     editor.course.insert_point(index, {.piece = copy, .section = 0, .position = at, .takeoff = at});
     editor.course.recheck();
-    editor.selected_point = std::min(index, editor.course.route.size() - 1);
-    editor.selected = copy;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = std::min(index, editor.course.route.size() - 1);
+    editor.selection.selected = copy;
+    editor.selection.delete_armed.reset();
     editor.say(translate("work-duplicated"), true);
 }
 
 void focus(Editor& editor, ActionContext& context) {
     const auto& route = editor.course.route;
     std::optional<Vec3> target;
-    if (editor.selected_point && *editor.selected_point < route.size())
-        target = route[*editor.selected_point].position;
-    else if (editor.selected && *editor.selected < editor.course.pieces.size())
-        target = editor.course.pieces[*editor.selected].translation;
+    if (editor.selection.selected_point && *editor.selection.selected_point < route.size())
+        target = route[*editor.selection.selected_point].position;
+    else if (editor.selection.selected && *editor.selection.selected < editor.course.pieces.size())
+        target = editor.course.pieces[*editor.selection.selected].translation;
     else if (!route.empty())
         target = route.back().position;
     if (target) focus_camera(context.cameras, *target);
@@ -304,11 +303,12 @@ void trap_param(Editor& editor, TrapField field, int step) {
 }
 
 void toggle_section(Editor& editor) {
-    if (!editor.selected_point || *editor.selected_point < 2 || *editor.selected_point >= editor.course.route.size()) {
+    if (!editor.selection.selected_point || *editor.selection.selected_point < 2 ||
+        *editor.selection.selected_point >= editor.course.route.size()) {
         editor.say(translate("work-section-pick"), false);
         return;
     }
-    const std::size_t point = *editor.selected_point;
+    const std::size_t point = *editor.selection.selected_point;
     edit_step(editor);
     auto& starts = editor.course.section_starts;
     if (starts.empty()) {
@@ -330,8 +330,8 @@ void toggle_section(Editor& editor) {
 
 void name_section(Editor& editor) {
     std::size_t k = 1;
-    if (editor.selected_point && *editor.selected_point < editor.course.route.size()) {
-        const std::size_t section = route_sections(editor.course).of_point[*editor.selected_point];
+    if (editor.selection.selected_point && *editor.selection.selected_point < editor.course.route.size()) {
+        const std::size_t section = route_sections(editor.course).of_point[*editor.selection.selected_point];
         if (section != 0) k = section;
     }
     edit_step(editor);
@@ -353,9 +353,7 @@ void new_level(Editor& editor, ActionContext& context) {
     editor.course.history.push(before);
     editor.course.unsaved = true;
     editor.panels.levels = false;
-    editor.selected.reset();
-    editor.selected_point.reset();
-    editor.delete_armed.reset();
+    editor.selection.clear();
     editor.say(translate("work-new-started"), true);
 }
 
@@ -391,12 +389,12 @@ bool load_track(Editor& editor, ActionContext& context, const course::OwnTrack& 
 }
 
 void delete_track(Editor& editor, std::size_t index) {
-    if (editor.delete_armed != index) {
-        editor.delete_armed = index;
+    if (editor.selection.delete_armed != index) {
+        editor.selection.delete_armed = index;
         editor.say(translate("work-delete-ask"), false);
         return;
     }
-    editor.delete_armed.reset();
+    editor.selection.delete_armed.reset();
     if (index >= editor.own_tracks.size()) return;
     const course::OwnTrack track = editor.own_tracks[index];
     std::error_code error;
@@ -422,31 +420,31 @@ void next_problem(Editor& editor, ActionContext& context) {
     }
     editor.course.problem_cursor = (editor.course.problem_cursor + 1) % editor.course.problems.size();
     const std::size_t p = editor.course.problems[editor.course.problem_cursor];
-    editor.selected_point = p;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = p;
+    editor.selection.delete_armed.reset();
     if (p < editor.course.route.size()) {
-        editor.selected = editor.course.route[p].piece;
+        editor.selection.selected = editor.course.route[p].piece;
         focus_camera(context.cameras, editor.course.route[p].position);
     } else {
-        editor.selected.reset();
+        editor.selection.selected.reset();
     }
     if (p >= 1 && p - 1 < editor.course.checks.size() && editor.course.checks[p - 1].fails)
         editor.say(translate("work-point-why", {{"n", p}, {"why", editor.course.checks[p - 1].text}}), false);
 }
 
 void shift_selected_point(Editor& editor, int step) {
-    if (!editor.selected_point) return;
+    if (!editor.selection.selected_point) return;
     edit_step(editor);
-    const std::size_t old = *editor.selected_point;
+    const std::size_t old = *editor.selection.selected_point;
     const auto moved = shift_point(editor.course.route, old, step);
     if (!moved) {
         editor.say(translate("work-start-first"), false);
         return;
     }
     editor.course.recheck();
-    editor.selected_point = moved;
-    editor.selected = editor.course.route[*moved].piece;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = moved;
+    editor.selection.selected = editor.course.route[*moved].piece;
+    editor.selection.delete_armed.reset();
     editor.say(translate("work-point-moved-to", {{"n", old}, {"to", *moved}}), true);
 }
 
@@ -463,10 +461,8 @@ void deselect(Editor& editor, ActionContext& context) {
         panels = {};
         editor.community.share_open = false;
         editor.community.open = false;
-    } else if (editor.selected_point || editor.selected) {
-        editor.selected_point.reset();
-        editor.selected.reset();
-        editor.delete_armed.reset();
+    } else if (editor.selection.selected_point || editor.selection.selected) {
+        editor.selection.clear();
     } else {
         apply_action(EditorAction::Leave, editor, context);
     }
@@ -685,7 +681,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         editor.panels.levels = !editor.panels.levels;
         editor.panels.help = false;
         refresh_own_tracks(editor);
-        editor.delete_armed.reset();
+        editor.selection.delete_armed.reset();
         break;
     case Kind::LevelNew:
         if (!asks_first(editor, action)) new_level(editor, context);
@@ -713,7 +709,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         editor.say(translate(editor.snap ? "work-snap-off" : "work-snap-on"), true);
         editor.snap = !editor.snap;
         break;
-    case Kind::TestHere: start_test_run(editor, context, editor.selected_point, false); break;
+    case Kind::TestHere: start_test_run(editor, context, editor.selection.selected_point, false); break;
     case Kind::PlayRivals: start_test_run(editor, context, std::nullopt, true); break;
     case Kind::NodeShift: shift_selected_point(editor, step); break;
     case Kind::Deselect: deselect(editor, context); break;

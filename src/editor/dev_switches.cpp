@@ -87,9 +87,9 @@ void demo_traps(Editor& editor) {
     course.section_starts = {4};
     course.section_names = {"Anlauf", "Windkante"};
     editor.tool = EditTool::Select;
-    editor.selected_point = 3;
-    editor.selected = course.route.size() >= 4 ? std::optional(course.route[3].piece) : std::nullopt;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = 3;
+    editor.selection.selected = course.route.size() >= 4 ? std::optional(course.route[3].piece) : std::nullopt;
+    editor.selection.delete_armed.reset();
     editor.hud_dirty = true;
     editor.course.world_dirty = true;
     editor.course.recheck();

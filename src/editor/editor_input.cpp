@@ -96,7 +96,7 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
 
 /// Arrows, Q/E and Page Up/Down move the chosen piece, or else change the next one.
 void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const ViewDirections& view) {
-    const bool chosen = editor.selected && *editor.selected != 0 && editor.tool != EditTool::Place;
+    const bool chosen = editor.selection.selected && *editor.selection.selected != 0 && editor.tool != EditTool::Place;
     if (!chosen) {
         if (keys.just_pressed(KeyCode::KeyQ)) editor.turn += snapped_turn;
         if (keys.just_pressed(KeyCode::KeyE)) editor.turn -= snapped_turn;
@@ -116,7 +116,7 @@ void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const Vi
     float turn = 0.0f;
     if (keys.just_pressed(KeyCode::KeyQ)) turn += turn_step;
     if (keys.just_pressed(KeyCode::KeyE)) turn -= turn_step;
-    const std::size_t index = *editor.selected;
+    const std::size_t index = *editor.selection.selected;
     if ((offset == Vec3(0.0f) && turn == 0.0f) || index >= editor.course.pieces.size()) return;
     editor.course.history.push(editor.course);
     editor.course.unsaved = true;

@@ -47,6 +47,12 @@ void EditorMessage::say(std::string line, bool confirms) {
     *this = {.text = std::move(line), .time = message_seconds, .ok = confirms};
 }
 
+void EditorSelection::clear() {
+    selected.reset();
+    selected_point.reset();
+    delete_armed.reset();
+}
+
 void Editor::say(std::string text, bool ok) {
     message.say(std::move(text), ok);
 }
@@ -142,8 +148,8 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     course.name = stem.empty() ? translate("work-own-track", {{"site", site_title(course.site)}}) : std::string(stem);
 
     course.history.clear();
-    selected.reset();
-    selected_point.reset();
+    selection.selected.reset();
+    selection.selected_point.reset();
     course.unsaved = false;
     course.world_dirty = true;
     hud_dirty = true;

@@ -244,6 +244,21 @@ struct EditorCourse : EditedCourse {
     [[nodiscard]] course::LevelFile level_file() const;
 };
 
+/// What the player has chosen on the course and in the list of own tracks.
+struct EditorSelection {
+    /// A piece index.
+    std::optional<std::size_t> selected;
+    /// A route point index.
+    std::optional<std::size_t> selected_point;
+    /// The piece under the pointer.
+    std::optional<std::size_t> hovered;
+    /// The own track whose Delete was clicked once.
+    std::optional<std::size_t> delete_armed;
+
+    /// Forgets the chosen piece and point, and a Delete half done.
+    void clear();
+};
+
 /// Resource: everything the course editor knows, from one visit to the next.
 struct Editor {
     EditorCourse course;
@@ -252,11 +267,7 @@ struct Editor {
     /// 0.5 m and 15 degrees.
     bool snap = true;
 
-    std::optional<std::size_t> selected;
-    std::optional<std::size_t> selected_point;
-    std::optional<std::size_t> hovered;
-    /// The own track whose Delete was clicked once.
-    std::optional<std::size_t> delete_armed;
+    EditorSelection selection;
 
     // The next piece.
     PickKind pick_kind = PickKind::Tile;

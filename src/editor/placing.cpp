@@ -86,7 +86,7 @@ void edit_step(Editor& editor) {
 
 /// The point a new point follows: after the chosen one, else at the end.
 std::size_t insert_position(const Editor& editor) {
-    return editor.selected_point ? *editor.selected_point + 1 : editor.course.route.size();
+    return editor.selection.selected_point ? *editor.selection.selected_point + 1 : editor.course.route.size();
 }
 
 std::optional<TrapKind> trap_in_hand(const Editor& editor) {
@@ -102,16 +102,16 @@ std::string hand_title(const Editor& editor, TrapKind kind) {
 
 void click_select(Editor& editor, const Ray& ray) {
     if (const auto point = point_near_ray(editor.course.route, ray)) {
-        editor.selected_point = point;
-        editor.selected = editor.course.route[*point].piece;
+        editor.selection.selected_point = point;
+        editor.selection.selected = editor.course.route[*point].piece;
     } else if (const auto hit = ray_piece_hit(editor.course.pieces, ray)) {
-        editor.selected = hit->piece;
-        editor.selected_point = first_point_on(editor, hit->piece);
+        editor.selection.selected = hit->piece;
+        editor.selection.selected_point = first_point_on(editor, hit->piece);
     } else {
-        editor.selected.reset();
-        editor.selected_point.reset();
+        editor.selection.selected.reset();
+        editor.selection.selected_point.reset();
     }
-    editor.delete_armed.reset();
+    editor.selection.delete_armed.reset();
     editor.hud_dirty = true;
 }
 
@@ -129,19 +129,20 @@ void click_point(Editor& editor, const Ray& ray) {
     edit_step(editor);
     const Vec3 at = with_y(hit->point, *top);
     auto& route = editor.course.route;
-    if (editor.selected_point && *editor.selected_point != 0 && *editor.selected_point < route.size() &&
-        route[*editor.selected_point].piece == hit->piece) {
-        route[*editor.selected_point].position = at;
+    if (editor.selection.selected_point && *editor.selection.selected_point != 0 &&
+        *editor.selection.selected_point < route.size() &&
+        route[*editor.selection.selected_point].piece == hit->piece) {
+        route[*editor.selection.selected_point].position = at;
         editor.course.recheck();
-        editor.say(translate("work-point-moved", {{"n", *editor.selected_point}}), true);
+        editor.say(translate("work-point-moved", {{"n", *editor.selection.selected_point}}), true);
         return;
     }
     const std::size_t index = std::min(insert_position(editor), route.size());
     editor.course.insert_point(index, {.piece = hit->piece, .section = 0, .position = at, .takeoff = at});
     editor.course.recheck();
-    editor.selected_point = index;
-    editor.selected = hit->piece;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = index;
+    editor.selection.selected = hit->piece;
+    editor.selection.delete_armed.reset();
     editor.say(translate("work-point-added", {{"n", index}}), true);
 }
 
@@ -197,23 +198,23 @@ void place_aimed(Editor& editor) {
         }
     }
     editor.course.recheck();
-    editor.selected_point = w;
-    editor.selected = editor.course.route[w].piece;
-    editor.delete_armed.reset();
+    editor.selection.selected_point = w;
+    editor.selection.selected = editor.course.route[w].piece;
+    editor.selection.delete_armed.reset();
     editor.look_at = editor.course.route[w].position;
     editor.say(translate("work-placed", {{"name", name}, {"how", signed_metres(false, placed.text)}}), true);
 }
 
 void click_place(Editor& editor, const Ray&) {
-    if (editor.hovered && *editor.hovered < editor.course.pieces.size()) {
+    if (editor.selection.hovered && *editor.selection.hovered < editor.course.pieces.size()) {
         if (const auto kind = trap_in_hand(editor)) {
-            place_trap_on(editor, *kind, *editor.hovered);
+            place_trap_on(editor, *kind, *editor.selection.hovered);
             return;
         }
-        editor.selected = editor.hovered;
-        editor.selected_point = first_point_on(editor, *editor.hovered);
+        editor.selection.selected = editor.selection.hovered;
+        editor.selection.selected_point = first_point_on(editor, *editor.selection.hovered);
         editor.tool = EditTool::Select;
-        editor.delete_armed.reset();
+        editor.selection.delete_armed.reset();
         editor.say(translate("work-selected"), true);
         return;
     }
@@ -264,7 +265,8 @@ void pick_entry(Editor& editor, const EditorData& data, const TrayEntry& entry) 
 std::optional<BuildBase> build_base(const Editor& editor) {
     const auto& route = editor.course.route;
     std::size_t n = route.size();
-    if (editor.selected_point && *editor.selected_point + 1 <= route.size()) n = *editor.selected_point + 1;
+    if (editor.selection.selected_point && *editor.selection.selected_point + 1 <= route.size())
+        n = *editor.selection.selected_point + 1;
     if (n == 0) return std::nullopt;
 
     BuildBase base{.pieces = editor.course.pieces, .point = route[n - 1]};

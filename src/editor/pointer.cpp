@@ -39,8 +39,9 @@ std::optional<float> plane_distance(const Ray& ray, float height) {
 
 void log_aim(const Editor& editor, EditorInput& input) {
     const auto& route = editor.course.route;
-    const std::size_t insert =
-        editor.selected_point && *editor.selected_point + 1 <= route.size() ? *editor.selected_point + 1 : route.size();
+    const std::size_t insert = editor.selection.selected_point && *editor.selection.selected_point + 1 <= route.size()
+                                   ? *editor.selection.selected_point + 1
+                                   : route.size();
     std::string zone = "none";
     if (editor.zone) {
         const auto& radii = editor.zone->radii;
@@ -77,14 +78,14 @@ void start_drag(Editor& editor, const Ray& ray) {
     const auto hit = ray_piece_hit(editor.course.pieces, ray);
     if (!hit || hit->piece == 0) return;
     const std::size_t k = hit->piece;
-    if (editor.selected != k) {
+    if (editor.selection.selected != k) {
         const auto& route = editor.course.route;
         const auto on_piece = std::ranges::find(route, k, &RouteNode::piece);
-        editor.selected_point =
+        editor.selection.selected_point =
             on_piece == route.end() ? std::nullopt : std::optional(static_cast<std::size_t>(on_piece - route.begin()));
-        editor.delete_armed.reset();
+        editor.selection.delete_armed.reset();
         editor.hud_dirty = true;
-        editor.selected = k;
+        editor.selection.selected = k;
     }
     editor.drag = {.piece = k,
                    .grab_height = hit->point.y,
@@ -154,13 +155,13 @@ std::optional<std::size_t> hovered_piece(const Editor& editor, const Ray& ray) {
 }
 
 void hover_and_aim(Editor& editor, const EditorData& data, const TerrainHeight& terrain, const PointerFrame& pointer) {
-    editor.hovered = pointer.usable() ? hovered_piece(editor, *pointer.ray) : std::nullopt;
+    editor.selection.hovered = pointer.usable() ? hovered_piece(editor, *pointer.ray) : std::nullopt;
     editor.zone.reset();
     if (editor.tool != EditTool::Place) {
         editor.aim.reset();
         return;
     }
-    if (pointer.aim_override || !editor.hovered) {
+    if (pointer.aim_override || !editor.selection.hovered) {
         const std::optional<Ray> ray = pointer.usable() ? pointer.ray : std::nullopt;
         editor.aim = aim(editor, data, terrain, ray, pointer.aim_override);
     } else {

@@ -88,14 +88,17 @@ void draw_route(Gizmos& lines, const Editor& editor, float t) {
 
 void draw_pieces(Gizmos& lines, const Editor& editor) {
     const auto& pieces = editor.course.pieces;
-    const bool chose = editor.tool == EditTool::Select && editor.selected && *editor.selected < pieces.size();
-    if (chose) outline(lines, pieces[*editor.selected], tint(blue, 1.0f));
-    if (!editor.hovered || *editor.hovered >= pieces.size() || editor.drag.state != Drag::State::None) return;
-    if (chose && editor.hovered == editor.selected) return;
+    const bool chose =
+        editor.tool == EditTool::Select && editor.selection.selected && *editor.selection.selected < pieces.size();
+    if (chose) outline(lines, pieces[*editor.selection.selected], tint(blue, 1.0f));
+    if (!editor.selection.hovered || *editor.selection.hovered >= pieces.size() ||
+        editor.drag.state != Drag::State::None)
+        return;
+    if (chose && editor.selection.hovered == editor.selection.selected) return;
     const bool onto_piece =
         editor.pick_kind == PickKind::Trap ||
         (editor.pick_kind == PickKind::Special && static_cast<Special>(editor.pick_item) == Special::Mount);
-    outline(lines, pieces[*editor.hovered], onto_piece ? tint(green, 1.0f) : tint(white, 0.6f));
+    outline(lines, pieces[*editor.selection.hovered], onto_piece ? tint(green, 1.0f) : tint(white, 0.6f));
 }
 
 void draw_zone(Gizmos& lines, const Editor& editor) {

@@ -202,16 +202,18 @@ std::string hint_text(const Editor& editor) {
     switch (editor.tool) {
     case EditTool::Point: return translate("editor-hint-point");
     case EditTool::Select:
-        if (editor.hovered && editor.drag.state == Drag::State::None) return translate("editor-hint-pick-drag");
-        if (editor.selected) return translate("editor-hint-drag");
+        if (editor.selection.hovered && editor.drag.state == Drag::State::None)
+            return translate("editor-hint-pick-drag");
+        if (editor.selection.selected) return translate("editor-hint-drag");
         return translate("editor-hint-select");
     case EditTool::Place: break;
     }
     if (const auto trap = armed_trap(editor)) {
         const std::string name = named("trap", course::names_of(*trap).title);
-        return translate(editor.hovered ? "editor-hint-trap-here" : "editor-hint-trap-pick", {{"trap", name}});
+        return translate(editor.selection.hovered ? "editor-hint-trap-here" : "editor-hint-trap-pick",
+                         {{"trap", name}});
     }
-    if (editor.hovered) return translate("editor-hint-select-piece");
+    if (editor.selection.hovered) return translate("editor-hint-select-piece");
     return place_hint(editor);
 }
 

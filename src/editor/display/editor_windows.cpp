@@ -73,7 +73,7 @@ void own_tracks(const PanelSources& from) {
         plain(row, "editor-load", EditorAction{EditorAction::LevelLoad, index}, 90);
         plain(row, "editor-solo", EditorAction{EditorAction::LevelPlay, index, 0}, 80);
         plain(row, "editor-rivals", EditorAction{EditorAction::LevelPlay, index, 1}, 100);
-        plain(row, editor.delete_armed == k ? "editor-sure" : "editor-delete",
+        plain(row, editor.selection.delete_armed == k ? "editor-sure" : "editor-delete",
               EditorAction{EditorAction::LevelDelete, index}, 104);
     }
     const UiBuilder closing = wrap_row(card);

@@ -73,7 +73,7 @@ void piece_trap(const Editor& editor, UiBuilder card, std::size_t index) {
 
 void selected_piece(const PanelSources& from, UiBuilder column) {
     Editor& editor = from.editor;
-    const std::size_t index = *editor.selected;
+    const std::size_t index = *editor.selection.selected;
     const PlacedPiece& piece = editor.course.pieces[index];
     const UiBuilder card = column.column(card_style());
     caption(card, translate("editor-selected"));
@@ -107,7 +107,8 @@ void right_column(const PanelSources& from) {
                                                              .gap = 10,
                                                              .pick = Pick::Ignore});
     column.with(EditorPanel{}, EditorThing{});
-    if (editor.tool != EditTool::Place && editor.selected && *editor.selected < editor.course.pieces.size())
+    if (editor.tool != EditTool::Place && editor.selection.selected &&
+        *editor.selection.selected < editor.course.pieces.size())
         selected_piece(from, column);
 }
 
@@ -184,12 +185,12 @@ void advanced_panel(const PanelSources& from) {
     caption(card, translate("editor-advanced"));
     commands_row(card);
     switches_row(editor, card);
-    if (!editor.selected_point) {
+    if (!editor.selection.selected_point) {
         card.text(translate("editor-pick-to-set"), running(13, look::grey_blue));
         return;
     }
-    order_rows(editor, card, *editor.selected_point);
-    trap_block(editor, card, *editor.selected_point);
+    order_rows(editor, card, *editor.selection.selected_point);
+    trap_block(editor, card, *editor.selection.selected_point);
 }
 
 } // namespace

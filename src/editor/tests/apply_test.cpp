@@ -64,11 +64,11 @@ TEST_F(Apply, DeleteTakesTheChosenOrTheLastPieceButNeverTheStart) {
     EXPECT_EQ(editor.message.text, "Piece removed.");
     EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
 
-    editor.selected = 0;
+    editor.selection.selected = 0;
     run(editor, Kind::Delete);
     EXPECT_EQ(editor.message.text, "The start stays.");
     EXPECT_FALSE(editor.message.ok);
-    editor.selected.reset();
+    editor.selection.selected.reset();
     run(editor, Kind::Delete);
     run(editor, Kind::Delete);
     EXPECT_EQ(editor.course.pieces.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(Apply, DeleteTakesTheChosenOrTheLastPieceButNeverTheStart) {
 
 TEST_F(Apply, SizesTurnsAndHeightsStayWithinTheirBounds) {
     Editor editor = crates(2);
-    editor.selected = 1;
+    editor.selection.selected = 1;
     editor.tool = EditTool::Select;
     editor.course.pieces[1].scale = Vec3(7.9f);
     run(editor, {Kind::Grow, 1});
@@ -111,14 +111,14 @@ TEST_F(Apply, TrapStepOffersOnlyWhatFitsThePoint) {
     EXPECT_GT(std::ranges::count(seen, TrapKind::Ice), 0);
     EXPECT_EQ(editor.course.traps.size() <= 1, true);
 
-    editor.selected_point = 0;
+    editor.selection.selected_point = 0;
     run(editor, {Kind::TrapStep, 1});
     EXPECT_EQ(editor.message.text, "Pick a point first (2, then click its ring).");
 }
 
 TEST_F(Apply, TrapValuesStopWhereALoadedLevelWouldChangeThem) {
     Editor editor = crates(4);
-    editor.selected_point = 1;
+    editor.selection.selected_point = 1;
     struct Case {
         TrapKind kind;
         TrapField field;
@@ -152,23 +152,23 @@ TEST_F(Apply, TrapValuesStopWhereALoadedLevelWouldChangeThem) {
 
 TEST_F(Apply, SectionsAndPointOrder) {
     Editor editor = crates(6);
-    editor.selected_point = 1;
+    editor.selection.selected_point = 1;
     run(editor, Kind::SectionToggle);
     EXPECT_FALSE(editor.message.ok);
-    editor.selected_point = 3;
+    editor.selection.selected_point = 3;
     run(editor, Kind::SectionToggle);
     EXPECT_EQ(editor.course.section_starts, std::vector<std::size_t>{3});
     run(editor, Kind::SectionToggle);
     EXPECT_EQ(editor.course.section_starts, std::vector<std::size_t>{one_section}) << "not automatic again";
     EXPECT_EQ(route_sections(editor.course).count, 1u);
 
-    editor.selected_point = 1;
+    editor.selection.selected_point = 1;
     const std::size_t steps = editor.course.history.undo_list.size();
     run(editor, {Kind::NodeShift, -1});
     EXPECT_EQ(editor.message.text, "Can't go further (the start stays first).");
     EXPECT_EQ(editor.course.history.undo_list.size(), steps + 1) << "the step is taken before the shift is tried";
     run(editor, {Kind::NodeShift, 1});
-    EXPECT_EQ(editor.selected_point, 2u);
+    EXPECT_EQ(editor.selection.selected_point, 2u);
 }
 
 TEST_F(Apply, UnsavedChangesAskBeforeLeaving) {

@@ -81,7 +81,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     const Vec3 top = editor().course.route[1].position;
     editor_app.point_at(*editor_app.on_screen(top));
     editor_app.press(true);
-    EXPECT_EQ(editor().selected, 1u);
+    EXPECT_EQ(editor().selection.selected, 1u);
     editor_app.point_at(*editor_app.on_screen(top + Vec3(0.0f, 0.0f, -6.0f)));
     editor_app.press(false);
     EXPECT_EQ(editor().message.text, "Moved.");
@@ -99,7 +99,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     editor_app.key(KeyCode::KeyZ);
 
     // Turned with Q, as one step of the history.
-    editor().selected = 1;
+    editor().selection.selected = 1;
     const std::size_t steps = editor().course.history.undo_list.size();
     const Quat before = editor().course.pieces[1].rotation;
     editor_app.key(KeyCode::KeyQ);
@@ -108,7 +108,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
 
     // A saw from the Traps tab goes onto the crate, for the jump to the next one.
     editor_app.key(KeyCode::Digit1);
-    editor().selected_point.reset();
+    editor().selection.selected_point.reset();
     click_world(editor().course.route[1].position + Vec3(0.0f, 0.0f, -4.0f));
     ASSERT_EQ(editor().course.route.size(), 3u) << editor().message.text.value_or("");
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Traps));

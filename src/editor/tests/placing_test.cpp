@@ -91,20 +91,20 @@ TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     editor.aim = aim_at(editor, {0.0f, -3.5f});
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.text.value_or("");
-    EXPECT_EQ(editor.selected_point, 2u);
+    EXPECT_EQ(editor.selection.selected_point, 2u);
     EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
     EXPECT_EQ(editor.look_at, editor.course.route[2].position);
     EXPECT_NE(editor.message.text->find("Piece placed: Jump"), std::string::npos) << *editor.message.text;
 
     // With a trap in hand, a click onto a piece puts it on that piece's first point.
     pick_entry(editor, data, {TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Saw)});
-    editor.hovered = 0;
+    editor.selection.hovered = 0;
     click(editor, data, Ray{});
     EXPECT_EQ(editor.message.text, "The start stays free of traps.");
-    editor.hovered = 2;
+    editor.selection.hovered = 2;
     click(editor, data, Ray{});
     EXPECT_EQ(editor.message.text, "This needs another piece after it.");
-    editor.hovered = 1;
+    editor.selection.hovered = 1;
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.traps.size(), 1u);
     click(editor, data, Ray{});
@@ -114,7 +114,7 @@ TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     pick_entry(editor, data, {TrayEntry::BuiltIn, 0});
     click(editor, data, Ray{});
     EXPECT_EQ(editor.tool, EditTool::Select);
-    EXPECT_EQ(editor.selected, 1u);
+    EXPECT_EQ(editor.selection.selected, 1u);
 }
 
 TEST_F(Placing, APointIsAddedAfterTheChosenOneAndTheTrapsAfterItMoveOn) {
@@ -124,7 +124,7 @@ TEST_F(Placing, APointIsAddedAfterTheChosenOneAndTheTrapsAfterItMoveOn) {
     editor.course.traps = {*make_trap(TrapKind::Fire, 1, editor.course.route)};
     editor.course.section_starts = {2};
     editor.course.recheck();
-    editor.selected_point = 0;
+    editor.selection.selected_point = 0;
     editor.aim = aim_at(editor, {-7.0f, 0.0f});
     ASSERT_TRUE(editor.aim->ok) << editor.aim->text;
     click(editor, data, Ray{});

@@ -72,7 +72,7 @@ TEST_F(EditorPanels, ListsTenOwnTracksAndArmsOneDelete) {
     editor().own_tracks.clear();
     for (int index = 0; index < 12; ++index)
         editor().own_tracks.push_back({.name = "Track " + std::to_string(index)});
-    editor().delete_armed = 3;
+    editor().selection.delete_armed = 3;
     rebuild();
     EXPECT_TRUE(shows("Track 9"));
     EXPECT_FALSE(shows("Track 10")) << "only the first ten are listed";
@@ -179,7 +179,7 @@ TEST_F(EditorPanels, OffersPublishingOnlyToSignedInPlayers) {
 TEST_F(EditorPanels, ShowsTheChosenPieceOnlyWithTheEditTools) {
     three_pieces();
     editor().course.pieces[2].scale = Vec3(1.5f);
-    editor().selected = 2;
+    editor().selection.selected = 2;
     editor().tool = EditTool::Place;
     rebuild();
     EXPECT_FALSE(shows(label("editor-selected")));
@@ -197,13 +197,13 @@ TEST_F(EditorPanels, ShowsTheChosenPieceOnlyWithTheEditTools) {
             std::ranges::any_of(texts(), [](const std::string& text) { return text.starts_with("Größe ×1,5"); }));
     }
 
-    editor().selected = 0;
+    editor().selection.selected = 0;
     rebuild();
     EXPECT_TRUE(shows("Start"));
     EXPECT_TRUE(shows(translate("editor-start-stays")));
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::Turn, 1})), 0u) << "the start cannot be changed";
 
-    editor().selected = 40;
+    editor().selection.selected = 40;
     rebuild();
     EXPECT_FALSE(shows(label("editor-selected"))) << "a piece that is gone shows nothing";
 }
@@ -215,11 +215,11 @@ TEST_F(EditorPanels, EditsTheTrapOfTheChosenPoint) {
     EXPECT_TRUE(shows(translate("editor-pick-to-set")));
 
     editor().course.traps.push_back({.kind = TrapKind::Float, .node = 2, .reach = 2.0f});
-    editor().selected_point = 2;
+    editor().selection.selected_point = 2;
     rebuild();
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::TrapParam, TrapField::Reach, 1})), 0u)
         << "a platform belongs to the point after its node";
-    editor().selected_point = 3;
+    editor().selection.selected_point = 3;
     rebuild();
     EXPECT_TRUE(shows("Travel 2.0 m"));
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::TrapParam, TrapField::Reach, 1})), 1u);
