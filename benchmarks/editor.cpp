@@ -109,7 +109,7 @@ void measure_hover(const course::LevelFile& level) {
     testing::EditorApp app = himmelsleiter_editor(level);
     Editor& editor = app.editor();
     editor.tool = EditTool::Place;
-    editor.tile = 0;
+    editor.placing.tile = 0;
     // The next piece follows the point in the middle of the view.
     editor.selection.selected_point = editor.course.route.size() / 2;
     std::vector<double> times;
@@ -133,15 +133,16 @@ void measure_hover(const course::LevelFile& level) {
         const auto quick_hit = ray ? ray_piece_hit(editor.course.pieces, *ray) : std::nullopt;
         if (full_hit.has_value() != quick_hit.has_value() || (full_hit && full_hit->piece != quick_hit->piece))
             ++mismatches;
-        aimed += editor.aim ? 1 : 0;
-        placeable += editor.aim && editor.aim->ok ? 1 : 0;
+        aimed += editor.placing.aim ? 1 : 0;
+        placeable += editor.placing.aim && editor.placing.aim->ok ? 1 : 0;
         hovered += editor.selection.hovered ? 1 : 0;
         if (!editor.selection.hovered) {
-            const auto zone = editor.zone;
+            const auto zone = editor.placing.zone;
             const auto full =
                 aim(editor, app.world().resource<EditorData>(), {}, ray, std::nullopt, Search::Everywhere);
-            editor.zone = zone;
-            if (full.has_value() != editor.aim.has_value() || (full && full->text != editor.aim->text)) ++mismatches;
+            editor.placing.zone = zone;
+            if (full.has_value() != editor.placing.aim.has_value() || (full && full->text != editor.placing.aim->text))
+                ++mismatches;
         }
     }
     fmt::print(

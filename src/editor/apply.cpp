@@ -144,7 +144,7 @@ void grow(Editor& editor, int step) {
             piece.scale = Vec3(std::clamp(piece.scale.x * factor, smallest_piece, largest_piece));
         });
     } else {
-        editor.scale = std::clamp(editor.scale * factor, smallest_next, largest_next);
+        editor.placing.scale = std::clamp(editor.placing.scale * factor, smallest_next, largest_next);
     }
 }
 
@@ -652,7 +652,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
             change_piece(editor, *index,
                          [&](PlacedPiece& piece) { piece.rotation = course::yaw_rotation(angle) * piece.rotation; });
         } else {
-            editor.turn += angle;
+            editor.placing.turn += angle;
         }
         break;
     }
@@ -661,7 +661,8 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
             change_piece(editor, *index,
                          [&](PlacedPiece& piece) { piece.translation.y += lift_step * static_cast<float>(step); });
         } else {
-            editor.lift = std::clamp(editor.lift + lift_step * static_cast<float>(step), lowest_lift, highest_lift);
+            editor.placing.lift =
+                std::clamp(editor.placing.lift + lift_step * static_cast<float>(step), lowest_lift, highest_lift);
         }
         break;
     case Kind::Advanced:

@@ -84,7 +84,8 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
                            const SegmentBlocked* collision, const TerrainHeight& terrain) {
     const bool skip = !input.wheel_moved || editor.over_panel;
     if (input.shift && !skip)
-        editor.lift = std::clamp(editor.lift + lift_step * signum(input.wheel), lowest_lift, highest_lift);
+        editor.placing.lift =
+            std::clamp(editor.placing.lift + lift_step * signum(input.wheel), lowest_lift, highest_lift);
 
     bool user_moved = false;
     for (EditorCamera& camera : cameras) {
@@ -122,8 +123,8 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
                 if (length(offset) > 1.0f) orbit.yaw = std::atan2(offset.x, offset.y);
             }
             float least = 20.8f;
-            if (editor.zone && !editor.zone->radii.empty())
-                least = *std::ranges::max_element(editor.zone->radii) * 2.6f;
+            if (editor.placing.zone && !editor.placing.zone->radii.empty())
+                least = *std::ranges::max_element(editor.placing.zone->radii) * 2.6f;
             orbit.distance = std::max({orbit.distance, least, glide_distance});
             orbit.pitch = std::max(orbit.pitch, glide_pitch);
             if (collision) {

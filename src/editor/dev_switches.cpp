@@ -124,12 +124,12 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
         editor.panels.advanced = true;
     else if (panel == "traps") {
         editor.tab = Tab::Traps;
-        editor.pick_kind = PickKind::Trap;
-        editor.pick_item = static_cast<std::uint8_t>(TrapKind::Saw);
+        editor.placing.pick_kind = PickKind::Trap;
+        editor.placing.pick_item = static_cast<std::uint8_t>(TrapKind::Saw);
     } else if (panel == "special") {
         editor.tab = Tab::Special;
-        editor.pick_kind = PickKind::Special;
-        editor.pick_item = static_cast<std::uint8_t>(Special::Pad);
+        editor.placing.pick_kind = PickKind::Special;
+        editor.placing.pick_item = static_cast<std::uint8_t>(Special::Pad);
     } else if (panel == "confirm") {
         editor.course.unsaved = true;
         editor.confirm = EditorAction(EditorAction::Leave);

@@ -98,10 +98,10 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
 void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const ViewDirections& view) {
     const bool chosen = editor.selection.selected && *editor.selection.selected != 0 && editor.tool != EditTool::Place;
     if (!chosen) {
-        if (keys.just_pressed(KeyCode::KeyQ)) editor.turn += snapped_turn;
-        if (keys.just_pressed(KeyCode::KeyE)) editor.turn -= snapped_turn;
-        if (keys.just_pressed(KeyCode::PageUp)) editor.lift += next_lift_step;
-        if (keys.just_pressed(KeyCode::PageDown)) editor.lift -= next_lift_step;
+        if (keys.just_pressed(KeyCode::KeyQ)) editor.placing.turn += snapped_turn;
+        if (keys.just_pressed(KeyCode::KeyE)) editor.placing.turn -= snapped_turn;
+        if (keys.just_pressed(KeyCode::PageUp)) editor.placing.lift += next_lift_step;
+        if (keys.just_pressed(KeyCode::PageDown)) editor.placing.lift -= next_lift_step;
         return;
     }
     const float step = shift ? fine_nudge_step : nudge_step;

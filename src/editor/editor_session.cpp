@@ -180,14 +180,14 @@ void open_course(OpenCourse open) {
     } else if (fresh) {
         editor.course.site = open.choice.site;
         editor.opened = true;
-        editor.tile = 0;
+        editor.placing.tile = 0;
         editor.new_course(data);
         editor.course.unsaved = true;
         editor.say(translate("work-new-started"), true);
     } else if (!(editor.opened && !wanted && open.choice.site == editor.course.site)) {
         editor.course.site = open.choice.site;
         editor.opened = true;
-        editor.tile = 0;
+        editor.placing.tile = 0;
         open_own_course(editor, data, wanted);
     }
 
@@ -234,7 +234,7 @@ void leave_editor(Commands commands, Editor& editor, Query<Entity, With<EditorTh
             commands.despawn(entity);
     }
     editor.caches.piece_entities.clear();
-    editor.preview = {};
+    editor.placing.preview = {};
     editor.drag = {};
     if (!editor.testing) {
         commands.remove_resource<course::Course>();

@@ -310,7 +310,7 @@ std::string model_info(EditorCaches& caches, const EditorData& data, std::uint32
 void Editor::pick_model(std::uint32_t fdid) {
     const auto found = caches.shapes.find(fdid);
     if (found == caches.shapes.end()) {
-        pending_pick = fdid;
+        placing.pending_pick = fdid;
         caches.queue_measure(fdid);
         say(translate("work-loading"), true);
         return;
@@ -325,10 +325,10 @@ void Editor::pick_model(std::uint32_t fdid) {
         tiles.push_back({.fdid = fdid, .scale = 1.0f, .tab = Tab::All});
         tile_of = tiles.end() - 1;
     }
-    tile = static_cast<std::size_t>(tile_of - tiles.begin());
-    pick_kind = PickKind::Tile;
+    placing.tile = static_cast<std::size_t>(tile_of - tiles.begin());
+    placing.pick_kind = PickKind::Tile;
     tool = EditTool::Place;
-    pending_pick.reset();
+    placing.pending_pick.reset();
     std::erase(recent, fdid);
     recent.insert(recent.begin(), fdid);
     if (recent.size() > recent_limit) recent.resize(recent_limit);
@@ -336,7 +336,7 @@ void Editor::pick_model(std::uint32_t fdid) {
     hud_dirty = true;
 
     const float size = max_element(shape.extent());
-    scale = size > largest_start_size ? largest_start_size / size : 1.0f;
+    placing.scale = size > largest_start_size ? largest_start_size / size : 1.0f;
     if (size > largest_start_size) {
         say(translate("work-very-big", {{"size", fmt::format("{:.0f}", size)}}), true);
     } else if (!course::stand_point(shape)) {

@@ -259,21 +259,12 @@ struct EditorSelection {
     void clear();
 };
 
-/// Resource: everything the course editor knows, from one visit to the next.
-struct Editor {
-    EditorCourse course;
-
-    EditTool tool = EditTool::Place;
-    /// 0.5 m and 15 degrees.
-    bool snap = true;
-
-    EditorSelection selection;
-
-    // The next piece.
+/// The next piece: what it is, how it stands, and where it would go.
+struct EditorPlacing {
     PickKind pick_kind = PickKind::Tile;
     /// A `TrapKind` or a `Special`, by `pick_kind`.
     std::uint8_t pick_item = 0;
-    /// Index into `tiles`.
+    /// Index into the tray's `tiles`.
     std::size_t tile = 0;
     /// Radians.
     float turn = 0.0f;
@@ -285,6 +276,19 @@ struct Editor {
     Preview preview;
     /// A model chosen before its shape was known.
     std::optional<std::uint32_t> pending_pick;
+};
+
+/// Resource: everything the course editor knows, from one visit to the next.
+struct Editor {
+    EditorCourse course;
+
+    EditTool tool = EditTool::Place;
+    /// 0.5 m and 15 degrees.
+    bool snap = true;
+
+    EditorSelection selection;
+
+    EditorPlacing placing;
 
     // The tray.
     Tab tab = Tab::Crates;

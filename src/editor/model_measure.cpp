@@ -56,7 +56,7 @@ void collect_measured(Editor& editor) {
         const std::uint32_t fdid = it->first;
         it = editor.caches.measuring.erase(it);
         editor.caches.shapes.insert_or_assign(fdid, std::move(*shape));
-        if (editor.pending_pick == fdid) editor.pick_model(fdid);
+        if (editor.placing.pending_pick == fdid) editor.pick_model(fdid);
     }
 }
 

@@ -52,14 +52,15 @@ struct AimModel {
 };
 
 std::optional<AimModel> aim_model(const Editor& editor) {
-    switch (editor.pick_kind) {
+    switch (editor.placing.pick_kind) {
     case PickKind::Tile:
-        if (editor.tile >= editor.tiles.size()) return std::nullopt;
-        return AimModel{editor.tiles[editor.tile].fdid, editor.tiles[editor.tile].scale * editor.scale};
+        if (editor.placing.tile >= editor.tiles.size()) return std::nullopt;
+        return AimModel{editor.tiles[editor.placing.tile].fdid,
+                        editor.tiles[editor.placing.tile].scale * editor.placing.scale};
     case PickKind::Trap: return std::nullopt;
     case PickKind::Special:
-        if (const auto model = special_model(static_cast<Special>(editor.pick_item)))
-            return AimModel{model->fdid, model->scale * editor.scale};
+        if (const auto model = special_model(static_cast<Special>(editor.placing.pick_item)))
+            return AimModel{model->fdid, model->scale * editor.placing.scale};
         return std::nullopt;
     }
     return std::nullopt;
@@ -90,14 +91,15 @@ std::size_t insert_position(const Editor& editor) {
 }
 
 std::optional<TrapKind> trap_in_hand(const Editor& editor) {
-    if (editor.pick_kind == PickKind::Trap) return static_cast<TrapKind>(editor.pick_item);
-    if (editor.pick_kind == PickKind::Special && static_cast<Special>(editor.pick_item) == Special::Mount)
+    if (editor.placing.pick_kind == PickKind::Trap) return static_cast<TrapKind>(editor.placing.pick_item);
+    if (editor.placing.pick_kind == PickKind::Special &&
+        static_cast<Special>(editor.placing.pick_item) == Special::Mount)
         return TrapKind::Mount;
     return std::nullopt;
 }
 
 std::string hand_title(const Editor& editor, TrapKind kind) {
-    return editor.pick_kind == PickKind::Special ? special_name(Special::Mount) : trap_kind_label(kind);
+    return editor.placing.pick_kind == PickKind::Special ? special_name(Special::Mount) : trap_kind_label(kind);
 }
 
 void click_select(Editor& editor, const Ray& ray) {
@@ -170,8 +172,8 @@ void place_trap_on(Editor& editor, TrapKind kind, std::size_t piece) {
 }
 
 void place_aimed(Editor& editor) {
-    if (!editor.aim) return;
-    const PlaceAim placed = *editor.aim;
+    if (!editor.placing.aim) return;
+    const PlaceAim placed = *editor.placing.aim;
     if (!placed.ok) {
         editor.say(capitalise_first(placed.text), false);
         return;
@@ -186,8 +188,8 @@ void place_aimed(Editor& editor) {
     const std::size_t w = std::min(insert_position(editor), editor.course.route.size());
     editor.course.insert_point(w, placed.point);
     std::string name = translate("work-piece");
-    if (editor.pick_kind == PickKind::Special) {
-        const auto special = static_cast<Special>(editor.pick_item);
+    if (editor.placing.pick_kind == PickKind::Special) {
+        const auto special = static_cast<Special>(editor.placing.pick_item);
         name = special_name(special);
         std::optional<TrapKind> kind;
         if (special == Special::Pad) kind = TrapKind::Pad;
@@ -237,24 +239,24 @@ void pick_entry(Editor& editor, const EditorData& data, const TrayEntry& entry) 
         editor.pick_model(entry.value);
         return;
     }
-    editor.pending_pick.reset();
-    editor.scale = 1.0f;
+    editor.placing.pending_pick.reset();
+    editor.placing.scale = 1.0f;
     editor.tool = EditTool::Place;
     editor.hud_dirty = true;
     switch (entry.kind) {
     case TrayEntry::BuiltIn:
-        editor.tile = entry.value;
-        editor.pick_kind = PickKind::Tile;
+        editor.placing.tile = entry.value;
+        editor.placing.pick_kind = PickKind::Tile;
         break;
     case TrayEntry::Trap:
-        editor.pick_kind = PickKind::Trap;
-        editor.pick_item = static_cast<std::uint8_t>(entry.value);
+        editor.placing.pick_kind = PickKind::Trap;
+        editor.placing.pick_item = static_cast<std::uint8_t>(entry.value);
         editor.say(translate("work-trap-click-piece", {{"trap", trap_kind_label(static_cast<TrapKind>(entry.value))}}),
                    true);
         break;
     case TrayEntry::Special:
-        editor.pick_kind = PickKind::Special;
-        editor.pick_item = static_cast<std::uint8_t>(entry.value);
+        editor.placing.pick_kind = PickKind::Special;
+        editor.placing.pick_item = static_cast<std::uint8_t>(entry.value);
         if (static_cast<Special>(entry.value) == Special::Mount)
             editor.say(translate("work-trap-click-piece", {{"trap", special_name(Special::Mount)}}), true);
         break;
@@ -317,8 +319,8 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
                             const std::optional<Ray>& ray, std::optional<Vec2> offset, Search search) {
     const auto base = build_base(editor);
     if (!base) return std::nullopt;
-    editor.zone = reach_zone(*base, editor.lift);
-    const ReachZone& zone = *editor.zone;
+    editor.placing.zone = reach_zone(*base, editor.placing.lift);
+    const ReachZone& zone = *editor.placing.zone;
     const auto model = aim_model(editor);
     if (!model) return std::nullopt;
 
@@ -334,7 +336,7 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
 
     const SharedShape shape =
         editor.caches.shapes.contains(model->fdid) ? editor.caches.shapes.at(model->fdid) : nullptr;
-    const bool decor = editor.pick_kind == PickKind::Tile && shape && !course::stand_point(*shape);
+    const bool decor = editor.placing.pick_kind == PickKind::Tile && shape && !course::stand_point(*shape);
     bool inside = decor;
     bool outside = false;
     if (!decor) {
@@ -353,10 +355,10 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
             }
         }
     }
-    float yaw = editor.turn;
+    float yaw = editor.placing.turn;
     if (editor.snap) {
         if (inside) l = Vec2(round_to_grid(l.x), round_to_grid(l.y));
-        yaw = std::round(editor.turn / angle_step) * angle_step;
+        yaw = std::round(editor.placing.turn / angle_step) * angle_step;
     }
 
     auto candidate = editor.piece_at(data, model->fdid, model->size, yaw, Vec3(l.x, zone.height, l.y));
@@ -404,31 +406,33 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
 }
 
 void clear_preview(Editor& editor, Commands& commands) {
-    for (const auto& entity : {editor.preview.green, editor.preview.red}) {
+    for (const auto& entity : {editor.placing.preview.green, editor.placing.preview.red}) {
         if (entity) commands.despawn(*entity);
     }
-    editor.preview = {};
+    editor.placing.preview = {};
 }
 
 void update_preview(Editor& editor, Commands& commands) {
-    if (!editor.aim) {
+    if (!editor.placing.aim) {
         clear_preview(editor, commands);
         return;
     }
-    const PlaceAim& placed = *editor.aim;
-    if (editor.preview.green && editor.preview.fdid != placed.piece.fdid) clear_preview(editor, commands);
+    const PlaceAim& placed = *editor.placing.aim;
+    if (editor.placing.preview.green && editor.placing.preview.fdid != placed.piece.fdid)
+        clear_preview(editor, commands);
     const Transform place{placed.piece.translation, placed.piece.rotation, placed.piece.scale};
-    if (!editor.preview.green) {
+    if (!editor.placing.preview.green) {
         const auto copy = [&](Color tint) {
             return commands
                 .spawn(render::ModelRequest::m2(placed.piece.fdid), place, render::SpiritLook{tint},
                        render::NoCollision{}, EditorThing{})
                 .id();
         };
-        editor.preview = {.green = copy(green_tint), .red = copy(red_tint), .fdid = placed.piece.fdid};
+        editor.placing.preview = {.green = copy(green_tint), .red = copy(red_tint), .fdid = placed.piece.fdid};
     }
-    commands.entity(*editor.preview.green).insert(place, placed.ok ? Visibility::Inherited : Visibility::Hidden);
-    commands.entity(*editor.preview.red).insert(place, placed.ok ? Visibility::Hidden : Visibility::Inherited);
+    commands.entity(*editor.placing.preview.green)
+        .insert(place, placed.ok ? Visibility::Inherited : Visibility::Hidden);
+    commands.entity(*editor.placing.preview.red).insert(place, placed.ok ? Visibility::Hidden : Visibility::Inherited);
 }
 
 void click(Editor& editor, const EditorData&, const Ray& ray) {

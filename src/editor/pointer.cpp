@@ -43,18 +43,19 @@ void log_aim(const Editor& editor, EditorInput& input) {
                                    ? *editor.selection.selected_point + 1
                                    : route.size();
     std::string zone = "none";
-    if (editor.zone) {
-        const auto& radii = editor.zone->radii;
-        zone = fmt::format("centre {:.2f},{:.2f},{:.2f} height {:.2f}", editor.zone->centre.x, editor.zone->centre.y,
-                           editor.zone->centre.z, editor.zone->height);
+    if (editor.placing.zone) {
+        const auto& radii = editor.placing.zone->radii;
+        zone = fmt::format("centre {:.2f},{:.2f},{:.2f} height {:.2f}", editor.placing.zone->centre.x,
+                           editor.placing.zone->centre.y, editor.placing.zone->centre.z, editor.placing.zone->height);
         if (!radii.empty())
             zone +=
                 fmt::format(" radii {:.2f}-{:.2f}", *std::ranges::min_element(radii), *std::ranges::max_element(radii));
     }
     std::string aim = "none";
-    if (editor.aim)
-        aim = fmt::format("{:.2f},{:.2f},{:.2f} ok {} {}", editor.aim->point.position.x, editor.aim->point.position.y,
-                          editor.aim->point.position.z, editor.aim->ok, editor.aim->text);
+    if (editor.placing.aim)
+        aim = fmt::format("{:.2f},{:.2f},{:.2f} ok {} {}", editor.placing.aim->point.position.x,
+                          editor.placing.aim->point.position.y, editor.placing.aim->point.position.z,
+                          editor.placing.aim->ok, editor.placing.aim->text);
     std::string last = "none";
     if (!route.empty() && route.back().piece < editor.course.pieces.size()) {
         const PlacedPiece& piece = editor.course.pieces[route.back().piece];
@@ -146,31 +147,33 @@ std::optional<std::size_t> hovered_piece(const Editor& editor, const Ray& ray) {
     const auto hit = ray_piece_hit(editor.course.pieces, ray);
     if (!hit) return std::nullopt;
     const auto base = build_base(editor);
-    const bool trap = editor.pick_kind == PickKind::Trap || (editor.pick_kind == PickKind::Special &&
-                                                             static_cast<Special>(editor.pick_item) == Special::Mount);
+    const bool trap = editor.placing.pick_kind == PickKind::Trap ||
+                      (editor.placing.pick_kind == PickKind::Special &&
+                       static_cast<Special>(editor.placing.pick_item) == Special::Mount);
     if (!base || trap) return hit->piece;
-    const auto plane = plane_distance(ray, base->point.position.y + editor.lift);
+    const auto plane = plane_distance(ray, base->point.position.y + editor.placing.lift);
     if (!plane) return hit->piece;
     return distance(hit->point, ray.origin) <= *plane + hover_beyond_plane ? std::optional(hit->piece) : std::nullopt;
 }
 
 void hover_and_aim(Editor& editor, const EditorData& data, const TerrainHeight& terrain, const PointerFrame& pointer) {
     editor.selection.hovered = pointer.usable() ? hovered_piece(editor, *pointer.ray) : std::nullopt;
-    editor.zone.reset();
+    editor.placing.zone.reset();
     if (editor.tool != EditTool::Place) {
-        editor.aim.reset();
+        editor.placing.aim.reset();
         return;
     }
     if (pointer.aim_override || !editor.selection.hovered) {
         const std::optional<Ray> ray = pointer.usable() ? pointer.ray : std::nullopt;
-        editor.aim = aim(editor, data, terrain, ray, pointer.aim_override);
+        editor.placing.aim = aim(editor, data, terrain, ray, pointer.aim_override);
     } else {
-        editor.aim.reset();
+        editor.placing.aim.reset();
     }
-    const bool trap = editor.pick_kind == PickKind::Trap || (editor.pick_kind == PickKind::Special &&
-                                                             static_cast<Special>(editor.pick_item) == Special::Mount);
-    if (!trap && !editor.zone) {
-        if (const auto base = build_base(editor)) editor.zone = reach_zone(*base, editor.lift);
+    const bool trap = editor.placing.pick_kind == PickKind::Trap ||
+                      (editor.placing.pick_kind == PickKind::Special &&
+                       static_cast<Special>(editor.placing.pick_item) == Special::Mount);
+    if (!trap && !editor.placing.zone) {
+        if (const auto base = build_base(editor)) editor.placing.zone = reach_zone(*base, editor.placing.lift);
     }
 }
 

@@ -92,7 +92,7 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
         const int count = ++uses[name];
         editor.caches.names[tile.fdid] = count == 1 ? name : fmt::format("{} {}", name, count);
     }
-    editor.tile = editor.tiles.empty() ? 0 : std::min(editor.tile, editor.tiles.size() - 1);
+    editor.placing.tile = editor.tiles.empty() ? 0 : std::min(editor.placing.tile, editor.tiles.size() - 1);
 }
 
 std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
@@ -137,14 +137,14 @@ std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
 }
 
 TrayEntry current_tile(const Editor& editor) {
-    switch (editor.pick_kind) {
-    case PickKind::Trap: return {TrayEntry::Trap, editor.pick_item};
-    case PickKind::Special: return {TrayEntry::Special, editor.pick_item};
+    switch (editor.placing.pick_kind) {
+    case PickKind::Trap: return {TrayEntry::Trap, editor.placing.pick_item};
+    case PickKind::Special: return {TrayEntry::Special, editor.placing.pick_item};
     case PickKind::Tile: break;
     }
-    if (editor.tile < editor.tiles.size() && editor.tiles[editor.tile].tab == Tab::All)
-        return {TrayEntry::Object, editor.tiles[editor.tile].fdid};
-    return {TrayEntry::BuiltIn, static_cast<std::uint32_t>(editor.tile)};
+    if (editor.placing.tile < editor.tiles.size() && editor.tiles[editor.placing.tile].tab == Tab::All)
+        return {TrayEntry::Object, editor.tiles[editor.placing.tile].fdid};
+    return {TrayEntry::BuiltIn, static_cast<std::uint32_t>(editor.placing.tile)};
 }
 
 } // namespace halvoria::editor

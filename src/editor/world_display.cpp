@@ -95,15 +95,15 @@ void draw_pieces(Gizmos& lines, const Editor& editor) {
         editor.drag.state != Drag::State::None)
         return;
     if (chose && editor.selection.hovered == editor.selection.selected) return;
-    const bool onto_piece =
-        editor.pick_kind == PickKind::Trap ||
-        (editor.pick_kind == PickKind::Special && static_cast<Special>(editor.pick_item) == Special::Mount);
+    const bool onto_piece = editor.placing.pick_kind == PickKind::Trap ||
+                            (editor.placing.pick_kind == PickKind::Special &&
+                             static_cast<Special>(editor.placing.pick_item) == Special::Mount);
     outline(lines, pieces[*editor.selection.hovered], onto_piece ? tint(green, 1.0f) : tint(white, 0.6f));
 }
 
 void draw_zone(Gizmos& lines, const Editor& editor) {
-    if (editor.tool != EditTool::Place || !editor.zone || editor.zone->radii.empty()) return;
-    const ReachZone& zone = *editor.zone;
+    if (editor.tool != EditTool::Place || !editor.placing.zone || editor.placing.zone->radii.empty()) return;
+    const ReachZone& zone = *editor.placing.zone;
     const float height = zone.height + 0.06f;
     constexpr int segments = 96;
     const auto closed_line = [&](float share, float alpha) {
@@ -132,18 +132,18 @@ void draw_zone(Gizmos& lines, const Editor& editor) {
         };
         lines.line(at(0.15f), at(1.0f), tint(green, 0.08f));
     }
-    if (editor.aim && std::abs(editor.aim->point.position.y - zone.height) > 0.05f) {
+    if (editor.placing.aim && std::abs(editor.placing.aim->point.position.y - zone.height) > 0.05f) {
         lines.line(Vec3(zone.centre.x, zone.height, zone.centre.z),
-                   Vec3(zone.centre.x, editor.aim->point.position.y, zone.centre.z), tint(green, 1.0f));
+                   Vec3(zone.centre.x, editor.placing.aim->point.position.y, zone.centre.z), tint(green, 1.0f));
     }
 }
 
 void draw_aim(Gizmos& lines, const Editor& editor) {
-    if (!editor.aim) return;
+    if (!editor.placing.aim) return;
     const auto base = build_base(editor);
     if (!base) return;
-    const Color colour = editor.aim->ok ? tint(green, 1.0f) : tint(blue, 1.0f);
-    const Vec3 target = editor.aim->point.position;
+    const Color colour = editor.placing.aim->ok ? tint(green, 1.0f) : tint(blue, 1.0f);
+    const Vec3 target = editor.placing.aim->point.position;
     hop_arc(lines, base->point.position, target, colour);
     ring(lines, target + Vec3(0.0f, 0.08f, 0.0f), 0.6f, colour);
 }

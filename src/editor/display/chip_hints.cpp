@@ -43,8 +43,9 @@ void show(auto& style, bool shown) {
 }
 
 std::optional<TrapKind> armed_trap(const Editor& editor) {
-    if (editor.pick_kind == PickKind::Trap) return static_cast<TrapKind>(editor.pick_item);
-    if (editor.pick_kind == PickKind::Special && static_cast<Special>(editor.pick_item) == Special::Mount)
+    if (editor.placing.pick_kind == PickKind::Trap) return static_cast<TrapKind>(editor.placing.pick_item);
+    if (editor.placing.pick_kind == PickKind::Special &&
+        static_cast<Special>(editor.placing.pick_item) == Special::Mount)
         return mount_kind;
     return std::nullopt;
 }
@@ -55,14 +56,15 @@ std::string height_text(float lift) {
 }
 
 std::string place_hint(const Editor& editor) {
-    if (editor.zone && editor.zone->too_high) return translate("editor-hint-lower", {{"why", *editor.zone->too_high}});
-    if (!editor.aim) return translate("editor-hint-aim");
-    const std::string verdict = signed_metres(!editor.aim->works, editor.aim->text);
-    if (!editor.aim->ok) return verdict;
+    if (editor.placing.zone && editor.placing.zone->too_high)
+        return translate("editor-hint-lower", {{"why", *editor.placing.zone->too_high}});
+    if (!editor.placing.aim) return translate("editor-hint-aim");
+    const std::string verdict = signed_metres(!editor.placing.aim->works, editor.placing.aim->text);
+    if (!editor.placing.aim->ok) return verdict;
     std::string how = verdict;
     while (how.ends_with('.'))
         how.pop_back();
-    return translate("editor-hint-place", {{"how", how}, {"height", height_text(editor.lift)}});
+    return translate("editor-hint-place", {{"how", how}, {"height", height_text(editor.placing.lift)}});
 }
 
 std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints& hints, Editor& editor) {

@@ -90,9 +90,9 @@ TEST_F(Apply, SizesTurnsAndHeightsStayWithinTheirBounds) {
         run(editor, {Kind::Turn, 1});
     }
     EXPECT_EQ(editor.course.pieces[1].scale, Vec3(8.0f)) << "the Build tool changes only the next piece";
-    EXPECT_EQ(editor.scale, 4.0f);
-    EXPECT_EQ(editor.lift, -12.0f);
-    EXPECT_NEAR(editor.turn, 40 * 0.2617994f, 1e-4f) << "no wrap";
+    EXPECT_EQ(editor.placing.scale, 4.0f);
+    EXPECT_EQ(editor.placing.lift, -12.0f);
+    EXPECT_NEAR(editor.placing.turn, 40 * 0.2617994f, 1e-4f) << "no wrap";
 }
 
 TEST_F(Apply, TrapStepOffersOnlyWhatFitsThePoint) {
@@ -221,12 +221,12 @@ TEST_F(Apply, TraySteppingAndEras) {
     editor.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
                     {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
     editor.tab = Tab::Traps;
-    editor.pick_kind = PickKind::Special;
+    editor.placing.pick_kind = PickKind::Special;
     run(editor, {Kind::PieceStep, 1});
-    EXPECT_EQ(editor.pick_kind, PickKind::Trap) << "a choice outside the list counts from its start";
-    EXPECT_EQ(editor.pick_item, static_cast<std::uint8_t>(TrapKind::Spikes));
+    EXPECT_EQ(editor.placing.pick_kind, PickKind::Trap) << "a choice outside the list counts from its start";
+    EXPECT_EQ(editor.placing.pick_item, static_cast<std::uint8_t>(TrapKind::Spikes));
     run(editor, {Kind::PieceStep, -2});
-    EXPECT_EQ(editor.pick_item, static_cast<std::uint8_t>(TrapKind::Spin)) << "it wraps";
+    EXPECT_EQ(editor.placing.pick_item, static_cast<std::uint8_t>(TrapKind::Spin)) << "it wraps";
 
     run(editor, {Kind::LibEra, -1});
     EXPECT_EQ(editor.era, 11);

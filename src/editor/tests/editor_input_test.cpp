@@ -94,10 +94,10 @@ TEST(EditorCamera, TheWheelZoomsOrLiftsAndTheViewIsKeptClear) {
 
     input.shift = true;
     (void)camera_step(editor, cameras, input, nullptr, {});
-    EXPECT_EQ(editor.lift, 0.5f) << "one step, however far the wheel turned";
+    EXPECT_EQ(editor.placing.lift, 0.5f) << "one step, however far the wheel turned";
     editor.over_panel = true;
     (void)camera_step(editor, cameras, input, nullptr, {});
-    EXPECT_EQ(editor.lift, 0.5f);
+    EXPECT_EQ(editor.placing.lift, 0.5f);
 
     input = {.right_held = true, .motion = {0.0f, 1000.0f}, .dt = 0.016f};
     (void)camera_step(editor, cameras, input, nullptr, {});

@@ -64,7 +64,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
 
     // A crate from the tray, clicked into the green area beside the start.
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
-    ASSERT_EQ(editor().pick_kind, PickKind::Tile);
+    ASSERT_EQ(editor().placing.pick_kind, PickKind::Tile);
     const Vec3 start = editor().course.route[0].position;
     click_world(start + Vec3(0.0f, 0.0f, -7.5f));
     ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.text.value_or("no message");
@@ -112,7 +112,7 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     click_world(editor().course.route[1].position + Vec3(0.0f, 0.0f, -4.0f));
     ASSERT_EQ(editor().course.route.size(), 3u) << editor().message.text.value_or("");
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Traps));
-    ASSERT_EQ(editor().pick_kind, PickKind::Trap);
+    ASSERT_EQ(editor().placing.pick_kind, PickKind::Trap);
     click_world(editor().course.route[1].position);
     ASSERT_EQ(editor().course.traps.size(), 1u) << editor().message.text.value_or("");
     EXPECT_EQ(editor().course.traps[0].kind, course::TrapKind::Saw);

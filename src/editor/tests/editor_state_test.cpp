@@ -166,7 +166,7 @@ TEST_F(EditorState, PickingALibraryModel) {
     Editor editor;
     editor.caches.shapes[42] = course::box_shape(45.0f, 3.0f, 1.0f);
     editor.pick_model(42);
-    EXPECT_NEAR(editor.scale, 30.0f / 45.0f, 1e-5f);
+    EXPECT_NEAR(editor.placing.scale, 30.0f / 45.0f, 1e-5f);
     EXPECT_EQ(editor.message.text, "Very big (45 m), so it starts smaller (+ / - changes the size).");
     editor.pick_model(42);
     EXPECT_EQ(std::ranges::count(editor.tiles, 42u, &Tile::fdid), 1);
@@ -180,7 +180,7 @@ TEST_F(EditorState, PickingALibraryModel) {
     EXPECT_EQ(std::ranges::count(editor.recent, 42u), 0) << "the oldest went";
 
     editor.pick_model(7);
-    EXPECT_EQ(editor.pending_pick, 7u);
+    EXPECT_EQ(editor.placing.pending_pick, 7u);
     EXPECT_EQ(editor.caches.measure_queue, std::vector<std::uint32_t>{7});
     editor.pick_model(7);
     EXPECT_EQ(editor.caches.measure_queue.size(), 1u);

@@ -60,7 +60,7 @@ TEST_F(Placing, AnAimJustBeyondTheEdgeIsPulledOntoItAndFartherIsTooFar) {
     EXPECT_TRUE(inside->ok) << inside->text;
     EXPECT_NEAR(inside->point.position.z, -9.3f, 1e-4f);
 
-    const float edge = editor.zone->radius_towards({0.0f, -1.0f});
+    const float edge = editor.placing.zone->radius_towards({0.0f, -1.0f});
     const auto pulled = aim_at(editor, {0.0f, -(edge + 2.0f)});
     ASSERT_TRUE(pulled);
     EXPECT_NEAR(pulled->point.position.z, -6.0f - (edge - 0.15f), 1e-3f);
@@ -71,7 +71,7 @@ TEST_F(Placing, AnAimJustBeyondTheEdgeIsPulledOntoItAndFartherIsTooFar) {
     EXPECT_EQ(far->text, "Too far: move it closer to the piece before.");
 
     editor.snap = true;
-    editor.turn = 0.3f;
+    editor.placing.turn = 0.3f;
     const auto snapped = aim_at(editor, {0.3f, -3.3f});
     EXPECT_EQ(snapped->point.position.x, 0.5f);
     EXPECT_EQ(snapped->point.position.z, -9.5f);
@@ -88,7 +88,7 @@ TEST_F(Placing, APieceMayNotGoInsideAnother) {
 
 TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     Editor editor = start_and_crate();
-    editor.aim = aim_at(editor, {0.0f, -3.5f});
+    editor.placing.aim = aim_at(editor, {0.0f, -3.5f});
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.text.value_or("");
     EXPECT_EQ(editor.selection.selected_point, 2u);
@@ -125,8 +125,8 @@ TEST_F(Placing, APointIsAddedAfterTheChosenOneAndTheTrapsAfterItMoveOn) {
     editor.course.section_starts = {2};
     editor.course.recheck();
     editor.selection.selected_point = 0;
-    editor.aim = aim_at(editor, {-7.0f, 0.0f});
-    ASSERT_TRUE(editor.aim->ok) << editor.aim->text;
+    editor.placing.aim = aim_at(editor, {-7.0f, 0.0f});
+    ASSERT_TRUE(editor.placing.aim->ok) << editor.placing.aim->text;
     click(editor, data, Ray{});
     ASSERT_EQ(editor.course.route.size(), 4u);
     EXPECT_EQ(editor.course.route[1].piece, 3u);

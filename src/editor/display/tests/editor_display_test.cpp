@@ -280,19 +280,19 @@ TEST(ChipAndHints, TellTheCourseState) {
     editor.course.problems.clear();
     EXPECT_EQ(chip_state(editor).color, look::green);
 
-    editor.aim = PlaceAim{.works = true, .text = "jump of 2.5 m.", .ok = true};
+    editor.placing.aim = PlaceAim{.works = true, .text = "jump of 2.5 m.", .ok = true};
     for (const float lift : {0.04f, -0.04f}) {
-        editor.lift = lift;
+        editor.placing.lift = lift;
         EXPECT_NE(hint_text(editor).find("Height: same height"), std::string::npos) << hint_text(editor);
     }
-    editor.lift = 1.5f;
+    editor.placing.lift = 1.5f;
     EXPECT_NE(hint_text(editor).find("Height: +1.5 m"), std::string::npos) << hint_text(editor);
     {
         const LanguageScope german(Language::German);
         EXPECT_NE(hint_text(editor).find("Höhe: +1,5 m"), std::string::npos) << hint_text(editor);
     }
-    editor.pick_kind = PickKind::Special;
-    editor.pick_item = static_cast<std::uint8_t>(Special::Mount);
+    editor.placing.pick_kind = PickKind::Special;
+    editor.placing.pick_item = static_cast<std::uint8_t>(Special::Mount);
     EXPECT_NE(hint_text(editor).find("Click a piece of the track"), std::string::npos) << hint_text(editor);
     editor.testing = true;
     EXPECT_EQ(hint_text(editor), translate("editor-hint-building"));
