@@ -107,19 +107,19 @@ void step_tray(Editor& editor, ActionContext& context, int step) {
     const int q = wrap(p + step, std::max(static_cast<int>(list.size()), 1));
     if (static_cast<std::size_t>(q) < list.size()) {
         pick_entry(editor, context.data, list[static_cast<std::size_t>(q)]);
-        editor.page = static_cast<std::size_t>(q) / tiles_per_page;
+        editor.tray.page = static_cast<std::size_t>(q) / tiles_per_page;
     }
 }
 
 void choose_tab(Editor& editor, ActionContext& context, Tab tab) {
-    editor.tab = tab;
-    editor.page = 0;
-    editor.search.clear();
+    editor.tray.tab = tab;
+    editor.tray.page = 0;
+    editor.tray.search.clear();
     const std::vector<TrayEntry> list = tray_tiles(editor, context.data);
     if (list.empty()) return;
     const TrayEntry current = current_tile(editor);
-    const bool stays = current.kind == TrayEntry::BuiltIn && current.value < editor.tiles.size() &&
-                       editor.tiles[current.value].tab == tab &&
+    const bool stays = current.kind == TrayEntry::BuiltIn && current.value < editor.tray.tiles.size() &&
+                       editor.tray.tiles[current.value].tab == tab &&
                        (tab == Tab::Crates || tab == Tab::Beams || tab == Tab::Decks);
     if (!stays) pick_entry(editor, context.data, list.front());
 }
@@ -490,21 +490,21 @@ void confirm(Editor& editor, ActionContext& context, ConfirmChoice choice) {
 
 void favourite(Editor& editor) {
     std::optional<std::uint32_t> model;
-    if (editor.hover_entry && editor.hover_entry->kind == TrayEntry::Object) {
-        model = editor.hover_entry->value;
+    if (editor.tray.hover_entry && editor.tray.hover_entry->kind == TrayEntry::Object) {
+        model = editor.tray.hover_entry->value;
     } else {
         const TrayEntry current = current_tile(editor);
         if (current.kind == TrayEntry::Object) model = current.value;
-        if (current.kind == TrayEntry::BuiltIn && current.value < editor.tiles.size())
-            model = editor.tiles[current.value].fdid;
+        if (current.kind == TrayEntry::BuiltIn && current.value < editor.tray.tiles.size())
+            model = editor.tray.tiles[current.value].fdid;
     }
     if (!model) return;
-    const bool had = std::ranges::find(editor.favourites, *model) != editor.favourites.end();
+    const bool had = std::ranges::find(editor.tray.favourites, *model) != editor.tray.favourites.end();
     if (had)
-        std::erase(editor.favourites, *model);
+        std::erase(editor.tray.favourites, *model);
     else
-        editor.favourites.insert(editor.favourites.begin(), *model);
-    editor.prefs_changed = true;
+        editor.tray.favourites.insert(editor.tray.favourites.begin(), *model);
+    editor.tray.prefs_changed = true;
     editor.say(translate(had ? "work-favourite-off" : "work-favourite-on"), true);
 }
 
@@ -624,7 +624,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::Tab: choose_tab(editor, context, action.as<Tab>()); break;
     case Kind::Tile: {
         const std::vector<TrayEntry> list = tray_tiles(editor, context.data);
-        const std::size_t index = editor.page * tiles_per_page + static_cast<std::size_t>(std::max(step, 0));
+        const std::size_t index = editor.tray.page * tiles_per_page + static_cast<std::size_t>(std::max(step, 0));
         if (step >= 0 && index < list.size()) pick_entry(editor, context.data, list[index]);
         break;
     }
@@ -642,7 +642,8 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::BrowserPage: {
         const auto pages =
             std::max<std::size_t>((tray_tiles(editor, context.data).size() + tiles_per_page - 1) / tiles_per_page, 1);
-        editor.page = static_cast<std::size_t>(wrap(static_cast<int>(editor.page) + step, static_cast<int>(pages)));
+        editor.tray.page =
+            static_cast<std::size_t>(wrap(static_cast<int>(editor.tray.page) + step, static_cast<int>(pages)));
         break;
     }
     case Kind::Search: editor.typing = Typing::Search; break;
@@ -719,15 +720,15 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         break;
     case Kind::Confirm: confirm(editor, context, action.as<ConfirmChoice>()); break;
     case Kind::LibView:
-        editor.tab = Tab::All;
-        editor.view = static_cast<std::uint8_t>(step);
-        editor.page = 0;
+        editor.tray.tab = Tab::All;
+        editor.tray.view = static_cast<std::uint8_t>(step);
+        editor.tray.page = 0;
         break;
     case Kind::LibEra: {
-        const int position = editor.era == all_eras ? 0 : editor.era + 1;
+        const int position = editor.tray.era == all_eras ? 0 : editor.tray.era + 1;
         const int next = wrap(position + step, era_cycle);
-        editor.era = next == 0 ? all_eras : static_cast<std::uint8_t>(next - 1);
-        editor.page = 0;
+        editor.tray.era = next == 0 ? all_eras : static_cast<std::uint8_t>(next - 1);
+        editor.tray.page = 0;
         break;
     }
     case Kind::Favorite: favourite(editor); break;

@@ -57,7 +57,7 @@ bool demo_step_once(Editor& editor, const EditorData& data) {
     const float reach = n == 6 ? demo_last_step : demo_step;
     const Vec3 spot(last.x + reach * turned.x, last.y + demo_rise, last.z + reach * turned.y);
 
-    const Tile& tile = editor.tiles[(7 * n) % editor.tiles.size()];
+    const Tile& tile = editor.tray.tiles[(7 * n) % editor.tray.tiles.size()];
     std::uint32_t fdid = tile.fdid;
     float scale = tile.scale;
     if (n % 2 == 1) {
@@ -123,11 +123,11 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
     else if (panel == "advanced")
         editor.panels.advanced = true;
     else if (panel == "traps") {
-        editor.tab = Tab::Traps;
+        editor.tray.tab = Tab::Traps;
         editor.placing.pick_kind = PickKind::Trap;
         editor.placing.pick_item = static_cast<std::uint8_t>(TrapKind::Saw);
     } else if (panel == "special") {
-        editor.tab = Tab::Special;
+        editor.tray.tab = Tab::Special;
         editor.placing.pick_kind = PickKind::Special;
         editor.placing.pick_item = static_cast<std::uint8_t>(Special::Pad);
     } else if (panel == "confirm") {
@@ -143,13 +143,13 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
         const PastedCode checked = check_pasted_code(code, context.data);
         editor.paste = {.level = checked.level, .message = checked.message};
     } else if (panel == "library") {
-        editor.tab = Tab::All;
-        editor.search = switch_text("HALVORIA_EDITOR_SEARCH").value_or("");
+        editor.tray.tab = Tab::All;
+        editor.tray.search = switch_text("HALVORIA_EDITOR_SEARCH").value_or("");
         const auto view = switch_text("HALVORIA_EDITOR_VIEW");
-        editor.view = view ? parse_number<std::uint8_t>(*view).value_or(0) : 0;
+        editor.tray.view = view ? parse_number<std::uint8_t>(*view).value_or(0) : 0;
         const auto era_text = switch_text("HALVORIA_EDITOR_ERA");
         const auto era = era_text ? parse_number<std::uint64_t>(*era_text) : std::nullopt;
-        editor.era = era && *era <= 11 ? static_cast<std::uint8_t>(*era) : 255;
+        editor.tray.era = era && *era <= 11 ? static_cast<std::uint8_t>(*era) : 255;
     } else if (panel == "publish") {
         open_site_course(editor, context, state, site_course);
     } else if (panel == "community") {
@@ -180,7 +180,7 @@ void end_demo(Editor& editor, ActionContext& context, DevSwitchState& state, con
 void dev_switches(Editor& editor, ActionContext& context, DevSwitchState& state, const PointerFrame&,
                   const SiteCourse& site_course) {
     if (editor.demo_build) {
-        if (editor.course.route.size() < demo_points && !editor.tiles.empty()) {
+        if (editor.course.route.size() < demo_points && !editor.tray.tiles.empty()) {
             if (!demo_step_once(editor, context.data)) editor.demo_build = false;
         } else {
             end_demo(editor, context, state, site_course);

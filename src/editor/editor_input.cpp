@@ -46,7 +46,7 @@ std::string* typing_target(Editor& editor) {
             names.emplace_back();
         return editor.typing_section == 0 ? nullptr : &names[editor.typing_section - 1];
     }
-    case Typing::Search: return &editor.search;
+    case Typing::Search: return &editor.tray.search;
     case Typing::CommunitySearch: return &editor.community.search;
     }
     return nullptr;
@@ -232,7 +232,7 @@ void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
             editor.course.world_dirty = true;
         }
         editor.hud_dirty = true;
-        if (target_kind == Typing::Search) editor.page = 0;
+        if (target_kind == Typing::Search) editor.tray.page = 0;
         if (target_kind == Typing::CommunitySearch && message.key == LogicalKey::Enter) {
             editor.community.page = 0;
             editor.community_refresh = true;

@@ -191,10 +191,10 @@ void open_course(OpenCourse open) {
         open_own_course(editor, data, wanted);
     }
 
-    if (!editor.prefs_loaded) {
-        editor.favourites = open.settings.editor_favorites;
-        editor.recent = open.settings.editor_recent;
-        editor.prefs_loaded = true;
+    if (!editor.tray.prefs_loaded) {
+        editor.tray.favourites = open.settings.editor_favorites;
+        editor.tray.recent = open.settings.editor_recent;
+        editor.tray.prefs_loaded = true;
     }
     rebuild_tiles(editor, data);
     request_build(editor, open.wanted, open.pending);

@@ -320,6 +320,7 @@ void Editor::pick_model(std::uint32_t fdid) {
         return;
     }
     const course::Shape& shape = *found->second;
+    auto& tiles = tray.tiles;
     auto tile_of = std::ranges::find(tiles, fdid, &Tile::fdid);
     if (tile_of == tiles.end()) {
         tiles.push_back({.fdid = fdid, .scale = 1.0f, .tab = Tab::All});
@@ -329,10 +330,11 @@ void Editor::pick_model(std::uint32_t fdid) {
     placing.pick_kind = PickKind::Tile;
     tool = EditTool::Place;
     placing.pending_pick.reset();
+    auto& recent = tray.recent;
     std::erase(recent, fdid);
     recent.insert(recent.begin(), fdid);
     if (recent.size() > recent_limit) recent.resize(recent_limit);
-    prefs_changed = true;
+    tray.prefs_changed = true;
     hud_dirty = true;
 
     const float size = max_element(shape.extent());

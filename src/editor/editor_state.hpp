@@ -67,7 +67,7 @@ struct TrayEntry {
     using enum Kind;
 
     Kind kind = BuiltIn;
-    /// An index into `Editor::tiles`, a FileDataID, a `TrapKind` or a `Special`.
+    /// An index into `EditorTray::tiles`, a FileDataID, a `TrapKind` or a `Special`.
     std::uint32_t value = 0;
 
     bool operator==(const TrayEntry&) const = default;
@@ -278,19 +278,8 @@ struct EditorPlacing {
     std::optional<std::uint32_t> pending_pick;
 };
 
-/// Resource: everything the course editor knows, from one visit to the next.
-struct Editor {
-    EditorCourse course;
-
-    EditTool tool = EditTool::Place;
-    /// 0.5 m and 15 degrees.
-    bool snap = true;
-
-    EditorSelection selection;
-
-    EditorPlacing placing;
-
-    // The tray.
+/// What the tray shows, and the player's favourite and recent models.
+struct EditorTray {
     Tab tab = Tab::Crates;
     /// 0 all, 1 favourites, 2 recent, 3 to 12 one library kind (kind = view - 3).
     std::uint8_t view = 0;
@@ -310,6 +299,21 @@ struct Editor {
     bool prefs_loaded = false;
     /// They changed: the settings must take them and be saved.
     bool prefs_changed = false;
+};
+
+/// Resource: everything the course editor knows, from one visit to the next.
+struct Editor {
+    EditorCourse course;
+
+    EditTool tool = EditTool::Place;
+    /// 0.5 m and 15 degrees.
+    bool snap = true;
+
+    EditorSelection selection;
+
+    EditorPlacing placing;
+
+    EditorTray tray;
 
     EditorCaches caches;
 

@@ -10,29 +10,29 @@ namespace halvoria::editor {
 namespace {
 
 void take_preferences(Editor& editor, const Settings& settings) {
-    if (editor.prefs_loaded) return;
-    editor.favourites = settings.editor_favorites;
-    editor.recent = settings.editor_recent;
-    editor.prefs_loaded = true;
+    if (editor.tray.prefs_loaded) return;
+    editor.tray.favourites = settings.editor_favorites;
+    editor.tray.recent = settings.editor_recent;
+    editor.tray.prefs_loaded = true;
 }
 
 void take_library(Editor& editor, const Library& library) {
     if (library.catalog->empty()) return;
     if (editor.caches.library && editor.caches.library->size() == library.catalog->size()) return;
     editor.caches.library = library.catalog;
-    editor.library_list.reset();
-    if (editor.tab == Tab::All) editor.hud_dirty = true;
+    editor.tray.library_list.reset();
+    if (editor.tray.tab == Tab::All) editor.hud_dirty = true;
 }
 
 void store_preferences(Editor& editor, Mut<Settings>& settings) {
-    if (!editor.prefs_changed) return;
-    editor.prefs_changed = false;
+    if (!editor.tray.prefs_changed) return;
+    editor.tray.prefs_changed = false;
     Settings& changed = settings.edit();
-    changed.editor_favorites = editor.favourites;
-    changed.editor_recent = editor.recent;
+    changed.editor_favorites = editor.tray.favourites;
+    changed.editor_recent = editor.tray.recent;
     save_settings(changed);
     // The favourites and recent views show them.
-    if (editor.tab == Tab::All && (editor.view == 1 || editor.view == 2)) editor.hud_dirty = true;
+    if (editor.tray.tab == Tab::All && (editor.tray.view == 1 || editor.tray.view == 2)) editor.hud_dirty = true;
 }
 
 void start_measuring(Editor& editor, const std::shared_ptr<const casc::CascStorage>& storage) {

@@ -54,9 +54,9 @@ struct AimModel {
 std::optional<AimModel> aim_model(const Editor& editor) {
     switch (editor.placing.pick_kind) {
     case PickKind::Tile:
-        if (editor.placing.tile >= editor.tiles.size()) return std::nullopt;
-        return AimModel{editor.tiles[editor.placing.tile].fdid,
-                        editor.tiles[editor.placing.tile].scale * editor.placing.scale};
+        if (editor.placing.tile >= editor.tray.tiles.size()) return std::nullopt;
+        return AimModel{editor.tray.tiles[editor.placing.tile].fdid,
+                        editor.tray.tiles[editor.placing.tile].scale * editor.placing.scale};
     case PickKind::Trap: return std::nullopt;
     case PickKind::Special:
         if (const auto model = special_model(static_cast<Special>(editor.placing.pick_item)))

@@ -82,52 +82,52 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
     const course::Site& site = course::site_row(editor.course.site);
     if (site.theme && site.theme->piece_set) add_set(tiles, seen, *site.theme->piece_set);
     add_set(tiles, seen, course::general_pieces);
-    editor.tiles = std::move(tiles);
+    editor.tray.tiles = std::move(tiles);
 
     std::map<std::string, int> uses;
-    for (const Tile& tile : editor.tiles) {
+    for (const Tile& tile : editor.tray.tiles) {
         const std::string fallback = tab_fallback(tile.tab);
         std::string name = data.name_of ? data.name_of(tile.fdid, fallback) : fallback;
         if (name.empty()) name = fallback;
         const int count = ++uses[name];
         editor.caches.names[tile.fdid] = count == 1 ? name : fmt::format("{} {}", name, count);
     }
-    editor.placing.tile = editor.tiles.empty() ? 0 : std::min(editor.placing.tile, editor.tiles.size() - 1);
+    editor.placing.tile = editor.tray.tiles.empty() ? 0 : std::min(editor.placing.tile, editor.tray.tiles.size() - 1);
 }
 
 std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
     std::vector<TrayEntry> entries;
-    switch (editor.tab) {
+    switch (editor.tray.tab) {
     case Tab::Crates:
     case Tab::Beams:
     case Tab::Decks:
-        for (std::size_t index = 0; index < editor.tiles.size(); ++index) {
-            const Tile& tile = editor.tiles[index];
-            if (tile.tab == editor.tab && passes(model_info(editor.caches, data, tile.fdid), editor.search))
+        for (std::size_t index = 0; index < editor.tray.tiles.size(); ++index) {
+            const Tile& tile = editor.tray.tiles[index];
+            if (tile.tab == editor.tray.tab && passes(model_info(editor.caches, data, tile.fdid), editor.tray.search))
                 entries.push_back({TrayEntry::BuiltIn, static_cast<std::uint32_t>(index)});
         }
         break;
     case Tab::Traps:
         for (const TrapKind kind : tray_traps) {
-            if (passes(trap_kind_label(kind), editor.search))
+            if (passes(trap_kind_label(kind), editor.tray.search))
                 entries.push_back({TrayEntry::Trap, static_cast<std::uint32_t>(kind)});
         }
         break;
     case Tab::Special:
         for (const Special special : tray_specials) {
-            if (passes(special_name(special), editor.search))
+            if (passes(special_name(special), editor.tray.search))
                 entries.push_back({TrayEntry::Special, static_cast<std::uint32_t>(special)});
         }
         break;
     case Tab::All: {
         if (!editor.caches.library || editor.caches.library->empty()) break;
         const auto models = library_models(*editor.caches.library,
-                                           {.view = editor.view,
-                                            .era = editor.era,
-                                            .search = editor.search,
-                                            .favourites = editor.favourites,
-                                            .recent = editor.recent},
-                                           editor.library_list);
+                                           {.view = editor.tray.view,
+                                            .era = editor.tray.era,
+                                            .search = editor.tray.search,
+                                            .favourites = editor.tray.favourites,
+                                            .recent = editor.tray.recent},
+                                           editor.tray.library_list);
         for (const std::uint32_t fdid : *models)
             entries.push_back({TrayEntry::Object, fdid});
         break;
@@ -142,8 +142,8 @@ TrayEntry current_tile(const Editor& editor) {
     case PickKind::Special: return {TrayEntry::Special, editor.placing.pick_item};
     case PickKind::Tile: break;
     }
-    if (editor.placing.tile < editor.tiles.size() && editor.tiles[editor.placing.tile].tab == Tab::All)
-        return {TrayEntry::Object, editor.tiles[editor.placing.tile].fdid};
+    if (editor.placing.tile < editor.tray.tiles.size() && editor.tray.tiles[editor.placing.tile].tab == Tab::All)
+        return {TrayEntry::Object, editor.tray.tiles[editor.placing.tile].fdid};
     return {TrayEntry::BuiltIn, static_cast<std::uint32_t>(editor.placing.tile)};
 }
 

@@ -71,7 +71,7 @@ std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints&
     if (const auto text = env_text("HALVORIA_EDITOR_HOVER"); text && is_utf8(*text)) {
         if (const auto slot = pretended_slot(*text)) {
             const std::vector<TrayEntry> entries = tray_tiles(editor, *hints.data);
-            const std::uint64_t index = editor.page * tiles_per_page + *slot;
+            const std::uint64_t index = editor.tray.page * tiles_per_page + *slot;
             if (index >= entries.size()) return std::nullopt;
             return std::pair{entries[index], *slot};
         }
@@ -241,7 +241,7 @@ void editor_chip_hints(ChipHints hints) {
     Editor& editor = hints.editor.edit_unmarked();
     const auto hovered = hovered_tile(hints, editor);
     const std::optional<TrayEntry> entry = hovered ? std::optional(hovered->first) : std::nullopt;
-    if (editor.hover_entry != entry) hints.editor.edit().hover_entry = entry;
+    if (editor.tray.hover_entry != entry) hints.editor.edit().tray.hover_entry = entry;
     write_lines(hints, editor);
     write_hover_card(hints, editor, hovered);
     write_tooltip(hints);

@@ -103,7 +103,7 @@ void top_bar(const PanelSources& from) {
 }
 
 void tab_chip(const PanelSources& from, UiBuilder row, const TabLook& tab) {
-    const bool selected = from.editor.tab == tab.tab;
+    const bool selected = from.editor.tray.tab == tab.tab;
     const Color rest = selected ? look::blue : look::ice.with_alpha(0.07f);
     const UiBuilder chip = row.row({.height = 40,
                                     .align = Align::Center,
@@ -122,8 +122,8 @@ void tab_chip(const PanelSources& from, UiBuilder row, const TabLook& tab) {
 }
 
 std::string search_label(const Editor& editor) {
-    if (editor.typing == Typing::Search) return translate("editor-search-typing", {{"text", editor.search}});
-    if (!editor.search.empty()) return translate("editor-search-shown", {{"text", editor.search}});
+    if (editor.typing == Typing::Search) return translate("editor-search-typing", {{"text", editor.tray.search}});
+    if (!editor.tray.search.empty()) return translate("editor-search-shown", {{"text", editor.tray.search}});
     return translate("editor-search-empty");
 }
 
@@ -161,17 +161,17 @@ void view_pill(UiBuilder row, std::string label, std::uint8_t view, bool selecte
 }
 
 void library_filters(const Editor& editor, UiBuilder row) {
-    view_pill(row, translate("editor-view-all"), 0, editor.view == 0);
-    view_pill(row, translate("editor-view-favourites"), 1, editor.view == 1);
-    view_pill(row, translate("editor-view-recent"), 2, editor.view == 2);
+    view_pill(row, translate("editor-view-all"), 0, editor.tray.view == 0);
+    view_pill(row, translate("editor-view-favourites"), 1, editor.tray.view == 1);
+    view_pill(row, translate("editor-view-recent"), 2, editor.tray.view == 2);
     for (std::size_t kind = 0; kind < object_kind_count; ++kind) {
         const auto view = static_cast<std::uint8_t>(kind + 3);
-        view_pill(row, object_kind_key(static_cast<ObjectKind>(kind)), view, editor.view == view);
+        view_pill(row, object_kind_key(static_cast<ObjectKind>(kind)), view, editor.tray.view == view);
     }
     row.spacer();
     button(row, "<", EditorAction{EditorAction::LibEra, -1}, {.width = 34});
     const std::string era =
-        editor.era == all_eras ? translate("editor-all-expansions") : std::string(expansion_name(editor.era));
+        editor.tray.era == all_eras ? translate("editor-all-expansions") : std::string(expansion_name(editor.tray.era));
     row.node(centered({.min_width = 200, .pick = Pick::Ignore})).text(era, editor_text(13, 1, look::light));
     button(row, ">", EditorAction{EditorAction::LibEra, 1}, {.width = 34});
     with_tip(button(row, translate("editor-favourite"), EditorAction::Favorite, {.width = 100}),
@@ -180,7 +180,7 @@ void library_filters(const Editor& editor, UiBuilder row) {
 
 void hint_row(const Editor& editor, UiBuilder tray) {
     const UiBuilder row = tray.row({.min_height = 34, .align = Align::Center, .gap = 6});
-    switch (editor.tab) {
+    switch (editor.tray.tab) {
     case Tab::All: library_filters(editor, row); return;
     case Tab::Traps: row.text(translate("editor-tab-traps"), editor_text(13, 1, look::grey_blue)); return;
     case Tab::Special: row.text(translate("editor-tab-special"), editor_text(13, 1, look::grey_blue)); return;
@@ -207,7 +207,7 @@ std::optional<std::string> tile_badge(const Editor& editor, TrayEntry entry) {
     const auto found = std::ranges::lower_bound(*editor.caches.library, entry.value, {}, &LibraryObject::fdid);
     if (found == editor.caches.library->end() || found->fdid != entry.value) return std::nullopt;
     const std::string era(expansion_short_name(found->era));
-    const bool favourite = std::ranges::find(editor.favourites, entry.value) != editor.favourites.end();
+    const bool favourite = std::ranges::find(editor.tray.favourites, entry.value) != editor.tray.favourites.end();
     return favourite ? "Fav · " + era : era;
 }
 
@@ -262,15 +262,15 @@ void tiles_row(const PanelSources& from, UiBuilder tray) {
     Editor& editor = from.editor;
     const std::vector<TrayEntry> entries = tray_tiles(editor, from.data);
     const std::size_t last = last_page(entries.size());
-    editor.page = std::min(editor.page, last);
+    editor.tray.page = std::min(editor.tray.page, last);
     const UiBuilder row = tray.row({.align = Align::Center, .gap = 10});
     page_arrow(row, "<", -1);
     const TrayEntry chosen = current_tile(editor);
-    const std::size_t first = editor.page * tiles_per_page;
+    const std::size_t first = editor.tray.page * tiles_per_page;
     for (std::size_t slot = 0; slot < tiles_per_page && first + slot < entries.size(); ++slot)
         tile(from, row, entries[first + slot], slot, chosen);
     page_arrow(row, ">", 1);
-    row.text(fmt::format("{} / {}", editor.page + 1, last + 1), editor_text(13, 1, look::grey_blue));
+    row.text(fmt::format("{} / {}", editor.tray.page + 1, last + 1), editor_text(13, 1, look::grey_blue));
 }
 
 void tray(const PanelSources& from) {

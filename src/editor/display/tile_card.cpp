@@ -56,14 +56,14 @@ TileCard object_card(Editor& editor, const EditorData& data, std::uint32_t fdid)
         editor.caches.queue_measure(fdid);
         card.text += translate("work-measuring");
     }
-    if (std::ranges::find(editor.favourites, fdid) != editor.favourites.end())
+    if (std::ranges::find(editor.tray.favourites, fdid) != editor.tray.favourites.end())
         card.text += " " + translate("work-in-favourites");
     return card;
 }
 
 TileCard built_in_card(Editor& editor, const EditorData& data, std::size_t index) {
-    if (editor.tiles.empty()) return {};
-    const Tile tile = editor.tiles[std::min(index, editor.tiles.size() - 1)];
+    if (editor.tray.tiles.empty()) return {};
+    const Tile tile = editor.tray.tiles[std::min(index, editor.tray.tiles.size() - 1)];
     std::string size;
     if (const SharedShape shape = editor.caches.shape_of(data, tile.fdid)) {
         const Vec3 extent = shape->extent() * tile.scale;

@@ -218,9 +218,9 @@ TEST_F(Apply, SavingFirstOpensTheTrackThatWasAskedFor) {
 
 TEST_F(Apply, TraySteppingAndEras) {
     Editor editor;
-    editor.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
-                    {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
-    editor.tab = Tab::Traps;
+    editor.tray.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
+                         {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
+    editor.tray.tab = Tab::Traps;
     editor.placing.pick_kind = PickKind::Special;
     run(editor, {Kind::PieceStep, 1});
     EXPECT_EQ(editor.placing.pick_kind, PickKind::Trap) << "a choice outside the list counts from its start";
@@ -229,9 +229,9 @@ TEST_F(Apply, TraySteppingAndEras) {
     EXPECT_EQ(editor.placing.pick_item, static_cast<std::uint8_t>(TrapKind::Spin)) << "it wraps";
 
     run(editor, {Kind::LibEra, -1});
-    EXPECT_EQ(editor.era, 11);
+    EXPECT_EQ(editor.tray.era, 11);
     run(editor, {Kind::LibEra, 1});
-    EXPECT_EQ(editor.era, 255);
+    EXPECT_EQ(editor.tray.era, 255);
 }
 
 TEST_F(Apply, PasteChecksSayWhatIsWrong) {

@@ -115,7 +115,7 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     Editor editor = opened("Offen");
     editor.course.route.pop_back();
     const EditedCourse edited = editor.course;
-    editor.tiles.clear();
+    editor.tray.tiles.clear();
     ImportWorld world;
     const auto level = course::level_from_text(testing::small_level("Gipfel"));
     ASSERT_TRUE(import_level(editor, world.context, *level, folder.path()));
@@ -123,7 +123,7 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     // The world follows: its course, the tray of the level's site, the race's site and the camera's focus.
     EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(editor.course.site, editor.build_ticket));
     EXPECT_NE(editor.build_ticket, 0u);
-    EXPECT_FALSE(editor.tiles.empty());
+    EXPECT_FALSE(editor.tray.tiles.empty());
     EXPECT_EQ(world.choice.site, editor.course.site);
     EXPECT_EQ(world.orbit.focus, editor.course.route.back().position);
     EXPECT_EQ(world.orbit.distance, 40.0f);

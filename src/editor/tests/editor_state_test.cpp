@@ -169,15 +169,15 @@ TEST_F(EditorState, PickingALibraryModel) {
     EXPECT_NEAR(editor.placing.scale, 30.0f / 45.0f, 1e-5f);
     EXPECT_EQ(editor.message.text, "Very big (45 m), so it starts smaller (+ / - changes the size).");
     editor.pick_model(42);
-    EXPECT_EQ(std::ranges::count(editor.tiles, 42u, &Tile::fdid), 1);
+    EXPECT_EQ(std::ranges::count(editor.tray.tiles, 42u, &Tile::fdid), 1);
 
     for (std::uint32_t fdid = 100; fdid < 137; ++fdid) {
         editor.caches.shapes[fdid] = course::box_shape(2.0f, 2.0f, 1.0f);
         editor.pick_model(fdid);
     }
-    EXPECT_EQ(editor.recent.size(), 36u);
-    EXPECT_EQ(editor.recent.front(), 136u);
-    EXPECT_EQ(std::ranges::count(editor.recent, 42u), 0) << "the oldest went";
+    EXPECT_EQ(editor.tray.recent.size(), 36u);
+    EXPECT_EQ(editor.tray.recent.front(), 136u);
+    EXPECT_EQ(std::ranges::count(editor.tray.recent, 42u), 0) << "the oldest went";
 
     editor.pick_model(7);
     EXPECT_EQ(editor.placing.pending_pick, 7u);

@@ -27,19 +27,19 @@ struct Measuring : ::testing::Test {
 
 TEST_F(Measuring, PreferencesComeFromTheSettingsOnceAndGoBackWhenChanged) {
     app.update();
-    EXPECT_EQ(editor().favourites, (std::vector<std::uint32_t>{5, 6}));
-    EXPECT_EQ(editor().recent, (std::vector<std::uint32_t>{7}));
+    EXPECT_EQ(editor().tray.favourites, (std::vector<std::uint32_t>{5, 6}));
+    EXPECT_EQ(editor().tray.recent, (std::vector<std::uint32_t>{7}));
     app.world().edit_resource<Settings>().editor_recent = {99};
     app.update();
-    EXPECT_EQ(editor().recent, (std::vector<std::uint32_t>{7})) << "read once";
+    EXPECT_EQ(editor().tray.recent, (std::vector<std::uint32_t>{7})) << "read once";
 
-    editor().favourites.push_back(8);
-    editor().prefs_changed = true;
-    editor().tab = Tab::All;
-    editor().view = 1;
+    editor().tray.favourites.push_back(8);
+    editor().tray.prefs_changed = true;
+    editor().tray.tab = Tab::All;
+    editor().tray.view = 1;
     editor().hud_dirty = false;
     app.update();
-    EXPECT_FALSE(editor().prefs_changed);
+    EXPECT_FALSE(editor().tray.prefs_changed);
     EXPECT_TRUE(editor().hud_dirty);
     EXPECT_EQ(app.world().resource<Settings>().editor_favorites, (std::vector<std::uint32_t>{5, 6, 8}));
     const auto saved = read_text_file(saves / "settings.toml");
@@ -53,7 +53,7 @@ TEST_F(Measuring, ANewCatalogReplacesTheSnapshot) {
     EXPECT_FALSE(editor().caches.library);
     Library& library = app.world().edit_resource<Library>();
     library.catalog = std::make_shared<const Catalog>(Catalog{classify(3, "world/a/crate.m2")});
-    editor().tab = Tab::All;
+    editor().tray.tab = Tab::All;
     editor().hud_dirty = false;
     app.update();
     ASSERT_TRUE(editor().caches.library);

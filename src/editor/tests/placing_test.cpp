@@ -17,8 +17,8 @@ Editor start_and_crate() {
     Editor editor;
     editor.course.pieces = {block(start_piece_model, Vec3(0.0f)), block(crate, {0, 0, -6})};
     editor.course.route = {point_on(0, Vec3(0.0f)), point_on(1, {0, 0, -6})};
-    editor.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
-                    {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
+    editor.tray.tiles = {{.fdid = crate, .scale = 1.0f, .tab = Tab::Crates},
+                         {.fdid = deck, .scale = 1.0f, .tab = Tab::Decks}};
     editor.course.recheck();
     return editor;
 }

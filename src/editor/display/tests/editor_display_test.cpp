@@ -163,18 +163,18 @@ TEST_F(EditorDisplay, OffersTheWholeLibraryOnlyOnAnInstallation) {
 
 TEST_F(EditorDisplay, PagesTheTrayAndPullsAPageBackIntoRange) {
     app.act(EditorAction(EditorAction::Tab, Tab::Traps));
-    editor().page = 5;
+    editor().tray.page = 5;
     editor().hud_dirty = true;
     app.frames();
     // Eleven traps: two pages.
-    EXPECT_EQ(editor().page, 1u);
+    EXPECT_EQ(editor().tray.page, 1u);
     EXPECT_TRUE(shows("2 / 2"));
     EXPECT_EQ(app.world().query<const TileSlot>().count(), 2u);
 
-    editor().search = "no such thing";
+    editor().tray.search = "no such thing";
     editor().hud_dirty = true;
     app.frames();
-    EXPECT_EQ(editor().page, 0u);
+    EXPECT_EQ(editor().tray.page, 0u);
     EXPECT_TRUE(shows("1 / 1"));
     EXPECT_EQ(app.world().query<const TileSlot>().count(), 0u);
     EXPECT_EQ(count_actions(Action(EditorAction{EditorAction::BrowserPage, -1})), 1u);
@@ -185,7 +185,7 @@ TEST_F(EditorDisplay, BadgesLibraryTilesWithTheirExpansionAndFavourites) {
         classify(500, "world/expansion02/doodads/crate01.m2"),
         classify(501, "world/expansion02/doodads/crate02.m2"),
     });
-    editor().favourites = {501};
+    editor().tray.favourites = {501};
     app.act(EditorAction(EditorAction::Tab, Tab::All));
     app.frames();
     ASSERT_EQ(app.world().query<const TileSlot>().count(), 2u);
@@ -237,8 +237,8 @@ TEST_F(EditorDisplay, ShowsTheCardOfAPretendedHoverAndItsPlace) {
     app.act(EditorAction(EditorAction::Tab, Tab::Traps));
     const ScopedEnv hover{"HALVORIA_EDITOR_HOVER", "+2"};
     app.frames();
-    ASSERT_TRUE(editor().hover_entry);
-    EXPECT_EQ(*editor().hover_entry, (TrayEntry{TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Fire)}));
+    ASSERT_TRUE(editor().tray.hover_entry);
+    EXPECT_EQ(*editor().tray.hover_entry, (TrayEntry{TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Fire)}));
     const Style card = style_of<HoverCard>();
     EXPECT_TRUE(card.display);
     EXPECT_EQ(card.left, Length(379.0f));
@@ -248,7 +248,7 @@ TEST_F(EditorDisplay, ShowsTheCardOfAPretendedHoverAndItsPlace) {
 
     const ScopedEnv past{"HALVORIA_EDITOR_HOVER", "40"};
     app.frames();
-    EXPECT_FALSE(editor().hover_entry);
+    EXPECT_FALSE(editor().tray.hover_entry);
     EXPECT_FALSE(style_of<HoverCard>().display);
 }
 
@@ -319,11 +319,11 @@ TEST(TileCards, DescribeEveryKindOfEntry) {
     Editor editor;
     const EditorData data = testing::block_data();
     rebuild_tiles(editor, data);
-    ASSERT_FALSE(editor.tiles.empty());
+    ASSERT_FALSE(editor.tray.tiles.empty());
     const TileCard built_in = tile_card(editor, data, {TrayEntry::BuiltIn, 0});
     EXPECT_TRUE(built_in.text.starts_with("To jump onto. ")) << built_in.text;
     EXPECT_NE(built_in.text.find(" m high."), std::string::npos) << built_in.text;
-    EXPECT_EQ(built_in.picture, (PictureKey{PictureKind::Model, editor.tiles[0].fdid}));
+    EXPECT_EQ(built_in.picture, (PictureKey{PictureKind::Model, editor.tray.tiles[0].fdid}));
 
     const TileCard spikes = tile_card(editor, data, {TrayEntry::Trap, static_cast<std::uint32_t>(TrapKind::Spikes)});
     EXPECT_EQ(spikes.picture, (PictureKey{PictureKind::Icon, 1344645}));
