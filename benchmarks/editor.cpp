@@ -89,7 +89,7 @@ testing::EditorApp himmelsleiter_editor(const course::LevelFile& level) {
     Editor& editor = app.editor();
     editor.course.site = course::SiteId::Himmelsleiter;
     (void)editor.load_level(app.world().resource<EditorData>(), level);
-    editor.look_at.reset();
+    editor.camera.look_at.reset();
     auto& orbit = *app.world().edit<render::OrbitCamera>(app.camera);
     orbit.focus = editor.course.route[editor.course.route.size() / 2].position;
     orbit.distance = 40.0f;

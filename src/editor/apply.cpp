@@ -208,8 +208,8 @@ void frame_all(Editor& editor, ActionContext& context) {
         low = glm::min(low, point.position);
         high = glm::max(high, point.position);
     }
-    editor.look_at = (low + high) * 0.5f;
-    editor.frame_all = true;
+    editor.camera.look_at = (low + high) * 0.5f;
+    editor.camera.frame_all = true;
     const float diagonal = distance(low, high);
     for (const CameraHandle& camera : context.cameras) {
         camera.orbit->distance = std::clamp(1.1f * diagonal + 14.0f, 10.0f, 220.0f);

@@ -114,9 +114,9 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
             }
             if (input.home && !editor.course.route.empty()) orbit.focus = editor.course.route.back().position;
         }
-        if (editor.look_at) {
-            const Vec3 target = *editor.look_at;
-            if (editor.frame_all) {
+        if (editor.camera.look_at) {
+            const Vec3 target = *editor.camera.look_at;
+            if (editor.camera.frame_all) {
                 const course::Site& site = course::site_row(editor.course.site);
                 const Vec2 axis = site.rock ? site.rock->point : site.start_point;
                 const Vec2 offset = xz(target) - Vec2(-axis.y, -axis.x);
@@ -140,8 +140,8 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
         }
     }
 
-    const bool clearing = editor.clear_view_time > 0.0f;
-    if (clearing) editor.clear_view_time = user_moved ? 0.0f : editor.clear_view_time - input.dt;
+    const bool clearing = editor.camera.clear_view_time > 0.0f;
+    if (clearing) editor.camera.clear_view_time = user_moved ? 0.0f : editor.camera.clear_view_time - input.dt;
     if (clearing && collision) {
         for (EditorCamera& camera : cameras) {
             render::OrbitCamera& orbit = *camera.orbit;
@@ -155,12 +155,12 @@ ViewDirections camera_step(Editor& editor, std::span<EditorCamera> cameras, cons
         }
     }
 
-    if (editor.look_at) {
-        editor.frame_all = false;
-        const Vec3 target = *editor.look_at;
+    if (editor.camera.look_at) {
+        editor.camera.frame_all = false;
+        const Vec3 target = *editor.camera.look_at;
         const bool arrived = std::ranges::all_of(
             cameras, [&](const EditorCamera& camera) { return distance(camera.orbit->focus, target) <= glide_done; });
-        if (user_moved || arrived) editor.look_at.reset();
+        if (user_moved || arrived) editor.camera.look_at.reset();
     }
 
     for (const EditorCamera& camera : cameras) {

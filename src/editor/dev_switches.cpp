@@ -108,8 +108,8 @@ void open_site_course(Editor& editor, ActionContext& context, DevSwitchState& st
     editor.course.file.reset();
     editor.course.unsaved = true;
     // The camera was on its way to the end of the demonstration, which is gone: it goes to this course's end.
-    editor.look_at = editor.course.route.back().position;
-    editor.frame_all = true;
+    editor.camera.look_at = editor.course.route.back().position;
+    editor.camera.frame_all = true;
     editor.course.world_dirty = true;
     state.publish_frames = 1;
 }
@@ -167,8 +167,9 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
 
 void end_demo(Editor& editor, ActionContext& context, DevSwitchState& state, const SiteCourse& site_course) {
     editor.demo_build = false;
-    editor.look_at = editor.course.route.empty() ? std::nullopt : std::optional(editor.course.route.back().position);
-    editor.frame_all = true;
+    editor.camera.look_at =
+        editor.course.route.empty() ? std::nullopt : std::optional(editor.course.route.back().position);
+    editor.camera.frame_all = true;
     if (switch_text("HALVORIA_EDITOR_DEMO") == "traps") demo_traps(editor);
     if (const auto panel = switch_text("HALVORIA_EDITOR_PANEL"))
         open_panel(editor, context, state, *panel, site_course);

@@ -66,7 +66,7 @@ void take_cameras(OpenCourse& open, bool back) {
     const auto& route = open.editor.course.route;
     const Vec3 target =
         route.empty() ? Vec3(-site.start_point.y, site.water_level, -site.start_point.x) : route.back().position;
-    const std::optional<SavedCamera> saved = std::exchange(open.editor.camera_before_test, std::nullopt);
+    const std::optional<SavedCamera> saved = std::exchange(open.editor.camera.camera_before_test, std::nullopt);
 
     for (auto [entity, camera] : open.cameras) {
         const bool known =
@@ -97,9 +97,9 @@ void take_cameras(OpenCourse& open, bool back) {
         }
     }
     if (!back) {
-        open.editor.look_at = target;
-        open.editor.frame_all = true;
-        open.editor.clear_view_time = opening_clear_view;
+        open.editor.camera.look_at = target;
+        open.editor.camera.frame_all = true;
+        open.editor.camera.clear_view_time = opening_clear_view;
     }
 }
 

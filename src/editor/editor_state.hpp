@@ -301,6 +301,16 @@ struct EditorTray {
     bool prefs_changed = false;
 };
 
+/// What the editor asks of its orbit cameras.
+struct EditorView {
+    /// A point to glide to.
+    std::optional<Vec3> look_at;
+    bool frame_all = false;
+    std::optional<SavedCamera> camera_before_test;
+    /// Seconds during which the view is kept clear of terrain and buildings.
+    float clear_view_time = 0.0f;
+};
+
 /// Resource: everything the course editor knows, from one visit to the next.
 struct Editor {
     EditorCourse course;
@@ -323,13 +333,7 @@ struct Editor {
     /// The section, from 1, whose name is being typed.
     std::size_t typing_section = 0;
 
-    // The camera.
-    /// A point to glide to.
-    std::optional<Vec3> look_at;
-    bool frame_all = false;
-    std::optional<SavedCamera> camera_before_test;
-    /// Seconds during which the view is kept clear of terrain and buildings.
-    float clear_view_time = 0.0f;
+    EditorView camera;
 
     Panels panels;
     /// The intro was finished: the settings take note.

@@ -203,7 +203,7 @@ void place_aimed(Editor& editor) {
     editor.selection.selected_point = w;
     editor.selection.selected = editor.course.route[w].piece;
     editor.selection.delete_armed.reset();
-    editor.look_at = editor.course.route[w].position;
+    editor.camera.look_at = editor.course.route[w].position;
     editor.say(translate("work-placed", {{"name", name}, {"how", signed_metres(false, placed.text)}}), true);
 }
 

@@ -38,11 +38,11 @@ void start_test_run(Editor& editor, ActionContext& context, std::optional<std::s
     editor.mode_before_test = static_cast<std::uint8_t>(context.choice.mode);
     context.choice.mode = rivals ? Mode::Wettkampf : Mode::Solo;
 
-    editor.camera_before_test.reset();
+    editor.camera.camera_before_test.reset();
     for (const CameraHandle& camera : context.cameras) {
         if (!camera.active) continue;
         const render::OrbitCamera& orbit = *camera.orbit;
-        editor.camera_before_test =
+        editor.camera.camera_before_test =
             SavedCamera{.focus = orbit.focus, .distance = orbit.distance, .yaw = orbit.yaw, .pitch = orbit.pitch};
         break;
     }

@@ -58,9 +58,9 @@ TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
     EXPECT_FALSE(editor.course.file.has_value()) << "a save must not write it over the course that was open";
     EXPECT_TRUE(editor.course.unsaved);
     // The camera glides to the end of this course, not to where the demonstration ended.
-    ASSERT_TRUE(editor.look_at.has_value());
-    EXPECT_EQ(*editor.look_at, editor.course.route.back().position);
-    EXPECT_TRUE(editor.frame_all);
+    ASSERT_TRUE(editor.camera.look_at.has_value());
+    EXPECT_EQ(*editor.camera.look_at, editor.course.route.back().position);
+    EXPECT_TRUE(editor.camera.frame_all);
     // The course it replaced is one undo away.
     ASSERT_TRUE(editor.course.history.undo(editor.course));
     EXPECT_EQ(editor.course.route.size(), 1u);

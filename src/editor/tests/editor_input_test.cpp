@@ -116,16 +116,16 @@ TEST(EditorCamera, TheWheelZoomsOrLiftsAndTheViewIsKeptClear) {
 
 TEST(EditorCamera, AGlideEndsWhenTheUserMovesTheCamera) {
     Editor editor;
-    editor.look_at = Vec3(10, 0, 0);
+    editor.camera.look_at = Vec3(10, 0, 0);
     render::OrbitCamera orbit;
     std::vector<EditorCamera> cameras{{.orbit = &orbit, .active = true}};
     (void)camera_step(editor, cameras, {.dt = 0.1f}, nullptr, {});
     EXPECT_GT(orbit.focus.x, 0.0f);
     EXPECT_LT(orbit.focus.x, 10.0f);
     EXPECT_GE(orbit.pitch, 0.78f);
-    EXPECT_TRUE(editor.look_at);
+    EXPECT_TRUE(editor.camera.look_at);
     (void)camera_step(editor, cameras, {.keys_w = true, .dt = 0.1f}, nullptr, {});
-    EXPECT_FALSE(editor.look_at);
+    EXPECT_FALSE(editor.camera.look_at);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
 
     /// Once the camera has come to rest, points the mouse at a spot and clicks.
     void click_world(Vec3 point) {
-        for (int frame = 0; frame < 600 && editor().look_at; ++frame)
+        for (int frame = 0; frame < 600 && editor().camera.look_at; ++frame)
             editor_app.frames();
         const auto pixel = editor_app.on_screen(point);
         ASSERT_TRUE(pixel) << "the point is behind the camera";

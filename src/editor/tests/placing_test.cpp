@@ -93,7 +93,7 @@ TEST_F(Placing, ClicksPlacePiecesAndTraps) {
     ASSERT_EQ(editor.course.route.size(), 3u) << editor.message.text.value_or("");
     EXPECT_EQ(editor.selection.selected_point, 2u);
     EXPECT_EQ(editor.course.history.undo_list.size(), 1u);
-    EXPECT_EQ(editor.look_at, editor.course.route[2].position);
+    EXPECT_EQ(editor.camera.look_at, editor.course.route[2].position);
     EXPECT_NE(editor.message.text->find("Piece placed: Jump"), std::string::npos) << *editor.message.text;
 
     // With a trap in hand, a click onto a piece puts it on that piece's first point.
