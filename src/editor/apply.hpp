@@ -18,7 +18,8 @@
 #include <span>
 #include <string>
 
-// Every change that the player makes in the editor arrives as an `EditorAction` and is applied here.
+// Every change that the player makes in the editor arrives as an `EditorAction`, which `apply_action` hands to the rule
+// that carries it out.
 namespace halvoria::editor {
 
 struct ActionContext;

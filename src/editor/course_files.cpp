@@ -1,10 +1,14 @@
 #include "editor/course_files.hpp"
 
 #include "base/i18n.hpp"
+#include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/tray.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 namespace halvoria::editor {
@@ -81,6 +85,62 @@ bool import_level(Editor& editor, ActionContext& context, const course::LevelFil
     if (!saved) return false;
     editor.say(translate("editor-imported", {{"name", name}}), true);
     return true;
+}
+
+std::optional<course::OwnTrack> own_track(std::optional<Path>& parked, std::span<const course::OwnTrack> tracks,
+                                          std::size_t index) {
+    if (const auto path = std::exchange(parked, std::nullopt)) {
+        const auto found = std::ranges::find(tracks, *path, &course::OwnTrack::path);
+        if (found == tracks.end()) return std::nullopt;
+        return *found;
+    }
+    if (index >= tracks.size()) return std::nullopt;
+    return tracks[index];
+}
+
+bool load_track(Editor& editor, ActionContext& context, const course::OwnTrack& track) {
+    const auto text = read_text_file(track.path);
+    if (!text) return false;
+    const auto level = course::level_from_text(*text);
+    if (!level) return false;
+    if (!editor.load_level(context.data, *level)) {
+        editor.say(translate("work-load-failed"), false);
+        return false;
+    }
+    rebuild_tiles(editor, context.data);
+    editor.panels.levels = false;
+    editor.course.file = track.path;
+    if (!editor.course.route.empty()) focus_camera(context.cameras, editor.course.route.back().position);
+    if (context.choice.site != track.site) context.choice.site = track.site;
+    request_build(editor, context.wanted, context.pending);
+    editor.say(translate("work-loaded", {{"name", track.name}}), true);
+    return true;
+}
+
+void delete_track(EditorCourse& course, EditorSelection& selection, EditorMessage& message,
+                  std::vector<course::OwnTrack>& tracks, std::size_t index) {
+    if (selection.delete_armed != index) {
+        selection.delete_armed = index;
+        message.say(translate("work-delete-ask"), false);
+        return;
+    }
+    selection.delete_armed.reset();
+    if (index >= tracks.size()) return;
+    const course::OwnTrack track = tracks[index];
+    std::error_code error;
+    const auto folder = std::filesystem::weakly_canonical(course::levels_folder(), error);
+    const auto file = std::filesystem::weakly_canonical(track.path, error);
+    if (error || file.parent_path() != folder) return;
+    if (std::filesystem::remove(file, error) && !error) {
+        if (course.file && std::filesystem::weakly_canonical(*course.file, error) == file) {
+            course.file.reset();
+            course.unsaved = true;
+        }
+        message.say(translate("work-deleted", {{"name", track.name}}), true);
+    } else {
+        message.say(translate("work-delete-failed", {{"error", error ? error.message() : "not found"}}), false);
+    }
+    tracks = course::list_own_tracks(course::levels_folder());
 }
 
 } // namespace halvoria::editor

@@ -157,6 +157,12 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     return true;
 }
 
+void EditorCourse::begin_edit() {
+    history.push(*this);
+    unsaved = true;
+    world_dirty = true;
+}
+
 void EditorCourse::recheck() {
     const std::size_t points = route.size();
     std::vector<MoveCheck> verdicts;

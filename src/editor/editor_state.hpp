@@ -231,6 +231,9 @@ struct EditorCourse : EditedCourse {
     /// The lists alone, as the undo history keeps them.
     EditedCourse& lists() { return *this; }
 
+    /// Before a change: one undo step, after which the course is not saved and its models must follow it.
+    void begin_edit();
+
     /// Judges every move of the route again.
     void recheck();
 

@@ -79,9 +79,7 @@ std::optional<std::size_t> first_point_on(const Editor& editor, std::size_t piec
 }
 
 void edit_step(Editor& editor) {
-    editor.course.history.push(editor.course);
-    editor.course.unsaved = true;
-    editor.course.world_dirty = true;
+    editor.course.begin_edit();
     editor.hud_dirty = true;
 }
 

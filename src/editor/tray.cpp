@@ -136,15 +136,15 @@ std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
     return entries;
 }
 
-TrayEntry current_tile(const Editor& editor) {
-    switch (editor.placing.pick_kind) {
-    case PickKind::Trap: return {TrayEntry::Trap, editor.placing.pick_item};
-    case PickKind::Special: return {TrayEntry::Special, editor.placing.pick_item};
+TrayEntry current_tile(const EditorPlacing& placing, const EditorTray& tray) {
+    switch (placing.pick_kind) {
+    case PickKind::Trap: return {TrayEntry::Trap, placing.pick_item};
+    case PickKind::Special: return {TrayEntry::Special, placing.pick_item};
     case PickKind::Tile: break;
     }
-    if (editor.placing.tile < editor.tray.tiles.size() && editor.tray.tiles[editor.placing.tile].tab == Tab::All)
-        return {TrayEntry::Object, editor.tray.tiles[editor.placing.tile].fdid};
-    return {TrayEntry::BuiltIn, static_cast<std::uint32_t>(editor.placing.tile)};
+    if (placing.tile < tray.tiles.size() && tray.tiles[placing.tile].tab == Tab::All)
+        return {TrayEntry::Object, tray.tiles[placing.tile].fdid};
+    return {TrayEntry::BuiltIn, static_cast<std::uint32_t>(placing.tile)};
 }
 
 } // namespace halvoria::editor

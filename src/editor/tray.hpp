@@ -39,6 +39,6 @@ void rebuild_tiles(Editor& editor, const EditorData& data);
 std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data);
 
 /// The editor's current choice as a tray entry.
-TrayEntry current_tile(const Editor& editor);
+TrayEntry current_tile(const EditorPlacing& placing, const EditorTray& tray);
 
 } // namespace halvoria::editor

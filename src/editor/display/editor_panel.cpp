@@ -265,7 +265,7 @@ void tiles_row(const PanelSources& from, UiBuilder tray) {
     editor.tray.page = std::min(editor.tray.page, last);
     const UiBuilder row = tray.row({.align = Align::Center, .gap = 10});
     page_arrow(row, "<", -1);
-    const TrayEntry chosen = current_tile(editor);
+    const TrayEntry chosen = current_tile(editor.placing, editor.tray);
     const std::size_t first = editor.tray.page * tiles_per_page;
     for (std::size_t slot = 0; slot < tiles_per_page && first + slot < entries.size(); ++slot)
         tile(from, row, entries[first + slot], slot, chosen);
