@@ -37,7 +37,7 @@ bool asks_first(Editor& editor, const EditorAction& action) {
 }
 
 void step_tray(Editor& editor, ActionContext& context, int step) {
-    const std::vector<TrayEntry> list = tray_tiles(editor, context.data);
+    const std::vector<TrayEntry> list = tray_tiles(editor.tray, editor.caches, context.data);
     const TrayEntry current = current_tile(editor.placing, editor.tray);
     const auto found = std::ranges::find(list, current);
     const int p = found == list.end() ? 0 : static_cast<int>(found - list.begin());
@@ -52,7 +52,7 @@ void choose_tab(Editor& editor, ActionContext& context, Tab tab) {
     editor.tray.tab = tab;
     editor.tray.page = 0;
     editor.tray.search.clear();
-    const std::vector<TrayEntry> list = tray_tiles(editor, context.data);
+    const std::vector<TrayEntry> list = tray_tiles(editor.tray, editor.caches, context.data);
     if (list.empty()) return;
     const TrayEntry current = current_tile(editor.placing, editor.tray);
     const bool stays = current.kind == TrayEntry::BuiltIn && current.value < editor.tray.tiles.size() &&
@@ -210,7 +210,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::PieceStep: step_tray(editor, context, step); break;
     case Kind::Tab: choose_tab(editor, context, action.as<Tab>()); break;
     case Kind::Tile: {
-        const std::vector<TrayEntry> list = tray_tiles(editor, context.data);
+        const std::vector<TrayEntry> list = tray_tiles(editor.tray, editor.caches, context.data);
         const std::size_t index = editor.tray.page * tiles_per_page + static_cast<std::size_t>(std::max(step, 0));
         if (step >= 0 && index < list.size()) pick_entry(editor, context.data, list[index]);
         break;
@@ -227,8 +227,8 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         editor.panels.levels = false;
         break;
     case Kind::BrowserPage: {
-        const auto pages =
-            std::max<std::size_t>((tray_tiles(editor, context.data).size() + tiles_per_page - 1) / tiles_per_page, 1);
+        const auto pages = std::max<std::size_t>(
+            (tray_tiles(editor.tray, editor.caches, context.data).size() + tiles_per_page - 1) / tiles_per_page, 1);
         editor.tray.page =
             static_cast<std::size_t>(wrap(static_cast<int>(editor.tray.page) + step, static_cast<int>(pages)));
         break;

@@ -95,39 +95,39 @@ void rebuild_tiles(Editor& editor, const EditorData& data) {
     editor.placing.tile = editor.tray.tiles.empty() ? 0 : std::min(editor.placing.tile, editor.tray.tiles.size() - 1);
 }
 
-std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data) {
+std::vector<TrayEntry> tray_tiles(EditorTray& tray, EditorCaches& caches, const EditorData& data) {
     std::vector<TrayEntry> entries;
-    switch (editor.tray.tab) {
+    switch (tray.tab) {
     case Tab::Crates:
     case Tab::Beams:
     case Tab::Decks:
-        for (std::size_t index = 0; index < editor.tray.tiles.size(); ++index) {
-            const Tile& tile = editor.tray.tiles[index];
-            if (tile.tab == editor.tray.tab && passes(model_info(editor.caches, data, tile.fdid), editor.tray.search))
+        for (std::size_t index = 0; index < tray.tiles.size(); ++index) {
+            const Tile& tile = tray.tiles[index];
+            if (tile.tab == tray.tab && passes(model_info(caches, data, tile.fdid), tray.search))
                 entries.push_back({TrayEntry::BuiltIn, static_cast<std::uint32_t>(index)});
         }
         break;
     case Tab::Traps:
         for (const TrapKind kind : tray_traps) {
-            if (passes(trap_kind_label(kind), editor.tray.search))
+            if (passes(trap_kind_label(kind), tray.search))
                 entries.push_back({TrayEntry::Trap, static_cast<std::uint32_t>(kind)});
         }
         break;
     case Tab::Special:
         for (const Special special : tray_specials) {
-            if (passes(special_name(special), editor.tray.search))
+            if (passes(special_name(special), tray.search))
                 entries.push_back({TrayEntry::Special, static_cast<std::uint32_t>(special)});
         }
         break;
     case Tab::All: {
-        if (!editor.caches.library || editor.caches.library->empty()) break;
-        const auto models = library_models(*editor.caches.library,
-                                           {.view = editor.tray.view,
-                                            .era = editor.tray.era,
-                                            .search = editor.tray.search,
-                                            .favourites = editor.tray.favourites,
-                                            .recent = editor.tray.recent},
-                                           editor.tray.library_list);
+        if (!caches.library || caches.library->empty()) break;
+        const auto models = library_models(*caches.library,
+                                           {.view = tray.view,
+                                            .era = tray.era,
+                                            .search = tray.search,
+                                            .favourites = tray.favourites,
+                                            .recent = tray.recent},
+                                           tray.library_list);
         for (const std::uint32_t fdid : *models)
             entries.push_back({TrayEntry::Object, fdid});
         break;

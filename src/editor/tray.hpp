@@ -35,8 +35,8 @@ std::string trap_kind_label(TrapKind kind);
 /// The site's recommended pieces, then the general ones, each model once; names them anew.
 void rebuild_tiles(Editor& editor, const EditorData& data);
 
-/// What the tray shows for the current tab and search, in order.
-std::vector<TrayEntry> tray_tiles(Editor& editor, const EditorData& data);
+/// What the tray shows for the current tab and search, in order. Keeps the All tab's list and the names it reads.
+std::vector<TrayEntry> tray_tiles(EditorTray& tray, EditorCaches& caches, const EditorData& data);
 
 /// The editor's current choice as a tray entry.
 TrayEntry current_tile(const EditorPlacing& placing, const EditorTray& tray);

@@ -70,7 +70,7 @@ std::string place_hint(const Editor& editor) {
 std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints& hints, Editor& editor) {
     if (const auto text = env_text("HALVORIA_EDITOR_HOVER"); text && is_utf8(*text)) {
         if (const auto slot = pretended_slot(*text)) {
-            const std::vector<TrayEntry> entries = tray_tiles(editor, *hints.data);
+            const std::vector<TrayEntry> entries = tray_tiles(editor.tray, editor.caches, *hints.data);
             const std::uint64_t index = editor.tray.page * tiles_per_page + *slot;
             if (index >= entries.size()) return std::nullopt;
             return std::pair{entries[index], *slot};

@@ -260,7 +260,7 @@ void tile(const PanelSources& from, UiBuilder row, TrayEntry entry, std::size_t 
 
 void tiles_row(const PanelSources& from, UiBuilder tray) {
     Editor& editor = from.editor;
-    const std::vector<TrayEntry> entries = tray_tiles(editor, from.data);
+    const std::vector<TrayEntry> entries = tray_tiles(editor.tray, editor.caches, from.data);
     const std::size_t last = last_page(entries.size());
     editor.tray.page = std::min(editor.tray.page, last);
     const UiBuilder row = tray.row({.align = Align::Center, .gap = 10});
