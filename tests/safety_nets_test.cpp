@@ -1,6 +1,7 @@
 #include "standin/serve/services.hpp"
 #include "standin_game.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -47,6 +48,28 @@ TEST_F(StandinGame, ACrashLeavesAScrubbedReportThatTheNextStartSendsOnlyWhenAske
     EXPECT_THAT(log_text(), HasSubstr("crash report: sent"));
     EXPECT_FALSE(path_exists(home / "logs" / "crash-report.txt"));
     EXPECT_TRUE(path_exists(home / "logs" / "crash-report.old.txt"));
+}
+
+TEST_F(StandinGame, AFaultOnAnyThreadLeavesAReportThatNamesTheFaultingFunction) {
+    const struct {
+        std::string_view kind;
+        std::string_view function;
+    } faults[] = {{"worker-null-write", "write_through_null()"},
+                  {"overflow", "overflow_stack("},
+                  {"worker-overflow", "overflow_stack("}};
+    const Path report_file = home / "logs" / "crash-report.txt";
+    for (const auto& [kind, function] : faults) {
+        const auto crashed = play({{"HALVORIA_DEV_PANIC", "0.5"},
+                                   {"HALVORIA_DEV_PANIC_KIND", std::string(kind)},
+                                   {"HOME", path_text(home.path())}});
+        EXPECT_EQ(crashed.exit_code, 101) << kind;
+        const std::string report = read_text_file(report_file).value_or("");
+        EXPECT_THAT(report, HasSubstr("\nABSTURZ: panicked:\n")) << kind;
+        EXPECT_THAT(report, HasSubstr(fmt::format("halvoria::crashreport::(anonymous namespace)::{}", function)))
+            << kind;
+        EXPECT_THAT(report, Not(HasSubstr(path_text(home.path())))) << kind;
+        EXPECT_TRUE(remove_file(report_file)) << kind;
+    }
 }
 
 TEST_F(StandinGame, FullGraphicsMemoryLowersTheSettingsAndStartsTheGameAfresh) {

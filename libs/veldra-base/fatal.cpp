@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <utility>
 
 #define BOOST_STACKTRACE_LINK
@@ -19,13 +20,19 @@ namespace {
 std::mutex hook_mutex;
 FatalHook fatal_hook;
 
-[[noreturn]] void die(std::string_view message, std::string place) {
+/// The faulting thread's calls where the system handed them over, else the calls that led here.
+std::string backtrace_text(std::span<void* const> frames) {
+    if (frames.empty()) return to_string(boost::stacktrace::stacktrace());
+    return to_string(boost::stacktrace::stacktrace::from_dump(frames.data(), frames.size_bytes()));
+}
+
+[[noreturn]] void die(std::string_view message, std::string place, std::span<void* const> frames = {}) {
     thread_local bool dying = false;
     std::fputs(fmt::format("fatal error{}{}: {}\n", place.empty() ? "" : " at ", place, message).c_str(), stderr);
     if (std::exchange(dying, true)) std::abort();
 
     const std::scoped_lock lock(hook_mutex);
-    const FatalError error{std::string(message), std::move(place), to_string(boost::stacktrace::stacktrace())};
+    const FatalError error{std::string(message), std::move(place), backtrace_text(frames)};
     std::fputs(error.backtrace.c_str(), stderr);
     if (fatal_hook) fatal_hook(error);
     std::abort();
@@ -52,7 +59,7 @@ void set_fatal_hook(FatalHook hook) {
     const std::scoped_lock lock(hook_mutex);
     fatal_hook = std::move(hook);
     std::set_terminate([] { die(uncaught_message(), {}); });
-    os::catch_crash_signals([](std::string_view what) { die(what, {}); });
+    os::catch_crash_signals([](std::string_view what, std::span<void* const> frames) { die(what, {}, frames); });
 }
 
 } // namespace veldra

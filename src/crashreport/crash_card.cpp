@@ -18,7 +18,10 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 namespace halvoria::crashreport {
@@ -183,9 +186,41 @@ void crash_card(Mut<UiActions> actions, const GameClock& clock, const State<Phas
     show_card(report, phase, containers, cards, commands);
 }
 
+/// Writes through a null pointer; the volatile write is one that the compiler may not leave out.
+[[gnu::noinline]] void write_through_null() {
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
+
+/// Recurses until the stack runs out; the frame's array and the use after the call keep each level on the stack.
+[[gnu::noinline]] std::uint64_t overflow_stack(std::uint64_t depth) {
+    if (depth == std::numeric_limits<std::uint64_t>::max()) return 0;
+    std::array<volatile std::uint8_t, 512> frame{};
+    frame[depth % frame.size()] = static_cast<std::uint8_t>(depth);
+    return overflow_stack(depth + 1) + frame[0];
+}
+
+/// The faults that end a game without the game's own check: each must leave a report as a failed check does.
+void crash_on_purpose(std::string_view kind) {
+    constexpr std::string_view worker_prefix = "worker-";
+    const bool on_worker = kind.starts_with(worker_prefix);
+    const std::string_view fault = on_worker ? kind.substr(worker_prefix.size()) : kind;
+    const auto crash = [fault] {
+        if (fault == "null-write") write_through_null();
+        if (fault == "overflow") (void)overflow_stack(0);
+        fatal(dev_panic_text);
+    };
+    if (on_worker) {
+        start_thread("dev-crash", crash).join();
+    } else {
+        crash();
+    }
+}
+
 void dev_panic(const GameClock& clock) {
     const auto after = env_number<double>("HALVORIA_DEV_PANIC");
-    if (after && static_cast<double>(clock.elapsed()) > *after) fatal(dev_panic_text);
+    if (after && static_cast<double>(clock.elapsed()) > *after)
+        crash_on_purpose(env_text("HALVORIA_DEV_PANIC_KIND").value_or(""));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace veldra::os {
 
-/// Called on the thread that faulted, with what the system says went wrong ("segmentation fault").
-using CrashSignalHandler = void (*)(std::string_view what);
+/// Called with what the system says went wrong ("segmentation fault") and, where the system hands them over, the
+/// code addresses of the faulting thread's calls from the fault outwards; empty when the handler runs on the faulting
+/// thread and can take its own backtrace. It may run on a thread of its own while the faulting one waits, when the
+/// faulting thread has no stack left.
+using CrashSignalHandler = void (*)(std::string_view what, std::span<void* const> frames);
 
 /// Routes the faults that end a process (bad memory access, illegal instruction, arithmetic fault, abort) of every
 /// thread to `handler`. The handler must not return; if it does, the process ends as the fault would have ended it.

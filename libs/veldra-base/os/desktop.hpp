@@ -20,6 +20,10 @@ std::optional<std::string> user_locale();
 /// because the system's handler would just as readily run a program.
 IoResult<> open_url(std::string_view address);
 
+/// Shows the system's own error box (an error icon, one button, no owner window) and waits until it is closed.
+/// Nothing where the system has no box of its own to offer; false when it could not be shown.
+std::optional<bool> show_system_error_box(std::string_view caption, std::string_view text);
+
 /// Shows the system's folder dialog and blocks until it closes. Nothing when it is cancelled or there is none.
 std::optional<std::filesystem::path> pick_folder(std::string_view title);
 

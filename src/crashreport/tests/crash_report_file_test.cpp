@@ -16,8 +16,15 @@
 namespace halvoria::crashreport {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
+
+/// The fault as the system names it: a signal, or on Windows an exception.
+auto names_fault(std::string_view signal, std::string_view exception) {
+    return AnyOf(HasSubstr(fmt::format("ABSTURZ: panicked:\n{}\n", signal)),
+                 HasSubstr(fmt::format("ABSTURZ: panicked:\n{}\n", exception)));
+}
 
 /// Only the variables that a case sets.
 struct CleanEnv {
@@ -124,11 +131,11 @@ TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWith
         testing::ExitedWithCode(101), "");
 
     const std::string report = read_text_file(folder / "logs" / "crash-report.txt").value();
-    EXPECT_THAT(report, HasSubstr("ABSTURZ: panicked:\nsegmentation fault"));
+    EXPECT_THAT(report, names_fault("segmentation fault", "access violation"));
     EXPECT_THAT(report, HasSubstr("write_through"));
     EXPECT_THAT(report, HasSubstr("started as <BattleTag> in %HOME%\n"));
     EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));
-    EXPECT_THAT(read_text_file(log).value(), HasSubstr("\nABSTURZ: panicked:\nsegmentation fault\n"));
+    EXPECT_THAT(read_text_file(log).value(), names_fault("segmentation fault", "access violation"));
 }
 
 /// Recurses until the thread's stack has run out, in frames large enough that the backtrace leaves room in the report
@@ -170,7 +177,7 @@ TEST(CrashReportDeathTest, AStackOverflowOnAThreadOfTheGameLeavesAScrubbedReport
             testing::ExitedWithCode(101), "");
 
         const std::string report = read_text_file(folder / "logs" / "crash-report.txt").value_or("");
-        EXPECT_THAT(report, HasSubstr("ABSTURZ: panicked:\nsegmentation fault"));
+        EXPECT_THAT(report, names_fault("segmentation fault", "stack overflow"));
         EXPECT_THAT(report, HasSubstr("overflow_stack"));
         EXPECT_THAT(report, HasSubstr("started in %HOME%\n"));
         EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));

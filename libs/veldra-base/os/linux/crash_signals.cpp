@@ -33,7 +33,7 @@ std::string_view signal_text(int number) {
 void on_crash_signal(int number) {
     // The default comes back first, so that a fault inside the handler, or its return, ends the process.
     std::signal(number, SIG_DFL);
-    if (const CrashSignalHandler handler = crash_handler.load()) handler(signal_text(number));
+    if (const CrashSignalHandler handler = crash_handler.load()) handler(signal_text(number), {});
     std::raise(number);
 }
 

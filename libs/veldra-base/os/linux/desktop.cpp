@@ -21,6 +21,11 @@ std::optional<std::string> user_locale() {
     return std::nullopt;
 }
 
+std::optional<bool> show_system_error_box(std::string_view, std::string_view) {
+    // The desktops differ; the caller shows a box of its own toolkit.
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> pick_folder(std::string_view title) {
     const std::string title_option = "--title=" + std::string(title);
     const Command dialogs[] = {{"zenity", {"--file-selection", "--directory", title_option}},

@@ -1,7 +1,10 @@
 #include "veldra-base/os/crash_signals.hpp"
 
+#include <array>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 
 #include "veldra-base/os/windows/win32.hpp"
 
@@ -10,8 +13,13 @@ namespace {
 
 std::atomic<CrashSignalHandler> crash_handler{nullptr};
 
-/// Room for the backtrace and the report of a thread whose own stack has run out.
+/// Room on a thread whose own stack has run out for the filter to walk the stack and hand the report on.
 constexpr ULONG crash_stack_reserve_bytes = 64 * 1024;
+/// The thread that makes the report when the faulting one has no stack left: a backtrace reads debug information
+/// and the message box runs a message loop, both well beyond the reserve.
+constexpr SIZE_T report_thread_stack_bytes = 1024 * 1024;
+/// A report names the innermost calls; an overflow's recursion would fill it with one function anyway.
+constexpr std::size_t most_frames = 100;
 
 std::string_view exception_text(DWORD code) {
     switch (code) {
@@ -24,15 +32,62 @@ std::string_view exception_text(DWORD code) {
     }
 }
 
-LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
+struct Fault {
+    std::string_view what;
+    std::array<void*, most_frames> frames{};
+    std::size_t count = 0;
+};
+
+/// The faulting thread's calls, unwound from the context of the fault by the unwind tables of each module. The
+/// filter's own frames and the system's dispatcher are not among them, and nothing of the spent stack is needed.
+void walk_frames(CONTEXT context, Fault& fault) {
+    while (fault.count < fault.frames.size() && context.Rip != 0) {
+        fault.frames[fault.count++] = reinterpret_cast<void*>(context.Rip);
+        DWORD64 image_base = 0;
+        PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &image_base, nullptr);
+        if (!function) {
+            // A leaf function without unwind data keeps its return address on top of the stack.
+            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+            context.Rsp += sizeof(DWORD64);
+            continue;
+        }
+        void* handler_data = nullptr;
+        DWORD64 establisher = 0;
+        RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, context.Rip, function, &context, &handler_data, &establisher,
+                         nullptr);
+    }
+}
+
+void report(const Fault& fault) {
     if (const CrashSignalHandler handler = crash_handler.load())
-        handler(exception_text(exception->ExceptionRecord->ExceptionCode));
+        handler(fault.what, std::span<void* const>(fault.frames.data(), fault.count));
+}
+
+DWORD WINAPI report_elsewhere(void* fault) {
+    report(*static_cast<const Fault*>(fault));
+    return 0;
+}
+
+LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
+    if (!crash_handler.load()) return EXCEPTION_CONTINUE_SEARCH;
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    Fault fault{.what = exception_text(code)};
+    walk_frames(*exception->ContextRecord, fault);
+    if (code == EXCEPTION_STACK_OVERFLOW) {
+        // The handler does not return, so this thread waits for the end of the process.
+        if (const OwnedHandle thread{CreateThread(nullptr, report_thread_stack_bytes, report_elsewhere, &fault,
+                                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)}) {
+            WaitForSingleObject(thread.get(), INFINITE);
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
+    }
+    report(fault);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
 void on_abort(int) {
     std::signal(SIGABRT, SIG_DFL);
-    if (const CrashSignalHandler handler = crash_handler.load()) handler("aborted");
+    if (const CrashSignalHandler handler = crash_handler.load()) handler("aborted", {});
 }
 
 } // namespace

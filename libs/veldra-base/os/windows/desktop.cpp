@@ -45,6 +45,11 @@ std::optional<std::string> user_locale() {
     return narrow(name.data());
 }
 
+std::optional<bool> show_system_error_box(std::string_view caption, std::string_view text) {
+    return MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND) !=
+           0;
+}
+
 std::optional<std::filesystem::path> pick_folder(std::string_view title) {
     const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     auto folder = show_folder_dialog(widen(title));
