@@ -1,6 +1,7 @@
 #include "veldra-engine/gpu/pipelines.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
 
 namespace veldra::gpu {
@@ -141,7 +142,7 @@ VkPipeline Pipeline::handle() const {
 }
 
 VkPipeline Pipeline::wait() const {
-    result_.wait(VK_NOT_READY);
+    os::wait_while_equal(result_, VK_NOT_READY);
     return handle();
 }
 
@@ -205,7 +206,7 @@ void PipelineCache::compile(Pipeline& pipeline) {
     const VkResult result = create_pipeline(device_.handle(), cache_, pipeline.key_, pipeline.handle_);
     --pending_;
     pipeline.result_ = result;
-    pipeline.result_.notify_all();
+    os::wake_all(pipeline.result_);
 }
 
 void PipelineCache::save() const {

@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
+#include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
 
 namespace veldra::tasks {
@@ -55,7 +56,7 @@ std::atomic<int> unfinished_in_frame = 0;
 template <class T>
 void wait_until_equal(const std::atomic<T>& value, T wanted) {
     for (T seen = value; seen != wanted; seen = value)
-        value.wait(seen);
+        os::wait_while_equal(value, seen);
 }
 
 /// A parallel loop. A helper that the busy pool starts too late finds nothing left, and nobody waits for it.
@@ -69,7 +70,7 @@ struct Loop {
     void help() noexcept {
         for (std::size_t index = next++; index < count; index = next++) {
             visit(context, index);
-            if (++finished == count) finished.notify_all();
+            if (++finished == count) os::wake_all(finished);
         }
     }
 };
@@ -83,7 +84,7 @@ void Job::start(std::shared_ptr<Job> job, PoolKind pool) {
         const bool held = job->held_in_frame_ != 0;
         // A result that nobody wants is freed before the frame can end, and with it any handles it holds.
         std::exchange(job, nullptr)->execute();
-        if (held && --unfinished_in_frame == 0) unfinished_in_frame.notify_all();
+        if (held && --unfinished_in_frame == 0) os::wake_all(unfinished_in_frame);
     });
 }
 
@@ -91,7 +92,7 @@ void Job::execute() noexcept {
     if (!cancelled_) work(cancelled_);
     release();
     done_ = true;
-    done_.notify_all();
+    os::wake_all(done_);
 }
 
 bool Job::is_finished() const {
@@ -99,7 +100,7 @@ bool Job::is_finished() const {
 }
 
 void Job::wait() const {
-    done_.wait(false);
+    os::wait_while_equal(done_, false);
 }
 
 LockstepFrame::LockstepFrame() {
