@@ -118,9 +118,7 @@ IoResult<> create_folders(const Path& path) {
 }
 
 IoResult<> rename_path(const Path& from, const Path& to) {
-    std::error_code code;
-    fs::rename(from, to, code);
-    return outcome(code);
+    return os::rename_over(from, to);
 }
 
 IoResult<> remove_file(const Path& path) {

@@ -22,6 +22,9 @@ enum class FileMode {
     Append,
 };
 
+/// Gives `from` the name `to`, in place of any file of that name, which readers that have it open go on reading.
+IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// An open, unbuffered file that others may read, write, rename and delete meanwhile.
 class File {
 public:

@@ -73,4 +73,11 @@ IoResult<> File::sync() {
     return {};
 }
 
+IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code code;
+    std::filesystem::rename(from, to, code);
+    if (code) return io_failure(code);
+    return {};
+}
+
 } // namespace veldra::os

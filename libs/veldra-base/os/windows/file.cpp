@@ -1,6 +1,8 @@
 #include "veldra-base/os/file.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "veldra-base/os/windows/win32.hpp"
 
@@ -84,6 +86,20 @@ IoResult<> File::write(ByteView bytes) {
 IoResult<> File::sync() {
     if (!FlushFileBuffers(as_handle(handle_))) return win32_failure();
     return {};
+}
+
+IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Another program, or a reader of ours, may hold the old file for a moment without letting it be replaced.
+    constexpr int attempts = 50;
+    constexpr std::chrono::milliseconds pause{20};
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
+        const DWORD number = GetLastError();
+        if ((number != ERROR_ACCESS_DENIED && number != ERROR_SHARING_VIOLATION) || attempt == attempts) {
+            return win32_failure(number);
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 } // namespace veldra::os
