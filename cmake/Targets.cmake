@@ -72,7 +72,13 @@ function(add_test_program name)
     add_executable(${name} ${arg_SOURCES})
     target_compile_options(${name} PRIVATE -O0)
     target_precompile_headers(${name} REUSE_FROM precompiled-tests)
-    target_link_libraries(${name} PRIVATE ${arg_USES} standin-writers dep::gtest)
+    # GoogleTest's main goes first: SDL's libraries name MinGW's runtime, whose own main would call a WinMain.
+    target_link_libraries(${name} PRIVATE dep::gtest ${arg_USES} standin-writers)
+    if(WIN32)
+        # Unoptimised, MinGW's GCC 12 emits its own copy of the inline std::type_info::operator==, which the static
+        # libstdc++ also defines; the two are the same function.
+        target_link_options(${name} PRIVATE -Wl,--allow-multiple-definition)
+    endif()
     # The discovery takes the environment apart at its semicolons, so the cases start through `env` instead.
     if(test_environment)
         set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${test_environment})

@@ -43,6 +43,9 @@ std::vector<std::string> program_arguments();
 
 /// The real environment. Switches are read through environment.hpp.
 std::optional<std::string> environment_variable(const std::string& name);
+/// Changes the real environment, which the system's libraries and started programs read; no value removes the
+/// variable. Not while another thread may read the environment.
+void set_environment_variable(const std::string& name, const std::optional<std::string>& value);
 
 /// Names the calling thread for debuggers and crash reports.
 void set_thread_name(std::string_view name);

@@ -20,7 +20,9 @@ public:
 
     /// Writes a file, with the folders above it, and gives its path.
     Path write(const Path& relative, ByteView content) const {
-        ensure(replace_file(path_ / relative, content).has_value(), "cannot write a temporary file");
+        if (auto written = replace_file(path_ / relative, content); !written) {
+            fatal("cannot write " + path_text(relative) + " in a temporary folder: " + written.error().message());
+        }
         return path_ / relative;
     }
 

@@ -63,10 +63,13 @@ __attribute__((noinline, no_sanitize("undefined"))) void write_through(int* targ
 
 TEST(FatalDeathTest, TheHookSeesFatalErrorsAndUncaughtExceptions) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH((print_fatal_errors(), fatal("broken")), "hook: broken .*log_test.cpp:[0-9]+.* traced");
+    // Matchers rather than regular expressions, whose dialect differs between the systems' GoogleTest.
+    using testing::AllOf, testing::AnyOf, testing::HasSubstr;
+    EXPECT_DEATH((print_fatal_errors(), fatal("broken")),
+                 AllOf(HasSubstr("hook: broken ["), HasSubstr("log_test.cpp:"), HasSubstr("] traced")));
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { throw std::logic_error("thrown"); }).join()), "hook: thrown");
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { write_through(nullptr); }).join()),
-                 "hook: (segmentation fault|access violation) \\[\\] traced");
+                 AnyOf(HasSubstr("hook: segmentation fault [] traced"), HasSubstr("hook: access violation [] traced")));
 }
 
 } // namespace

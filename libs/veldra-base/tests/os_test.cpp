@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
+#include "veldra-base/files.hpp"
 #include "veldra-base/os/command_line.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/os/desktop.hpp"
@@ -15,17 +18,31 @@
 namespace veldra::os {
 namespace {
 
+/// Started by the test below: says what it was given, and ends with status 3.
+TEST(ProcessChild, SaysWhatItWasGiven) {
+    if (!environment_variable("VELDRA_TEST_CHILD")) GTEST_SKIP() << "started by the test below";
+    std::string said = program_arguments().back() + "|" + environment_variable("ADDED").value_or("none") + "|" +
+                       environment_variable("HOME").value_or("none") + "|";
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        said += path_text(entry.path().filename()) + "|";
+    std::printf("said: %s\n", said.c_str());
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
 TEST(Process, ArgumentsEnvironmentAndFolderArriveUntouched) {
     const TempFolder folder;
-    folder.write("marker", "");
+    folder.write(path_from_text("märker"), "");
+    // Quotes, backslashes before them and at the end, and what a shell would take for a command.
+    const std::string argument = R"(a b; $(true) "q" \" c:\ \)";
     const auto ran = run_process({
-        .program = "sh",
-        .arguments = {"-c", R"(printf '%s|' "$1" "$ADDED" "${HOME-none}" *; exit 3)", "sh", "a b; $(true)"},
-        .environment = {{"ADDED", "1"}, {"HOME", std::nullopt}},
+        .program = program_path().value(),
+        .arguments = {"--gtest_filter=ProcessChild.*", argument},
+        .environment = {{"VELDRA_TEST_CHILD", "1"}, {"ADDED", "1"}, {"HOME", std::nullopt}},
         .working_folder = folder.path(),
     });
     ASSERT_TRUE(ran);
-    EXPECT_EQ(ran->output, "a b; $(true)|1|none|marker|");
+    EXPECT_TRUE(ran->output.contains("said: " + argument + "|1|none|märker|")) << ran->output;
     EXPECT_EQ(ran->exit_code, 3);
     EXPECT_TRUE(start_process({folder / "missing"}).error().not_found());
 }
@@ -50,25 +67,29 @@ TEST(SystemInfo, ResidentMemoryFollowsWhatIsTouched) {
 }
 
 TEST(Desktop, TheUserFolderComesFromTheFirstVariableThatIsSet) {
+    // Absolute on either system: "/home" has no drive on Windows.
+    const std::filesystem::path root = std::filesystem::current_path().root_path();
+    const auto absolute = [&](std::string_view folder) { return path_text(root / folder); };
     const ScopedEnv no_local("LOCALAPPDATA", std::nullopt);
     const ScopedEnv no_xdg("XDG_DATA_HOME", std::nullopt);
-    const ScopedEnv home("HOME", "/home/a");
-    EXPECT_EQ(user_data_dir("Game"), "/home/a/.local/share/Game");
-    const ScopedEnv xdg("XDG_DATA_HOME", "/data");
-    EXPECT_EQ(user_data_dir("Game"), "/data/Game");
+    const ScopedEnv home("HOME", absolute("home/a"));
+    EXPECT_EQ(user_data_dir("Game"), root / "home/a/.local/share/Game");
+    const ScopedEnv xdg("XDG_DATA_HOME", absolute("data"));
+    EXPECT_EQ(user_data_dir("Game"), root / "data/Game");
     // Empty and relative values count as unset, so the saves never land in whatever folder the game started in.
     for (const char* passed_over : {"", "data"}) {
         const ScopedEnv local("LOCALAPPDATA", passed_over);
         const ScopedEnv other_xdg("XDG_DATA_HOME", passed_over);
-        EXPECT_EQ(user_data_dir("Game"), "/home/a/.local/share/Game") << '"' << passed_over << '"';
+        EXPECT_EQ(user_data_dir("Game"), root / "home/a/.local/share/Game") << '"' << passed_over << '"';
     }
     const ScopedEnv no_home("HOME", "");
-    EXPECT_EQ(user_data_dir("Game"), "/data/Game");
-    const ScopedEnv local("LOCALAPPDATA", "/local");
-    EXPECT_EQ(user_data_dir("Game"), "/local/Game");
+    EXPECT_EQ(user_data_dir("Game"), root / "data/Game");
+    const ScopedEnv local("LOCALAPPDATA", absolute("local"));
+    EXPECT_EQ(user_data_dir("Game"), root / "local/Game");
 }
 
 TEST(Desktop, TheLocaleIsALanguageTag) {
+    if (system_name() == "Windows_NT") GTEST_SKIP() << "Windows takes the language from the user's settings alone";
     const ScopedEnv empty_list("LANGUAGE", "");
     const ScopedEnv german("LC_ALL", "de_AT.UTF-8@euro");
     EXPECT_EQ(user_locale(), "de-AT");
@@ -97,10 +118,10 @@ TEST(Credentials, WithoutAStoreASecretLastsForTheRun) {
     bool kept_in_memory_alone = false;
     {
         const TempFolder home;
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
-        unsetenv("DISPLAY");
-        setenv("HOME", home.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        set_environment_variable("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        set_environment_variable("DISPLAY", std::nullopt);
+        set_environment_variable("HOME", path_text(home.path()));
+        set_environment_variable("XDG_DATA_HOME", path_text(home / "data"));
         const CredentialKey key{"Test", "unreachable"};
         kept_in_memory_alone = write_credential(key, "secret").has_value() &&
                                read_credential(key).value_or(std::nullopt) == "secret" &&

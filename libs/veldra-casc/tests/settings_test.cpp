@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Settings, PrefersTheNearestFileAndResolvesAgainstItsFolder) {
     EXPECT_THAT(error_of(StorageSettings::for_product("Game")),
-                HasSubstr("`wow_dir` in " + path_text(folder / "user/Game/veldra.toml")));
+                HasSubstr("`wow_dir` in " + path_text(folder / "user" / "Game" / "veldra.toml")));
 
     folder.write("user/Game/veldra.toml", "wow_dir = '/per-user'");
     EXPECT_EQ(StorageSettings::for_product("Game").value().cache_dir, folder / "user/Game/cache");
@@ -41,7 +41,7 @@ TEST_F(Settings, PrefersTheNearestFileAndResolvesAgainstItsFolder) {
     folder.write("veldra.toml", "wow_dir = 'wow'\ncache_dir = 'c'\nproduct = 'wowt'\nlocale = 'frFR'\nkeyfile = '/k'");
     EXPECT_THAT(StorageSettings::for_product("Game").value(),
                 testing::FieldsAre(folder.path(), folder / "wow", folder / "c/listfile/community-listfile.csv",
-                                   folder / "c/wowdbdefs/definitions", folder / "c", "wowt", "deDE", Path("/k")));
+                                   folder / "c/wowdbdefs/definitions", folder / "c", "wowt", "deDE", folder / "/k"));
     EXPECT_EQ(data_root("Game"), folder.path());
 
     const ScopedEnv chosen{"WOW_DIR", "_retail_"};
@@ -68,8 +68,10 @@ TEST_F(Settings, RemembersTheInstallationWithoutLosingAnything) {
 
     folder.write(file, "# note\nwow_dir = 'old'\nproduct = 'wowt'\ncache_dir = 'c'\n");
     ASSERT_TRUE(remember_wow_dir("Game", "C:\\WoW"));
-    EXPECT_THAT(read_text_file(file).value(), testing::MatchesRegex("cache_dir = .c.\nproduct = .wowt.\nwow_dir = .*"));
-    EXPECT_EQ(StorageSettings::load_file(file).value().wow_dir.filename(), "C:\\WoW");
+    EXPECT_THAT(read_text_file(file).value(),
+                testing::MatchesRegex("cache_dir = .c.\nproduct = .wowt.\nwow_dir = .*\n"));
+    // An absolute path on Windows, a name on Linux, where it is taken against the file's folder.
+    EXPECT_EQ(StorageSettings::load_file(file).value().wow_dir, file.parent_path() / "C:\\WoW");
 
     for (const std::string_view unusable : {"not toml", "product = '\xFF'"}) {
         folder.write(file, unusable);
@@ -106,7 +108,7 @@ TEST(DiskCache, KeepsEntriesAndOnlyLogsAFailure) {
 
     folder.write("cache/blocked", "");
     cache.write("blocked", "1.rgba", bytes_of("x"));
-    EXPECT_THAT(log.messages(), testing::ElementsAre(HasSubstr("blocked/1.rgba failed: ")));
+    EXPECT_THAT(log.messages(), testing::ElementsAre(HasSubstr(path_text(Path("blocked") / "1.rgba") + " failed: ")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "standin/web/web_server.hpp"
 #include "standin/writers/casc_build.hpp"
 #include "veldra-base/os/file.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -141,6 +142,10 @@ TEST_F(Storage, SaysWhyAnInstallationDoesNotOpen) {
 }
 
 TEST_F(Storage, FollowsAnUpdateButRereadsTheIndexOnlyEveryTwentySeconds) {
+    if (os::system_name() == "Windows_NT") {
+        GTEST_SKIP() << "Windows replaces no file that a reader holds open, so an installation cannot change under a "
+                        "running game there";
+    }
     install({file(1, "one"), file(2, "two")});
     const auto storage = CascStorage::open(options).value();
     overwrite("Data/data/data.000", "");

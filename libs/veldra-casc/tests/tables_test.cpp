@@ -157,11 +157,14 @@ TEST(ArchiveGroup, FindsKeysInHandWrittenPages) {
     index.bytes(hex("0202 0404")).zeros(16 + 11).bytes(hex("01 06 03 02 08")).zeros(12);
     data.write("indices/1234.index", index.view());
 
-    const auto group = ArchiveGroupIndex::open(data.path(), "abcd").value();
-    EXPECT_THAT(group.find(key_of(1)), testing::Optional(testing::FieldsAre("bbbb", 0x10, 5)));
-    EXPECT_THAT(group.find(key_of(4)), testing::Optional(testing::FieldsAre("aaaa", 0x30, 7)));
-    for (const std::uint8_t absent : {2, 3, 5})
-        EXPECT_FALSE(group.find(key_of(absent)));
+    {
+        // Closed before its file is written again, which Windows refuses while the file is open.
+        const auto group = ArchiveGroupIndex::open(data.path(), "abcd").value();
+        EXPECT_THAT(group.find(key_of(1)), testing::Optional(testing::FieldsAre("bbbb", 0x10, 5)));
+        EXPECT_THAT(group.find(key_of(4)), testing::Optional(testing::FieldsAre("aaaa", 0x30, 7)));
+        for (const std::uint8_t absent : {2, 3, 5})
+            EXPECT_FALSE(group.find(key_of(absent)));
+    }
 
     data.write("indices/1234.index", ByteWriter().zeros(11).bytes(hex("04 05 04 10 08")).zeros(12).view());
     EXPECT_EQ(ArchiveGroupIndex::open(data.path(), "abcd").error(),

@@ -1,5 +1,8 @@
 #include "veldra-engine/gpu/instance.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 #include "veldra-base/log.hpp"
 
 namespace veldra::gpu {
@@ -8,11 +11,26 @@ namespace {
 constexpr Logger logger{"veldra_engine::gpu"};
 constexpr const char* validation_layer = "VK_LAYER_KHRONOS_validation";
 
+VkResult load_vulkan() {
+    static const VkResult loaded = volkInitialize();
+    return loaded;
+}
+
 } // namespace
 
+bool validation_layer_installed() {
+    if (load_vulkan() != VK_SUCCESS) return false;
+    std::uint32_t count = 0;
+    if (vkEnumerateInstanceLayerProperties(&count, nullptr) != VK_SUCCESS) return false;
+    std::vector<VkLayerProperties> layers(count);
+    if (vkEnumerateInstanceLayerProperties(&count, layers.data()) < VK_SUCCESS) return false;
+    layers.resize(count);
+    return std::ranges::any_of(
+        layers, [](const VkLayerProperties& layer) { return std::string_view(layer.layerName) == validation_layer; });
+}
+
 Instance::Instance(std::vector<const char*> extensions, bool validate) {
-    static const VkResult loader = volkInitialize();
-    check(loader, "loading the Vulkan library");
+    check(load_vulkan(), "loading the Vulkan library");
 
     // The ordinary checks leave out missing barriers, the faults that a software device hides best.
     const VkValidationFeatureEnableEXT hazards = VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT;

@@ -9,6 +9,9 @@
 
 namespace veldra::gpu {
 
+/// Whether Vulkan's validation layer is there to be asked for. Wine, for one, has none for Windows programs.
+bool validation_layer_installed();
+
 /// The connection to the system's Vulkan loader.
 class Instance {
 public:

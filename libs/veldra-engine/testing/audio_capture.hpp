@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "veldra-base/files.hpp"
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
 namespace veldra {
@@ -54,7 +56,8 @@ private:
         static const Path settings =
             made.write("alsoft.conf", "drivers=wave\nchannels=stereo\nsample-type=float32\nhrtf=false\n[wave]\nfile=" +
                                           (made / "out.wav").string() + "\n");
-        [[maybe_unused]] static const int chosen = setenv("ALSOFT_CONF", settings.c_str(), 1);
+        [[maybe_unused]] static const bool chosen =
+            (os::set_environment_variable("ALSOFT_CONF", path_text(settings)), true);
         return made;
     }
 };

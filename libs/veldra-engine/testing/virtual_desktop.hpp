@@ -7,15 +7,35 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#if __has_include(<sys/prctl.h>)
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace veldra {
+
+#if !__has_include(<sys/prctl.h>)
+
+/// A Windows program draws on whatever display Wine took when it started, so it cannot open its windows on a desktop
+/// of its own; the tests that need one say so.
+class VirtualDesktop {
+public:
+    static constexpr unsigned width = 1280;
+    static constexpr unsigned height = 800;
+
+    static std::optional<std::string> unavailable() {
+        return "a Windows program cannot start a private X desktop and drive it with xdotool";
+    }
+    [[noreturn]] static std::string xdotool(std::vector<std::string>) { fatal("there is no desktop to drive"); }
+};
+
+#else
 
 /// A private X server (Xvfb) with a window manager (Openbox), on which this process opens its windows until the end
 /// of the scope. For tests, on Linux. It must outlive every window.
@@ -31,6 +51,8 @@ public:
         await_window_manager();
     }
     VirtualDesktop(const VirtualDesktop&) = delete;
+    /// Why a test cannot have a desktop of its own here, if it cannot.
+    static std::optional<std::string> unavailable() { return std::nullopt; }
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
     ~VirtualDesktop() {
         for (const pid_t process : {window_manager_, server_}) {
@@ -91,5 +113,7 @@ private:
     pid_t server_ = 0;
     pid_t window_manager_ = 0;
 };
+
+#endif
 
 } // namespace veldra

@@ -129,6 +129,14 @@ std::optional<std::string> environment_variable(const std::string& name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        unsetenv(name.c_str());
+    }
+}
+
 void set_thread_name(std::string_view name) {
     constexpr std::size_t kernel_name_length = 15;
     full_thread_name = name;

@@ -138,6 +138,11 @@ std::optional<std::string> environment_variable(const std::string& name) {
     return narrow(value);
 }
 
+void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
+    // The runtime's own copy, which getenv reads, changes with the system's; an empty value removes the variable.
+    _wputenv_s(widen(name).c_str(), value ? widen(*value).c_str() : L"");
+}
+
 void set_thread_name(std::string_view name) {
     current_thread_name_length = std::min(name.size(), longest_thread_name);
     std::copy_n(name.data(), current_thread_name_length, current_thread_name.data());

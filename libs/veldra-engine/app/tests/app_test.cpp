@@ -54,7 +54,7 @@ TEST_F(AppTest, NamesTheSystemsOfACycle) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     app.add(Update, chain(write<'a'>, write<'b'>));
     app.add(Update, group(write<'c'>).named("culprit").after(write<'b'>).before(write<'a'>));
-    EXPECT_DEATH(app.update(), "cycle.*culprit");
+    EXPECT_DEATH(app.update(), testing::AllOf(testing::HasSubstr("is a cycle:"), testing::HasSubstr("\n  culprit")));
 }
 
 TEST_F(AppTest, AChainSeesItsOwnCommandsAndIsAskedOnceAFrame) {

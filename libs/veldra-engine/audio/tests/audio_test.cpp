@@ -7,7 +7,9 @@
 #include <csignal>
 #include <ranges>
 
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#endif
 
 #include "veldra-base/clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -37,7 +39,7 @@ Bytes encoded_tone(int format, float seconds) {
     const TempFolder folder;
     const Path file = folder / "tone";
     SF_INFO info{.samplerate = rate, .channels = 2, .format = format};
-    SNDFILE* writer = sf_open(file.c_str(), SFM_WRITE, &info);
+    SNDFILE* writer = sf_open(path_text(file).c_str(), SFM_WRITE, &info);
     if (!writer) return {};
     std::vector<float> samples(static_cast<std::size_t>(seconds * rate) * 2);
     for (std::size_t at = 0; at < samples.size(); ++at)
@@ -131,6 +133,9 @@ TEST(Audio, WithoutAnOutputNoDeviceOpensAndSoundsStillEnd) {
 /// The wave writer gives up, as an unplugged device does, once its file may grow no further; opened again, it begins
 /// the file anew. So a limit on the size of files loses the device again and again.
 TEST(Audio, ALostDeviceIsLookedForAgainAndTakesUpWhatStillPlays) {
+#if !__has_include(<sys/resource.h>)
+    GTEST_SKIP() << "Windows cannot limit the size of the files that a process writes";
+#else
     const auto lose_twice = [] {
         const AudioCapture capture;
         constexpr rlim_t file_limit = 200'000;
@@ -148,6 +153,7 @@ TEST(Audio, ALostDeviceIsLookedForAgainAndTakesUpWhatStillPlays) {
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(lose_twice(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

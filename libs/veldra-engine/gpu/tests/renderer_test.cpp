@@ -1,3 +1,5 @@
+#include "veldra-base/os/process.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
@@ -203,8 +205,12 @@ TEST_F(Drawing, AFailureReachesTheHandlerOnceAndEndsDrawing) {
 }
 
 TEST(MissingDevice, EndsTheProgramWithAdviceUnlessDrawingIsOff) {
+    if (os::system_name() == "Windows_NT") {
+        GTEST_SKIP() << "under Wine the Vulkan loader is Wine's own, which finds the machine's driver whatever "
+                        "VK_ICD_FILENAMES says";
+    }
     const auto run_without_driver = [](DrawMode mode) {
-        setenv("VK_ICD_FILENAMES", "/no/such/driver.json", 1);
+        os::set_environment_variable("VK_ICD_FILENAMES", "/no/such/driver.json");
         App app(RunMode{.draw = mode});
         app.add_plugin(RenderPlugin{}).update();
         std::_Exit(app.exit_status().value_or(0));

@@ -10,7 +10,8 @@ namespace {
 
 /// In real time, with pipelines compiling in the background, as a player has it.
 TEST(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
-    const VirtualDesktop desktop;
+    if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
+    [[maybe_unused]] const VirtualDesktop desktop;
     const TempFolder folder;
     const LogCapture log;
     {

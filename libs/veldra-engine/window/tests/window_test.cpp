@@ -1,4 +1,5 @@
 #include "veldra-base/clock.hpp"
+#include "veldra-base/os/process.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/testing/virtual_desktop.hpp"
 #include "veldra-engine/window/clipboard.hpp"
@@ -16,6 +17,7 @@ const UVec2 start_size(640, 400);
 class DesktopWindow : public testing::Test {
 protected:
     void SetUp() override {
+        if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
         app.add_plugin(WindowPlugin{{.title = "under test", .size = start_size}});
         ASSERT_TRUE(world.has_resource<NativeWindow>());
         ASSERT_TRUE(eventually([&] { return window().focused; }));
@@ -145,14 +147,14 @@ TEST_F(DesktopWindow, FollowsAGamepadFromPluggingInToPullingOut) {
 }
 
 TEST(WindowWithoutDisplay, IsFineWhenHiddenAndAFailureWhenNot) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    os::set_environment_variable("SDL_VIDEODRIVER", "dummy");
     for (const bool visible : {false, true}) {
         App app;
         app.add_plugin(WindowPlugin{{.visible = visible}}).update();
         EXPECT_EQ(app.exit_status(), visible ? std::optional(1) : std::nullopt);
         EXPECT_FALSE(app.world().has_resource<NativeWindow>());
     }
-    unsetenv("SDL_VIDEODRIVER");
+    os::set_environment_variable("SDL_VIDEODRIVER", std::nullopt);
 }
 
 } // namespace

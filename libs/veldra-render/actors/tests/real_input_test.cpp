@@ -45,7 +45,8 @@ struct Watched {
 };
 
 TEST(DesktopPlayer, RealKeysAndMouseRunJumpAndMountWhileTheCameraFollowsAndKeepsBeforeWalls) {
-    const VirtualDesktop desktop;
+    if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
+    [[maybe_unused]] const VirtualDesktop desktop;
     testing::Playground play;
     play.app.add_plugin(WindowPlugin{{.title = "playground", .size = {640, 400}}});
     play.app.add_plugin<PlayerControlPlugin>().add_plugin<OrbitCameraPlugin>().add_plugin<UnitAnimationPlugin>();
