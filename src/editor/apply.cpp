@@ -29,10 +29,10 @@ int wrap(int value, int modulus) {
 }
 
 /// Whether the action must wait for an answer because the course is not saved.
-bool asks_first(Editor& editor, const EditorAction& action) {
-    if (!editor.course.unsaved) return false;
-    editor.confirm = action;
-    editor.parked_track.reset();
+bool asks_first(Panels& panels, const EditorCourse& course, const EditorAction& action) {
+    if (!course.unsaved) return false;
+    panels.confirm = action;
+    panels.parked_track.reset();
     return true;
 }
 
@@ -144,17 +144,17 @@ void new_level(Editor& editor, ActionContext& context) {
 
 void deselect(Editor& editor, ActionContext& context) {
     Panels& panels = editor.panels;
-    if (editor.confirm) {
-        editor.confirm.reset();
-        editor.parked_track.reset();
-    } else if (editor.community.open && editor.community.detail) {
-        editor.community.detail.reset();
-    } else if (panels.help || panels.levels || panels.advanced || panels.intro || editor.community.share_open ||
-               editor.community.open) {
-        if (panels.intro) editor.intro_done = true;
-        panels = {};
-        editor.community.share_open = false;
-        editor.community.open = false;
+    if (editor.panels.confirm) {
+        editor.panels.confirm.reset();
+        editor.panels.parked_track.reset();
+    } else if (editor.panels.community.open && editor.panels.community.detail) {
+        editor.panels.community.detail.reset();
+    } else if (panels.help || panels.levels || panels.advanced || panels.intro || editor.panels.community.share_open ||
+               editor.panels.community.open) {
+        if (panels.intro) editor.panels.intro_done = true;
+        panels.close();
+        editor.panels.community.share_open = false;
+        editor.panels.community.open = false;
     } else if (editor.selection.selected_point || editor.selection.selected) {
         editor.selection.clear();
     } else {
@@ -163,13 +163,13 @@ void deselect(Editor& editor, ActionContext& context) {
 }
 
 void confirm(Editor& editor, ActionContext& context, ConfirmChoice choice) {
-    if (!editor.confirm) return;
-    const EditorAction parked = *std::exchange(editor.confirm, std::nullopt);
+    if (!editor.panels.confirm) return;
+    const EditorAction parked = *std::exchange(editor.panels.confirm, std::nullopt);
     switch (choice) {
     case ConfirmChoice::Save:
         if (context.services && context.services->save) context.services->save(editor);
         if (editor.course.unsaved) {
-            editor.parked_track.reset();
+            editor.panels.parked_track.reset();
             return;
         }
         break;
@@ -177,7 +177,7 @@ void confirm(Editor& editor, ActionContext& context, ConfirmChoice choice) {
         editor.course.unsaved = false;
         if (parked.kind == Kind::Leave) editor.opened = false;
         break;
-    case ConfirmChoice::Cancel: editor.parked_track.reset(); return;
+    case ConfirmChoice::Cancel: editor.panels.parked_track.reset(); return;
     }
     apply_action(parked, editor, context);
 }
@@ -242,7 +242,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         break;
     case Kind::IntroDone:
         editor.panels.intro = false;
-        editor.intro_done = true;
+        editor.panels.intro_done = true;
         break;
     case Kind::TrapStep: step_trap(editor.course, editor.selection, editor.message, step); break;
     case Kind::TrapRemove: remove_trap(editor.course, editor.selection, editor.message); break;
@@ -257,19 +257,19 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::Levels:
         editor.panels.levels = !editor.panels.levels;
         editor.panels.help = false;
-        editor.own_tracks = course::list_own_tracks(course::levels_folder());
+        editor.panels.own_tracks = course::list_own_tracks(course::levels_folder());
         editor.selection.delete_armed.reset();
         break;
     case Kind::LevelNew:
-        if (!asks_first(editor, action)) new_level(editor, context);
+        if (!asks_first(editor.panels, editor.course, action)) new_level(editor, context);
         break;
     case Kind::LevelLoad:
     case Kind::LevelPlay: {
         const auto index = static_cast<std::size_t>(std::max(step, 0));
-        const auto track = own_track(editor.parked_track, editor.own_tracks, index);
+        const auto track = own_track(editor.panels.parked_track, editor.panels.own_tracks, index);
         if (!track) break;
-        if (asks_first(editor, action)) {
-            editor.parked_track = track->path;
+        if (asks_first(editor.panels, editor.course, action)) {
+            editor.panels.parked_track = track->path;
             break;
         }
         (void)load_track(editor, context, *track);
@@ -277,7 +277,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         break;
     }
     case Kind::LevelDelete:
-        delete_track(editor.course, editor.selection, editor.message, editor.own_tracks,
+        delete_track(editor.course, editor.selection, editor.message, editor.panels.own_tracks,
                      static_cast<std::size_t>(std::max(step, 0)));
         break;
     case Kind::Rename:
@@ -294,7 +294,7 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     case Kind::NodeShift: shift_selected_point(editor.course, editor.selection, editor.message, step); break;
     case Kind::Deselect: deselect(editor, context); break;
     case Kind::Leave:
-        if (!asks_first(editor, action) && context.requests) context.requests->leave = true;
+        if (!asks_first(editor.panels, editor.course, action) && context.requests) context.requests->leave = true;
         break;
     case Kind::Confirm: confirm(editor, context, action.as<ConfirmChoice>()); break;
     case Kind::LibView:
@@ -311,33 +311,31 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
     }
     case Kind::Favorite: favourite(editor.tray, editor.placing, editor.message); break;
     case Kind::Share:
-        editor.community.share_open = !editor.community.share_open;
-        editor.paste = {};
-        editor.community.open = false;
+        editor.panels.community.share_open = !editor.panels.community.share_open;
+        editor.panels.paste = {};
+        editor.panels.community.open = false;
         editor.panels.help = false;
         editor.panels.levels = false;
         break;
     case Kind::ShareCopy: copy_code(editor.course, editor.message, context.clipboard); break;
-    case Kind::SharePaste: paste_for_panel(editor.paste, context.clipboard, context.data); break;
+    case Kind::SharePaste: paste_for_panel(editor.panels.paste, context.clipboard, context.data); break;
     case Kind::ShareImport:
-        if (!asks_first(editor, action)) import_pasted(editor, context);
+        if (!asks_first(editor.panels, editor.course, action)) import_pasted(editor, context);
         break;
     case Kind::Community:
-        editor.community.open = !editor.community.open;
-        editor.community.share_open = false;
+        editor.panels.community.open = !editor.panels.community.open;
+        editor.panels.community.share_open = false;
         editor.panels.levels = false;
         editor.panels.help = false;
-        if (editor.community.open) editor.community_refresh = true;
+        if (editor.panels.community.open) editor.panels.community_refresh = true;
         break;
     case Kind::Com: {
         const bool parks =
             action.community.kind == CommunityAction::Play || action.community.kind == CommunityAction::Import;
-        if (!(parks && asks_first(editor, action))) community(editor, context, action.community);
+        if (!(parks && asks_first(editor.panels, editor.course, action))) community(editor, context, action.community);
         break;
     }
-    case Kind::Publish:
-        if (publish(editor.course, editor.community, editor.message)) editor.community_refresh = true;
-        break;
+    case Kind::Publish: publish(editor.course, editor.panels, editor.message); break;
     }
 }
 

@@ -50,7 +50,7 @@ bool save_course(Editor& editor, const Path& folder) {
     }
     editor.course.file = path;
     editor.course.unsaved = false;
-    editor.own_tracks = course::list_own_tracks(folder);
+    editor.panels.own_tracks = course::list_own_tracks(folder);
     editor.hud_dirty = true;
     editor.say(translate("editor-saved", {{"name", editor.course.name}}), true);
     logger.info("saved \"{}\" as {}", editor.course.name, path_text(path));

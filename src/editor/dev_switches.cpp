@@ -132,16 +132,16 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
         editor.placing.pick_item = static_cast<std::uint8_t>(Special::Pad);
     } else if (panel == "confirm") {
         editor.course.unsaved = true;
-        editor.confirm = EditorAction(EditorAction::Leave);
+        editor.panels.confirm = EditorAction(EditorAction::Leave);
     } else if (panel == "levels") {
         editor.panels.levels = true;
         apply_action(EditorAction::Levels, editor, context);
         editor.panels.levels = true;
     } else if (panel == "share") {
-        editor.community.share_open = true;
+        editor.panels.community.share_open = true;
         const std::string code = course::level_to_share_code(editor.course.level_file());
         const PastedCode checked = check_pasted_code(code, context.data);
-        editor.paste = {.level = checked.level, .message = checked.message};
+        editor.panels.paste = {.level = checked.level, .message = checked.message};
     } else if (panel == "library") {
         editor.tray.tab = Tab::All;
         editor.tray.search = switch_text("HALVORIA_EDITOR_SEARCH").value_or("");
@@ -153,14 +153,15 @@ void open_panel(Editor& editor, ActionContext& context, DevSwitchState& state, s
     } else if (panel == "publish") {
         open_site_course(editor, context, state, site_course);
     } else if (panel == "community") {
-        editor.community.open = true;
+        editor.panels.community.open = true;
         if (switch_text("HALVORIA_EDITOR_TRACKS")) {
-            editor.community.list = {.state = TrackList::Cards, .cards = demo_community_tracks()};
-            if (!editor.community.list.cards.empty())
-                editor.community.detail = TrackDetail{.card = editor.community.list.cards.front(),
-                                                      .level = course::level_to_share_code(editor.course.level_file())};
+            editor.panels.community.list = {.state = TrackList::Cards, .cards = demo_community_tracks()};
+            if (!editor.panels.community.list.cards.empty())
+                editor.panels.community.detail =
+                    TrackDetail{.card = editor.panels.community.list.cards.front(),
+                                .level = course::level_to_share_code(editor.course.level_file())};
         } else {
-            editor.community_refresh = true;
+            editor.panels.community_refresh = true;
         }
     }
 }

@@ -14,18 +14,18 @@ namespace {
 constexpr Logger logger{"halvoria::editor"};
 
 void follow_link(Editor& editor, CommunityLink link) {
-    CommunityView& view = editor.community;
+    CommunityView& view = editor.panels.community;
     const auto now = static_cast<std::uint8_t>(link);
     if (now == view.link) return;
     // Coming back online with the panel open fetches the list that could not be had.
-    if (view.link != no_link_yet && link == CommunityLink::Ready && view.open) editor.community_refresh = true;
+    if (view.link != no_link_yet && link == CommunityLink::Ready && view.open) editor.panels.community_refresh = true;
     view.link = now;
 }
 
 void talk_to_server(online::Online* online, Editor& editor, CommunityLink link, float seconds) {
-    CommunityView& view = editor.community;
-    if (editor.community_refresh) {
-        editor.community_refresh = false;
+    CommunityView& view = editor.panels.community;
+    if (editor.panels.community_refresh) {
+        editor.panels.community_refresh = false;
         community_set_status(view, link);
         editor.hud_dirty = true;
     }
@@ -42,7 +42,7 @@ void talk_to_server(online::Online* online, Editor& editor, CommunityLink link, 
 }
 
 void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {
-    CommunityView& view = editor.community;
+    CommunityView& view = editor.panels.community;
     const bool finished =
         std::ranges::any_of(view.picture_loads, [](const auto& load) { return load.second.is_finished(); });
     if (!finished || !poll_site_shots(view, images.edit())) return;
@@ -62,7 +62,7 @@ void publish_for_developer(const Editor& editor, CommunityLink link, DevSwitchSt
 }
 
 void browse_for_developer(const Editor& editor, Mut<UiActions>& actions) {
-    const CommunityView& view = editor.community;
+    const CommunityView& view = editor.panels.community;
     if (!view.open) return;
     if (env_text("HALVORIA_EDITOR_OPEN") && !view.detail && view.list.state == TrackList::Cards &&
         !view.list.cards.empty()) {

@@ -47,7 +47,7 @@ std::string* typing_target(Editor& editor) {
         return editor.typing_section == 0 ? nullptr : &names[editor.typing_section - 1];
     }
     case Typing::Search: return &editor.tray.search;
-    case Typing::CommunitySearch: return &editor.community.search;
+    case Typing::CommunitySearch: return &editor.panels.community.search;
     }
     return nullptr;
 }
@@ -234,8 +234,8 @@ void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
         editor.hud_dirty = true;
         if (target_kind == Typing::Search) editor.tray.page = 0;
         if (target_kind == Typing::CommunitySearch && message.key == LogicalKey::Enter) {
-            editor.community.page = 0;
-            editor.community_refresh = true;
+            editor.panels.community.page = 0;
+            editor.panels.community_refresh = true;
         }
     }
     (void)section;

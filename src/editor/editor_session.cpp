@@ -44,8 +44,8 @@ void start_new(Editor& editor, const EditorData& data) {
 void open_own_course(Editor& editor, const EditorData& data, const std::optional<std::filesystem::path>& wanted) {
     std::optional<std::filesystem::path> file = wanted;
     if (!file) {
-        const auto found = std::ranges::find(editor.own_tracks, editor.course.site, &course::OwnTrack::site);
-        if (found != editor.own_tracks.end()) file = found->path;
+        const auto found = std::ranges::find(editor.panels.own_tracks, editor.course.site, &course::OwnTrack::site);
+        if (found != editor.panels.own_tracks.end()) file = found->path;
     }
     if (!file) {
         start_new(editor, data);
@@ -169,7 +169,7 @@ void open_course(OpenCourse open) {
         open.commands.despawn(entity);
     open.commands.remove_resource<course::Course>();
     open.commands.remove_resource<course::BuiltFrom>();
-    editor.own_tracks = course::list_own_tracks(course::levels_folder());
+    editor.panels.own_tracks = course::list_own_tracks(course::levels_folder());
 
     std::optional<std::filesystem::path> wanted;
     if (open.choice.own_course && !(editor.course.file && same_file(*editor.course.file, open.choice.own_course->path)))
@@ -203,7 +203,7 @@ void open_course(OpenCourse open) {
     editor.course.world_dirty = true;
     editor.hud_dirty = true;
     editor.drag = {};
-    editor.confirm.reset();
+    editor.panels.confirm.reset();
     take_cameras(open, back);
     if (env_is_set("HALVORIA_EDITOR_DEMO") && editor.course.route.size() < 2) editor.demo_build = true;
 }
@@ -267,7 +267,7 @@ void community_track_time(std::optional<Ref<race::RaceResult>> result, const Rac
 }
 
 void editor_settings_save(Editor& editor, Mut<Settings> settings) {
-    if (!std::exchange(editor.intro_done, false) || settings->editor_intro_seen) return;
+    if (!std::exchange(editor.panels.intro_done, false) || settings->editor_intro_seen) return;
     settings.edit().editor_intro_seen = true;
     save_settings(*settings);
 }

@@ -53,6 +53,13 @@ void EditorSelection::clear() {
     delete_armed.reset();
 }
 
+void Panels::close() {
+    help = false;
+    advanced = false;
+    levels = false;
+    intro = false;
+}
+
 void Editor::say(std::string text, bool ok) {
     message.say(std::move(text), ok);
 }

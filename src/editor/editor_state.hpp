@@ -158,14 +158,6 @@ struct SharePaste {
     std::optional<std::string> message;
 };
 
-/// What is shown over the course. The share and community windows are the community view's to open.
-struct Panels {
-    bool help = false;
-    bool advanced = false;
-    bool levels = false;
-    bool intro = false;
-};
-
 /// What the editor reads of the game data. Tests fill it with blocks.
 struct EditorData {
     /// Null when the model cannot be read. May read files.
@@ -314,6 +306,30 @@ struct EditorView {
     float clear_view_time = 0.0f;
 };
 
+/// What is shown over the course, and what its windows hold. The share and community windows are the community
+/// view's to open.
+struct Panels {
+    bool help = false;
+    bool advanced = false;
+    bool levels = false;
+    bool intro = false;
+    /// The intro was finished: the settings take note.
+    bool intro_done = false;
+    /// The action that waits for an answer to "not saved".
+    std::optional<EditorAction> confirm;
+    /// The file of the own track that a waiting load or play is for.
+    std::optional<std::filesystem::path> parked_track;
+    /// What the share panel made of the clipboard.
+    SharePaste paste;
+    /// The community tracks as the editor shows them.
+    CommunityView community;
+    bool community_refresh = false;
+    std::vector<course::OwnTrack> own_tracks;
+
+    /// Closes the help, the advanced panel, the list of own tracks and the intro.
+    void close();
+};
+
 /// Resource: everything the course editor knows, from one visit to the next.
 struct Editor {
     EditorCourse course;
@@ -339,18 +355,6 @@ struct Editor {
     EditorView camera;
 
     Panels panels;
-    /// The intro was finished: the settings take note.
-    bool intro_done = false;
-    /// The action that waits for an answer to "not saved".
-    std::optional<EditorAction> confirm;
-    /// The file of the own track that a waiting load or play is for.
-    std::optional<std::filesystem::path> parked_track;
-    /// What the share panel made of the clipboard.
-    SharePaste paste;
-    /// The community tracks as the editor shows them.
-    CommunityView community;
-    bool community_refresh = false;
-    std::vector<course::OwnTrack> own_tracks;
 
     /// The display must be built again.
     bool hud_dirty = true;

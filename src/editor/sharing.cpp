@@ -39,28 +39,28 @@ void paste_for_panel(SharePaste& paste, Clipboard* clipboard, const EditorData& 
 }
 
 void import_pasted(Editor& editor, ActionContext& context) {
-    if (!editor.paste.level) {
+    if (!editor.panels.paste.level) {
         editor.say(translate("work-paste-first"), false);
         return;
     }
     if (context.services && context.services->import_level)
-        (void)context.services->import_level(editor, context, *editor.paste.level);
-    editor.community.share_open = false;
-    editor.paste = {};
+        (void)context.services->import_level(editor, context, *editor.panels.paste.level);
+    editor.panels.community.share_open = false;
+    editor.panels.paste = {};
 }
 
 void community(Editor& editor, ActionContext& context, CommunityAction action) {
-    const CommunityOutcome outcome = community_action(editor.community, action);
+    const CommunityOutcome outcome = community_action(editor.panels.community, action);
     if (std::holds_alternative<outcome::Search>(outcome)) {
         editor.typing = Typing::CommunitySearch;
     } else if (std::holds_alternative<outcome::Reload>(outcome)) {
-        editor.community_refresh = true;
+        editor.panels.community_refresh = true;
     } else if (const auto* message = std::get_if<outcome::Message>(&outcome)) {
         editor.say(message->text, message->ok);
     } else if (const auto* imported = std::get_if<outcome::Import>(&outcome)) {
         if (context.services && context.services->import_level)
             (void)context.services->import_level(editor, context, imported->level);
-        editor.community.open = false;
+        editor.panels.community.open = false;
     } else if (const auto* play = std::get_if<outcome::Play>(&outcome)) {
         const course::SharedCourse shared{play->card.title, std::string(without_tag(play->card.author)),
                                           course::level_to_text(play->level)};
@@ -72,8 +72,8 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
         if (context.played) context.played->track = menu::PlayedTrack{play->card.id, track->path};
         context.choice.own_course = *track;
         context.choice.mode = Mode::Solo;
-        editor.community.requests.emplace_back(request::Played{play->card.id});
-        editor.community.open = false;
+        editor.panels.community.requests.emplace_back(request::Played{play->card.id});
+        editor.panels.community.open = false;
         if (context.requests) {
             context.requests->start = true;
             context.requests->leave = true;
@@ -81,11 +81,12 @@ void community(Editor& editor, ActionContext& context, CommunityAction action) {
     }
 }
 
-bool publish(const EditorCourse& course, CommunityView& community, EditorMessage& message) {
+void publish(const EditorCourse& course, Panels& panels, EditorMessage& message) {
     if (course.route.size() < publish_points || !course.problems.empty()) {
         message.say(translate("work-publish-not-ready"), false);
-        return false;
+        return;
     }
+    CommunityView& community = panels.community;
     const course::LevelFile level = course.level_file();
     const CourseSize size = course_size(level);
     std::optional<std::uint64_t> id;
@@ -99,10 +100,11 @@ bool publish(const EditorCourse& course, CommunityView& community, EditorMessage
                                                     .height = size.height,
                                                     .site = static_cast<std::uint8_t>(course.site),
                                                     .difficulty = track_hardness(level)});
-    const bool opens = !community.open;
-    community.open = true;
+    if (!community.open) {
+        community.open = true;
+        panels.community_refresh = true;
+    }
     message.say(translate("work-publishing"), true);
-    return opens;
 }
 
 } // namespace halvoria::editor

@@ -21,8 +21,7 @@ void import_pasted(Editor& editor, ActionContext& context);
 /// to import or one to race at once.
 void community(Editor& editor, ActionContext& context, CommunityAction action);
 
-/// Queues the course's upload to the community library and shows the library. True when its window was closed, so
-/// that its list must now be fetched.
-[[nodiscard]] bool publish(const EditorCourse& course, CommunityView& community, EditorMessage& message);
+/// Queues the course's upload to the community library and shows the library.
+void publish(const EditorCourse& course, Panels& panels, EditorMessage& message);
 
 } // namespace halvoria::editor

@@ -85,9 +85,11 @@ void top_bar(const PanelSources& from) {
     with_tip(editor_button(tools, translate("editor-redo"), EditorAction::Redo, false, 144), "editor-key-redo");
 
     const UiBuilder sharing = group(bar);
-    with_tip(editor_button(sharing, translate("editor-share"), EditorAction::Share, editor.community.share_open, 104),
-             "editor-share-tip");
-    with_tip(editor_button(sharing, translate("editor-community"), EditorAction::Community, editor.community.open, 136),
+    with_tip(
+        editor_button(sharing, translate("editor-share"), EditorAction::Share, editor.panels.community.share_open, 104),
+        "editor-share-tip");
+    with_tip(editor_button(sharing, translate("editor-community"), EditorAction::Community,
+                           editor.panels.community.open, 136),
              "editor-community-tip");
 
     const UiBuilder right = group(bar);

@@ -62,9 +62,9 @@ void own_tracks(const PanelSources& from) {
     const Editor& editor = from.editor;
     const UiBuilder card = editor_modal(from.commands, own_tracks_width);
     card.text(translate("editor-your-tracks"), heading(28));
-    if (editor.own_tracks.empty()) card.text(translate("editor-none-saved"), running(15, look::grey_blue));
-    for (std::size_t k = 0; k < std::min(editor.own_tracks.size(), listed_tracks); ++k) {
-        const course::OwnTrack& track = editor.own_tracks[k];
+    if (editor.panels.own_tracks.empty()) card.text(translate("editor-none-saved"), running(15, look::grey_blue));
+    for (std::size_t k = 0; k < std::min(editor.panels.own_tracks.size(), listed_tracks); ++k) {
+        const course::OwnTrack& track = editor.panels.own_tracks[k];
         const auto index = static_cast<std::uint16_t>(k);
         const UiBuilder row = wrap_row(card);
         const UiBuilder names = row.column({.width = 260, .shrink = 0, .pick = Pick::Ignore});
@@ -155,7 +155,7 @@ UiBuilder share_box(UiBuilder card) {
 }
 
 void pasted_level(const Editor& editor, UiBuilder box) {
-    const SharePaste& paste = editor.paste;
+    const SharePaste& paste = editor.panels.paste;
     if (paste.level) {
         const course::LevelFile& level = *paste.level;
         box.text(level.name, heading(20, look::cyan));
@@ -203,14 +203,14 @@ void community(const PanelSources& from) {
     const UiBuilder titles = header.column({.grow = 1, .gap = 4, .pick = Pick::Ignore});
     caption(titles, translate("editor-community"));
     titles.text(translate("editor-others-tracks"), heading(28));
-    if (!editor.community.guest) {
-        const bool published = editor.community.own.contains(to_lower(editor.course.name));
+    if (!editor.panels.community.guest) {
+        const bool published = editor.panels.community.own.contains(to_lower(editor.course.name));
         plain(header, published ? "editor-update-mine" : "editor-publish-mine", EditorAction::Publish, 240)
             .with(Tip{translate("editor-publish-tip")}, Hover{});
     }
     plain(header, "editor-close", EditorAction::Community, 130);
 
-    track_browser_ui(card, editor.community, from.images,
+    track_browser_ui(card, editor.panels.community, from.images,
                      {.play_label = translate("editor-play"),
                       .extras = {{translate("editor-share-by-code"), Action(EditorAction::Share)}},
                       .be_first = translate("editor-be-first"),
@@ -221,7 +221,7 @@ void community(const PanelSources& from) {
 
 void confirmation(const PanelSources& from) {
     const Editor& editor = from.editor;
-    const EditorAction::Kind waiting = editor.confirm->kind;
+    const EditorAction::Kind waiting = editor.panels.confirm->kind;
     const std::string_view reason = waiting == EditorAction::LevelNew ? "editor-confirm-new"
                                     : waiting == EditorAction::Leave  ? "editor-confirm-leave"
                                                                       : "editor-confirm-load";
@@ -279,9 +279,9 @@ void windows(const PanelSources& from) {
     const Editor& editor = from.editor;
     if (editor.panels.levels) own_tracks(from);
     if (editor.panels.help) help(from);
-    if (editor.community.share_open) share(from);
-    if (editor.community.open) community(from);
-    if (editor.confirm) confirmation(from);
+    if (editor.panels.community.share_open) share(from);
+    if (editor.panels.community.open) community(from);
+    if (editor.panels.confirm) confirmation(from);
     if (editor.panels.intro) first_steps(from);
 }
 

@@ -175,11 +175,11 @@ TEST_F(Apply, UnsavedChangesAskBeforeLeaving) {
     Editor editor = crates(2);
     editor.course.unsaved = true;
     run(editor, Kind::Deselect);
-    EXPECT_EQ(editor.confirm, EditorAction(Kind::Leave)) << "with nothing open or chosen, Escape leaves";
+    EXPECT_EQ(editor.panels.confirm, EditorAction(Kind::Leave)) << "with nothing open or chosen, Escape leaves";
     EXPECT_FALSE(requests.leave);
 
     run(editor, {Kind::Confirm, ConfirmChoice::Save});
-    EXPECT_FALSE(editor.confirm) << "saving was not possible, so the action is dropped";
+    EXPECT_FALSE(editor.panels.confirm) << "saving was not possible, so the action is dropped";
     EXPECT_FALSE(requests.leave);
 
     editor.opened = true;
@@ -200,16 +200,16 @@ TEST_F(Apply, SavingFirstOpensTheTrackThatWasAskedFor) {
         tracks.push_back({.name = made.course.name, .path = file});
     }
     Editor editor = crates(2);
-    editor.own_tracks = tracks;
+    editor.panels.own_tracks = tracks;
     editor.course.unsaved = true;
     // Saving lists the tracks anew, and the newest comes first.
     const EditorServices services{.save = [&](Editor& saved) {
         saved.course.unsaved = false;
-        saved.own_tracks = {tracks[1], tracks[0]};
+        saved.panels.own_tracks = {tracks[1], tracks[0]};
     }};
     context.services = &services;
     run(editor, {Kind::LevelLoad, 1});
-    ASSERT_TRUE(editor.confirm);
+    ASSERT_TRUE(editor.panels.confirm);
     EXPECT_EQ(editor.course.route.size(), 2u);
     run(editor, {Kind::Confirm, ConfirmChoice::Save});
     EXPECT_EQ(editor.course.route.size(), 5u) << "the track chosen, not the one now in its place";

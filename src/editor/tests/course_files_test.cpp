@@ -56,8 +56,8 @@ TEST(CourseFiles, SavingWritesAFileNamedAfterTheCourse) {
     EXPECT_FALSE(editor.course.unsaved);
     EXPECT_TRUE(editor.message.ok);
     EXPECT_EQ(editor.message.text, "\"Frostiger Aufstieg!\" saved.");
-    ASSERT_EQ(editor.own_tracks.size(), 1u);
-    EXPECT_EQ(editor.own_tracks[0].name, "Frostiger Aufstieg!");
+    ASSERT_EQ(editor.panels.own_tracks.size(), 1u);
+    EXPECT_EQ(editor.panels.own_tracks[0].name, "Frostiger Aufstieg!");
     // The file is a level that loads again.
     const auto text = read_text_file(*editor.course.file);
     ASSERT_TRUE(text);

@@ -31,24 +31,24 @@ struct EditorCommunity : ::testing::Test {
 
 TEST_F(EditorCommunity, ComingOnlineWithThePanelOpenFetchesTheList) {
     online().status = OnlineStatus::Connecting;
-    editor().community.open = true;
-    editor().community_refresh = true;
+    editor().panels.community.open = true;
+    editor().panels.community_refresh = true;
     app.update();
-    EXPECT_EQ(editor().community.list.state, TrackList::Message);
+    EXPECT_EQ(editor().panels.community.list.state, TrackList::Message);
     sign_in();
     editor().hud_dirty = false;
     app.update();
-    EXPECT_EQ(editor().community.list.state, TrackList::Loading);
-    EXPECT_TRUE(editor().community.waiting) << "the request went to the server";
+    EXPECT_EQ(editor().panels.community.list.state, TrackList::Loading);
+    EXPECT_TRUE(editor().panels.community.waiting) << "the request went to the server";
     EXPECT_TRUE(editor().hud_dirty);
 
     // A track that the player published opens with the panel.
-    editor().community.open = false;
+    editor().panels.community.open = false;
     online().saved_track = online::TrackInfo{.id = 3, .title = "Grat", .author = {.id = 7}};
     app.update();
-    EXPECT_TRUE(editor().community.open);
-    ASSERT_TRUE(editor().community.detail);
-    EXPECT_EQ(editor().community.detail->card.id, 3u);
+    EXPECT_TRUE(editor().panels.community.open);
+    ASSERT_TRUE(editor().panels.community.detail);
+    EXPECT_EQ(editor().panels.community.detail->card.id, 3u);
 }
 
 TEST_F(EditorCommunity, TheDevelopersPublishingWaitsForAPlayableCourseAndTheServer) {

@@ -69,9 +69,9 @@ protected:
 
 TEST_F(EditorPanels, ListsTenOwnTracksAndArmsOneDelete) {
     editor().panels.levels = true;
-    editor().own_tracks.clear();
+    editor().panels.own_tracks.clear();
     for (int index = 0; index < 12; ++index)
-        editor().own_tracks.push_back({.name = "Track " + std::to_string(index)});
+        editor().panels.own_tracks.push_back({.name = "Track " + std::to_string(index)});
     editor().selection.delete_armed = 3;
     rebuild();
     EXPECT_TRUE(shows("Track 9"));
@@ -116,7 +116,7 @@ TEST_F(EditorPanels, AsksWhyTheChangesWouldBeLost) {
         {EditorAction{EditorAction::LevelLoad, 0}, "editor-confirm-load"},
     };
     for (const auto& [waiting, reason] : cases) {
-        editor().confirm = waiting;
+        editor().panels.confirm = waiting;
         rebuild();
         EXPECT_TRUE(shows(translate("editor-confirm-text", {{"what", translate(reason)}}))) << reason;
     }
@@ -144,12 +144,12 @@ TEST(ShareCode, IsCutAfterSixtyCharacters) {
 }
 
 TEST_F(EditorPanels, SummarisesAPastedLevelOnTheEditedSite) {
-    editor().community.share_open = true;
+    editor().panels.community.share_open = true;
     editor().course.site = SiteId::Kristallsee;
     course::LevelFile level{.name = "Fremde Strecke"};
     level.pieces.resize(2);
     level.route.resize(3);
-    editor().paste = {.level = level, .message = std::nullopt};
+    editor().panels.paste = {.level = level, .message = std::nullopt};
     rebuild();
     EXPECT_TRUE(shows("Fremde Strecke"));
     const auto all = texts();
@@ -158,20 +158,20 @@ TEST_F(EditorPanels, SummarisesAPastedLevelOnTheEditedSite) {
         all, [&](const std::string& text) { return text.starts_with(site + " · 2 pieces · 3 points · 0 traps · "); }));
     EXPECT_EQ(count_actions(Action(EditorAction::ShareImport)), 1u);
 
-    editor().paste = {.level = std::nullopt, .message = "Not a code."};
+    editor().panels.paste = {.level = std::nullopt, .message = "Not a code."};
     rebuild();
     EXPECT_TRUE(shows("Not a code."));
     EXPECT_EQ(count_actions(Action(EditorAction::ShareImport)), 0u) << "a failed paste offers no import";
 }
 
 TEST_F(EditorPanels, OffersPublishingOnlyToSignedInPlayers) {
-    editor().community.open = true;
+    editor().panels.community.open = true;
     editor().course.name = "Mein Turm";
-    editor().community.own = {{"mein turm", 7}};
+    editor().panels.community.own = {{"mein turm", 7}};
     rebuild();
     EXPECT_TRUE(shows(label("editor-update-mine"))) << "titles match whatever their case";
     EXPECT_EQ(count_actions(Action(EditorAction::Publish)), 1u);
-    editor().community.guest = true;
+    editor().panels.community.guest = true;
     rebuild();
     EXPECT_EQ(count_actions(Action(EditorAction::Publish)), 0u);
 }
