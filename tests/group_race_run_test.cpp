@@ -105,9 +105,9 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
     EXPECT_EQ(served.count(R"(sends {"t":"Report")"), 2) << testing::PrintToString(served.messages());
 }
 
-/// The leader leaves the game from the results, so the server still holds the group in its race. The member, whose
-/// race is over as well, is not put back into it when its game starts again, and tells the server that it is done.
-TEST_F(StandinGame, AMemberIsNotPutBackIntoARaceThatIsOver) {
+/// The leader leaves the game from the results: its game tells the server that the race is over before it ends, so a
+/// member whose game starts again is not put back into the finished race.
+TEST_F(StandinGame, TheLeaderLeavingFromTheResultsEndsTheGroupsRace) {
     standin::Services services(standin::testing::installation_dir());
     TempFolder second;
     std::filesystem::copy(standin::testing::installation_dir() / "home", second.path(), copy_options);
@@ -139,13 +139,13 @@ TEST_F(StandinGame, AMemberIsNotPutBackIntoARaceThatIsOver) {
     member_game.join();
     EXPECT_EQ(member_status, 0);
     ASSERT_THAT(log_text(), HasSubstr("race together: 2 players"));
-    EXPECT_EQ(served.count(R"(sends {"t":"Finish"})"), 0) << "the leader left from the results";
+    // The leader's word, sent in the frame in which its game ended; the member has nothing to tell.
+    EXPECT_EQ(served.count(R"(sends {"t":"Finish"})"), 1) << testing::PrintToString(served.messages());
 
     EXPECT_EQ(play_in(second.path(), again).exit_code, 0);
     const std::string returned = read_text_file(second / "logs" / "halvoria.log").value_or("");
-    EXPECT_THAT(returned, HasSubstr("together: the group's race is over for this game, not followed"));
+    EXPECT_THAT(returned, testing::Not(HasSubstr("together: the race starts")));
     EXPECT_THAT(returned, testing::Not(HasSubstr("phase: Countdown")));
-    EXPECT_EQ(served.count(R"(sends {"t":"Finish"})"), 1) << testing::PrintToString(served.messages());
 }
 
 } // namespace

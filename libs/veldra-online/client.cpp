@@ -1,6 +1,7 @@
 #include "veldra-online/client.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -46,11 +47,9 @@ struct ClientHandle::Link {
 
     net::WebSocket socket;
 
-    /// Nothing once the game has let go.
-    std::optional<std::deque<ToServer>> take_requests() {
-        if (requests.closed()) return std::nullopt;
-        return requests.drain();
-    }
+    std::mutex end_mutex;
+    std::condition_variable end_changed;
+    bool ended = false;
 
     /// Requests made meanwhile are dropped. False once the game has let go.
     bool sit_out(Duration wait) {
@@ -64,6 +63,18 @@ struct ClientHandle::Link {
         requests.close();
         events.close();
         socket.wake();
+    }
+
+    /// Marks the thread's end, once it has sent what the game asked before letting go and closed the connection.
+    void end() {
+        const std::scoped_lock lock(end_mutex);
+        ended = true;
+        end_changed.notify_all();
+    }
+
+    bool await_end(Duration limit) {
+        std::unique_lock lock(end_mutex);
+        return end_changed.wait_for(lock, limit, [this] { return ended; });
     }
 
     void take_pong(const from_server::Pong& pong) {
@@ -107,6 +118,12 @@ public:
           timing_(timing) {}
 
     void run() {
+        run_sessions();
+        link_->end();
+    }
+
+private:
+    void run_sessions() {
         Duration wait = timing_.first_retry;
         bool reconnecting = false;
         for (;;) {
@@ -128,7 +145,6 @@ public:
         }
     }
 
-private:
     SessionEnd session(bool reconnecting) {
         net::WebSocket& socket = link_->socket;
         if (const auto opened = socket.connect(url_, timing_.connect_limit); !opened) {
@@ -137,7 +153,11 @@ private:
             return retry(
                 {.code = "unreachable", .text = fmt::format("Server nicht erreichbar ({})", opened.error().text)});
         }
-        if (reconnecting && !link_->take_requests()) return close_for_good();
+        if (reconnecting) {
+            if (link_->requests.closed()) return close_for_good();
+            // Asked while there was no connection: dropped, as promised.
+            (void)link_->requests.drain();
+        }
         const ToServer hello = to_server::Hello{.protocol = protocol_version, .game = game_, .auth = auth_};
         if (const auto sent = socket.send_text(encode_to_server(hello)); !sent)
             return fail(network_reason(sent.error().text));
@@ -145,13 +165,14 @@ private:
         Instant next_tick = steady_now();
         Instant last_frame = steady_now();
         for (;;) {
-            const auto requests = link_->take_requests();
-            if (!requests) return close_for_good();
-            for (const ToServer& request : *requests) {
+            // Looked at before the queue is taken, so that what the game asked before letting go still goes out.
+            const bool letting_go = link_->requests.closed();
+            for (const ToServer& request : link_->requests.drain()) {
                 if (const auto sent = socket.send_text(encode_to_server(request)); !sent) {
                     return fail(network_reason(sent.error().text));
                 }
             }
+            if (letting_go) return close_for_good();
             Instant now = steady_now();
             if (now >= next_tick) {
                 const Duration silence_limit =
@@ -185,7 +206,8 @@ private:
     std::optional<SessionEnd> take(FromServer message) {
         if (auto* welcome = std::get_if<from_server::Welcome>(&message)) {
             welcomed_ = true;
-            if (!link_->events.send(client_event::Welcome{std::move(welcome->me)})) return SessionEnd{};
+            // Refused only once the game has let go, which the session's loop sees next.
+            (void)link_->events.send(client_event::Welcome{std::move(welcome->me)});
         } else if (auto* refused = std::get_if<from_server::Refused>(&message)) {
             return SessionEnd{Ending::Final,
                               {.code = std::move(refused->code),
@@ -195,8 +217,8 @@ private:
             return retry({.code = std::move(again->code), .text = std::move(again->reason)});
         } else if (const auto* pong = std::get_if<from_server::Pong>(&message)) {
             link_->take_pong(*pong);
-        } else if (!link_->events.send(std::move(message))) {
-            return SessionEnd{};
+        } else {
+            (void)link_->events.send(std::move(message));
         }
         return std::nullopt;
     }
@@ -238,6 +260,13 @@ ClientHandle& ClientHandle::operator=(ClientHandle&& other) noexcept {
 
 ClientHandle::~ClientHandle() {
     if (link_) link_->let_go();
+}
+
+bool ClientHandle::close(Duration limit) {
+    if (!link_) return true;
+    const std::shared_ptr<Link> link = std::exchange(link_, nullptr);
+    link->let_go();
+    return link->await_end(limit);
 }
 
 void ClientHandle::send(ToServer request) const {

@@ -72,6 +72,11 @@ public:
     /// A request made between two connections is dropped; one made before the first waits for it.
     void send(ToServer request) const;
 
+    /// Ends the connection as the destructor does, but waits up to `limit` until the requests made before have gone
+    /// out and the connection is closed: a program that ends right after would cut its thread short. False when the
+    /// limit passed first. The handle is empty afterwards.
+    bool close(Duration limit);
+
     /// All that happened since the last call, in order.
     [[nodiscard]] std::vector<ClientEvent> drain() const;
 

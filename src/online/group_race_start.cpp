@@ -17,6 +17,8 @@ constexpr Logger logger{"halvoria::netrace"};
 /// Seconds after the go time from which a game that follows the start counts as coming back into a running race.
 constexpr double rejoin_after = 1.0;
 constexpr double seconds_per_minute = 60.0;
+/// How long the end of the game waits for its last requests to go out.
+constexpr Duration exit_send_limit = std::chrono::seconds(2);
 
 PlayerId leader_of(const Online* online) {
     return online && online->group ? online->group->leader : 0;
@@ -118,6 +120,16 @@ void follow_leader_start(NetRace& race, RaceChoice& choice, course::PendingCours
 void finish_on_title(NetRace& race, const Online* online) {
     if (race.active && online && online->leads_group()) online->send(to_server::Finish{});
     race.active = false;
+}
+
+void finish_on_exit(MessageReader<AppExit> exits, const NetRace& race, Online* online) {
+    if (exits.empty() || !online) return;
+    (void)exits.read();
+    if (race.active && online->leads_group()) online->send(to_server::Finish{});
+    // A connection that is not up drops what it is asked anyway; only a working one is worth the wait.
+    if (!online->client || !online->connected()) return;
+    if (!online->client->close(exit_send_limit)) logger.info("online: the last requests may not have gone out");
+    online->client.reset();
 }
 
 void finish_after_reconnect(const NetRace& race, const Online* online, Local<bool> was_down) {

@@ -65,6 +65,10 @@ void lobby_ready(Local<LobbyCountdown> countdown, UiActions& actions, Keyboard* 
 /// Of a group race that has ended: the leader tells the server, so that the group can race again.
 void finish_on_title(NetRace& race, const Online* online);
 
+/// When the game ends, the leader of a race that is still on tells the server as `finish_on_title` would, and what
+/// was asked until then gets out before the connection goes.
+void finish_on_exit(MessageReader<AppExit> exits, const NetRace& race, Online* online);
+
 /// The connection was down when the race ended: the leader tells the server once it is back.
 void finish_after_reconnect(const NetRace& race, const Online* online, Local<bool> was_down);
 

@@ -26,6 +26,8 @@ void NetRacePlugin::build(App& app) {
                         .after(race::RaceSet::Act)
                         .run_if(in_state(Phase::Countdown, Phase::Racing)));
     app.add(OnEnter(Phase::Title), finish_on_title);
+    // Last, after every system that may still ask the server something in the frame that ends the game.
+    app.add(Last, finish_on_exit);
 }
 
 } // namespace halvoria::online

@@ -241,5 +241,32 @@ TEST(Client, LettingGoEndsTheConnection) {
     EXPECT_EQ(service.connections, 1);
 }
 
+/// A game that ends right after its last requests still gets them out before its connection goes.
+TEST(Client, ClosingSendsWhatWasAskedBeforeAndThenEnds) {
+    Service service;
+    service.answer = [](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+    };
+    ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    (void)await(client, at_least<client_event::Welcome>(1));
+    client.send(to_server::Chat{.text = "bye"});
+    client.send(to_server::Finish{});
+    EXPECT_TRUE(client.close(10s));
+    client.send(to_server::Kick{.id = 3});
+    EXPECT_TRUE(client.drain().empty());
+
+    const std::vector<std::string> expected{R"({"t":"Chat","text":"bye"})", R"({"t":"Finish"})"};
+    std::vector<std::string> heard;
+    for (const Instant until = steady_now() + 10s; steady_now() < until; std::this_thread::sleep_for(5ms)) {
+        heard = service.requests();
+        if (heard.size() > expected.size()) break;
+    }
+    ASSERT_EQ(heard.size(), expected.size() + 1) << testing::PrintToString(heard);
+    EXPECT_TRUE(is_hello(heard.front()));
+    EXPECT_EQ(std::vector(heard.begin() + 1, heard.end()), expected);
+    const std::scoped_lock lock(service.mutex);
+    EXPECT_EQ(service.connections, 1);
+}
+
 } // namespace
 } // namespace veldra::online
