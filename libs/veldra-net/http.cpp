@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <memory>
 
+#include "veldra-net/trust.hpp"
 #include "veldra-net/url.hpp"
 
 namespace veldra::net {
@@ -111,6 +112,11 @@ private:
         if (const auto file = trusted_certificates_file()) {
             set(CURLOPT_CAINFO, file->c_str());
             set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        } else if (roots_need_handing_over()) {
+            // curl's own default file would name a folder of another system.
+            set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+            set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+            set(CURLOPT_SSL_CTX_FUNCTION, &Transfer::on_tls_context);
         }
     }
 
@@ -160,6 +166,10 @@ private:
         const auto url = Url::parse(address ? address : "");
         transfer.unreachable_ = url && is_unreachable_by_name(url->endpoint);
         return transfer.unreachable_ ? 1 : 0;
+    }
+
+    static CURLcode on_tls_context(CURL*, void* context, void*) {
+        return trust_certificates(static_cast<ssl_ctx_st*>(context)) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
     }
 
     const HttpRequest& request_;

@@ -11,6 +11,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <fmt/format.h>
 
+#include "veldra-net/trust.hpp"
 #include "veldra-net/url.hpp"
 
 namespace veldra::net {
@@ -65,13 +66,7 @@ struct Completion {
 };
 
 Outcome require_certificate_of(Connection& connection, const std::string& host) {
-    error_code error;
-    if (const auto file = trusted_certificates_file()) {
-        connection.tls.load_verify_file(*file, error);
-    } else {
-        connection.tls.set_default_verify_paths(error);
-    }
-    if (error) return failure("trusted certificates: " + error.message());
+    if (auto trusted = trust_certificates(connection.tls.native_handle()); !trusted) return failure(trusted.error());
 
     SSL* ssl = connection.stream.next_layer().native_handle();
     SSL_set_verify(ssl, SSL_VERIFY_PEER, nullptr);

@@ -63,6 +63,14 @@ std::string Authority::certificate_pem() const {
     return {text, static_cast<std::size_t>(size)};
 }
 
+veldra::Bytes Authority::certificate_der() const {
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(keys_->root.get(), &der);
+    const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(der,
+                                                                         [](unsigned char* p) { OPENSSL_free(p); });
+    return size > 0 ? veldra::Bytes(der, der + size) : veldra::Bytes{};
+}
+
 void Authority::certify(ssl_st* connection, const std::string& host) const {
     const Certificate leaf = unsigned_certificate("Halvoria stand-in", keys_->server_key.get(), NID_subject_alt_name,
                                                   "IP:127.0.0.1,DNS:" + (only_host_.empty() ? host : only_host_));

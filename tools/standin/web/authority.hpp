@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "veldra-base/bytes.hpp"
+
 struct ssl_st;
 
 namespace standin {
@@ -18,6 +20,8 @@ public:
 
     /// The authority's own certificate.
     [[nodiscard]] std::string certificate_pem() const;
+    /// The same, DER-encoded, as a system's certificate store holds it.
+    [[nodiscard]] veldra::Bytes certificate_der() const;
 
     /// Makes the server side of a TLS connection present a certificate for `host`.
     void certify(ssl_st* connection, const std::string& host) const;
