@@ -123,7 +123,9 @@ std::optional<Path> install_from_registry_output(std::string_view output) {
 std::optional<Path> detect_wow_install() {
     for (const auto& [key, name] : registry_values) {
         const auto query = os::run_process({.program = "reg", .arguments = {"query", key, "/v", name}});
-        if (auto found = query ? install_from_registry_output(query->output) : std::nullopt) return found;
+        if (auto found = query ? install_from_registry_output(os::console_text(query->output)) : std::nullopt) {
+            return found;
+        }
     }
     for (const char drive : usual_drives) {
         for (const std::string_view folder : usual_folders) {

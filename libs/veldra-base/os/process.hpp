@@ -36,6 +36,9 @@ IoResult<> start_process(const Command& command);
 /// Runs the program to its end, without a console window.
 IoResult<ProcessOutput> run_process(const Command& command);
 
+/// What a console program wrote, as UTF-8: on Windows it writes in the console's code page, elsewhere as it is.
+std::string console_text(std::string_view bytes);
+
 std::uint32_t process_id();
 std::optional<std::filesystem::path> program_path();
 /// This process's arguments, without the program's name.

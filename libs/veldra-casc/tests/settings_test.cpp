@@ -1,3 +1,4 @@
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
@@ -95,6 +96,35 @@ TEST(Discovery, FindsTheRetailFolderFromAnywhereInAnInstallation) {
     const std::string other_flavor = "  InstallPath  REG_SZ  " + path_text(root / "_ptr_") + "\\ \r\n";
     EXPECT_EQ(install_from_registry_output("\r\nHKLM\\x\r\n  a  REG_SZ \r\n" + other_flavor), root / "_retail_");
     EXPECT_EQ(install_from_registry_output("a REG_SZ /nowhere\n" + other_flavor), std::nullopt);
+}
+
+/// Runs the registry tool; nothing where there is none.
+std::optional<os::ProcessOutput> registry_tool(std::vector<std::string> arguments) {
+    const auto ran = os::run_process({.program = "reg", .arguments = std::move(arguments)});
+    return ran ? std::optional(*ran) : std::nullopt;
+}
+
+TEST(Discovery, FindsAnInstallationThroughTheRegistry) {
+    const std::string uninstall =
+        R"(HKLM\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\World of Warcraft)";
+    const std::string launcher = R"(HKLM\SOFTWARE\Blizzard Entertainment\World of Warcraft)";
+    const TempFolder place;
+    // The registry tool answers in the console's code page, not in UTF-8.
+    const Path games = place / path_from_text("Spiele für Jürgen");
+    const Path install = games / "World of Warcraft";
+    place.write(install / ".build.info", "");
+    ASSERT_TRUE(create_folders(install / "_retail_"));
+
+    const auto set = registry_tool({"add", launcher, "/v", "InstallPath", "/d", path_text(install) + "\\", "/f"});
+    if (!set) GTEST_SKIP() << "no registry tool: the registry is Windows's";
+    ASSERT_EQ(set->exit_code, 0) << set->output;
+    // An entry that leads nowhere gives way to the next.
+    const auto stale = registry_tool({"add", uninstall, "/v", "InstallLocation", "/d", path_text(games), "/f"});
+    ASSERT_EQ(stale.value().exit_code, 0);
+    EXPECT_EQ(detect_wow_install(), install / "_retail_");
+    for (const std::string& key : {uninstall, launcher})
+        EXPECT_EQ(registry_tool({"delete", key, "/f"}).value().exit_code, 0);
+    EXPECT_EQ(detect_wow_install(), std::nullopt);
 }
 
 TEST(DiskCache, KeepsEntriesAndOnlyLogsAFailure) {

@@ -103,6 +103,10 @@ IoResult<ProcessOutput> run_process(const Command& command) {
     return ProcessOutput{*exit_code, std::move(output)};
 }
 
+std::string console_text(std::string_view bytes) {
+    return std::string(bytes);
+}
+
 std::uint32_t process_id() {
     return static_cast<std::uint32_t>(getpid());
 }

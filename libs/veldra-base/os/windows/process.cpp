@@ -51,7 +51,33 @@ std::wstring environment_block(const Command& command) {
     return block + L'\0';
 }
 
-IoResult<OwnedHandle> spawn(const Command& command, HANDLE output) {
+/// The standard handles of a child whose output is read: nothing to read, our output pipe, and our own error stream
+/// where there is one (a program started from the desktop has none).
+struct ChildHandles {
+    OwnedHandle input;
+    HANDLE output = nullptr;
+    OwnedHandle error;
+};
+
+IoResult<OwnedHandle> inheritable_null_device(DWORD access) {
+    SECURITY_ATTRIBUTES inherited{.nLength = sizeof(SECURITY_ATTRIBUTES), .bInheritHandle = TRUE};
+    const HANDLE device = CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (device == INVALID_HANDLE_VALUE) return win32_failure();
+    return OwnedHandle(device);
+}
+
+IoResult<OwnedHandle> inheritable_error_stream() {
+    const HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE copy = nullptr;
+    if (own && own != INVALID_HANDLE_VALUE &&
+        DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+        return OwnedHandle(copy);
+    }
+    return inheritable_null_device(GENERIC_WRITE);
+}
+
+IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles* handles) {
     std::wstring line = L'"' + command.program.native() + L'"';
     for (const std::string& argument : command.arguments)
         line += L' ' + widen(quote_windows_argument(argument));
@@ -59,13 +85,17 @@ IoResult<OwnedHandle> spawn(const Command& command, HANDLE output) {
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    startup.dwFlags = output ? STARTF_USESTDHANDLES : 0;
-    startup.hStdOutput = output;
-    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (output ? CREATE_NO_WINDOW : 0);
+    if (handles) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = handles->input.get();
+        startup.hStdOutput = handles->output;
+        startup.hStdError = handles->error.get();
+    }
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (handles ? CREATE_NO_WINDOW : 0);
     const wchar_t* folder = command.working_folder.empty() ? nullptr : command.working_folder.c_str();
 
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, flags, environment.data(), folder,
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, handles != nullptr, flags, environment.data(), folder,
                         &startup, &child)) {
         return win32_failure();
     }
@@ -77,7 +107,12 @@ IoResult<OwnedHandle> spawn_into_pipe(const Command& command, OwnedHandle pipe) 
     const std::scoped_lock lock(inheritance_mutex);
     const OwnedHandle inheritable = std::move(pipe);
     if (!SetHandleInformation(inheritable.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return win32_failure();
-    return spawn(command, inheritable.get());
+    auto input = inheritable_null_device(GENERIC_READ);
+    if (!input) return std::unexpected(input.error());
+    auto error = inheritable_error_stream();
+    if (!error) return std::unexpected(error.error());
+    const ChildHandles handles{std::move(*input), inheritable.get(), std::move(*error)};
+    return spawn(command, &handles);
 }
 
 } // namespace
@@ -105,6 +140,15 @@ IoResult<ProcessOutput> run_process(const Command& command) {
     WaitForSingleObject(child->get(), INFINITE);
     if (!GetExitCodeProcess(child->get(), &exit_code)) return win32_failure();
     return ProcessOutput{static_cast<int>(exit_code), std::move(output)};
+}
+
+std::string console_text(std::string_view bytes) {
+    // A console program writes in the console's code page, which a hidden console takes from the system.
+    const UINT code_page = GetOEMCP();
+    const auto length = static_cast<int>(bytes.size());
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, bytes.data(), length, wide.data(), length)));
+    return narrow(wide);
 }
 
 std::uint32_t process_id() {
