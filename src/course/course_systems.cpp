@@ -182,7 +182,8 @@ void log_nodes(const Course& course) {
 }
 
 void export_course(const Course& course, const std::string& path) {
-    if (const auto written = replace_file(Path(path), level_to_text(level_file_of_course(course))); !written) {
+    if (const auto written = replace_file(path_from_text(path), level_to_text(level_file_of_course(course)));
+        !written) {
         logger.warn("could not write the course: {}", written.error().message());
         return;
     }

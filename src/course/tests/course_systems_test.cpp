@@ -161,8 +161,9 @@ TEST(CourseSystems, TheEditorBuildsNothingOfItsOwnAccord) {
 }
 
 TEST(CourseSystems, ExportAndLayoutOnlyActOnTheFinishedCourse) {
-    const std::string path = ::testing::TempDir() + "exported-course.toml";
-    std::remove(path.c_str());
+    // A switch's value is UTF-8, which Windows must be handed as UTF-16.
+    const std::string path = ::testing::TempDir() + "exported-course-für-später.toml";
+    (void)remove_file(path_from_text(path));
     {
         const ScopedEnv exporting("HALVORIA_EXPORT", path);
         const ScopedEnv layout_only("HALVORIA_LAYOUT_ONLY", "1");
@@ -170,7 +171,7 @@ TEST(CourseSystems, ExportAndLayoutOnlyActOnTheFinishedCourse) {
         auto app = course_app(BuiltFrom::level(SiteId::Kueste));
         ASSERT_TRUE(course_stands(*app));
         EXPECT_FALSE(app->exit_status()) << "another site is asked for";
-        const auto text = read_text_file(Path(path));
+        const auto text = read_text_file(path_from_text(path));
         ASSERT_TRUE(text);
         EXPECT_TRUE(level_from_text(*text) == level_file_of_course(app->world().resource<Course>()));
     }

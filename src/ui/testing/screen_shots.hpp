@@ -53,7 +53,8 @@ struct ScreenStudio {
         });
         if (const auto folder = env_text("VELDRA_TEST_PICTURES")) {
             const UVec2 size = world.resource<Window>().size;
-            world.observe(request, save_to_file(Path(*folder) / fmt::format("{}-{}x{}.png", name, size.x, size.y)));
+            world.observe(request,
+                          save_to_file(path_from_text(*folder) / fmt::format("{}-{}x{}.png", name, size.x, size.y)));
         }
         world.flush();
         app.update();
