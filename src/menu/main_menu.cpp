@@ -26,6 +26,7 @@
 #include "race/boards.hpp"
 #include "shell/scene.hpp"
 #include "showcase/hero_studio.hpp"
+#include "ui/marks.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
 #include "veldra-base/enum_names.hpp"
@@ -41,6 +42,8 @@ namespace {
 constexpr float grid_width = 1052;
 constexpr float right_column_width = 400;
 constexpr Vec2 logo_size{330.0f, 45.00983f};
+/// Pixels that a notice in the top bar keeps from the bar's titles and buttons.
+constexpr float notice_clearance = 16;
 
 std::uint32_t flags_word(const SignatureInputs& in) {
     if (in.page == MenuScreen::Modes) return 0;
@@ -102,6 +105,9 @@ void top_bar(UiBuilder root, const MenuParams& menu) {
         crumbs.text("/", label_text(12, palette::grey_blue));
         crumbs.text(to_upper(page_title(menu)), label_text(12));
     }
+
+    bar.node({.min_width = 0, .grow = 1, .margin = {0, notice_clearance, 0, notice_clearance}, .pick = Pick::Ignore})
+        .with(NoticeRoom{});
 
     const UiBuilder right = bar.row({.align = Align::Center, .gap = 10, .pick = Pick::Ignore});
     if (menu.greeting)

@@ -26,6 +26,9 @@ struct OwnGround {
 /// A node that is only decoration.
 struct Ornament {};
 
+/// The free stretch of a screen's top bar, between its parts, where a notice covers nothing.
+struct NoticeRoom {};
+
 /// A text with a wording for keyboard and mouse, and one for the gamepad. If that is empty, the first serves both.
 struct Dual {
     std::string keys;

@@ -134,25 +134,29 @@ TEST_P(TitleScreen, AfterARollBackTheNewsWaitUntilItsCardIsPutAway) {
     EXPECT_THAT(texts(), Not(Contains("UPDATE ROLLED BACK")));
 }
 
-TEST_P(TitleScreen, ANoticeLeavesTheTopBarFree) {
+/// A notice stands in the top bar's free stretch: neither the bar's buttons nor the page below it are covered.
+TEST_P(TitleScreen, ANoticeCoversNoTextOfTheTitle) {
     app.init_resource<friends::FriendsOpen>();
     app.add(Startup, friends::spawn_toasts);
     app.add(Update, group(friends::show_toasts, friends::place_toasts));
     for (const Language language : {Language::English, Language::German}) {
         const LanguageScope speaking(language);
-        online::Online online;
-        const std::string notice = translate("recover-memory");
-        online.notify(notice);
-        world.insert_resource(std::move(online));
-        app.update(2);
-        act();
-        const std::vector<ShownText> shown = shown_texts(world);
-        const auto toast = std::ranges::find(shown, notice, &ShownText::value);
-        ASSERT_NE(toast, shown.end());
-        const float bar_bottom = world.query<const ComputedNode, With<TopCards>>().first()->logical_rect().min.y;
-        for (const ShownText& text : shown) {
-            if (text.rect.max.y > bar_bottom || text.value == notice) continue;
-            EXPECT_TRUE(toast->rect.intersection(text.rect).empty()) << "the notice covers \"" << text.value << '"';
+        for (const bool setup : {false, true}) {
+            SCOPED_TRACE(setup ? "setup page" : "mode page");
+            world.insert_resource(setup ? MenuScreen::Setup : MenuScreen::Modes);
+            online::Online online;
+            const std::string notice = translate("recover-memory");
+            online.notify(notice);
+            world.insert_resource(std::move(online));
+            app.update(2);
+            act();
+            const std::vector<ShownText> shown = shown_texts(world);
+            const auto toast = std::ranges::find(shown, notice, &ShownText::value);
+            ASSERT_NE(toast, shown.end());
+            for (const ShownText& text : shown) {
+                if (text.value == notice) continue;
+                EXPECT_TRUE(toast->rect.intersection(text.rect).empty()) << "the notice covers \"" << text.value << '"';
+            }
         }
     }
 }

@@ -3,9 +3,12 @@
 #include "base/i18n.hpp"
 #include "base/phase.hpp"
 #include "ui/kit.hpp"
+#include "ui/marks.hpp"
 #include "veldra-base/records/json.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace halvoria::friends {
@@ -15,7 +18,9 @@ using namespace online;
 
 constexpr float area_width = 520;
 constexpr float area_top = 14;
-/// On the title screen the toasts stand under the top bar's right end, so that its buttons stay free to click.
+/// On the title screen the toasts stand in the free stretch of the top bar, when it is at least this wide.
+constexpr float least_room_width = 320;
+/// Else under the top bar's right end, so that its buttons stay free to click.
 constexpr float title_area_top = 78;
 constexpr float title_area_right = 40;
 /// Above every other screen, so that a notice is seen wherever it arrives.
@@ -71,14 +76,30 @@ void spawn_toasts(Commands commands) {
         .with(Toasts{});
 }
 
-void place_toasts(const State<Phase>* phase, Query<Mut<Style>, With<Toasts>> areas) {
+void place_toasts(const State<Phase>* phase, Query<const ComputedNode, With<NoticeRoom>> rooms,
+                  Query<Mut<Style>, With<Toasts>> areas) {
     const bool title = phase && *phase == Phase::Title;
+    std::optional<Rect> room;
+    for (auto [node] : rooms)
+        if (node.visible && node.logical_size().x >= least_room_width) room = node.logical_rect();
     for (auto [style] : areas) {
         Style placed = *style;
-        placed.left = title ? automatic : Length(50_pct);
-        placed.top = title ? title_area_top : area_top;
-        placed.right = title ? Length(title_area_right) : automatic;
-        placed.margin = title ? Edges{} : edge::left(-area_width / 2);
+        placed.width = area_width;
+        placed.left = Length(50_pct);
+        placed.top = area_top;
+        placed.right = automatic;
+        placed.margin = edge::left(-area_width / 2);
+        if (title && room) {
+            const float width = std::min(area_width, room->width());
+            placed.width = width;
+            placed.left = room->center().x - width / 2;
+            placed.margin = Edges{};
+        } else if (title) {
+            placed.left = automatic;
+            placed.top = title_area_top;
+            placed.right = Length(title_area_right);
+            placed.margin = Edges{};
+        }
         style.set(std::move(placed));
     }
 }
