@@ -19,7 +19,12 @@ constexpr Duration first_wait = 500ms;
 constexpr Duration attempt_timeout = 60s;
 constexpr std::uint64_t body_limit = 512 << 20;
 
-Gate request_gate{4};
+/// Never destroyed: a download on a task may still be waiting for its turn when the process ends, and destroying the
+/// condition variable it waits on would hold up the end of the process for good.
+Gate& request_gate() {
+    static auto* const gate = new Gate{4};
+    return *gate;
+}
 
 /// The server has no such file for us, and asking again will not change that.
 bool is_refusal(const net::HttpError& error) {
@@ -29,7 +34,7 @@ bool is_refusal(const net::HttpError& error) {
 } // namespace
 
 std::expected<Bytes, std::string> http_get(const std::string& url, std::optional<net::ByteRange> range) {
-    const std::scoped_lock turn(request_gate);
+    const std::scoped_lock turn(request_gate());
     const net::HttpRequest request{.url = url, .range = range, .timeout = attempt_timeout, .body_limit = body_limit};
     Duration wait = first_wait;
     for (int attempt = 1;; ++attempt, wait *= 2) {

@@ -31,8 +31,12 @@ constexpr Duration request_timeout = 60s;
 constexpr Duration retry_pause = 400ms;
 constexpr std::uint64_t body_limit = 256 << 20;
 
-/// Repairs run beside the game, and must leave its connection some room.
-Gate download_gate{2};
+/// Repairs run beside the game, and must leave its connection some room. Never destroyed, as a repair on a task may
+/// still be waiting for its turn when the process ends.
+Gate& download_gate() {
+    static auto* const gate = new Gate{2};
+    return *gate;
+}
 
 struct HostFailure {
     std::string message;
@@ -150,7 +154,7 @@ std::expected<Bytes, std::string> Repair::download(const Key& encoded_key) {
         range = {copy->offset, copy->size};
     }
 
-    const std::scoped_lock turn(download_gate);
+    const std::scoped_lock turn(download_gate());
     std::string message = "no CDN host";
     bool any_answer = false;
     for (const std::string& host : hosts_) {

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace veldra::cdn {
@@ -89,6 +90,19 @@ TEST_F(CdnClient, LetsFourRequestsRunAtOnce) {
     EXPECT_EQ(arrived_soon_after(4), 4u);
     callers.clear();
     EXPECT_EQ(take_requests().size(), 6u);
+}
+
+TEST_F(CdnClient, TheProcessEndsWhileRequestsWaitForTheirTurn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    reply = [](const WebRequest&) { return WebReply{.body = "x", .stall = 1h}; };
+    EXPECT_EXIT(
+        {
+            for (int caller = 0; caller < 6; ++caller)
+                std::thread([] { (void)http_get("https://a.invalid/x"); }).detach();
+            arrived_soon_after(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CdnClient, FindsTheRegionsHostsAndAsksThemInOrder) {
