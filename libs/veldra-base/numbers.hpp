@@ -17,7 +17,7 @@ namespace veldra {
 template <std::integral To, std::floating_point From>
 constexpr To saturate_cast(From value) {
     using Limits = std::numeric_limits<To>;
-    if (value != value) return 0;
+    if (std::isnan(value)) return 0;
     if (value <= static_cast<From>(Limits::min())) return Limits::min();
     if (value >= static_cast<From>(Limits::max())) return Limits::max();
     return static_cast<To>(value);
@@ -29,7 +29,7 @@ constexpr float nearest_float(double value) {
     constexpr double largest = std::numeric_limits<float>::max();
     // Halfway between the largest float and the next power of two, where rounding turns to infinity.
     constexpr double overflow = largest + 0x1p103;
-    if (value != value || (value <= largest && value >= -largest)) return static_cast<float>(value);
+    if (std::isnan(value) || (value <= largest && value >= -largest)) return static_cast<float>(value);
     const float end = value < overflow && value > -overflow ? std::numeric_limits<float>::max()
                                                             : std::numeric_limits<float>::infinity();
     return value < 0 ? -end : end;
@@ -92,13 +92,13 @@ constexpr T div_ceil(T value, std::type_identity_t<T> divisor) {
 /// The smaller of the two; when one is NaN, the other.
 template <std::floating_point T>
 constexpr T min_num(T a, std::type_identity_t<T> b) {
-    return b < a || a != a ? b : a;
+    return b < a || std::isnan(a) ? b : a;
 }
 
 /// The larger of the two; when one is NaN, the other.
 template <std::floating_point T>
 constexpr T max_num(T a, std::type_identity_t<T> b) {
-    return b > a || a != a ? b : a;
+    return b > a || std::isnan(a) ? b : a;
 }
 
 /// The IEEE 754 total order: -NaN, the negative numbers, -0, +0, the positive numbers, NaN.
