@@ -143,14 +143,16 @@ Bytes lz4_compress(ByteView bytes) {
     const auto size = static_cast<int>(bytes.size());
     const int bound = LZ4_compressBound(size);
     Bytes block(static_cast<std::size_t>(bound));
-    const int length = LZ4_compress_default(text_of(bytes).data(), reinterpret_cast<char*>(block.data()), size, bound);
+    const int length = LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()),
+                                            reinterpret_cast<char*>(block.data()), size, bound);
     block.resize(static_cast<std::size_t>(length));
     return block;
 }
 
 std::expected<std::size_t, DecompressError> lz4_decompress_into(ByteView block, std::span<std::uint8_t> output) {
-    const int length = LZ4_decompress_safe(text_of(block).data(), reinterpret_cast<char*>(output.data()),
-                                           saturate_cast<int>(block.size()), saturate_cast<int>(output.size()));
+    const int length =
+        LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(output.data()),
+                            saturate_cast<int>(block.size()), saturate_cast<int>(output.size()));
     if (length < 0) return std::unexpected(DecompressError::Corrupt);
     return static_cast<std::size_t>(length);
 }

@@ -22,7 +22,7 @@ std::optional<T> parse_number(std::string_view text) {
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
     T value{};
     const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     // The standard reader also takes "nan(anything)".
     if (error == std::errc::invalid_argument || end != last || text.ends_with(')')) return std::nullopt;
     if (error == std::errc{}) return value;

@@ -127,7 +127,7 @@ std::optional<T> parse_number(std::string_view text, int base = 10) {
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
     T value{};
     const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value, base);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return error == std::errc{} && end == last ? std::optional(value) : std::nullopt;
 }
 

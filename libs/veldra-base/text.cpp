@@ -17,7 +17,8 @@ constexpr std::size_t npos = std::string_view::npos;
 /// Negative for an invalid sequence, of which the longest valid beginning is skipped.
 UChar32 decode_next(std::string_view text, std::size_t& offset) {
     UChar32 character = 0;
-    U8_NEXT(text.data(), offset, text.size(), character);
+    // ICU's macro steps `offset` in its own conditions.
+    U8_NEXT(text.data(), offset, text.size(), character); // NOLINT(bugprone-inc-dec-in-conditions)
     return character;
 }
 

@@ -55,6 +55,7 @@ CascResult<BuildInfoRow> choose_row(const std::vector<BuildInfoRow>& rows, std::
     if (chosen != rows.end()) return *chosen;
 
     std::vector<std::string> available;
+    available.reserve(rows.size());
     for (const BuildInfoRow& row : rows)
         available.push_back(fmt::format("{} ({})", row.product, row.version));
     return no_installation(

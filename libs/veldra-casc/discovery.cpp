@@ -139,7 +139,7 @@ std::optional<Path> detect_wow_install() {
 }
 
 CascResult<Path> remember_wow_dir(std::string_view name, const Path& folder) {
-    const Path file = data_root(name) / settings_file_name;
+    Path file = data_root(name) / settings_file_name;
     VELDRA_TRY(auto table, read_settings_table(file));
     std::erase_if(table, [](const Value::Member& member) { return member.first == "wow_dir"; });
     table.emplace_back("wow_dir", path_text(folder));

@@ -80,6 +80,7 @@ void CdnSource::prefetch(std::atomic<std::uint64_t>& progress, const std::atomic
             fetch_span(spans[index], progress);
     };
     std::vector<std::jthread> workers;
+    workers.reserve(prefetch_workers);
     for (int i = 0; i < prefetch_workers; ++i)
         workers.push_back(start_thread("veldra-cdn", work));
 }

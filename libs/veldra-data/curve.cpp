@@ -55,8 +55,8 @@ float Curve::evaluate(float x) const {
     std::size_t segment = 0;
     while (segment + 2 < used.size() && !(used[segment + 1].x > x))
         ++segment;
-    const Vec2 from = used[segment];
-    const Vec2 to = used[segment + 1];
+    const Vec2& from = used[segment];
+    const Vec2& to = used[segment + 1];
     const float t = share_between(from, to, x);
     switch (kind) {
     case cosine_kind: return veldra::lerp(from.y, to.y, (1.0f - std::cos(t * pi)) * 0.5f);

@@ -15,6 +15,7 @@ ReadResult read_field(const FieldEntry& field, const Value& value, void* record)
 
 ReadFailure refuse_unknown(const RecordTable& table, std::string_view name) {
     std::vector<std::string_view> known;
+    known.reserve(table.fields.size());
     for (const FieldEntry& field : table.fields)
         known.push_back(field.name);
     return unknown_field(name, known);

@@ -129,6 +129,7 @@ TEST(Compression, ThreadsThatDecompressEndCleanly) {
     const Bytes stream = compress(DeflateFormat::Zlib, plain);
     for (int round = 0; round < 8; ++round) {
         std::vector<std::thread> threads;
+        threads.reserve(4);
         std::atomic<int> whole{0};
         for (int i = 0; i < 4; ++i) {
             threads.emplace_back([&] {

@@ -8,9 +8,9 @@ namespace {
 /// Red grows to the right and green downwards, so that a flip or a swapped channel shows.
 RgbaImage gradient() {
     RgbaImage image{.width = 48, .height = 32};
-    for (std::uint8_t y = 0; y < image.height; ++y) {
-        for (std::uint8_t x = 0; x < image.width; ++x) {
-            for (const int channel : {5 * x, 7 * y, 40, 200})
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            for (const std::uint32_t channel : {5 * x, 7 * y, 40u, 200u})
                 image.pixels.push_back(static_cast<std::uint8_t>(channel));
         }
     }

@@ -84,6 +84,7 @@ IoResult<std::vector<Path>> list_index_files(const Path& data_dir) {
         if (name && name->version >= newest[name->bucket].first) newest[name->bucket] = {name->version, path};
     }
     std::vector<Path> paths;
+    paths.reserve(newest.size());
     for (const auto& [bucket, file] : newest)
         paths.push_back(file.second);
     std::ranges::sort(paths);

@@ -171,6 +171,7 @@ TEST_F(Storage, ReadersOnManyThreadsNeverSeeAHalfUpdatedIndex) {
     std::atomic<bool> updating = true;
     std::atomic<int> wrong = 0;
     std::vector<std::jthread> readers;
+    readers.reserve(4);
     for (int reader = 0; reader < 4; ++reader) {
         readers.emplace_back([&] {
             while (updating) {

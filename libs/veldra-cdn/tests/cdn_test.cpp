@@ -85,6 +85,7 @@ TEST_F(CdnClient, RetriesOnlyFaultsThatMayPass) {
 TEST_F(CdnClient, LetsFourRequestsRunAtOnce) {
     reply = [](const WebRequest&) { return WebReply{.body = "x", .stall = 2s}; };
     std::vector<std::jthread> callers;
+    callers.reserve(6);
     for (int caller = 0; caller < 6; ++caller)
         callers.emplace_back([] { EXPECT_TRUE(http_get("https://a.invalid/x")); });
     EXPECT_EQ(arrived_soon_after(4), 4u);

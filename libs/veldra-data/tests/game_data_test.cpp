@@ -103,6 +103,7 @@ TEST_F(Tables, ThreadsThatAskAtOnceReadEachTableOnceAndShareIt) {
     constexpr int asker_count = 8;
     std::latch all_there(asker_count);
     std::vector<std::future<const formats::Db2Table*>> askers;
+    askers.reserve(asker_count);
     for (int i = 0; i < asker_count; ++i) {
         askers.push_back(std::async(std::launch::async, [&] {
             all_there.arrive_and_wait();

@@ -98,7 +98,7 @@ private:
         case ParamKind::Event:
         case ParamKind::AddEvent:
         case ParamKind::RemoveEvent: trigger_slot_ = &slot; break;
-        case ParamKind::Group: slot = prepare(world, spec.members); break;
+        case ParamKind::Group: slot = static_cast<void*>(prepare(world, spec.members)); break;
         }
     }
 

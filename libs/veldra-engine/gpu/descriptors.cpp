@@ -10,6 +10,7 @@ constexpr std::uint32_t sets_per_pool = 128;
 DescriptorLayout::DescriptorLayout(Device& device, std::vector<Binding> bindings)
     : device_(device), bindings_(std::move(bindings)) {
     std::vector<VkDescriptorSetLayoutBinding> entries;
+    entries.reserve(bindings_.size());
     for (const Binding& binding : bindings_) {
         entries.push_back({count_of(entries), binding.type, binding.count, binding.stages});
     }
@@ -51,6 +52,7 @@ DescriptorSet DescriptorLayout::make_set(std::span<const Descriptor> descriptors
 
 void DescriptorLayout::restock() {
     std::vector<VkDescriptorPoolSize> sizes;
+    sizes.reserve(bindings_.size());
     for (const Binding& binding : bindings_)
         sizes.push_back({binding.type, binding.count * sets_per_pool});
     pools_.emplace_back(device_, vkCreateDescriptorPool, vkDestroyDescriptorPool,

@@ -42,8 +42,10 @@ Bytes encoded_tone(int format, float seconds) {
     SNDFILE* writer = sf_open(path_text(file).c_str(), SFM_WRITE, &info);
     if (!writer) return {};
     std::vector<float> samples(static_cast<std::size_t>(seconds * rate) * 2);
-    for (std::size_t at = 0; at < samples.size(); ++at)
-        samples[at] = 0.5f * std::sin(0.05f * static_cast<float>(at / 2));
+    for (std::size_t at = 0; at < samples.size(); ++at) {
+        const std::size_t frame = at / 2;
+        samples[at] = 0.5f * std::sin(0.05f * static_cast<float>(frame));
+    }
     sf_writef_float(writer, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
     sf_close(writer);
     return read_file(file).value_or(Bytes{});
