@@ -15,24 +15,35 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 namespace halvoria::crashreport {
 namespace {
 
-/// A feedback endpoint that answers with `status` and keeps what it was sent.
+/// A feedback endpoint that answers with `status` and keeps what it was sent. It holds its first answer back until
+/// `let_answer`, so that the upload is still under way however quickly the machine runs it.
 struct Endpoint {
     explicit Endpoint(int answer) : status(answer) {}
+    ~Endpoint() { let_answer(); }
 
     std::vector<std::string> bodies() {
         const std::scoped_lock lock(mutex);
         return received;
     }
 
+    void let_answer() {
+        std::call_once(answering, [this] { answer_allowed.set_value(); });
+    }
+
     std::atomic<int> status;
     std::mutex mutex;
     std::vector<std::string> received;
+    std::once_flag answering;
+    std::promise<void> answer_allowed;
+    std::shared_future<void> answer_held = answer_allowed.get_future().share();
     standin::WebServer server{{.request = [this](const standin::WebRequest& request) {
+        answer_held.wait();
         const std::scoped_lock lock(mutex);
         received.push_back(request.body);
         return standin::WebReply{.status = status.load()};
@@ -67,6 +78,7 @@ struct CardApp {
 
     /// Runs frames until the upload has answered.
     void await_answer() {
+        endpoint.let_answer();
         for (int frame = 0; frame < 600 && state() == CrashState::Sending; ++frame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             app.update();
