@@ -144,6 +144,7 @@ std::vector<std::size_t> DrawQueue::scene_copy_points(std::uint32_t copies) cons
     }
     const std::size_t runs = std::min<std::size_t>(copies, readers.size());
     std::vector<std::size_t> points;
+    points.reserve(runs);
     for (std::size_t run = 0; run < runs; ++run)
         points.push_back(readers[run * readers.size() / runs]);
     return points;

@@ -21,7 +21,7 @@ EulerAngles EulerAngles::of(Quat rotation) {
     // Closer to the vertical than this, yaw and roll turn about the same axis and cannot be told apart.
     constexpr float least_level_part = 1e-5f;
     const Mat3 axes = glm::mat3_cast(rotation);
-    const Vec3 back = axes[2];
+    const Vec3& back = axes[2];
     const float level_part = length(xz(back));
     const float pitch = std::atan2(-back.y, level_part);
     if (level_part < least_level_part) return {std::atan2(-axes[0].z, axes[0].x), pitch, 0.0f};

@@ -20,6 +20,7 @@ bool can_be_baked(const M2Data& model) {
 
 std::vector<Mat4> inverse_binds_of(const M2Data& model) {
     std::vector<Mat4> matrices;
+    matrices.reserve(model.bones.size());
     for (const formats::M2Bone& bone : model.bones) {
         matrices.push_back(glm::translate(mat4_identity, -wow_to_engine(bone.pivot)));
     }

@@ -106,6 +106,7 @@ std::vector<WmoSurface> wmo_surfaces(const WmoData& wmo) {
         }
     }
     std::vector<WmoSurface> surfaces;
+    surfaces.reserve(meshes.size());
     for (auto& [key, mesh] : meshes)
         surfaces.push_back({std::move(mesh), key.material, key.interior});
     return surfaces;

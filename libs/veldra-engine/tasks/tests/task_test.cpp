@@ -33,6 +33,7 @@ TEST(Task, BlockingWorkNeverStarvesLoadingAndLoopsNestInTasks) {
         spawn_blocking([gate] { gate->wait(); }).detach();
 
     std::vector<Task<std::size_t>> sums;
+    sums.reserve(32);
     for (int count = 0; count < 32; ++count) {
         sums.push_back(spawn_task([] {
             std::atomic<std::size_t> sum = 0;

@@ -36,6 +36,7 @@ TEST_F(UiLayout, KeepsAHairlineWhereverItFalls) {
     world.edit_resource<UiScale>().factor = 0.8f;
     const auto top = root();
     std::vector<Entity> rules;
+    rules.reserve(10);
     for (int step = 0; step < 10; ++step)
         rules.push_back(top.node({.absolute = true, .top = 0.1f * static_cast<float>(step), .width = 10, .height = 1}));
     const Entity nothing = top.node({.absolute = true, .top = 0.7f, .width = 10, .height = 0});

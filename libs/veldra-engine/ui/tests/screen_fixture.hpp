@@ -9,6 +9,7 @@
 
 namespace veldra {
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest looks for this name.
 inline void PrintTo(const Rect& rect, std::ostream* out) {
     *out << rect.min.x << ',' << rect.min.y << " to " << rect.max.x << ',' << rect.max.y;
 }

@@ -21,7 +21,9 @@ public:
 
 private:
     CellRect cells_under(const Aabb& box) const;
-    std::size_t index_of(IVec2 cell) const { return static_cast<std::size_t>(cell.y * size_.x + cell.x); }
+    std::size_t index_of(IVec2 cell) const {
+        return static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(size_.x) + static_cast<std::size_t>(cell.x);
+    }
     template <class Visit>
     void visit_near(const Aabb& box, Visit visit) const;
 

@@ -106,7 +106,7 @@ private:
         const Surface* surface = surface_of(node);
         for (std::size_t direction = 0; surface && direction < nav_directions.size(); ++direction) {
             const std::size_t link = surface->links[direction];
-            const IVec2 step = nav_directions[direction];
+            const IVec2& step = nav_directions[direction];
             if (link != 0)
                 reach({node.cell + step, link - 1}, node, cost + (step.x != 0 && step.y != 0 ? diagonal_cost : 1.0f));
         }

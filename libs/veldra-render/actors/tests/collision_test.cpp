@@ -62,6 +62,7 @@ TEST(Collision, AColliderSpreadThinOrPackedTightIsFoundUnderEachOfItsTriangles) 
     for (Vec3* corner : {&spread[1].a, &spread[1].b, &spread[1].c})
         *corner += Vec3(3000, 0, -2000);
     std::vector<Triangle> packed;
+    packed.reserve(40);
     for (int row = 0; row < 40; ++row)
         packed.push_back(floor_at(static_cast<float>(row) * 0.25f));
     WorldCollision collision;
