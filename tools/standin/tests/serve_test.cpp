@@ -542,7 +542,10 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
     }
     ASSERT_TRUE(served.services.command("try-again server-full Der Server ist voll"));
     ASSERT_TRUE(served.services.command("cut"));
-    const Reason lost = ann.take<client_event::Lost>([](const auto& l) { return l.reason.code != "closed"; }).reason;
+    // The cut itself ends the connection with a close or, on a busy machine, a reset; the next greeting is told why.
+    const Reason lost = ann.take<client_event::Lost>(
+                               [](const auto& l) { return l.reason.code != "closed" && l.reason.code != "network"; })
+                            .reason;
     EXPECT_EQ(lost, (Reason{.code = "server-full", .text = "Der Server ist voll"}));
 }
 
