@@ -39,5 +39,22 @@ TEST(Trust, WithoutACertificateFileTheSystemsRootsDecide) {
     EXPECT_EQ(reaches(), std::pair(false, false));
 }
 
+/// Every run of the stand-in makes a new authority of the same name, and a player's store may keep the roots of the
+/// earlier ones: whichever comes first, the client must pick the root that signed the server's certificate.
+TEST(Trust, RootsOfTheSameNameDoNotHideTheOneThatSigned) {
+    const standin::testing::TlsHost host(
+        {.request = [](auto&) { return standin::WebReply{.body = "page"}; }, .opened = [](auto&, auto&) {}});
+    std::string earlier;
+    for (int run = 0; run < 4; ++run)
+        earlier += standin::Authority().certificate_pem();
+    const std::string current = host.authority.certificate_pem();
+    for (const auto& [name, roots] :
+         {std::pair("earlier first", earlier + current), {"current first", current + earlier}}) {
+        SCOPED_TRACE(name);
+        const ScopedEnv trust("SSL_CERT_FILE", path_text(host.folder.write("roots.pem", roots)));
+        EXPECT_EQ(reaches(), std::pair(true, true));
+    }
+}
+
 } // namespace
 } // namespace veldra::net

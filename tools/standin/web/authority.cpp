@@ -1,8 +1,7 @@
 #include "standin/web/authority.hpp"
 
-#include <atomic>
-
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
@@ -18,20 +17,34 @@ Key new_key() {
     return {EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free};
 }
 
+void add_extension(X509* certificate, X509V3_CTX* context, int id, const std::string& value) {
+    const std::unique_ptr<X509_EXTENSION, decltype(&X509_EXTENSION_free)> made(
+        X509V3_EXT_conf_nid(nullptr, context, id, value.c_str()), X509_EXTENSION_free);
+    if (made) X509_add_ext(certificate, made.get(), -1);
+}
+
+/// A random serial number: every run makes a new authority of the same name, and a store that keeps the roots of
+/// earlier runs tells them apart by issuer and serial number.
+void set_random_serial(X509* certificate) {
+    constexpr int serial_bytes = 16;
+    unsigned char bytes[serial_bytes];
+    RAND_bytes(bytes, serial_bytes);
+    bytes[0] &= 0x7f; // positive, as a serial number must be
+    const std::unique_ptr<BIGNUM, decltype(&BN_free)> number(BN_bin2bn(bytes, serial_bytes, nullptr), BN_free);
+    BN_to_ASN1_INTEGER(number.get(), X509_get_serialNumber(certificate));
+}
+
 Certificate unsigned_certificate(const char* name, EVP_PKEY* key, int extension_id, const std::string& extension) {
-    static std::atomic<long> next_serial = 1;
     Certificate certificate(X509_new(), X509_free);
     X509* raw = certificate.get();
     X509_set_version(raw, X509_VERSION_3);
-    ASN1_INTEGER_set(X509_get_serialNumber(raw), next_serial++);
+    set_random_serial(raw);
     X509_gmtime_adj(X509_getm_notBefore(raw), -seconds_per_day);
     X509_gmtime_adj(X509_getm_notAfter(raw), 30 * seconds_per_day);
     X509_NAME_add_entry_by_txt(X509_get_subject_name(raw), "CN", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
     X509_set_pubkey(raw, key);
-    const std::unique_ptr<X509_EXTENSION, decltype(&X509_EXTENSION_free)> made(
-        X509V3_EXT_conf_nid(nullptr, nullptr, extension_id, extension.c_str()), X509_EXTENSION_free);
-    if (made) X509_add_ext(raw, made.get(), -1);
+    add_extension(raw, nullptr, extension_id, extension);
     return certificate;
 }
 
@@ -43,8 +56,14 @@ struct Authority::Keys {
     Certificate root = unsigned_certificate("Halvoria stand-in authority", authority_key.get(), NID_basic_constraints,
                                             "critical,CA:TRUE");
 
+    /// Signs `certificate` as the authority's. The key identifiers let a client that holds roots of the same name
+    /// from earlier runs pick this one as the issuer: by name alone it may take another and fail the signature.
     void sign(X509* certificate) const {
         X509_set_issuer_name(certificate, X509_get_subject_name(root.get()));
+        X509V3_CTX context;
+        X509V3_set_ctx(&context, root.get(), certificate, nullptr, nullptr, 0);
+        if (certificate == root.get()) add_extension(certificate, &context, NID_subject_key_identifier, "hash");
+        add_extension(certificate, &context, NID_authority_key_identifier, "keyid:always");
         X509_sign(certificate, authority_key.get(), EVP_sha256());
     }
 };
