@@ -118,9 +118,7 @@ void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const Vi
     if (keys.just_pressed(KeyCode::KeyE)) turn -= turn_step;
     const std::size_t index = *editor.selection.selected;
     if ((offset == Vec3(0.0f) && turn == 0.0f) || index >= editor.course.pieces.size()) return;
-    editor.course.history.push(editor.course);
-    editor.course.unsaved = true;
-    editor.course.world_dirty = true;
+    editor.course.begin_edit();
     editor.hud_dirty = true;
     PlacedPiece placement = editor.course.pieces[index];
     placement.rotation = course::yaw_rotation(turn) * placement.rotation;

@@ -110,9 +110,7 @@ void follow_drag(Editor& editor, const std::optional<Ray>& ray) {
     PlacedPiece piece = editor.course.pieces[drag.piece];
     if (distance(place, xz(piece.translation)) <= drag_threshold) return;
     if (drag.state == Drag::State::Held) {
-        editor.course.history.push(editor.course);
-        editor.course.unsaved = true;
-        editor.course.world_dirty = true;
+        editor.course.begin_edit();
         editor.hud_dirty = true;
     }
     const PlacedPiece before = editor.course.pieces[drag.piece];
