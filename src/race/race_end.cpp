@@ -177,7 +177,8 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
         result.rows.push_back({.name = racer.name,
                                .finished = racer.summit.has_value(),
                                .time = racer.summit.value_or(0.0f),
-                               .rating = racer.rating,
+                               // The player's row shows the Fame the race left, as the rating card does.
+                               .rating = racer.is_player ? after : racer.rating,
                                .height = capped_height(racer, course),
                                .is_player = racer.is_player});
     }

@@ -126,6 +126,8 @@ TEST(RaceEnd, ARatedRaceChangesTheRatingOfItsBracket) {
     const profile::Profile& profile = race.world.resource<profile::Profile>();
     EXPECT_EQ(profile.rating_in(3), result.rating_after);
     EXPECT_EQ(profile.rating, profile::start_rating);
+    for (const ResultRow& row : result.rows)
+        EXPECT_EQ(row.rating, row.is_player ? result.rating_after : 1500) << row.name;
     EXPECT_EQ(profile.wins, 1u);
     EXPECT_EQ(profile.podiums, 1u);
 }
