@@ -242,7 +242,8 @@ Headline headline_of(const RaceResult& result) {
     const std::size_t runners = result.rows.size();
     if (result.gave_up) return {"results-gave-up", "results-gave-up-sub", result.finished};
     if (runners != 1 && result.place > 0) return {"results-place", "results-of-runners", result.finished};
-    if (runners != 1) return {"results-win", "results-win-sub", true};
+    // Highest of a field that ran out of time: nobody reached the summit, so the height won it.
+    if (runners != 1) return {"results-win", result.finished ? "results-win-sub" : "results-time-up-sub", true};
     if (result.finished) return {"results-summit", "results-summit-sub", true};
     return {"results-time-up", "results-time-up-sub", false};
 }

@@ -53,22 +53,24 @@ TEST(ResultsHeadline, FollowsPlaceSummitAndGivingUp) {
         const char* what;
         std::size_t runners, place;
         bool finished, gave_up;
-        std::string_view title;
+        std::string_view title, sub;
         bool celebrate;
     };
     for (const Case& c : {
-             Case{"alone at the summit", 1, 0, true, false, "results-summit", true},
-             Case{"alone out of time", 1, 0, false, false, "results-time-up", false},
-             Case{"first, even below the summit", 4, 0, false, false, "results-win", true},
-             Case{"second at the summit", 4, 1, true, false, "results-place", true},
-             Case{"third below the summit", 4, 2, false, false, "results-place", false},
-             Case{"given up while first", 4, 0, false, true, "results-gave-up", false},
+             Case{"alone at the summit", 1, 0, true, false, "results-summit", "results-summit-sub", true},
+             Case{"alone out of time", 1, 0, false, false, "results-time-up", "results-time-up-sub", false},
+             Case{"first at the summit", 4, 0, true, false, "results-win", "results-win-sub", true},
+             Case{"first when time ran out", 4, 0, false, false, "results-win", "results-time-up-sub", true},
+             Case{"second at the summit", 4, 1, true, false, "results-place", "results-of-runners", true},
+             Case{"third below the summit", 4, 2, false, false, "results-place", "results-of-runners", false},
+             Case{"given up while first", 4, 0, false, true, "results-gave-up", "results-gave-up-sub", false},
          }) {
         RaceResult result = field_of(c.runners, c.place);
         result.finished = c.finished;
         result.gave_up = c.gave_up;
         const Headline headline = headline_of(result);
         EXPECT_EQ(headline.title_key, c.title) << c.what;
+        EXPECT_EQ(headline.sub_key, c.sub) << c.what;
         EXPECT_EQ(headline.celebrate, c.celebrate) << c.what;
     }
 }
