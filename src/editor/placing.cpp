@@ -215,7 +215,9 @@ void click_place(Editor& editor, const Ray&) {
         editor.selection.selected_point = first_point_on(editor, *editor.selection.hovered);
         editor.tool = EditTool::Select;
         editor.selection.delete_armed.reset();
-        editor.say(translate("work-selected"), true);
+        editor.hud_dirty = true;
+        // The start has a card too, but nothing on it turns, resizes or deletes it.
+        editor.say(translate(*editor.selection.hovered == 0 ? "editor-start-stays" : "work-selected"), true);
         return;
     }
     if (const auto kind = trap_in_hand(editor)) {

@@ -176,6 +176,22 @@ TEST_F(EditorPanels, OffersPublishingOnlyToSignedInPlayers) {
     EXPECT_EQ(count_actions(Action(EditorAction::Publish)), 0u);
 }
 
+TEST_F(EditorPanels, AClickOnTheStartWhileBuildingOpensItsCardAndTheHintSaysItStays) {
+    ASSERT_FALSE(editor().course.route.empty());
+    ASSERT_EQ(editor().tool, EditTool::Place);
+    rebuild();
+    ASSERT_FALSE(shows(label("editor-selected")));
+    const auto pixel = app.on_screen(editor().course.route[0].position + Vec3(0.0f, -0.05f, 0.0f));
+    ASSERT_TRUE(pixel) << "the start is behind the camera";
+    app.click_at(*pixel);
+    app.frames();
+    EXPECT_EQ(editor().selection.selected, 0u);
+    EXPECT_EQ(editor().tool, EditTool::Select);
+    EXPECT_EQ(editor().message.text, translate("editor-start-stays")) << "nothing on its card turns or deletes it";
+    EXPECT_TRUE(shows(label("editor-selected"))) << "no card";
+    EXPECT_TRUE(shows("Start"));
+}
+
 TEST_F(EditorPanels, ShowsTheChosenPieceOnlyWithTheEditTools) {
     three_pieces();
     editor().course.pieces[2].scale = Vec3(1.5f);
