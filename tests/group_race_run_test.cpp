@@ -144,6 +144,8 @@ TEST_F(StandinGame, TheLeaderLeavingFromTheResultsEndsTheGroupsRace) {
 
     EXPECT_EQ(play_in(second.path(), again).exit_code, 0);
     const std::string returned = read_text_file(second / "logs" / "halvoria.log").value_or("");
+    // Back on the server, where a group still racing would have put it into the race.
+    ASSERT_THAT(returned, HasSubstr("online as Firnkatze"));
     EXPECT_THAT(returned, testing::Not(HasSubstr("together: the race starts")));
     EXPECT_THAT(returned, testing::Not(HasSubstr("phase: Countdown")));
 }
