@@ -49,6 +49,7 @@
 #include "update/update.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-engine/audio/audio.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/render_plugin.hpp"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         std::printf("%.*s\n", static_cast<int>(build_id.size()), build_id.data());
         return 0;
     }
+    veldra::os::share_heaps();
     // The hand-over speaks before the log file is open; what it says reaches the file once it is.
     HeldLogLines before_log_file;
     // Before anything is opened: a release that failed to get going gives way to the previous program here.

@@ -23,4 +23,8 @@ std::uint64_t resident_memory() {
     return counters.WorkingSetSize;
 }
 
+void share_heaps() {
+    // The process heap is already one for all threads.
+}
+
 } // namespace veldra::os
