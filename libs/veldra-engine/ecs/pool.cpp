@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::align_val_t page_alignment{alignof(Page)};
 constexpr ComponentType existence{&type_key<Entity>, 0, 1, nullptr, nullptr, nullptr};
+/// Changes of membership that a pool remembers. A query that falls further behind matches anew.
+constexpr std::size_t remembered_membership_changes = 4096;
 
 } // namespace
 
@@ -25,13 +27,14 @@ Pool::~Pool() {
 void Pool::mark_changed(std::uint32_t index, Tick tick) {
     Page& page = *pages_[index / block_size];
     page.changed[index % block_size] = tick;
-    touch(page, tick);
+    touch(index / block_size, tick);
 }
 
 void* Pool::add(std::uint32_t index, Tick tick) {
     const std::uint32_t block = index / block_size;
     if (block >= pages_.size()) {
         pages_.resize(block + 1);
+        newest_by_block_.resize(block + 1);
         occupied_.resize(block / block_size + 1);
     }
     Page*& page = pages_[block];
@@ -41,6 +44,7 @@ void* Pool::add(std::uint32_t index, Tick tick) {
     page->added[index % block_size] = tick;
     occupied_[block / block_size] |= block_bit(block);
     ++size_;
+    note_membership(block);
     mark_changed(index, tick);
     return value(index);
 }
@@ -51,6 +55,16 @@ void Pool::erase(std::uint32_t index) {
     pages_[block]->present &= ~block_bit(index);
     if (pages_[block]->present == 0) occupied_[block / block_size] &= ~block_bit(block);
     --size_;
+    note_membership(block);
+}
+
+void Pool::note_membership(std::uint32_t block) {
+    if (changed_blocks_.size() == remembered_membership_changes) {
+        const std::size_t forgotten = remembered_membership_changes / 2;
+        changed_blocks_.erase(changed_blocks_.begin(), changed_blocks_.begin() + forgotten);
+        log_start_ += forgotten;
+    }
+    changed_blocks_.push_back(block);
 }
 
 void Pool::free_page(std::uint32_t block) {

@@ -5,6 +5,8 @@
 #include "veldra-engine/ecs/entity.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace veldra::ecs {
@@ -20,8 +22,6 @@ constexpr std::uint64_t block_bit(std::uint32_t index) {
 struct alignas(max_component_alignment) Page {
     /// Which entities of the block have the component.
     std::uint64_t present = 0;
-    /// No mark in `changed` is newer, so change filters skip still blocks whole.
-    Tick newest = 0;
     Tick changed[block_size];
     Tick added[block_size];
 
@@ -43,6 +43,14 @@ public:
     const ComponentType& type() const { return type_; }
     std::size_t size() const { return size_; }
     Tick newest() const { return newest_; }
+    /// Rises whenever an entity gains or loses the component, so that what was matched against the pool can be kept.
+    std::uint64_t membership() const { return log_start_ + changed_blocks_.size(); }
+    /// The blocks in which entities gained or lost the component since `membership` was read, with repeats; nothing
+    /// when they are too many to be remembered.
+    std::optional<std::span<const std::uint32_t>> blocks_changed_since(std::uint64_t membership) const {
+        if (membership < log_start_) return std::nullopt;
+        return std::span(changed_blocks_).subspan(membership - log_start_);
+    }
 
     Page* page(std::uint32_t block) const { return block < pages_.size() ? pages_[block] : nullptr; }
     std::uint64_t present(std::uint32_t block) const {
@@ -58,9 +66,13 @@ public:
         return pages_[index / block_size]->values<std::byte>() + index % block_size * type_.size;
     }
 
-    /// Announces that values of this page may be marked with `tick`.
-    void touch(Page& page, Tick tick) {
-        if (page.newest < tick) page.newest = tick;
+    /// No mark in the block's `changed` is newer, so change filters skip still blocks whole. Kept apart from the
+    /// pages, which a filter then need not read.
+    Tick newest_in(std::uint32_t block) const { return block < newest_by_block_.size() ? newest_by_block_[block] : 0; }
+    /// Announces that values of this block may be marked with `tick`.
+    void touch(std::uint32_t block, Tick tick) {
+        if (!page(block)) return;
+        if (newest_by_block_[block] < tick) newest_by_block_[block] = tick;
         if (newest_ < tick) newest_ = tick;
     }
     void mark_changed(std::uint32_t index, Tick tick);
@@ -74,9 +86,15 @@ public:
 private:
     const ComponentType& type_;
     std::vector<Page*> pages_;
+    std::vector<Tick> newest_by_block_;
     std::vector<std::uint64_t> occupied_;
     std::size_t size_ = 0;
     Tick newest_ = 0;
+    /// The latest changes of membership; the first was change number `log_start_`.
+    std::vector<std::uint32_t> changed_blocks_;
+    std::uint64_t log_start_ = 0;
+
+    void note_membership(std::uint32_t block);
 };
 
 /// Which entities live, and in which order they were spawned.

@@ -30,6 +30,17 @@ QueryState::QueryState(World& world, const TermSpec* terms, const RunTicks& tick
     for (; terms->kind != TermKind::End; ++terms)
         add_term(world, *terms);
     if (required_.empty()) required_.push_back(&entities_.alive());
+    for (const AnyFilter& filter : filters_) {
+        if (filter.kind != TermKind::WithAny) change_filters_.push_back(&filter);
+    }
+    const auto decide = [&](const Pool* pool) {
+        if (std::ranges::find(deciding_, pool) == deciding_.end()) deciding_.push_back(pool);
+    };
+    std::ranges::for_each(required_, decide);
+    std::ranges::for_each(excluded_, decide);
+    for (const AnyFilter& filter : filters_) {
+        if (filter.kind == TermKind::WithAny) std::ranges::for_each(filter.pools, decide);
+    }
 }
 
 void QueryState::add_term(World& world, const TermSpec& term) {
@@ -67,11 +78,10 @@ bool QueryState::may_match() const {
 std::uint64_t QueryState::passing(const AnyFilter& filter, std::uint32_t block, std::uint64_t mask) const {
     std::uint64_t passed = 0;
     for (const Pool* pool : filter.pools) {
-        const Page* page = pool->page(block);
-        if (!page) continue;
         if (filter.kind == TermKind::WithAny) {
-            passed |= page->present;
-        } else if (page->newest > ticks_.last_run) {
+            passed |= pool->present(block);
+        } else if (pool->newest_in(block) > ticks_.last_run) {
+            const Page* page = pool->page(block);
             const Tick* ticks = filter.kind == TermKind::Added ? page->added : page->changed;
             passed |= newer_than(ticks, ticks_.last_run, mask & page->present & ~passed);
         }
@@ -79,18 +89,26 @@ std::uint64_t QueryState::passing(const AnyFilter& filter, std::uint32_t block, 
     return mask & passed;
 }
 
-std::uint64_t QueryState::narrow(std::uint32_t block, std::uint64_t mask) const {
+std::uint64_t QueryState::narrow_by_membership(std::uint32_t block, std::uint64_t mask) const {
     for (const Pool* pool : required_)
         mask &= pool->present(block);
     for (const Pool* pool : excluded_)
         mask &= ~pool->present(block);
-    for (const AnyFilter& filter : filters_)
-        mask = passing(filter, block, mask);
+    for (const AnyFilter& filter : filters_) {
+        if (filter.kind == TermKind::WithAny) mask = passing(filter, block, mask);
+    }
     return mask;
 }
 
-BlockMatch QueryState::find_next(std::uint32_t block) const {
-    if (block == 0 && !may_match()) return {};
+std::uint64_t QueryState::narrow_by_changes(std::uint32_t block, std::uint64_t mask) const {
+    for (const AnyFilter* filter : change_filters_) {
+        if (mask == 0) break;
+        mask = passing(*filter, block, mask);
+    }
+    return mask;
+}
+
+BlockMatch QueryState::scan_next(std::uint32_t block) const {
     std::uint64_t candidates = ~std::uint64_t{0} << block % block_size;
     for (std::uint32_t word = block / block_size;; ++word, candidates = ~std::uint64_t{0}) {
         for (const Pool* pool : required_) {
@@ -104,10 +122,83 @@ BlockMatch QueryState::find_next(std::uint32_t block) const {
     }
 }
 
-void QueryState::touch(std::uint32_t block) const {
-    for (Pool* pool : written_) {
-        if (Page* page = pool->page(block)) pool->touch(*page, ticks_.this_run);
+bool QueryState::is_kept_current() const {
+    if (!kept_ready_) return false;
+    for (std::size_t index = 0; index < deciding_.size(); ++index) {
+        if (deciding_[index]->membership() != kept_at_[index]) return false;
     }
+    return true;
+}
+
+void QueryState::keep_matches() const {
+    kept_.clear();
+    kept_at_.clear();
+    for (const Pool* pool : deciding_)
+        kept_at_.push_back(pool->membership());
+    std::uint64_t candidates = ~std::uint64_t{0};
+    for (std::uint32_t word = 0;; ++word, candidates = ~std::uint64_t{0}) {
+        for (const Pool* pool : required_) {
+            if (word >= pool->occupied_blocks().size()) {
+                kept_ready_ = true;
+                return;
+            }
+            candidates &= pool->occupied_blocks()[word];
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::uint32_t candidate = word * block_size + lowest_bit(candidates);
+            if (const std::uint64_t mask = narrow_by_membership(candidate, ~std::uint64_t{0}))
+                kept_.push_back({candidate, mask});
+        }
+    }
+}
+
+void QueryState::refresh_kept() const {
+    if (!kept_ready_) return keep_matches();
+    changed_blocks_.clear();
+    for (std::size_t index = 0; index < deciding_.size(); ++index) {
+        if (deciding_[index]->membership() == kept_at_[index]) continue;
+        const auto changed = deciding_[index]->blocks_changed_since(kept_at_[index]);
+        // Past some point, matching every block anew is cheaper than sorting out which changed.
+        if (!changed || changed_blocks_.size() + changed->size() > kept_.size() + block_size) return keep_matches();
+        changed_blocks_.insert(changed_blocks_.end(), changed->begin(), changed->end());
+        kept_at_[index] = deciding_[index]->membership();
+    }
+    std::ranges::sort(changed_blocks_);
+    const auto repeats = std::ranges::unique(changed_blocks_);
+    changed_blocks_.erase(repeats.begin(), repeats.end());
+    for (const std::uint32_t block : changed_blocks_) {
+        const std::uint64_t mask = narrow_by_membership(block, ~std::uint64_t{0});
+        const auto at = std::ranges::lower_bound(kept_, block, {}, &BlockMatch::block);
+        if (at != kept_.end() && at->block == block) {
+            if (mask != 0) {
+                at->mask = mask;
+            } else {
+                kept_.erase(at);
+            }
+        } else if (mask != 0) {
+            kept_.insert(at, {block, mask});
+        }
+    }
+}
+
+BlockMatch QueryState::find_next(std::uint32_t block) const {
+    if (block == 0) {
+        if (!may_match()) return {};
+        if (!is_kept_current()) refresh_kept();
+    } else if (!is_kept_current()) {
+        // The pools changed while this query was being walked.
+        return scan_next(block);
+    }
+    auto next = std::ranges::lower_bound(kept_, block, {}, &BlockMatch::block);
+    for (; next != kept_.end(); ++next) {
+        if (const std::uint64_t mask = narrow_by_changes(next->block, next->mask)) return {next->block, mask};
+    }
+    return {};
+}
+
+void QueryState::touch(std::uint32_t block) const {
+    for (Pool* pool : written_)
+        pool->touch(block, ticks_.this_run);
 }
 
 BlockMatch QueryState::open_next(std::uint32_t block) const {

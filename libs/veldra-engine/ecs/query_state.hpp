@@ -77,7 +77,19 @@ private:
     void add_term(World& world, const TermSpec& term);
     bool may_match() const;
     BlockMatch find_next(std::uint32_t block) const;
-    std::uint64_t narrow(std::uint32_t block, std::uint64_t mask) const;
+    /// `find_next` by the pools' pages alone.
+    BlockMatch scan_next(std::uint32_t block) const;
+    bool is_kept_current() const;
+    void keep_matches() const;
+    /// Brings `kept_` up to date, by the blocks that changed where few did.
+    void refresh_kept() const;
+    /// What membership of the pools allows.
+    std::uint64_t narrow_by_membership(std::uint32_t block, std::uint64_t mask) const;
+    /// What the change filters allow.
+    std::uint64_t narrow_by_changes(std::uint32_t block, std::uint64_t mask) const;
+    std::uint64_t narrow(std::uint32_t block, std::uint64_t mask) const {
+        return narrow_by_changes(block, narrow_by_membership(block, mask));
+    }
     std::uint64_t passing(const AnyFilter& filter, std::uint32_t block, std::uint64_t mask) const;
     void touch(std::uint32_t block) const;
     template <class Visit>
@@ -90,6 +102,19 @@ private:
     std::vector<const Pool*> excluded_;
     std::vector<Pool*> written_;
     std::vector<AnyFilter> filters_;
+    /// Those of `filters_` that look at changes.
+    std::vector<const AnyFilter*> change_filters_;
+    /// The pools whose membership decides a match, each once.
+    std::vector<const Pool*> deciding_;
+
+    /// The blocks that match by membership, in order, with their matches; kept between runs, since most frames
+    /// spawn and despawn little, and made anew when an iteration begins after a deciding pool has changed. Only the
+    /// thread that runs the query's system iterates it.
+    mutable std::vector<BlockMatch> kept_;
+    /// The membership of each of `deciding_` when `kept_` was made.
+    mutable std::vector<std::uint64_t> kept_at_;
+    mutable bool kept_ready_ = false;
+    mutable std::vector<std::uint32_t> changed_blocks_;
 };
 
 } // namespace veldra::ecs

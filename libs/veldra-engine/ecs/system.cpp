@@ -90,7 +90,10 @@ private:
         case ParamKind::RefResource: world.resource_slot(*spec.type).watched = true; [[fallthrough]];
         case ParamKind::ReadResource:
         case ParamKind::WriteResource:
-        case ParamKind::MutResource: resources_.push_back({&spec, &world.resource_slot(*spec.type), &slot}); break;
+        case ParamKind::MutResource:
+            resources_.push_back({&spec, &world.resource_slot(*spec.type), &slot});
+            if (!spec.optional) needed_.push_back({resources_.back().resource, spec.type});
+            break;
         case ParamKind::Local: slot = states_.emplace_back(spec.create()).get(); break;
         case ParamKind::MessageReader: slot = own(new LogCursor<Box>{&world.message_log(*spec.type)}); break;
         case ParamKind::MessageWriter: slot = &world.message_log(*spec.type); break;
@@ -104,9 +107,8 @@ private:
 
     /// Reports a missing resource once, not in every frame for which it stays away.
     bool has_resources(const World& world, Role role) {
-        for (const ResourceBinding& binding : resources_) {
-            if (binding.spec->optional || binding.resource->value.get()) continue;
-            const TypeKey* missing = binding.spec->type;
+        for (const auto& [resource, missing] : needed_) {
+            if (resource->value.get()) continue;
             if (std::exchange(reported_missing_, missing) != missing) {
                 world.report({role_name(role), name, fmt::format("the resource {} does not exist", missing->name())});
             }
@@ -137,6 +139,8 @@ private:
     void** slots_ = nullptr;
     void** trigger_slot_ = nullptr;
     std::vector<ResourceBinding> resources_;
+    /// The resources without which the system does not run. Checked before every run, so kept apart.
+    std::vector<std::pair<const ResourceSlot*, const TypeKey*>> needed_;
     std::vector<Box> states_;
     const TypeKey* reported_missing_ = nullptr;
 };

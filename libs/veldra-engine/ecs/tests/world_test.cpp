@@ -135,6 +135,82 @@ TEST(Query, AgreesWithAPlainListThroughChurn) {
         ASSERT_EQ(world.get<Health>(entity)->points, number + 1);
 }
 
+TEST(Query, KeepsUpWithChurnBetweenAndDuringWalks) {
+    World world;
+    struct Kept {
+        bool flying = false;
+        bool labelled = false;
+        bool loot = false;
+    };
+    std::map<Entity, Kept> model;
+    std::uint32_t random = 12345;
+    const auto next = [&](std::uint32_t below) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % below;
+    };
+    const auto pick = [&] { return std::next(model.begin(), next(static_cast<std::uint32_t>(model.size())))->first; };
+    const auto change = [&] {
+        const std::uint32_t what = model.empty() ? 0 : next(6);
+        if (what == 0) {
+            const Entity entity = world.spawn(Health{1});
+            Kept& kept = model[entity];
+            if ((kept.labelled = next(2) == 0)) world.insert(entity, Label{});
+            if ((kept.loot = next(3) == 0)) world.insert(entity, Loot{});
+            return;
+        }
+        const Entity entity = pick();
+        Kept& kept = model[entity];
+        switch (what) {
+        case 1:
+            world.despawn(entity);
+            model.erase(entity);
+            break;
+        case 2:
+            kept.flying ? world.remove<Flying>(entity) : world.insert(entity, Flying{});
+            kept.flying ^= true;
+            break;
+        case 3:
+            kept.labelled ? world.remove<Label>(entity) : world.insert(entity, Label{});
+            kept.labelled ^= true;
+            break;
+        default:
+            kept.loot ? world.remove<Loot>(entity) : world.insert(entity, Loot{});
+            kept.loot ^= true;
+            break;
+        }
+    };
+    const auto expected = [&] {
+        std::vector<Entity> matching;
+        for (const auto& [entity, kept] : model) {
+            if (!kept.flying && (kept.labelled || kept.loot)) matching.push_back(entity);
+        }
+        std::ranges::sort(matching, {}, &Entity::index);
+        return matching;
+    };
+
+    const auto walkers = world.query<Entity, const Health, Without<Flying>, WithAny<Label, Loot>>();
+    // Rounds of a few changes, and some of more than the pools remember.
+    for (const std::uint32_t changes : {3000u, 1u, 0u, 5u, 40u, 1u, 9000u, 2u, 700u, 1u}) {
+        for (std::uint32_t count = 0; count < changes; ++count)
+            change();
+        std::vector<Entity> found;
+        for (auto [entity, health] : walkers)
+            found.push_back(entity);
+        ASSERT_EQ(found, expected());
+        ASSERT_EQ(walkers.count(), found.size());
+    }
+
+    // One that stops matching while the walk has not reached it yet is not met.
+    const std::vector<Entity> before = expected();
+    ASSERT_GE(before.size(), 2u);
+    std::vector<Entity> found;
+    for (auto [entity, health] : walkers) {
+        if (found.empty()) world.insert(before.back(), Flying{});
+        found.push_back(entity);
+    }
+    EXPECT_EQ(found, std::vector(before.begin(), before.end() - 1));
+}
+
 TEST(Query, LooksUpSingleEntities) {
     World world;
     const Entity placeholder = world.spawn();
