@@ -25,8 +25,8 @@ constexpr std::size_t site_count = 6;
 /// rounds more: twelve more changes of site.
 constexpr std::size_t first_round = 1;
 constexpr std::size_t last_round = 3;
-/// More entities than this gone in one frame: the frame that lets a site go.
-constexpr std::size_t released_entities = 2000;
+/// More entities than this gone in one frame: a frame that lets a site go, or a part of it.
+constexpr std::size_t released_entities = 200;
 
 /// The log line of `HALVORIA_COUNTS` once every piece of the standing course has its model.
 constexpr std::string_view course_built = "halvoria::dev: course ";
@@ -243,7 +243,7 @@ void measure_site_walk() {
                    quantile(streaming, 0.5), quantile(streaming, 0.9));
     }
     if (!releasing.empty()) {
-        at_most(fmt::format("slowest frame that lets a site go ({} of them)", releasing.size()),
+        at_most(fmt::format("slowest frame that lets a site or a part of it go ({} of them)", releasing.size()),
                 quantile(releasing, 1.0), 16, "ms");
         fmt::print("  (median {:.1f} ms)\n", quantile(releasing, 0.5));
     }

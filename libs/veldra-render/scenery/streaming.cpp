@@ -14,6 +14,13 @@ namespace {
 
 constexpr Logger logger{"veldra_render::streaming"};
 
+/// Entities of let-go tiles despawned in one frame. What their going sets off (colliders taken out, meshes, images and
+/// memory given back) grows with them, and a whole site at once held a frame for a tenth of a second.
+constexpr std::size_t released_entities_per_frame = 256;
+
+/// Component: a tile that is no longer wanted. It is hidden at once and goes a few entities a frame.
+struct ReleasedTile {};
+
 /// What the streaming points ask of one tile that at least one of them keeps.
 struct TileWish {
     bool wanted = false;
@@ -72,7 +79,7 @@ void release_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands
         const TileWish* wish = find_value(wishes, key);
         if (wish && wish->is_met_by(tile)) return false;
         logger.info("terrain streaming: {}_{}_{} released{}", key.map, key.x, key.y, wish ? " (loaded anew)" : "");
-        commands.despawn(tile.entity);
+        commands.entity(tile.entity).insert(ReleasedTile{}, Visibility::Hidden);
         return true;
     });
 }
@@ -101,6 +108,47 @@ void stream_terrain(
     }
     release_tiles(streamer, wishes, commands);
     request_tiles(streamer, wishes, commands);
+}
+
+/// `root` and those below it, counted up to one more than `most`.
+std::size_t count_up_to(const World& world, Entity root, std::size_t most) {
+    std::size_t count = 1;
+    std::vector<Entity> open{root};
+    while (!open.empty() && count <= most) {
+        const Children* children = world.get<Children>(open.back());
+        open.pop_back();
+        if (!children) continue;
+        count += children->size();
+        open.insert(open.end(), children->begin(), children->end());
+    }
+    return std::min(count, most + 1);
+}
+
+/// Despawns what lies below `root`, last child first, and then `root`, but no more than `budget` entities. Returns how
+/// many went.
+std::size_t despawn_within(World& world, Entity root, std::size_t budget) {
+    std::size_t spent = 0;
+    while (spent < budget) {
+        const Children* children = world.get<Children>(root);
+        if (!children || children->empty()) {
+            world.despawn(root);
+            return spent + 1;
+        }
+        const Entity last = (*children)[children->size() - 1];
+        const std::size_t size = count_up_to(world, last, budget - spent);
+        if (size > budget - spent) return spent + despawn_within(world, last, budget - spent);
+        world.despawn(last);
+        spent += size;
+    }
+    return spent;
+}
+
+void let_tiles_go(World& world) {
+    std::size_t budget = released_entities_per_frame;
+    for (const Entity tile : world.query<Entity, With<ReleasedTile>>().entities()) {
+        if (budget == 0) return;
+        budget -= despawn_within(world, tile, budget);
+    }
 }
 
 } // namespace
@@ -133,6 +181,7 @@ bool SceneryProgress::is_settled(const std::string& map, Vec3 point, std::uint32
 void StreamingPlugin::build(App& app) {
     app.add_plugin<TerrainPlugin>().init_resource<TerrainStreamer>();
     app.add(Update, group(stream_terrain).in_set(RenderStep::StreamTerrain).run_if(resource_exists<Install>()));
+    app.add(Update, group(let_tiles_go).before(RenderStep::StreamTerrain));
 }
 
 } // namespace veldra::render

@@ -43,6 +43,22 @@ protected:
         return text;
     }
 
+    /// Runs frames until no mesh is left, and then one more for what their going sets off. Returns the most entities
+    /// that went in one frame.
+    std::size_t let_everything_go() {
+        std::size_t most_in_a_frame = 0;
+        for (int frame = 0; frame < 100 && !all<MeshInstance>(world).empty(); ++frame) {
+            const std::size_t before = world.entity_count();
+            app.update();
+            most_in_a_frame = std::max(most_in_a_frame, before - world.entity_count());
+            // A tile that is let go is hidden at once.
+            for (auto [shown] : world.query<const InheritedVisibility, With<MeshInstance>>())
+                EXPECT_FALSE(shown.visible);
+        }
+        app.update();
+        return most_in_a_frame;
+    }
+
     std::optional<float> solid_top(Vec3 at) {
         return collision_ground_height(world.resource<WorldCollision>(), at.x, at.z, 100, 200);
     }
@@ -71,7 +87,7 @@ TEST_F(Streaming, SettlesOnlyOnceGroundWaterAndCollidersAreInAndLeavesNothingBeh
     EXPECT_TRUE(log.contains("terrain valley_32_32 ready: 1 doodads, 1 WMOs"));
 
     world.despawn(anchor);
-    app.update();
+    let_everything_go();
     EXPECT_FALSE(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30));
     EXPECT_FALSE(solid_top(Valley::rock_at));
     EXPECT_TRUE(water.at(pool.x, pool.z).empty());
@@ -92,6 +108,20 @@ TEST_F(Streaming, KeepsAMarginAndReloadsATileThatNeedsItsObjects) {
         EXPECT_EQ(requested(), tiles) << column;
     }
     EXPECT_EQ(log.count("released (loaded anew)"), 1);
+}
+
+TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
+    open({{31, 31}, {32, 31}, {33, 31}, {31, 32}, {32, 32}, {33, 32}, {31, 33}, {32, 33}, {33, 33}});
+    const Entity anchor = world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
+    run_until_settled();
+    const std::size_t site = world.entity_count();
+    ASSERT_GT(site, 1000u);
+
+    world.despawn(anchor);
+    EXPECT_LE(let_everything_go(), 256u);
+    EXPECT_EQ(world.entity_count(), 0u);
+    EXPECT_FALSE(solid_top(Valley::rock_at));
+    EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
 }
 
 TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
