@@ -148,6 +148,9 @@ TEST(CredentialsInARefusingStore, ASecretThatTheStoreRefusesStillLastsForTheRun)
 }
 
 TEST(Credentials, ASecretThatTheStoreRefusesStillLastsForTheRun) {
+    if (system_name() == "Windows_NT") {
+        GTEST_SKIP() << "a Secret Service is Linux's store; Windows keeps secrets in Credential Manager";
+    }
     if (!std::filesystem::exists("/usr/bin/dbus-run-session") ||
         !std::filesystem::exists("/usr/bin/gnome-keyring-daemon")) {
         GTEST_SKIP() << "no Secret Service to refuse the secret";

@@ -179,8 +179,11 @@ TEST(Placement, SwapsTheProgramKeepsItsModeAndRecordsTheState) {
     EXPECT_EQ(content(updater.old), "running");
     EXPECT_EQ(read_state(updater), state);
     EXPECT_EQ(content(updater.update), R"({"from":100,"to":200,"version":"1.0.1","notes":[],"tries":0})");
+#ifndef _WIN32
+    // Windows starts a program by its name, and has no mode bit to keep.
     const auto mode = std::filesystem::status(updater.program).permissions();
     EXPECT_NE(mode & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+#endif
 }
 
 TEST(Placement, FailedStateWriteLeavesTheRunningProgramInPlace) {
