@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "veldra-base/files.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-update/updater.hpp"
@@ -179,11 +180,10 @@ TEST(Placement, SwapsTheProgramKeepsItsModeAndRecordsTheState) {
     EXPECT_EQ(content(updater.old), "running");
     EXPECT_EQ(read_state(updater), state);
     EXPECT_EQ(content(updater.update), R"({"from":100,"to":200,"version":"1.0.1","notes":[],"tries":0})");
-#ifndef _WIN32
     // Windows starts a program by its name, and has no mode bit to keep.
+    if (os::system_name() == "Windows_NT") return;
     const auto mode = std::filesystem::status(updater.program).permissions();
     EXPECT_NE(mode & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
-#endif
 }
 
 TEST(Placement, FailedStateWriteLeavesTheRunningProgramInPlace) {
