@@ -15,11 +15,16 @@ std::string art_path(std::string_view name) {
 }
 
 std::optional<Image> load_picture(const render::Install& install, ArtPicture picture) {
-    if (std::optional<Image> shot = loading::load_art(art_path(picture.name), picture.name)) return shot;
-    render::Loaded<Image> texture =
-        render::load_texture_image(install.storage(), install.texture_cache, picture.fallback_texture);
-    if (!texture) return std::nullopt;
-    return std::move(*texture);
+    std::optional<Image> loaded = loading::load_art(art_path(picture.name), picture.name);
+    if (!loaded) {
+        render::Loaded<Image> texture =
+            render::load_texture_image(install.storage(), install.texture_cache, picture.fallback_texture);
+        if (!texture) return std::nullopt;
+        loaded = std::move(*texture);
+    }
+    // The menus only show them.
+    loaded->releases_pixels = true;
+    return loaded;
 }
 
 NamedPictures menu_art_task(const render::Install& install) {

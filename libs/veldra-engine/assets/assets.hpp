@@ -74,6 +74,10 @@ public:
     T* edit(AssetId id) { return static_cast<T*>(modify(id)); }
     T* edit(const Handle<T>& handle) { return edit(handle.id()); }
 
+    /// As `edit`, but neither the revision nor the events see it: for a change that none of the asset's users can
+    /// tell, such as letting go of bytes that are held elsewhere as well.
+    T* edit_unseen(AssetId id) { return static_cast<T*>(find(id)); }
+
     /// A new handle to an asset that still has one; else an empty handle.
     Handle<T> handle(AssetId id) const { return Handle<T>(share(id)); }
 };

@@ -45,6 +45,12 @@ std::optional<std::string_view> flaw_of(const Image& image, std::uint32_t max_si
     return std::nullopt;
 }
 
+/// Whether an upload would give the device the image's texels: a render target without pixels keeps what was drawn
+/// into it, and pixels that were let go are on the device already.
+bool has_texels(const Image& image) {
+    return !image.pixels.empty() || !(image.is_render_target || image.pixels_released);
+}
+
 VkSamplerAddressMode address_mode_of(AddressMode mode) {
     return mode == AddressMode::Repeat ? VK_SAMPLER_ADDRESS_MODE_REPEAT : VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
 }
@@ -105,12 +111,29 @@ void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
         old && old->expanded_bytes > 0 && is_compressed(image.format) ? PixelFormat::Rgba8 : image.format;
     if (!flaw && old && old->texture.shape() == shape_of(image, held_format) &&
         old->sampler == sampler(image.sampler)) {
-        if (!image.is_render_target || !image.pixels.empty()) upload(*old, image);
+        if (has_texels(image)) upload(*old, image);
+        note_releasable(entry, image);
         return;
     }
     if (old) ++binding_epoch_;
-    if (flaw) logger.warn("an image of {}x{} is left out: {}", image.width, image.height, *flaw);
-    entry.copy = flaw ? nullptr : create(image);
+    // A new texture cannot be filled from pixels that were let go.
+    std::optional<std::string_view> fault = flaw;
+    if (!fault && image.pixels_released && image.pixels.empty()) fault = "its pixels were let go";
+    if (fault) logger.warn("an image of {}x{} is left out: {}", image.width, image.height, *fault);
+    entry.copy = fault ? nullptr : create(image);
+    note_releasable(entry, image);
+}
+
+void GpuImages::note_releasable(const Residents<GpuImage>::Entry& entry, const Image& image) {
+    if (entry.copy && image.releases_pixels && !image.pixels.empty())
+        releasable_.emplace_back(entry.id, entry.revision);
+}
+
+void GpuImages::release_uploaded(Assets<Image>& assets) {
+    for (const auto& [id, revision] : std::exchange(releasable_, {})) {
+        Image* image = assets.revision(id) == revision ? assets.edit_unseen(id) : nullptr;
+        if (image) image->release_pixels();
+    }
 }
 
 std::unique_ptr<GpuImage> GpuImages::create(const Image& image) {

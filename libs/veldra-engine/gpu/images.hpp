@@ -41,8 +41,13 @@ public:
     /// Rises when a binding that was handed out is no longer the image's.
     std::uint64_t binding_epoch() const { return binding_epoch_; }
 
+    /// Lets go of the pixels of the images uploaded since the last call that `releases_pixels`: the bytes are staged
+    /// for the device by then.
+    void release_uploaded(Assets<Image>& assets);
+
 private:
     void update(Residents<GpuImage>::Entry& entry, const Image& image);
+    void note_releasable(const Residents<GpuImage>::Entry& entry, const Image& image);
     std::unique_ptr<GpuImage> create(const Image& image);
     /// `format` is the one that the texels have on the device.
     TextureShape shape_of(const Image& image, PixelFormat format) const;
@@ -55,6 +60,8 @@ private:
     Residents<GpuImage> residents_;
     std::unique_ptr<GpuImage> white_;
     std::uint64_t binding_epoch_ = 0;
+    /// Uploaded images whose pixels may go, with the revision that was uploaded.
+    std::vector<std::pair<AssetId, std::uint64_t>> releasable_;
     /// The sum of all `GpuImage::expanded_bytes`.
     std::size_t expanded_bytes_ = 0;
 };

@@ -72,6 +72,20 @@ void drop_unserved_screenshots(Query<Entity, With<Screenshot>> requests, const R
     }
 }
 
+/// Lets go of the pixels that only the device needs, once it holds them; where no device is ever opened, at once.
+void release_device_pixels(Renderer* renderer, const RunMode& mode, MessageReader<AssetEvent<Image>> events,
+                           Mut<Assets<Image>> images) {
+    // Nobody can tell the change: the revision stays, and the images look the same on the device.
+    Assets<Image>& unseen = images.edit_unmarked();
+    if (renderer) renderer->release_uploaded_pixels(unseen);
+    const auto changes = events.read();
+    if (renderer || mode.draw != DrawMode::Off) return;
+    for (const AssetEvent<Image>& event : changes) {
+        if (Image* image = event.change == AssetChange::Removed ? nullptr : unseen.edit_unseen(event.id))
+            image->release_pixels();
+    }
+}
+
 void report_missing_device(World& world, const RenderError& error) {
     const std::string text = fmt::format("No graphics device with Vulkan 1.3 was found ({}). Install or update the "
                                          "graphics driver, or set VELDRA_DRAW=off to run without pictures.",
@@ -101,7 +115,7 @@ void RenderPlugin::build(App& app) {
     const DrawMode mode = world.resource<RunMode>().draw;
     if (mode != DrawMode::Off) open_device(world, *this);
     if (mode == DrawMode::On) app.add(Render, group(expect_new_meshes).before(render));
-    app.add(Render, chain(render, drop_unserved_screenshots));
+    app.add(Render, chain(render, drop_unserved_screenshots, release_device_pixels));
 }
 
 } // namespace veldra

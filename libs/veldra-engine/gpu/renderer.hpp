@@ -31,6 +31,9 @@ public:
     /// The captures whose frames the device has finished; with `wait`, all that have been asked for.
     std::vector<Capture> take_captures(bool wait);
 
+    /// Lets go of the pixels that only the device needed, of the images uploaded since the last call.
+    void release_uploaded_pixels(Assets<Image>& images) { images_.release_uploaded(images); }
+
 private:
     /// A camera that has something to add to the frame.
     struct Job {

@@ -70,6 +70,12 @@ Image Image::render_target(std::uint32_t width, std::uint32_t height) {
     return {.width = width, .height = height, .is_render_target = true};
 }
 
+void Image::release_pixels() {
+    if (!releases_pixels || pixels.empty()) return;
+    std::vector<std::uint8_t>().swap(pixels);
+    pixels_released = true;
+}
+
 UVec2 Image::mip_size(std::uint32_t level) const {
     return glm::max(size() >> level, UVec2(1));
 }

@@ -46,6 +46,11 @@ struct Image {
     Sampler sampler{};
     /// Cameras may draw into it. What they draw stays on the GPU, with premultiplied alpha: see `Screenshot`.
     bool is_render_target = false;
+    /// For a picture that nothing reads back: its pixels are let go once the device holds them, or at once where
+    /// nothing is drawn. An edit that changes its size, format or sampler must then give it all its pixels again.
+    bool releases_pixels = false;
+    /// The pixels were let go: the device's copy is the only one, and empty `pixels` do not mean black.
+    bool pixels_released = false;
 
     /// A picture from 4 bytes a pixel, without mips.
     static Image rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
@@ -68,6 +73,9 @@ struct Image {
 
     /// Replaces the mips of an RGBA8 picture by a full chain, averaged in linear light and weighted by alpha.
     void generate_mips();
+
+    /// Frees the pixels of an image that `releases_pixels`; does nothing to any other.
+    void release_pixels();
 };
 
 } // namespace veldra

@@ -55,6 +55,7 @@ std::vector<Image> load_liquid_frames(const Install& install, const std::string&
         if (premultiplied) premultiply(*texture);
         texture->wrap_u = texture->wrap_v = true;
         frames.push_back(texture_to_image(*texture));
+        frames.back().releases_pixels = true;
     }
     return frames;
 }

@@ -7,12 +7,17 @@
 namespace veldra::render {
 
 /// The one image that models, tiles and buildings share for a texture's file and wrapping. A painted texture gets an
-/// image of its own.
+/// image of its own. Only the device reads them.
 inline Handle<Image> shared_image(SharedModelAssets& shared, const Mut<Assets<Image>>& images,
                                   const DecodedTexture& texture) {
-    if (texture.file == 0) return images.edit().add(texture_to_image(texture));
+    const auto add = [&] {
+        Image image = texture_to_image(texture);
+        image.releases_pixels = true;
+        return images.edit().add(std::move(image));
+    };
+    if (texture.file == 0) return add();
     Handle<Image>& image = shared.images[{texture.file, texture.wrap_u, texture.wrap_v}];
-    if (!image) image = images.edit().add(texture_to_image(texture));
+    if (!image) image = add();
     return image;
 }
 

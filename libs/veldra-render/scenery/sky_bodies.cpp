@@ -137,6 +137,7 @@ SpritePictures load_sprite_pictures(const Install& install) {
     SpritePictures pictures;
     for (const SpriteStyle& style : sprite_styles) {
         if (Loaded<Image> image = load_texture_image(install.storage(), install.texture_cache, style.texture)) {
+            image->releases_pixels = true;
             pictures.emplace_back(style, *std::move(image));
         } else {
             logger.warn("sky texture {}: {}", style.texture, image.error().text());

@@ -73,6 +73,7 @@ Image alpha_image(std::span<const TextureLayer> upper_layers) {
     Image image = Image::filled(alpha_map_side, alpha_map_side, Color::black);
     image.color_space = ColorSpace::Linear;
     image.sampler.mip_filter = Filter::Nearest;
+    image.releases_pixels = true;
     for (std::size_t channel = 0; channel < upper_layers.size(); ++channel) {
         const std::optional<Bytes>& alpha = upper_layers[channel].alpha;
         if (!alpha) continue;

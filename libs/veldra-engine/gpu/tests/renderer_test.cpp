@@ -176,6 +176,56 @@ TEST_F(Drawing, FreedAssetsGiveTheirMemoryBack) {
     EXPECT_EQ(settled_memory(), before);
 }
 
+TEST_F(Drawing, AnImageThatReleasesItsPixelsIsDrawnFromTheDevicesCopy) {
+    Image shown = Image::filled(4, 4, red);
+    shown.releases_pixels = true;
+    StandardMaterial material = flat(Color::white);
+    const auto image = material.base_color_texture = add(shown);
+    const auto kept = add(Image::filled(4, 4, blue));
+    card(material, Vec3(-2, 0, 0));
+    card(StandardMaterial{.base_color_texture = kept, .unlit = true}, Vec3(2, 0, 0));
+    EXPECT_TRUE(looks_like(seen(shoot(), {-2, 0, 0}), red));
+    const auto& images = world.resource<Assets<Image>>();
+    const std::uint64_t revision = images.revision(image.id());
+    EXPECT_TRUE(images.get(image)->pixels.empty());
+    EXPECT_TRUE(images.get(image)->pixels_released);
+    EXPECT_EQ(images.get(kept)->pixels, Image::filled(4, 4, blue).pixels) << "an image that keeps its pixels";
+    shoot();
+    EXPECT_EQ(images.revision(image.id()), revision);
+
+    // An edit that leaves the texture as it is keeps the device's copy; new pixels are uploaded and let go again.
+    edit(image).sampler.anisotropy = 1;
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-2, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {2, 0, 0}), blue));
+    edit(image).pixels = Image::filled(4, 4, green).pixels;
+    EXPECT_TRUE(looks_like(seen(shoot(), {-2, 0, 0}), green));
+    EXPECT_TRUE(images.get(image)->pixels.empty());
+
+    // A texture of another kind cannot be filled from pixels that are gone: the image is left out, never black.
+    const LogCapture log;
+    edit(image).color_space = ColorSpace::Linear;
+    EXPECT_TRUE(looks_like(seen(shoot(), {-2, 0, 0}), Color::white));
+    EXPECT_EQ(log.count("its pixels were let go"), 1);
+}
+
+TEST(Undrawn, ImagesThatReleaseTheirPixelsLetThemGoAtOnce) {
+    App app(RunMode{.draw = DrawMode::Off});
+    app.add_plugin(RenderPlugin{});
+    auto& images = app.world().edit_resource<Assets<Image>>();
+    Image released = Image::filled(8, 8, red);
+    released.releases_pixels = true;
+    const auto gone = images.add(released);
+    const auto kept = images.add(Image::filled(8, 8, red));
+    app.update();
+    EXPECT_TRUE(images.get(gone)->pixels.empty());
+    EXPECT_TRUE(images.get(gone)->pixels_released);
+    EXPECT_EQ(images.get(kept)->pixels.size(), 8u * 8 * 4);
+    images.edit(gone)->pixels = released.pixels;
+    app.update();
+    EXPECT_TRUE(images.get(gone)->pixels.empty()) << "pixels given anew";
+}
+
 TEST_F(Drawing, OnlyFramesWithAScreenshotAreDrawn) {
     app.update(3);
     EXPECT_EQ(stats().frames_drawn, 0u);
