@@ -16,7 +16,7 @@ std::uint64_t resident_memory();
 
 /// Has all threads share a few heaps. Where each thread that allocates gets a heap of its own, as glibc's does up to
 /// eight per core, what a burst of loading on the workers frees stays in their heaps, and the process keeps the sum
-/// of their peaks. Call before any thread starts.
+/// of their peaks. Large blocks are given back to the system when freed. Call before any thread starts.
 void share_heaps();
 
 } // namespace veldra::os

@@ -15,6 +15,12 @@ namespace {
 /// with one for each thread; with four, about a fourteenth.
 constexpr int shared_heap_count = 2;
 
+/// Blocks this large or larger are mapped one by one, and given back to the system as soon as they are freed. glibc
+/// starts at this size but raises it to that of every such block freed, up to 32 MiB: after a loading burst had freed
+/// a few decoded textures, the next ones stayed in the heaps when freed, and a stepped race peaked about a fifth
+/// higher.
+constexpr int mapped_block_bytes = 128 << 10;
+
 } // namespace
 
 std::string system_name() {
@@ -40,6 +46,7 @@ std::uint64_t resident_memory() {
 
 void share_heaps() {
     mallopt(M_ARENA_MAX, shared_heap_count);
+    mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
 }
 
 } // namespace veldra::os
