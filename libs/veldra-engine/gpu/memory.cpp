@@ -5,7 +5,8 @@
 namespace veldra::gpu {
 namespace {
 
-/// Drivers allow about 4,000 allocations, so blocks must be large; each partly used one wastes up to this much.
+/// Drivers allow about 4,000 allocations, so the blocks of images and buffers must be large; each partly used one
+/// wastes up to this much.
 constexpr VkDeviceSize block_bytes = 32 << 20;
 
 bool is_mapped(MemoryUse use) {
@@ -27,7 +28,10 @@ MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements
         if (block.type != type || block.use != use) continue;
         if (const auto offset = block.ranges.allocate(needs.size, needs.alignment)) return part_of(block, *offset);
     }
-    Block& block = add_block(type, use, std::max(needs.size, block_bytes));
+    // The few staging and read-back buffers are each an allocation of their own: one that a loading frame asks for
+    // is given back with it, where a shared block would stay as large as the largest burst. On a software device
+    // these bytes are the process's own.
+    Block& block = add_block(type, use, is_mapped(use) ? needs.size : std::max(needs.size, block_bytes));
     return part_of(block, *block.ranges.allocate(needs.size, needs.alignment));
 }
 
