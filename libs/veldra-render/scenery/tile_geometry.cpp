@@ -132,6 +132,8 @@ std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
 TileGeometry tile_geometry(const TileData& tile) {
     const std::vector<McnkChunk>& chunks = tile.root.chunks;
     TileGeometry geometry{.chunks = {}, .liquids = liquid_surfaces(tile)};
+    // A chunk's glm members make its move throwing, so a growing list would copy every mesh and alpha image.
+    geometry.chunks.reserve(chunks.size());
     for (std::size_t index = 0; index < chunks.size(); ++index) {
         geometry.centre += vertex_position(chunks[index], middle_vertex) / static_cast<float>(chunks.size());
         if (is_buried(chunks[index], tile.root.liquids)) continue;
