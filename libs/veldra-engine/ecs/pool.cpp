@@ -70,6 +70,8 @@ void Pool::note_membership(std::uint32_t block) {
 void Pool::free_page(std::uint32_t block) {
     operator delete(pages_[block], page_alignment);
     pages_[block] = nullptr;
+    // The marks went with the page: a change filter must not look for them.
+    newest_by_block_[block] = 0;
 }
 
 EntityTable::EntityTable() : alive_(existence) {}

@@ -260,6 +260,29 @@ TEST(Changes, AreMarkedByWriteAccessOrByARealWrite) {
     EXPECT_THAT(added, IsEmpty()) << "replacing is not adding";
 }
 
+TEST(Changes, MarkedOnAComponentThatLeftItsBlockEmptyAreGoneWithIt) {
+    App app;
+    World& world = app.world();
+    const Entity leaving = world.spawn(Health{1}, Label{});
+    for (std::uint32_t filler = 0; filler < ecs::block_size; ++filler)
+        world.spawn(Label{});
+    const Entity staying = world.spawn(Health{2}, Label{});
+    std::vector<Entity> changed;
+    app.add(Update, [&](Query<Entity, With<Label>, Changed<Health>> marked) { changed = marked.entities(); });
+    app.update();
+    ASSERT_THAT(changed, ElementsAre(leaving, staying));
+
+    // Marked, then taken away, and its emptied page given back before the watcher runs again.
+    world.run([&](Query<Health> all) { all.get(leaving); });
+    world.remove<Health>(leaving);
+    world.end_frame();
+    app.update();
+    EXPECT_THAT(changed, IsEmpty());
+    world.insert(leaving, Health{3});
+    app.update();
+    EXPECT_THAT(changed, ElementsAre(leaving));
+}
+
 TEST(Changes, OfAResourceReachEachWatcherOnce) {
     App app;
     int runs = 0;
