@@ -283,6 +283,34 @@ TEST(Changes, MarkedOnAComponentThatLeftItsBlockEmptyAreGoneWithIt) {
     EXPECT_THAT(changed, ElementsAre(leaving));
 }
 
+TEST(Changes, OfAComponentWhosePageIsGoneAreNoFault) {
+    App app;
+    World& world = app.world();
+    // A block of others keeps the component's pool from running empty.
+    for (int other = 0; other < 64; ++other)
+        world.spawn(Health{1});
+    const Entity entity = world.spawn(Health{1}, Label{"a"});
+    bool watching = true;
+    std::vector<Entity> changed{entity};
+    app.add(Update, group([&](Query<Entity, With<Label>, Changed<Health, Flying>> moved) {
+                        changed = moved.entities();
+                    }).run_if([&] { return watching; }));
+    app.update();
+
+    // While the watcher rests, the health changes and goes, and the frame's end frees its emptied page.
+    watching = false;
+    world.run([](Query<Mut<Health>> healths) {
+        for (auto [health] : healths)
+            health.set({2});
+    });
+    world.remove<Health>(entity);
+    app.update();
+
+    watching = true;
+    app.update();
+    EXPECT_THAT(changed, IsEmpty()) << "the only change was to a component that is gone";
+}
+
 TEST(Changes, OfAResourceReachEachWatcherOnce) {
     App app;
     int runs = 0;
