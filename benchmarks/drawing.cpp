@@ -63,6 +63,7 @@ void populate(World& world) {
     std::mt19937 random(1);
     auto& meshes = world.edit_resource<Assets<Mesh>>();
     std::vector<Handle<Image>> textures;
+    textures.reserve(model_kinds);
     for (int i = 0; i < model_kinds; ++i)
         textures.push_back(world.edit_resource<Assets<Image>>().add(noise_texture(random)));
     const auto new_material = [&] {

@@ -61,8 +61,10 @@ void add_scenery(testing::EditorApp& app) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(scenery_models))));
     std::vector<Entity> placed;
     for (int i = 0; i < scenery_models; ++i) {
-        const float u = (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
-        const float v = (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
+        const int column = i % side;
+        const int row = i / side;
+        const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(side);
+        const float v = (static_cast<float>(row) + 0.5f) / static_cast<float>(side);
         const float y = low.y + (high.y - low.y) * static_cast<float>((i * 7) % 11) / 10.0f;
         auto data = std::make_shared<render::M2Data>();
         data->m2.bounds_radius = 0.5f + static_cast<float>(i % 5);

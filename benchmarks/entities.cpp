@@ -89,7 +89,8 @@ void measure_idle_scene() {
     const Handle<Mesh> mesh = world.edit_resource<Assets<Mesh>>().add(Mesh::cuboid(Vec3(1)));
     const Handle<StandardMaterial> material = world.edit_resource<Assets<StandardMaterial>>().add({});
     for (int model = 0; model < 5'000; ++model) {
-        const Vec3 place(static_cast<float>(model % 100), 0, static_cast<float>(-model / 100));
+        const int row = model / 100;
+        const Vec3 place(static_cast<float>(model % 100), 0, -static_cast<float>(row));
         const Entity root = world.spawn(Transform::from_translation(place), Visibility::Inherited);
         for (int part = 0; part < 3; ++part)
             world.spawn(MeshInstance{mesh}, MeshMaterial{material}, Transform::from_xyz(0, static_cast<float>(part), 0),

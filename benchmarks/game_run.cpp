@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
 #include <ranges>
@@ -190,7 +191,7 @@ std::string machine_load() {
 
 double quantile(std::vector<double> figures, double share) {
     std::ranges::sort(figures);
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(figures.size() - 1) + 0.5);
+    const auto index = static_cast<std::size_t>(std::llround(share * static_cast<double>(figures.size() - 1)));
     return figures[std::min(index, figures.size() - 1)];
 }
 

@@ -36,6 +36,7 @@ double seconds_to_read_all(const casc::CascStorage& storage, int thread_count) {
     return bench::median_seconds(runs, [&] {
         std::atomic<std::uint32_t> next_id = 0;
         std::vector<std::jthread> threads;
+        threads.reserve(thread_count);
         for (int i = 0; i < thread_count; ++i) {
             threads.emplace_back([&] {
                 for (std::uint32_t id = next_id++; id < file_count; id = next_id++)

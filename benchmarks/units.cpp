@@ -40,6 +40,7 @@ Collider planks_of(const course::PlacedPiece& piece) {
 /// Returns how many pieces move.
 std::size_t place_course(World& world, const course::Course& tower) {
     std::vector<Entity> pieces;
+    pieces.reserve(tower.pieces.size());
     for (const course::PlacedPiece& piece : tower.pieces) {
         pieces.push_back(world.spawn(planks_of(piece), Transform{piece.translation, piece.rotation}));
     }
