@@ -32,7 +32,8 @@ void read_table(fuzz::Input input) {
 Bytes sample_file(const standin::TableSchema& schema) {
     std::vector<standin::Db2Record> records;
     for (std::uint32_t id = 1; id <= 6; ++id) {
-        const standin::Db2Value value{{static_cast<double>(id / 2), 3.0}, "text"};
+        const std::uint32_t pair = id / 2;
+        const standin::Db2Value value{{static_cast<double>(pair), 3.0}, "text"};
         records.push_back({id, std::vector(schema.layout.fields.size(), value)});
     }
     return standin::write_db2(schema.layout, records, schema.style);

@@ -39,6 +39,7 @@ Target::Target(std::string_view name, void (*read)(Input), Seeds (*seeds)()) {
 } // namespace fuzz
 
 /// `FUZZ_TARGET` chooses the reader, and without it their names are listed. `FUZZ_CORPUS` receives its seeds.
+// NOLINTNEXTLINE(readability-identifier-naming): the name is libFuzzer's.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* name = std::getenv("FUZZ_TARGET");
     const auto found = fuzz::readers().find(name ? name : "");
