@@ -148,7 +148,7 @@ std::expected<std::optional<Ed25519Key>, std::string> read_release_key(const std
     if (!text) return std::unexpected(fmt::format("cannot read {}: {}", path_text(*file), text.error().message()));
     const auto key = array_from_hex<std::tuple_size_v<Ed25519Key>>(trim(*text));
     if (!key) return std::unexpected(fmt::format("{} holds no key of 64 hexadecimal digits", path_text(*file)));
-    return std::optional<Ed25519Key>(*key);
+    return key;
 }
 
 int run_serve(Arguments arguments) {

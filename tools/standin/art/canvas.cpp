@@ -81,8 +81,8 @@ Canvas& Canvas::draw_path(std::vector<Vec2> points, bool filled, const Paint& pa
         float nearest = infinity;
         bool inside = false;
         for (std::size_t index = 1; index < points.size(); ++index) {
-            const Vec2 from = points[index - 1];
-            const Vec2 to = points[index];
+            const Vec2& from = points[index - 1];
+            const Vec2& to = points[index];
             nearest = std::min(nearest, segment_distance(point, from, to));
             const bool spans = (from.y > point.y) != (to.y > point.y);
             if (spans && point.x < lerp(from.x, to.x, inverse_lerp(from.y, to.y, point.y))) inside = !inside;

@@ -3,6 +3,7 @@
 #include "standin/art/noise.hpp"
 #include "veldra-base/fatal.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -127,6 +128,7 @@ Mesh repeated_around(const Mesh& mesh, int count) {
 
 std::vector<Vec2> regular_polygon(float radius, int sides) {
     std::vector<Vec2> corners;
+    corners.reserve(static_cast<std::size_t>(std::max(sides, 0)));
     for (int corner = 0; corner < sides; ++corner)
         corners.push_back(radius * heading(tau * share(2 * corner + 1, 2 * sides)));
     return corners;
@@ -188,6 +190,7 @@ Mesh loft(const std::vector<Ring>& rings, bool capped) {
 
 Mesh lathe(const std::vector<Vec2>& profile, int sides) {
     std::vector<Ring> rings;
+    rings.reserve(profile.size());
     for (const Vec2& point : profile)
         rings.push_back(ring_at(regular_polygon(point.x, sides), point.y));
     return loft(rings);
@@ -213,7 +216,7 @@ Mesh torus(float radius, float thickness, int segments, int sides) {
     const std::vector<Vec2> section = regular_polygon(thickness, sides);
     std::vector<Ring> rings;
     for (int side = 0; side <= sides; ++side) {
-        const Vec2 offset = section[side % sides];
+        const Vec2& offset = section[side % sides];
         rings.push_back(ring_at(regular_polygon(radius + offset.x, segments), offset.y));
     }
     return loft(rings, false);

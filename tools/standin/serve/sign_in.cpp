@@ -103,6 +103,7 @@ void SignIn::expire_tokens() {
 std::vector<std::string> SignIn::handed_out() const {
     const std::scoped_lock lock(mutex_);
     std::vector<std::string> tokens;
+    tokens.reserve(tokens_.size());
     for (const auto& [token, held] : tokens_)
         tokens.push_back(token);
     return tokens;

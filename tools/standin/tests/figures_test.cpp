@@ -137,7 +137,8 @@ TEST_F(FigurePicture, EveryHeroCanBeToldApart) {
     std::vector<std::tuple<render::ModelRequest, Vec3, std::uint16_t>> figures;
     for (std::size_t index = 0; index < heroes.size(); ++index) {
         const float column = static_cast<float>(index % 10);
-        const float row = static_cast<float>(index / 10);
+        const std::size_t row_of_ten = index / 10;
+        const float row = static_cast<float>(row_of_ten);
         figures.emplace_back(halvoria::race::hero_look(heroes[index], &figures_install()),
                              Vec3(-10.0f + 2.2f * column + 1.1f * row, 0, -4.0f * row), 0);
     }

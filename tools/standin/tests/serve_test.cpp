@@ -35,7 +35,6 @@ using namespace veldra;
 using namespace veldra::online;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::Not;
 namespace fs = veldra::online::from_server;
 namespace ts = veldra::online::to_server;
 

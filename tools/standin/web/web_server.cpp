@@ -73,7 +73,7 @@ public:
     void cut() override {
         post([this] {
             error_code ignored;
-            stream_->next_layer().next_layer().close(ignored);
+            (void)stream_->next_layer().next_layer().close(ignored);
         });
     }
 
@@ -269,7 +269,7 @@ struct WebServer::State {
 
     void accept() {
         acceptor.async_accept([this](error_code error, tcp::socket socket) {
-            if (!error) socket.set_option(tcp::no_delay(true), error);
+            if (!error) (void)socket.set_option(tcp::no_delay(true), error);
             if (!error && secure) {
                 std::make_shared<Exchange<TlsSocket>>(TlsSocket(std::move(socket), tls), handlers, sessions)->start();
             } else if (!error) {

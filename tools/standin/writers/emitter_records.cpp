@@ -54,6 +54,7 @@ template <class T, class Encode>
 std::array<ArrayRef, 2> add_lifetime_track(ModelBlock& block, const std::vector<T>& values, Encode encode_value) {
     constexpr std::size_t end_of_life = 32767;
     std::vector<std::uint16_t> times;
+    times.reserve(values.size());
     for (std::size_t index = 0; index < values.size(); ++index)
         times.push_back(static_cast<std::uint16_t>(index == 0 ? 0 : index * end_of_life / (values.size() - 1)));
     return {block.add(times), block.add_records(values, encode_value)};

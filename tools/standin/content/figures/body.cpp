@@ -735,7 +735,7 @@ Model quadruped(const Beast& beast, TextureRef skin, Storage storage) {
                     head, Section::Hair));
     }
     for (std::uint8_t leg = 0; leg < 4; ++leg) {
-        const Vec3 top = hips[leg];
+        const Vec3& top = hips[leg];
         const Vec3 knee{top.x, top.y, knee_z};
         const Vec3 hoof{top.x + (leg < 2 ? 0.02f : -0.02f) * h, top.y, 0.06f * h};
         mesh.add(on(limb(top + Vec3(0, 0, 0.1f * h), knee, 1.6f * leg_radius, leg_radius), front_left + leg,

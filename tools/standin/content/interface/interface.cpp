@@ -66,7 +66,7 @@ public:
 
     /// A line with a head at its end.
     Icon& arrow(const Outline& points) {
-        const Vec2 end = points.back();
+        const Vec2& end = points.back();
         const Vec2 way = 0.1f * normalize(end - points[points.size() - 2]);
         line(points, 0.055f, gold).shape({end + way, end + 0.85f * perp(way), end - 0.85f * perp(way)}, shaded(gold));
         canvas.stroke(points, 0.055f, shaded(gold));
