@@ -74,6 +74,7 @@ private:
     /// The child ends with this process, even if a test crashes.
     static pid_t start(std::vector<std::string> command) {
         std::vector<char*> arguments;
+        arguments.reserve(command.size() + 1);
         for (std::string& word : command)
             arguments.push_back(word.data());
         arguments.push_back(nullptr);

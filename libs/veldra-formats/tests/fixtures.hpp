@@ -59,6 +59,7 @@ inline std::uint16_t operator""_u16(unsigned long long value) {
     return static_cast<std::uint16_t>(value);
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): matchers are named like GoogleMock's own, beside which they are used.
 MATCHER_P(CloseTo, expected, "") {
     return glm::length(arg - expected) < 0.01f;
 }

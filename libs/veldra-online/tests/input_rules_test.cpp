@@ -13,9 +13,7 @@ TEST(GroupCode, TakesTypedCodesInNormalForm) {
 
 TEST(GroupCode, RefusesWhatIsNoCode) {
     for (const std::string_view typed : {"", "------", "   \t ", "ABCDE", "ABCDEFG", "ABCDEI", "ABCDEL", "ABCDEO",
-                                         "ABCDE0", "ABCDE1", "ABCDE\xc3\xa4", "ABCDE\xc3\x84", "abcdeo",
-                                         "ABC\xff"
-                                         "DE"}) {
+                                         "ABCDE0", "ABCDE1", "ABCDE\xc3\xa4", "ABCDE\xc3\x84", "abcdeo", "ABC\377DE"}) {
         EXPECT_FALSE(normalize_group_code(typed)) << typed;
     }
 }

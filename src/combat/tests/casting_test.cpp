@@ -215,6 +215,7 @@ TEST(Casting, EveryAbilityHasItsEffect) {
         arena.app.update();
         const Entity caster = arena.racer(Vec3(0.0f), true);
         std::vector<Entity> rivals;
+        rivals.reserve(test.rivals.size());
         for (const Vec3& at : test.rivals)
             rivals.push_back(arena.racer(at));
         arena.world.edit<render::Unit>(caster)->airborne = test.airborne;

@@ -83,6 +83,7 @@ TEST(CourseTraps, SetPiecesGetTheirsUnlessTheyLieOutsideTheRoute) {
 
     using enum TrapKind;
     std::vector<std::pair<std::size_t, TrapKind>> laid;
+    laid.reserve(traps.size());
     for (const CourseTrap& trap : traps)
         laid.emplace_back(trap.node, trap.kind);
     ASSERT_EQ(laid, (decltype(laid){{0, Mount}, {0, Roll}, {1, Roll}, {2, Pad}, {2, Ride}}));

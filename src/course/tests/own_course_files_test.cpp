@@ -23,6 +23,7 @@ LevelFile level(std::string name, std::size_t points = 2) {
 
 std::vector<std::string> names(const std::vector<OwnTrack>& tracks) {
     std::vector<std::string> found;
+    found.reserve(tracks.size());
     for (const OwnTrack& track : tracks)
         found.push_back(track.name);
     return found;

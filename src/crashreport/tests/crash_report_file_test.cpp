@@ -64,6 +64,7 @@ TEST(CrashReport, RemovesFoldersAccountsAndPlayerTags) {
     for (const ScrubCase& scrub : cases) {
         const CleanEnv clean;
         std::vector<std::unique_ptr<ScopedEnv>> set;
+        set.reserve(scrub.variables.size());
         for (const auto& [name, value] : scrub.variables)
             set.push_back(std::make_unique<ScopedEnv>(name, value));
         EXPECT_EQ(anonymise(scrub.text), scrub.expected) << scrub.text;

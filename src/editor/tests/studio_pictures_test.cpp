@@ -140,7 +140,8 @@ float covered(const Image& picture) {
     std::size_t seen = 0;
     for (std::size_t at = 3; at < picture.pixels.size(); at += 4)
         seen += picture.pixels[at] > 32 ? 1 : 0;
-    return picture.pixels.empty() ? 0.0f : static_cast<float>(seen) / static_cast<float>(picture.pixels.size() / 4);
+    const std::size_t pixels = picture.pixels.size() / 4;
+    return pixels == 0 ? 0.0f : static_cast<float>(seen) / static_cast<float>(pixels);
 }
 
 TEST_F(StandinStudio, TilesShowTheirModelsWholeAndInTheMiddle) {
@@ -192,6 +193,7 @@ TEST_F(StandinStudio, MeasuringStartsTheNewestRequestsFirstAndKeepsTheOldestWait
     app.update();
     const Editor& after = world.resource<Editor>();
     std::vector<std::uint32_t> running;
+    running.reserve(after.caches.measuring.size() + after.caches.shapes.size());
     for (const auto& [fdid, task] : after.caches.measuring)
         running.push_back(fdid - 0x7f000000);
     // Unreadable ids may already be done; what started is the newest four.

@@ -55,6 +55,7 @@ struct Menu {
 
 std::vector<OwnTrack> tracks(std::size_t count) {
     std::vector<OwnTrack> list;
+    list.reserve(count);
     for (std::size_t index = 0; index < count; ++index)
         list.push_back({.name = "Strecke " + std::to_string(index),
                         .path = "levels/" + std::to_string(index) + ".toml",

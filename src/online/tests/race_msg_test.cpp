@@ -120,9 +120,9 @@ TEST(RaceMsgWriting, ReadsBackAndWritesTheWireForm) {
 TEST(RaceMsgWriting, WhatAPeerSentIsWrittenAgainByteForByte) {
     // As the games have always sent them: floats widened as they are, members in byte order.
     const std::vector<std::string_view> sent{
-        R"({"k":"s","r":[{"air":0.30000001192092896,"best":4,"d":[0.6000000238418579,-0.800000011920929],"f":3,)"
-        R"("falls":2,"fin":61.5,"h":7.5,"i":1,"p":[1.100000023841858,2.0,-3.299999952316284],"ride":0,)"
-        R"("yaw":0.10000000149011612}]})",
+        (R"({"k":"s","r":[{"air":0.30000001192092896,"best":4,"d":[0.6000000238418579,-0.800000011920929],"f":3,)"
+         R"("falls":2,"fin":61.5,"h":7.5,"i":1,"p":[1.100000023841858,2.0,-3.299999952316284],"ride":0,)"
+         R"("yaw":0.10000000149011612}]})"),
         R"({"b":2,"i":0,"k":"hit","v":[0.25,-48.70000076293945,64.0]})",
         R"({"i":1,"k":"c","t":[42,0],"v":48021})",
         R"({"i":1,"k":"c","t":null,"v":9})",

@@ -40,6 +40,7 @@ Online welcomed() {
 
 std::vector<std::string> notice_texts(const Online& online) {
     std::vector<std::string> texts;
+    texts.reserve(online.notices.size());
     for (const Notice& notice : online.notices)
         texts.push_back(notice.text);
     return texts;

@@ -66,6 +66,7 @@ TEST(BoardList, ListsTheSitesThenTheWeekThenTheEndlessTower) {
     const std::uint64_t week = week_of(std::chrono::year{2026} / 2 / 1);
     const std::vector<ListedBoard> boards = board_list(week);
     std::vector<std::string> keys;
+    keys.reserve(boards.size());
     for (const ListedBoard& board : boards)
         keys.push_back(board.id.key);
     EXPECT_THAT(keys, testing::ElementsAre("solo-fennhalde", "solo-kristallsee", "solo-sulfuronspitze", "solo-dirazud",
@@ -171,7 +172,7 @@ TEST(BoardSubmission, GoesOutForAFinishedRunOfItsOwnAndForATestRunOnlyWhenBothSw
         if (one.from_section) rules.start_node = 12;
         app.insert_resource(choice(Mode::Solo))
             .insert_resource(race::RaceResult{.finished = !one.gave_up, .time = 95.5f, .gave_up = one.gave_up})
-            .insert_resource(std::move(rules))
+            .insert_resource(rules)
             .insert_resource(std::move(net_race))
             .insert_resource(editor::EditorRun{.run_from_editor = one.from_editor})
             .insert_resource(std::move(online))

@@ -82,7 +82,7 @@ TEST(SettingsPicture, NothingBelowShowsThroughTheWindow) {
     const TempFolder folder;
     const ScopedEnv saves{"HALVORIA_SAVES", path_text(folder.path())};
     const LanguageScope language(Language::English);
-    const UVec2 size = screens::screen_sizes[1];
+    const UVec2& size = screens::screen_sizes[1];
     const auto shoot = [&](bool window_below) {
         screens::ScreenStudio studio(size);
         studio.app.insert_resource(Settings{})

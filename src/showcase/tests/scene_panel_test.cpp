@@ -22,6 +22,7 @@ Bytes frame_of(std::size_t index, UVec2 size = clip_frame_size) {
 
 std::vector<Bytes> clip(std::size_t count) {
     std::vector<Bytes> frames;
+    frames.reserve(count);
     for (std::size_t index = 0; index < count; ++index)
         frames.push_back(frame_of(index));
     return frames;

@@ -94,7 +94,7 @@ struct ScreenStudio {
     void expect_no_raw_keys() {
         for (const auto& [value, rect] : shown_texts()) {
             EXPECT_FALSE(has_text(value)) << value;
-            EXPECT_EQ(value.find("{"), std::string::npos) << value;
+            EXPECT_EQ(value.find('{'), std::string::npos) << value;
         }
     }
 

@@ -154,8 +154,10 @@ TEST(Query, KeepsUpWithChurnBetweenAndDuringWalks) {
         if (what == 0) {
             const Entity entity = world.spawn(Health{1});
             Kept& kept = model[entity];
-            if ((kept.labelled = next(2) == 0)) world.insert(entity, Label{});
-            if ((kept.loot = next(3) == 0)) world.insert(entity, Loot{});
+            kept.labelled = next(2) == 0;
+            if (kept.labelled) world.insert(entity, Label{});
+            kept.loot = next(3) == 0;
+            if (kept.loot) world.insert(entity, Loot{});
             return;
         }
         const Entity entity = pick();

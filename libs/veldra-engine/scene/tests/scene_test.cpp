@@ -6,6 +6,7 @@
 namespace veldra {
 namespace {
 
+// NOLINTNEXTLINE(readability-identifier-naming): matchers are named like GoogleMock's own, beside which they are used.
 MATCHER_P(IsNear, expected, "") {
     return distance(arg, expected) < 1e-4f;
 }

@@ -15,7 +15,6 @@ namespace {
 
 using online::json;
 
-using online::Member;
 using online::Player;
 using testing::ElementsAre;
 
@@ -27,6 +26,7 @@ Value state(std::string_view fields) {
 
 std::vector<std::string> labels(const SeatLine& line) {
     std::vector<std::string> found;
+    found.reserve(line.buttons.size());
     for (const SeatButton& button : line.buttons)
         found.push_back(button.label);
     return found;
@@ -34,6 +34,7 @@ std::vector<std::string> labels(const SeatLine& line) {
 
 std::vector<std::string> tags(const SeatLine& line) {
     std::vector<std::string> found;
+    found.reserve(line.tags.size());
     for (const SeatTag& tag : line.tags)
         found.push_back(tag.text);
     return found;

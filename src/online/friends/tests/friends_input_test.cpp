@@ -32,8 +32,8 @@ struct FriendsWindow : ::testing::Test {
         for (KeyboardInput& one : keys)
             world.send(std::move(one));
         app.update();
-        for (KeyboardInput released : {KeyboardInput{.code = KeyCode::KeyA, .pressed = false},
-                                       KeyboardInput{.code = KeyCode::Escape, .pressed = false}})
+        for (const KeyboardInput& released : {KeyboardInput{.code = KeyCode::KeyA, .pressed = false},
+                                              KeyboardInput{.code = KeyCode::Escape, .pressed = false}})
             world.send(released);
         app.update();
     }

@@ -25,6 +25,7 @@ struct FriendsRules : testing::ConnectedOnline {
 
     std::vector<std::string> notices() const {
         std::vector<std::string> texts;
+        texts.reserve(online.notices.size());
         for (const Notice& notice : online.notices)
             texts.push_back(notice.text);
         return texts;

@@ -15,7 +15,6 @@ namespace halvoria::results {
 namespace {
 
 using race::RaceResult;
-using race::ResultRow;
 
 RaceResult field_of(std::size_t runners, std::size_t place) {
     RaceResult result;

@@ -75,9 +75,11 @@ TEST(LoadingArtDownload, EachPictureIsAskedForOnceARunWhateverTheAnswer) {
     ArtHost web;
     if (!path_text(site_art_dir()).starts_with(path_text(web.home.path()))) GTEST_SKIP() << "per-user folder fixed";
     const auto ask_at_once = [](std::string_view path, std::string_view name) {
+        constexpr int askers_at_once = 3;
         std::vector<std::thread> askers;
+        askers.reserve(askers_at_once);
         std::atomic<int> pictures = 0;
-        for (int asker = 0; asker < 3; ++asker)
+        for (int asker = 0; asker < askers_at_once; ++asker)
             askers.emplace_back([&] { pictures += load_art(path, name).has_value(); });
         for (std::thread& asker : askers)
             asker.join();

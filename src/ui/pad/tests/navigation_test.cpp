@@ -135,8 +135,10 @@ TEST_F(PadNavigation, WordingFollowsThePadLastPressed) {
 
 TEST_F(PadNavigation, AHeldDirectionRepeatsAfterADelay) {
     const auto row = screen();
+    constexpr int columns = 12;
     std::vector<Entity> buttons;
-    for (int column = 0; column < 12; ++column)
+    buttons.reserve(columns);
+    for (int column = 0; column < columns; ++column)
         buttons.push_back(button_at(row, {Action::PickHero, column}, {10.0f + 150.0f * column, 100}));
     frame(2);
     const auto place = [&] { return std::ranges::find(buttons, *focused()) - buttons.begin(); };
