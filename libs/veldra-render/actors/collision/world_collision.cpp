@@ -23,10 +23,15 @@ Rect ground_area(const Aabb& box) {
     return {xz(box.min), xz(box.max)};
 }
 
-bool is_fit_to_file(const Triangle& triangle) {
-    const auto is_near = [](Vec3 corner) { return glm::all(glm::lessThanEqual(abs(corner), Vec3(farthest_corner))); };
+/// `bounds` are the triangle's.
+bool is_fit_to_file(const Triangle& triangle, const Aabb& bounds) {
+    // As |x| <= farthest for each coordinate, NaN failing too.
+    const auto is_near = [](Vec3 corner) {
+        return corner.x <= farthest_corner && corner.x >= -farthest_corner && corner.y <= farthest_corner &&
+               corner.y >= -farthest_corner && corner.z <= farthest_corner && corner.z >= -farthest_corner;
+    };
     if (!is_near(triangle.a) || !is_near(triangle.b) || !is_near(triangle.c)) return false;
-    const Vec3 size = triangle.bounds().size();
+    const Vec3 size = bounds.size();
     return size.x <= widest_triangle && size.z <= widest_triangle;
 }
 
@@ -54,19 +59,24 @@ struct Filing {
 /// A collider whose cells, from corner to corner, number more than this many per filing is sorted rather than counted.
 constexpr std::int64_t most_cells_per_filing = 4;
 
-std::vector<Filing> sorted_filings(std::span<const Triangle> triangles) {
-    std::vector<CellRect> covers;
-    covers.reserve(triangles.size());
+CellRect cover_of(const Aabb& bounds) {
+    return CellRect::covering(ground_area(bounds), WorldCollision::cell_size);
+}
+
+CellRect cover_of(const Triangle& triangle) {
+    return cover_of(triangle.bounds());
+}
+
+/// Each triangle under the cells that its `covers` name, grouped by cell in the order of `Filing::bits`.
+std::vector<Filing> sorted_filings(std::span<const CellRect> covers) {
+    // Without triangles the corners stay at the ends of `int`, and their area does not fit a 64-bit number.
+    if (covers.empty()) return {};
     CellRect all{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
     std::int64_t total = 0;
-    for (const Triangle& triangle : triangles) {
-        const CellRect& cover =
-            covers.emplace_back(CellRect::covering(ground_area(triangle.bounds()), WorldCollision::cell_size));
+    for (const CellRect& cover : covers) {
         all = {glm::min(all.min, cover.min), glm::max(all.max, cover.max)};
         total += std::int64_t{cover.max.x - cover.min.x + 1} * (cover.max.y - cover.min.y + 1);
     }
-    // Without triangles the corners stay at the ends of `int`, and their area does not fit a 64-bit number.
-    if (covers.empty()) return {};
     std::vector<Filing> filings;
     filings.reserve(static_cast<std::size_t>(total));
     const std::int64_t depth = std::int64_t{all.max.y} - all.min.y + 1;
@@ -98,8 +108,15 @@ void visit_near(const WorldCollision& collision, const Aabb& box, Visit visit) {
     collision.cells_under(ground_area(box)).any_of([&](IVec2 cell) {
         for (const WorldCollision::Run& run : collision.runs_in(cell)) {
             if (!run.bounds.intersects(box)) continue;
-            for (const Triangle* triangle : run.triangles) {
-                if (with_tolerance(triangle->bounds()).intersects(box) && visit(*triangle)) return true;
+            // A run without groups is judged as one.
+            const std::size_t per_group = run.groups.empty() ? run.triangles.size() : WorldCollision::group_size;
+            for (std::size_t first = 0, group = 0; first < run.triangles.size(); first += per_group, ++group) {
+                // The box may have shrunk since the run was judged.
+                if (!run.groups.empty() && !run.groups[group].intersects(box)) continue;
+                for (const Triangle* triangle :
+                     run.triangles.subspan(first, std::min(per_group, run.triangles.size() - first))) {
+                    if (with_tolerance(triangle->bounds()).intersects(box) && visit(*triangle)) return true;
+                }
             }
         }
         return false;
@@ -108,48 +125,165 @@ void visit_near(const WorldCollision& collision, const Aabb& box, Visit visit) {
 
 } // namespace
 
-/// One collider in world space. It never changes, so snapshots share it.
+/// One collider in world space. Snapshots share it, so it changes only while none does.
 struct WorldCollision::Body {
     Body(std::span<const Triangle> model, const Mat4& to_world) {
         triangles.reserve(model.size());
         for (const Triangle& local : model) {
-            if (const Triangle placed = local.transformed(to_world); is_fit_to_file(placed))
+            if (const Triangle placed = local.transformed(to_world); is_fit_to_file(placed, placed.bounds()))
                 triangles.push_back(placed);
         }
-        group_by_cell(sorted_filings(triangles));
+        std::vector<CellRect> placed_covers(triangles.size());
+        std::ranges::transform(triangles, placed_covers.begin(),
+                               [](const Triangle& placed) { return cover_of(placed); });
+        group_by_cell(sorted_filings(placed_covers), true);
     }
 
-    void group_by_cell(std::span<const Filing> filings) {
+    /// Places the model's triangles anew, in place of those of the same index. Nothing if the model does not suit the
+    /// body, which is then good only for taking out of the world; otherwise whether any triangle came under other
+    /// cells, after which `regroup` must follow.
+    std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
+        if (model.size() != triangles.size()) return std::nullopt;
+        if (covers.empty()) {
+            // A body that moves keeps its covers and bounds, and its runs are not grouped: it would measure them
+            // every time.
+            placed_bounds.resize(triangles.size());
+            covers.resize(triangles.size());
+            std::ranges::transform(triangles, covers.begin(), [](const Triangle& placed) { return cover_of(placed); });
+            for (auto& [cell, run] : runs)
+                run.groups = {};
+            group_bounds.clear();
+        }
+        bool other_cells = false;
+        for (std::size_t index = 0; index < model.size(); ++index) {
+            const Triangle placed = model[index].transformed(to_world);
+            const Aabb box = placed.bounds();
+            if (!is_fit_to_file(placed, box)) return std::nullopt;
+            triangles[index] = placed;
+            placed_bounds[index] = box;
+            const CellRect cover = cover_of(box);
+            other_cells |= cover != covers[index];
+            covers[index] = cover;
+        }
+        return other_cells;
+    }
+
+    /// Files the triangles anew by their covers.
+    void regroup() {
+        by_cell.clear();
+        runs.clear();
+        group_by_cell(sorted_filings(covers), false);
+    }
+
+    void group_by_cell(std::span<const Filing> filings, bool grouped) {
         by_cell.reserve(filings.size());
+        std::size_t groups = 0;
         for (std::size_t next = 0; next < filings.size();) {
             const std::size_t first = next;
             const IVec2 cell = filings[first].cell();
-            Aabb box;
-            for (; next < filings.size() && filings[next].cell() == cell; ++next) {
+            for (; next < filings.size() && filings[next].cell() == cell; ++next)
                 by_cell.push_back(&triangles[filings[next].triangle()]);
-                box.extend(by_cell.back()->bounds());
+            runs.emplace_back(cell, Run{{}, std::span(by_cell).subspan(first), {}});
+            groups += (next - first + WorldCollision::group_size - 1) / WorldCollision::group_size;
+        }
+        if (grouped) {
+            group_bounds.resize(groups);
+            std::size_t group = 0;
+            for (auto& [cell, run] : runs) {
+                const std::size_t count =
+                    (run.triangles.size() + WorldCollision::group_size - 1) / WorldCollision::group_size;
+                run.groups = std::span(group_bounds).subspan(group, count);
+                group += count;
             }
-            runs.emplace_back(cell, Run{with_tolerance(box), std::span(by_cell).subspan(first)});
-            bounds.extend(runs.back().second.bounds);
+        }
+        measure();
+    }
+
+    /// The bounds of the runs, of their groups and of the whole, from the triangles as they are placed.
+    void measure() {
+        bounds = Aabb{};
+        std::size_t group = 0;
+        for (auto& [cell, run] : runs) {
+            Aabb box;
+            for (std::size_t index = 0; index < run.triangles.size(); ++index) {
+                const Triangle* triangle = run.triangles[index];
+                const Aabb own =
+                    placed_bounds.empty() ? triangle->bounds() : placed_bounds[triangle - triangles.data()];
+                box.extend(own);
+                if (run.groups.empty()) continue;
+                if (index % WorldCollision::group_size == 0) group_bounds[group++] = Aabb{};
+                group_bounds[group - 1].extend(with_tolerance(own));
+            }
+            run.bounds = with_tolerance(box);
+            bounds.extend(run.bounds);
         }
     }
 
     std::vector<Triangle> triangles;
     std::vector<const Triangle*> by_cell;
+    std::vector<Aabb> group_bounds;
     std::vector<std::pair<IVec2, Run>> runs;
+    /// The bounds of each triangle and the cells under it, once it has moved.
+    std::vector<Aabb> placed_bounds;
+    std::vector<CellRect> covers;
     Aabb bounds;
 };
 
-void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
-    auto body = std::make_shared<const Body>(triangles, to_world);
-    remove(entity);
+void WorldCollision::file(const Body& body) {
     ++change_count_;
-    for (const auto& [key, run] : body->runs) {
+    for (const auto& [key, run] : body.runs) {
         Cell& cell = cells_.edit(key);
         cell.runs.push_back(run);
         cell.stamp = change_count_;
         extent_ = {glm::min(extent_.min, key), glm::max(extent_.max, key)};
     }
+}
+
+void WorldCollision::unfile(const Body& body) {
+    ++change_count_;
+    for (const auto& [key, run] : body.runs) {
+        Cell& cell = cells_.edit(key);
+        std::erase_if(cell.runs,
+                      [own = run.triangles.data()](const Run& filed) { return filed.triangles.data() == own; });
+        cell.stamp = change_count_;
+    }
+}
+
+bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
+    if (!bodies_.find(entity)) return false;
+    std::shared_ptr<Body>& shared = bodies_.edit(entity);
+    if (shared.use_count() != 1) return false;
+    // `use_count` orders nothing. Dropping a reference does: it puts the last snapshot's reads before our writes.
+    std::shared_ptr<Body>(shared).reset();
+    Body& body = *shared;
+    const std::optional<bool> other_cells = body.place_again(triangles, to_world);
+    if (!other_cells) return false;
+    if (*other_cells) {
+        // Taken out of its old cells while its runs still point at them, and entered again.
+        unfile(body);
+        body.regroup();
+        file(body);
+        return true;
+    }
+    body.measure();
+    // Numbered and ordered as taking out and entering again would leave them: last in each of its cells.
+    change_count_ += 2;
+    for (const auto& [key, run] : body.runs) {
+        Cell& cell = cells_.edit(key);
+        const auto own =
+            std::ranges::find(cell.runs, run.triangles.data(), [](const Run& filed) { return filed.triangles.data(); });
+        std::rotate(own, own + 1, cell.runs.end());
+        cell.runs.back() = run;
+        cell.stamp = change_count_;
+    }
+    return true;
+}
+
+void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
+    if (move_in_place(entity, triangles, to_world)) return;
+    auto body = std::make_shared<Body>(triangles, to_world);
+    remove(entity);
+    file(*body);
     triangle_count_ += body->triangles.size();
     bodies_.edit(entity) = std::move(body);
 }
@@ -157,13 +291,7 @@ void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, 
 void WorldCollision::remove(Entity entity) {
     const auto* body = bodies_.find(entity);
     if (!body) return;
-    ++change_count_;
-    for (const auto& [key, run] : (*body)->runs) {
-        Cell& cell = cells_.edit(key);
-        std::erase_if(cell.runs,
-                      [own = run.triangles.data()](const Run& filed) { return filed.triangles.data() == own; });
-        cell.stamp = change_count_;
-    }
+    unfile(**body);
     triangle_count_ -= (*body)->triangles.size();
     bodies_.erase(entity);
 }

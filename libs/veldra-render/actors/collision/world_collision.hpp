@@ -21,16 +21,22 @@ class WorldCollision {
 public:
     static constexpr float cell_size = 4.0f;
 
+    /// Triangles of a run that are judged together first.
+    static constexpr std::size_t group_size = 8;
+
     /// The triangles of one collider that are filed under one cell.
     struct Run {
         /// Around all of them, and all that `height_over` allows beyond their edges. Courses are towers, so their
         /// height rules most runs of a cell out.
         Aabb bounds;
         std::span<const Triangle* const> triangles;
+        /// Around each `group_size` of the triangles in turn, and the same reach beyond the edges of each: a box that
+        /// misses one misses all of them.
+        std::span<const Aabb> groups;
     };
 
     /// Enters the triangles in place of what `entity` had before. Those that are not finite, or reach far beyond a
-    /// map, are left out.
+    /// map, are left out. Within each cell, the entity's triangles then come after all others.
     void insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
     void remove(Entity entity);
 
@@ -59,7 +65,15 @@ private:
         std::uint64_t stamp = 0;
     };
 
-    SnapshotMap<Entity, std::shared_ptr<const Body>> bodies_;
+    /// `insert` for a body of as many triangles that no snapshot shares, such as a moving platform: it rewrites the
+    /// body instead of making a new one. False if it cannot.
+    bool move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world);
+    /// Enters the body's runs into their cells, after all that are there.
+    void file(const Body& body);
+    void unfile(const Body& body);
+
+    /// A body is written only while no snapshot holds it.
+    SnapshotMap<Entity, std::shared_ptr<Body>> bodies_;
     SnapshotMap<IVec2, Cell, NeighbourhoodHash> cells_;
     CellRect extent_{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
     std::size_t triangle_count_ = 0;

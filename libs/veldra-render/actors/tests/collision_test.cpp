@@ -24,12 +24,19 @@ TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
     };
     WorldCollision collision;
     std::vector<Triangle> all;
+    std::vector<Vec3> crowds;
     for (std::uint32_t index = 0; index < 200; ++index) {
         const Vec3 center = point(15);
-        const std::vector<Triangle> triangles{{center + point(5), center + point(5), center + point(5)},
-                                              {center, center + point(2), center + point(9)}};
+        std::vector<Triangle> triangles{{center + point(5), center + point(5), center + point(5)},
+                                        {center, center + point(2), center + point(9)}};
+        // Some crowd many triangles into a cell, which are judged in groups.
+        for (int crowd = 0; index % 10 == 0 && crowd < 30; ++crowd) {
+            const Vec3 corner = center + point(1.5f);
+            triangles.push_back({corner, corner + point(0.5f), corner + point(0.5f)});
+        }
         collision.insert({index, 1}, triangles);
         if (index % 3 != 0) all.insert(all.end(), triangles.begin(), triangles.end());
+        if (index % 3 != 0 && index % 10 == 0) crowds.push_back(center);
     }
     for (std::uint32_t index = 0; index < 200; index += 3)
         collision.remove({index, 1});
@@ -38,7 +45,8 @@ TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
     const CollisionPatch patch(collision, everywhere);
 
     for (int probe = 0; probe < 500; ++probe) {
-        const Vec3 from = point(15);
+        // Every other one starts in a crowd.
+        const Vec3 from = probe % 2 == 0 ? point(15) : crowds[probe / 2 % crowds.size()] + point(2);
         // Every fourth ray crosses many cells.
         const Vec3 to = from + point(probe % 4 == 0 ? 40 : 8);
         std::optional<float> nearest, highest;
@@ -136,6 +144,76 @@ TEST(Collision, ASnapshotKeepsItsWorldAndStampsTellWhereItChanged) {
     EXPECT_FALSE(collision_ground_height(collision, 0, 0, 5, 10));
     EXPECT_EQ(collision_ground_height(snapshot, 0, 0, 5, 10), 1.0f);
     EXPECT_FALSE(collision_ground_height(snapshot, 100, 0, 5, 10));
+}
+
+/// What a query can tell of the filing: each cell's runs in their order, with their bounds and triangles.
+struct Filed {
+    std::vector<std::tuple<IVec2, std::uint64_t, Aabb, std::vector<Triangle>>> runs;
+    std::uint64_t change_count = 0;
+    std::vector<Triangle> mover;
+    Aabb mover_bounds;
+    bool operator==(const Filed&) const = default;
+};
+
+Filed filed(const WorldCollision& collision, Entity mover) {
+    Filed seen{.change_count = collision.change_count(),
+               .mover = std::vector(collision.triangles_of(mover).begin(), collision.triangles_of(mover).end()),
+               .mover_bounds = collision.bounds_of(mover)};
+    collision.cells_under({Vec2(-100), Vec2(100)}).for_each([&](IVec2 cell) {
+        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
+            seen.runs.emplace_back(cell, collision.stamp_at(cell), run.bounds,
+                                   std::vector<Triangle>(run.triangles.size()));
+            std::ranges::transform(run.triangles, std::get<3>(seen.runs.back()).begin(),
+                                   [](const Triangle* triangle) { return *triangle; });
+        }
+    });
+    return seen;
+}
+
+TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldPlace) {
+    // The mover shares its cells with a collider entered before it and one after it, so its place among them shows.
+    const std::vector<Triangle> platform = box_triangles({-3, 0, -3}, {3, 1, 3});
+    const auto placed = [](float x, float angle) {
+        return Transform::from_xyz(x, 2, 1.5f).with_rotation(rotation_y(angle)).matrix();
+    };
+    WorldCollision moved, entered;
+    for (WorldCollision* collision : {&moved, &entered}) {
+        collision->insert(first, std::array{floor_at(0)});
+        collision->insert(second, platform, placed(0, 0));
+        collision->insert({3, 1}, std::array{floor_at(8)});
+    }
+    std::optional<WorldCollision> snapshot;
+    // Small steps keep each triangle under its cells; the jump and the turn do not. The body is rewritten unless a
+    // snapshot shares it.
+    const struct {
+        float x, angle;
+        bool rewritten;
+    } steps[] = {{0.01f, 0, true}, {0.02f, 0, true}, {0.02f, 0.001f, false},
+                 {9, 0, true},     {9.01f, 0, true}, {9, 1, true}};
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        if (step == 2) snapshot = moved;
+        const Triangle* before = moved.triangles_of(second).data();
+        moved.insert(second, platform, placed(steps[step].x, steps[step].angle));
+        entered.remove(second);
+        entered.insert(second, platform, placed(steps[step].x, steps[step].angle));
+        ASSERT_EQ(filed(moved, second), filed(entered, second)) << step;
+        EXPECT_EQ(moved.triangles_of(second).data() == before, steps[step].rewritten) << step;
+    }
+    EXPECT_EQ(collision_ground_height(*snapshot, 0, 1.5f, 5, 4), 3.0f) << "a snapshot keeps the old place";
+    EXPECT_EQ(collision_ground_height(*snapshot, 9, 1.5f, 5, 4), std::nullopt);
+    EXPECT_EQ(collision_ground_height(moved, 9, 1.5f, 5, 4), 3.0f);
+}
+
+TEST(Collision, CellsAreTheFloorOfEveryCoordinate) {
+    std::vector<float> values{0.0f,    -0.0f,    0.5f, -0.5f, 4.0f,     -4.0f,     0x1p24f + 2, -0x1p24f - 2,
+                              0x1p30f, -0x1p30f, 3e9f, -3e9f, infinity, -infinity, NAN};
+    // Each side of integers, small and large.
+    for (const float whole : {1.0f, -1.0f, 7.0f, -7.0f, 0x1p23f, -0x1p23f, 0x1p29f, -0x1p29f}) {
+        values.push_back(std::nextafter(whole, infinity));
+        values.push_back(std::nextafter(whole, -infinity));
+    }
+    for (const float value : values)
+        EXPECT_EQ(floor_to_cell(value), floor_to<int>(value)) << value;
 }
 
 TEST(Collision, HugeAndInfiniteTrianglesAndRaysDoNotHang) {
