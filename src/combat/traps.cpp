@@ -137,17 +137,23 @@ void move_trap_parts(const course::Course* course, const TrapTime& time,
     }
 }
 
-/// The entity that shows each piece: the first of those that name it.
-std::map<std::size_t, Entity> piece_entities(const Query<Entity, const course::PieceIndex, Mut<Transform>>& pieces) {
-    std::map<std::size_t, Entity> first;
-    for (auto [entity, index, transform] : pieces.in_spawn_order())
-        first.try_emplace(index.index, entity);
+using NamedPieces = Query<Entity, const course::PieceIndex, With<Transform>>;
+
+/// The entity that shows each piece, by its index: the first of those that name it. Most indices are below
+/// `piece_count`.
+std::vector<Entity> piece_entities(const NamedPieces& named, std::size_t piece_count) {
+    std::vector<Entity> first(piece_count);
+    for (auto [entity, index] : named) {
+        if (index.index >= first.size()) first.resize(index.index + 1);
+        Entity& kept = first[index.index];
+        if (!kept || named.spawned_before(entity, kept)) kept = entity;
+    }
     return first;
 }
 
 /// Others watch the course, so its offsets are written only when they change.
-void move_trap_pieces(std::optional<Mut<course::Course>> moving, const TrapTime& time,
-                      Query<Entity, const course::PieceIndex, Mut<Transform>> pieces) {
+void move_trap_pieces(std::optional<Mut<course::Course>> moving, const TrapTime& time, NamedPieces named,
+                      Query<Mut<Transform>, With<course::PieceIndex>> pieces) {
     if (!moving) return;
     const course::Course* course = &**moving;
     const bool moves = std::ranges::any_of(course->traps, [](const course::CourseTrap& trap) {
@@ -158,14 +164,10 @@ void move_trap_pieces(std::optional<Mut<course::Course>> moving, const TrapTime&
         if (!course->moving_offsets.empty()) moving->edit().moving_offsets.clear();
         return;
     }
-    const std::map<std::size_t, Entity> shown = piece_entities(pieces);
+    const std::vector<Entity> shown = piece_entities(named, course->pieces.size());
     const auto place_piece = [&](std::size_t piece, Vec3 translation, Quat rotation) {
-        const auto found = shown.find(piece);
-        if (found == shown.end()) return;
-        if (auto row = pieces.get(found->second)) {
-            auto [entity, index, transform] = *row;
-            transform.set({translation, rotation, transform->scale});
-        }
+        if (piece >= shown.size() || !shown[piece]) return;
+        if (auto transform = pieces.get(shown[piece])) transform->set({translation, rotation, (*transform)->scale});
     };
 
     std::vector<course::MovingOffset> offsets = platform_offsets(*course, time.seconds);

@@ -81,6 +81,8 @@ public:
     std::size_t count() const { return state_->count(); }
     /// All matches, in spawn order.
     std::vector<Entity> entities() const { return state_->entities(); }
+    /// Whether `first` was spawned before `second`, both of them alive.
+    bool spawned_before(Entity first, Entity second) const { return state_->spawned_before(first, second); }
 
     /// All rows, oldest entity first. Sorts on every call.
     std::vector<Row> in_spawn_order() const {

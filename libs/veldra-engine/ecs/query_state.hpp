@@ -59,6 +59,9 @@ public:
     Entity oldest() const;
     /// All matches in spawn order.
     std::vector<Entity> entities() const;
+    bool spawned_before(Entity first, Entity second) const {
+        return entities_.spawn_number(first.index) < entities_.spawn_number(second.index);
+    }
 
     /// Calls `visit` for every block with a match, on several threads.
     void visit_in_parallel(void (*visit)(void* context, BlockMatch match), void* context) const;
