@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ranges>
+#include <span>
+#include <vector>
 
 namespace halvoria::course {
 namespace {
@@ -28,11 +30,21 @@ bool has_reached(Route route, std::size_t index, Vec3 point) {
 }
 
 /// The piece for which `height_of` gives the greatest height; the later one on a tie.
-std::optional<std::size_t> highest_piece(const Course& course, auto height_of) {
+/// Each piece's offset as `Course::offset_of` gives it, for a walk over all pieces.
+std::vector<Vec3> piece_offsets(const Course& course) {
+    std::vector<Vec3> offsets(course.pieces.size(), Vec3(0.0f));
+    // Backwards, so that the first offset of a piece is the one kept.
+    for (const MovingOffset& moving : course.moving_offsets | std::views::reverse) {
+        if (moving.piece < offsets.size()) offsets[moving.piece] = moving.offset;
+    }
+    return offsets;
+}
+
+std::optional<std::size_t> highest_piece(const Course& course, std::span<const Vec3> offsets, auto height_of) {
     std::optional<std::size_t> best;
     float best_height = -infinity;
     for (std::size_t index = 0; index < course.pieces.size(); ++index) {
-        const std::optional<float> height = height_of(course.pieces[index], course.offset_of(index));
+        const std::optional<float> height = height_of(course.pieces[index], offsets[index]);
         if (height && *height >= best_height) {
             best = index;
             best_height = *height;
@@ -114,8 +126,9 @@ std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
             return piece.top;
         return std::nullopt;
     };
-    const auto carrier = highest_piece(course, top_at_feet);
-    return carrier ? carrier : highest_piece(course, top_of_box);
+    const std::vector<Vec3> offsets = piece_offsets(course);
+    const auto carrier = highest_piece(course, offsets, top_at_feet);
+    return carrier ? carrier : highest_piece(course, offsets, top_of_box);
 }
 
 std::optional<std::size_t> node_near(const Course& course, Vec3 point, std::size_t piece, std::size_t node) {
