@@ -36,29 +36,39 @@ void assign_cull_distances(const DrawDistance& reach,
     }
 }
 
-void cull_by_distance(OrbitCameras cameras, Query<const Cullable, const GlobalTransform, Mut<Visibility>> things) {
+/// Things are judged by reading and written only where they change, so that what stays as it was is not looked at
+/// again by those who watch for changes of visibility.
+using Shown = Query<Mut<Visibility>>;
+
+void show_if(const Shown& shown, Entity entity, Visibility now, bool near) {
+    if (now != shown_if(near)) shown.get(entity)->set(shown_if(near));
+}
+
+void cull_by_distance(OrbitCameras cameras,
+                      Query<Entity, const Cullable, const GlobalTransform, const Visibility> things, Shown shown) {
     const GlobalTransform* camera = cameras.first();
     if (!camera) return;
-    for (auto [cullable, place, visibility] : things) {
+    for (auto [entity, cullable, place, visibility] : things) {
         const bool too_far = distance_squared(place.translation(), camera->translation()) > square(cullable.distance);
-        visibility.set(shown_if(!too_far));
+        show_if(shown, entity, visibility, !too_far);
     }
 }
 
 void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> countdown, OrbitCameras cameras,
-                  Query<const GlobalTransform, const MeshBounds, Mut<Visibility>, IsScenery> meshes) {
+                  Query<Entity, const GlobalTransform, const MeshBounds, const Visibility, IsScenery> meshes,
+                  Shown shown) {
     *countdown -= clock.delta();
     if (*countdown > 0.0f && !reach.is_changed()) return;
     *countdown = scenery_interval;
 
     const GlobalTransform* camera = cameras.first();
     if (!camera) return;
-    for (auto [place, bounds, visibility] : meshes) {
+    for (auto [entity, place, bounds, visibility] : meshes) {
         // A new mesh is not measured until the end of its first frame.
         if (bounds.box.empty()) continue;
         const float to_center = distance(place.transform_point(bounds.box.center()), camera->translation());
         const bool too_far = to_center - length(bounds.box.half_extents()) > reach->scenery;
-        visibility.set(shown_if(!too_far));
+        show_if(shown, entity, visibility, !too_far);
     }
 }
 
