@@ -39,26 +39,27 @@ struct ShownFeed {
     std::optional<Entity> column;
 };
 
+/// Written only where they change, so that the interface is laid out again only then.
 struct DisplayTexts {
-    using Params =
-        SystemParams<Query<Text, With<ClockText>>, Query<Text, With<NoticeText>>, Query<Text, With<SectionText>>,
-                     Query<Text, With<PlaceText>>, Query<Text, With<HeightText>>, Query<Text, With<CountdownText>>,
-                     Query<const CooldownText, Text>>;
-    Query<Text, With<ClockText>> clock;
-    Query<Text, With<NoticeText>> notice;
-    Query<Text, With<SectionText>> section;
-    Query<Text, With<PlaceText>> place;
-    Query<Text, With<HeightText>> height;
-    Query<Text, With<CountdownText>> countdown;
-    Query<const CooldownText, Text> cooldowns;
+    using Params = SystemParams<Query<Mut<Text>, With<ClockText>>, Query<Mut<Text>, With<NoticeText>>,
+                                Query<Mut<Text>, With<SectionText>>, Query<Mut<Text>, With<PlaceText>>,
+                                Query<Mut<Text>, With<HeightText>>, Query<Mut<Text>, With<CountdownText>>,
+                                Query<const CooldownText, Mut<Text>>>;
+    Query<Mut<Text>, With<ClockText>> clock;
+    Query<Mut<Text>, With<NoticeText>> notice;
+    Query<Mut<Text>, With<SectionText>> section;
+    Query<Mut<Text>, With<PlaceText>> place;
+    Query<Mut<Text>, With<HeightText>> height;
+    Query<Mut<Text>, With<CountdownText>> countdown;
+    Query<const CooldownText, Mut<Text>> cooldowns;
 };
 
 struct DisplayNodes {
-    using Params = SystemParams<Query<const CooldownShade, Style>, Query<const AltitudeMarker, Style>,
-                                Query<Style, With<PauseOverlay>>, Query<Entity, With<FeedList>>>;
-    Query<const CooldownShade, Style> shades;
-    Query<const AltitudeMarker, Style> markers;
-    Query<Style, With<PauseOverlay>> pause;
+    using Params = SystemParams<Query<const CooldownShade, Mut<Style>>, Query<const AltitudeMarker, Mut<Style>>,
+                                Query<Mut<Style>, With<PauseOverlay>>, Query<Entity, With<FeedList>>>;
+    Query<const CooldownShade, Mut<Style>> shades;
+    Query<const AltitudeMarker, Mut<Style>> markers;
+    Query<Mut<Style>, With<PauseOverlay>> pause;
     Query<Entity, With<FeedList>> feeds;
 };
 

@@ -22,8 +22,8 @@ constexpr float shortest_cooldown = 0.1f;
 constexpr Color countdown_colour = palette::off_white;
 constexpr Color go_colour = Color::srgb(0.357f, 0.89f, 0.541f);
 
-void write(Text& text, const std::string& value) {
-    if (text.value != value) text.value = value;
+void write(const Mut<Text>& text, const std::string& value) {
+    if (text->value != value) text.edit().value = value;
 }
 
 template <class Texts>
@@ -136,15 +136,17 @@ void race_hud_update(
         }
         write(text, *countdown);
         const Color colour = *clock.countdown > 0.0f ? countdown_colour : go_colour;
-        if (text.style.color != colour) text.style.color = colour;
+        if (text->style.color != colour) text.edit().style.color = colour;
     }
     for (auto [slot, text] : texts.cooldowns)
         write(text, seconds_up(cooldowns.seconds[slot.slot]));
-    for (auto [slot, style] : nodes.shades)
-        style.height = percent(shade_percent(slot.slot, cooldowns, loadout, abilities));
+    for (auto [slot, style] : nodes.shades) {
+        const Length height = percent(shade_percent(slot.slot, cooldowns, loadout, abilities));
+        if (style->height != height) style.edit().height = height;
+    }
 
     std::vector<float> heights;
-    std::vector<Style*> placed;
+    std::vector<Mut<Style>> placed;
     std::optional<std::size_t> own_marker;
     for (auto [marker, style] : nodes.markers) {
         const auto found = racers.get(marker.racer);
@@ -152,14 +154,14 @@ void race_hud_update(
         const auto [_, other, place] = *found;
         if (other.is_player && !own_marker) own_marker = heights.size();
         heights.push_back(place.translation.y - course.water_level);
-        placed.push_back(&style);
+        placed.push_back(style);
     }
     const std::vector<float> offsets = marker_offsets(heights, course.climb(), own_marker);
     for (std::size_t i = 0; i < placed.size(); ++i)
-        if (placed[i]->bottom != Length(offsets[i])) placed[i]->bottom = offsets[i];
+        if (placed[i]->bottom != Length(offsets[i])) placed[i].edit().bottom = offsets[i];
 
     for (auto [style] : nodes.pause)
-        if (style.display != pause.open) style.display = pause.open;
+        if (style->display != pause.open) style.edit().display = pause.open;
 
     const std::vector<Entity> columns = nodes.feeds.entities();
     const bool new_column = !columns.empty() && shown->column != columns.front();
