@@ -19,7 +19,7 @@ std::optional<std::uint32_t> face_of(std::size_t slot, const combat::Loadout& lo
 } // namespace
 
 void ability_bar_update(Query<const combat::Loadout, const combat::Buffs, With<race::PlayerRacer>> player,
-                        Query<const BarName, Text> names, Query<const BarIcon, ImageNode> icons,
+                        Query<const BarName, Mut<Text>> names, Query<const BarIcon, Mut<ImageNode>> icons,
                         const combat::AbilityList& abilities, const combat::Spells& spells) {
     const std::vector<Entity> found = player.entities();
     if (found.empty()) return;
@@ -27,12 +27,12 @@ void ability_bar_update(Query<const combat::Loadout, const combat::Buffs, With<r
     for (auto [name, text] : names) {
         const auto spell = face_of(name.slot, loadout, buffs, abilities);
         const combat::SpellEntry* record = spell ? spells.find(*spell) : nullptr;
-        if (record && !record->name.empty() && text.value != record->name) text.value = record->name;
+        if (record && !record->name.empty() && text->value != record->name) text.edit().value = record->name;
     }
     for (auto [icon, image] : icons) {
         const auto spell = face_of(icon.slot, loadout, buffs, abilities);
         const combat::SpellEntry* record = spell ? spells.find(*spell) : nullptr;
-        if (record && record->icon && image.image != *record->icon) image.image = *record->icon;
+        if (record && record->icon && image->image != *record->icon) image.edit().image = *record->icon;
     }
 }
 

@@ -73,13 +73,14 @@ void race_hud_update(
 void altitude_track_update(Query<Entity, With<AltitudeTrack>> tracks, Query<const AltitudeMarker> markers,
                            Query<Entity, const race::Racer, Added<race::Racer>> added, Commands commands);
 
-void waypoint_update(Query<Visibility, Style, With<Waypoint>> markers, Query<Text, With<WaypointText>> texts,
+void waypoint_update(Query<Mut<Visibility>, Mut<Style>, With<Waypoint>> markers,
+                     Query<Mut<Text>, With<WaypointText>> texts,
                      Query<const race::Racer, const Transform, With<race::PlayerRacer>> player,
                      Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
                      const Window& window, const UiScale* scale, const course::Course& course);
 
 void ability_bar_update(Query<const combat::Loadout, const combat::Buffs, With<race::PlayerRacer>> player,
-                        Query<const BarName, Text> names, Query<const BarIcon, ImageNode> icons,
+                        Query<const BarName, Mut<Text>> names, Query<const BarIcon, Mut<ImageNode>> icons,
                         const combat::AbilityList& abilities, const combat::Spells& spells);
 
 void skill_tooltip(Query<const SkillHover, const Hover, Entity> hovered,

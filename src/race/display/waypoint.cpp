@@ -21,7 +21,8 @@ Vec2 waypoint_offset(Vec2 point, Vec2 window) {
     return {x - edge_margin, y - diamond_lift};
 }
 
-void waypoint_update(Query<Visibility, Style, With<Waypoint>> markers, Query<Text, With<WaypointText>> texts,
+void waypoint_update(Query<Mut<Visibility>, Mut<Style>, With<Waypoint>> markers,
+                     Query<Mut<Text>, With<WaypointText>> texts,
                      Query<const race::Racer, const Transform, With<race::PlayerRacer>> player,
                      Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
                      const Window& window, const UiScale* scale, const course::Course& course) {
@@ -31,7 +32,7 @@ void waypoint_update(Query<Visibility, Style, With<Waypoint>> markers, Query<Tex
     const std::size_t target = racer.node ? *racer.node + 1 : 0;
     if (racer.summit || target >= course.route.size()) {
         for (auto [visibility, style] : markers)
-            visibility = Visibility::Hidden;
+            visibility.set(Visibility::Hidden);
         return;
     }
     const Vec3 node = course.route[target].position;
@@ -45,18 +46,21 @@ void waypoint_update(Query<Visibility, Style, With<Waypoint>> markers, Query<Tex
     const Vec2 screen = window.logical_size();
     for (auto [visibility, style] : markers) {
         if (!seen) {
-            visibility = Visibility::Hidden;
+            visibility.set(Visibility::Hidden);
             continue;
         }
         const Vec2 q = ahead ? *seen : screen - *seen;
         const Vec2 offset = waypoint_offset(q / ui, screen / ui);
-        style.left = offset.x;
-        style.top = offset.y;
-        visibility = Visibility::Inherited;
+        // Written only where they change, so that the interface is laid out again only then.
+        if (style->left != Length(offset.x) || style->top != Length(offset.y)) {
+            style.edit().left = offset.x;
+            style.edit().top = offset.y;
+        }
+        visibility.set(Visibility::Inherited);
     }
     const std::string distance = whole_number(glm::distance(transform.translation, node)) + " m";
     for (auto [text] : texts)
-        if (text.value != distance) text.value = distance;
+        if (text->value != distance) text.edit().value = distance;
 }
 
 } // namespace halvoria::hud
