@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <span>
 #include <utility>
@@ -20,10 +21,21 @@ namespace {
 std::mutex hook_mutex;
 FatalHook fatal_hook;
 
-/// The faulting thread's calls where the system handed them over, else the calls that led here.
+/// One call: its function and source line where the program's symbols know it, else its place in another module.
+std::string frame_text(const boost::stacktrace::frame& frame) {
+    if (auto place = os::foreign_code_place(frame.address())) return *std::move(place);
+    return boost::stacktrace::to_string(frame);
+}
+
+/// The faulting thread's calls where the system handed them over, else the calls that led here, one a line.
 std::string backtrace_text(std::span<void* const> frames) {
-    if (frames.empty()) return to_string(boost::stacktrace::stacktrace());
-    return to_string(boost::stacktrace::stacktrace::from_dump(frames.data(), frames.size_bytes()));
+    const boost::stacktrace::stacktrace trace =
+        frames.empty() ? boost::stacktrace::stacktrace()
+                       : boost::stacktrace::stacktrace::from_dump(frames.data(), frames.size_bytes());
+    std::string text;
+    for (std::size_t i = 0; i < trace.size(); ++i)
+        fmt::format_to(std::back_inserter(text), "{:2}# {}\n", i, frame_text(trace[i]));
+    return text;
 }
 
 [[noreturn]] void die(std::string_view message, std::string place, std::span<void* const> frames = {}) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace veldra::os {
@@ -20,5 +22,10 @@ void catch_crash_signals(CrashSignalHandler handler);
 /// reported as well. Every thread that the game starts calls it first (`veldra-base/thread.hpp`); a second call on
 /// the same thread does nothing.
 void reserve_crash_stack();
+
+/// Where a code address lies that the program's own symbols cannot name, as the file name of the module that holds it
+/// and the offset into that module ("msvcrt.dll+0x1f2e"), or the bare address where no module holds it. None for the
+/// program's own code, and on systems whose symbol reader reads every loaded module's own symbols.
+std::optional<std::string> foreign_code_place(const void* address);
 
 } // namespace veldra::os

@@ -1,12 +1,15 @@
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/text.hpp"
 
 namespace veldra {
 namespace {
@@ -70,6 +73,36 @@ TEST(FatalDeathTest, TheHookSeesFatalErrorsAndUncaughtExceptions) {
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { throw std::logic_error("thrown"); }).join()), "hook: thrown");
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { write_through(nullptr); }).join()),
                  AnyOf(HasSubstr("hook: segmentation fault [] traced"), HasSubstr("hook: access violation [] traced")));
+}
+
+/// Whether every call of the backtrace that the hook printed which lies in another module than the program is given
+/// as its place there: the program's symbols know nothing of a system library and would name its code after one of
+/// the program's own functions.
+bool names_only_the_programs_own_calls(const std::string& printed) {
+    const std::size_t begin = printed.find("hook:\n");
+    if (begin == std::string::npos) return false;
+    // "12# kernel32.dll+0x1d3b6"
+    static const std::regex foreign_place(R"(^ *[0-9]+# [^ ]+\.dll\+0x[0-9a-f]+$)");
+    bool foreign_seen = false;
+    for (const std::string_view line : split_lines(std::string_view(printed).substr(begin))) {
+        if (line == "hook end") break;
+        if (!line.contains(".dll")) continue;
+        if (!std::regex_match(line.begin(), line.end(), foreign_place)) return false;
+        foreign_seen = true;
+    }
+    // A thread begins in the system's libraries on Windows; elsewhere each library names its own calls.
+    return foreign_seen == (os::system_name() == "Windows_NT");
+}
+
+TEST(FatalDeathTest, ABacktraceNamesTheProgramsOwnCallsAndGivesOtherModulesTheirPlace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using testing::AllOf, testing::HasSubstr, testing::Truly;
+    const auto print_backtrace = [] {
+        set_fatal_hook([](const FatalError& error) { fmt::print(stderr, "hook:\n{}hook end\n", error.backtrace); });
+    };
+    EXPECT_DEATH((print_backtrace(), std::thread([] { write_through(nullptr); }).join()),
+                 AllOf(HasSubstr("# veldra::(anonymous namespace)::write_through(int*)"),
+                       Truly(names_only_the_programs_own_calls)));
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "veldra-base/os/windows/win32.hpp"
 
@@ -58,6 +60,12 @@ void walk_frames(CONTEXT context, Fault& fault) {
     }
 }
 
+std::string hexadecimal(std::uintptr_t number) {
+    std::array<char, 2 * sizeof(number)> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), number, 16);
+    return std::string(digits.data(), written.ptr);
+}
+
 void report(const Fault& fault) {
     if (const CrashSignalHandler handler = crash_handler.load())
         handler(fault.what, std::span<void* const>(fault.frames.data(), fault.count));
@@ -105,6 +113,24 @@ void reserve_crash_stack() {
     // changes nothing.
     ULONG reserve = crash_stack_reserve_bytes;
     SetThreadStackGuarantee(&reserve);
+}
+
+std::optional<std::string> foreign_code_place(const void* address) {
+    // The symbol reader knows the program's file alone, and would give an address in a system library the name of
+    // whichever of the program's functions happens to lie below it.
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(address), &module)) {
+        return "0x" + hexadecimal(reinterpret_cast<std::uintptr_t>(address));
+    }
+    if (module == GetModuleHandleW(nullptr)) return std::nullopt;
+    std::array<wchar_t, MAX_PATH> path{};
+    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+    std::wstring_view name(path.data(), length);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    const auto offset =
+        static_cast<std::uintptr_t>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module));
+    return (name.empty() ? std::string("?") : narrow(name)) + "+0x" + hexadecimal(offset);
 }
 
 } // namespace veldra::os
