@@ -121,10 +121,12 @@ std::optional<Path> install_from_registry_output(std::string_view output) {
 }
 
 std::optional<Path> detect_wow_install() {
-    for (const auto& [key, name] : registry_values) {
-        const auto query = os::run_process({.program = "reg", .arguments = {"query", key, "/v", name}});
-        if (auto found = query ? install_from_registry_output(os::console_text(query->output)) : std::nullopt) {
-            return found;
+    if (const auto tool = os::registry_tool()) {
+        for (const auto& [key, name] : registry_values) {
+            const auto query = os::run_process({.program = *tool, .arguments = {"query", key, "/v", name}});
+            if (auto found = query ? install_from_registry_output(os::console_text(query->output)) : std::nullopt) {
+                return found;
+            }
         }
     }
     for (const char drive : usual_drives) {

@@ -36,6 +36,10 @@ IoResult<> start_process(const Command& command);
 /// Runs the program to its end, without a console window.
 IoResult<ProcessOutput> run_process(const Command& command);
 
+/// The system's registry tool, from the system's own folder, so that no program of its name in the working folder or
+/// on the search path is started instead; none where the system keeps no registry.
+std::optional<std::filesystem::path> registry_tool();
+
 /// What a console program wrote, as UTF-8: on Windows it writes in the console's code page, elsewhere as it is.
 std::string console_text(std::string_view bytes);
 

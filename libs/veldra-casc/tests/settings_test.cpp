@@ -1,4 +1,5 @@
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
@@ -8,6 +9,9 @@
 #include "veldra-casc/tests/outcome.hpp"
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace veldra::casc {
 namespace {
@@ -100,7 +104,9 @@ TEST(Discovery, FindsTheRetailFolderFromAnywhereInAnInstallation) {
 
 /// Runs the registry tool; nothing where there is none.
 std::optional<os::ProcessOutput> registry_tool(std::vector<std::string> arguments) {
-    const auto ran = os::run_process({.program = "reg", .arguments = std::move(arguments)});
+    const auto tool = os::registry_tool();
+    if (!tool) return std::nullopt;
+    const auto ran = os::run_process({.program = *tool, .arguments = std::move(arguments)});
     return ran ? std::optional(*ran) : std::nullopt;
 }
 
@@ -125,6 +131,58 @@ TEST(Discovery, FindsAnInstallationThroughTheRegistry) {
     for (const std::string& key : {uninstall, launcher})
         EXPECT_EQ(registry_tool({"delete", key, "/f"}).value().exit_code, 0);
     EXPECT_EQ(detect_wow_install(), std::nullopt);
+}
+
+/// Started by the test below as a program named like the registry tool: answers every query with the installation
+/// it is given, and leaves a mark that it ran.
+TEST(RegistryImpostor, AnswersWithAnInstallation) {
+    const auto installation = os::environment_variable("VELDRA_TEST_IMPOSTOR");
+    if (!installation) GTEST_SKIP() << "started by the test below";
+    (void)replace_file(path_from_text(*installation) / "impostor ran", "");
+    std::printf("    InstallPath    REG_SZ    %s\n", installation->c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+/// Sets a variable of the real environment, which started programs inherit, until the end of the scope.
+class InheritedEnv {
+public:
+    InheritedEnv(std::string name, const std::string& value)
+        : name_(std::move(name)), before_(os::environment_variable(name_)) {
+        os::set_environment_variable(name_, value);
+    }
+    InheritedEnv(const InheritedEnv&) = delete;
+    InheritedEnv& operator=(const InheritedEnv&) = delete;
+    ~InheritedEnv() { os::set_environment_variable(name_, before_); }
+
+private:
+    std::string name_;
+    std::optional<std::string> before_;
+};
+
+TEST(Discovery, StartsNoRegistryToolButTheSystemsOwn) {
+    const TempFolder place;
+    const Path install = place / "World of Warcraft";
+    place.write(install / ".build.info", "");
+    ASSERT_TRUE(create_folders(install / "_retail_"));
+    // A program named like the tool, in the working folder and first on the search path.
+    const bool windows = os::system_name() == "Windows_NT";
+    const Path folder = place / "downloads";
+    ASSERT_TRUE(create_folders(folder));
+    std::filesystem::copy_file(os::program_path().value(), folder / (windows ? "reg.exe" : "reg"));
+    const std::string search_path = path_text(folder) + (windows ? ";" : ":") +
+                                    path_text(os::program_path()->parent_path()) + (windows ? ";" : ":") +
+                                    os::environment_variable("PATH").value_or("");
+    const InheritedEnv path("PATH", search_path);
+    const InheritedEnv filter("GTEST_FILTER", "RegistryImpostor.*");
+    const InheritedEnv answer("VELDRA_TEST_IMPOSTOR", path_text(install));
+    const Path working_folder = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::optional<Path> found = detect_wow_install();
+    std::filesystem::current_path(working_folder);
+
+    EXPECT_NE(found, install / "_retail_");
+    EXPECT_FALSE(path_exists(install / "impostor ran"));
 }
 
 TEST(DiskCache, KeepsEntriesAndOnlyLogsAFailure) {

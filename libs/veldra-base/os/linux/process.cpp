@@ -104,6 +104,10 @@ IoResult<ProcessOutput> run_process(const Command& command) {
     return ProcessOutput{*exit_code, std::move(output)};
 }
 
+std::optional<std::filesystem::path> registry_tool() {
+    return std::nullopt;
+}
+
 std::string console_text(std::string_view bytes) {
     return std::string(bytes);
 }

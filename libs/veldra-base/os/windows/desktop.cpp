@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> show_folder_dialog(const std::wstring& titl
 } // namespace
 
 Command native::browser_command(std::string address) {
-    return {"rundll32", {"url.dll,FileProtocolHandler", std::move(address)}};
+    return {system_program(L"rundll32.exe"), {"url.dll,FileProtocolHandler", std::move(address)}};
 }
 
 std::optional<std::string> user_locale() {

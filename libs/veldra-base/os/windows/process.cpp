@@ -142,6 +142,12 @@ IoResult<ProcessOutput> run_process(const Command& command) {
     return ProcessOutput{static_cast<int>(exit_code), std::move(output)};
 }
 
+std::optional<std::filesystem::path> registry_tool() {
+    std::wstring program = system_program(L"reg.exe");
+    if (program.empty()) return std::nullopt;
+    return program;
+}
+
 std::string console_text(std::string_view bytes) {
     // A console program writes in the console's code page, which a hidden console takes from the system.
     const UINT code_page = GetOEMCP();

@@ -40,4 +40,14 @@ inline std::string narrow(std::wstring_view wide) {
     return text;
 }
 
+/// The full path of a program in the system's own folder (started by its bare name, a program of that name in the
+/// working folder would be found first); empty when the system does not say where its folder is.
+inline std::wstring system_program(std::wstring_view file) {
+    std::wstring folder(MAX_PATH, L'\0');
+    const UINT length = GetSystemDirectoryW(folder.data(), MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    folder.resize(length);
+    return folder + L'\\' + std::wstring(file);
+}
+
 } // namespace veldra::os
