@@ -17,25 +17,10 @@ foreach(program halvoria halvoria-update-base halvoria-update-next)
     endif()
 endforeach()
 
-set(package "${PROJECT_BINARY_DIR}/Halvoria")
-set(zip "Halvoria-${build_id}-windows-x64.zip")
-set(release_commands "")
-if(HALVORIA_RELEASE_KEY_FILE)
-    set(release "${PROJECT_BINARY_DIR}/release")
-    set(release_commands
-        COMMAND "${CMAKE_COMMAND}" -E rm -rf "${release}"
-        COMMAND "${CMAKE_COMMAND}" -E make_directory "${release}"
-        COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:halvoria>" "${release}/"
-        COMMAND "${PROJECT_SOURCE_DIR}/scripts/release-key" sign "${HALVORIA_RELEASE_KEY_FILE}"
-                "${release}/halvoria.exe" "${PROJECT_VERSION}" "${build_stamp}" > "${release}/update.json")
-endif()
-
+# The zip is named after the build id, which the build writes anew for every commit (see BuildIdentity.cmake).
 add_custom_target(windows-package
-    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package}" "${PROJECT_BINARY_DIR}/${zip}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${package}/licences"
-    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:halvoria>" ${windows_dlls} "${package}/"
-    COMMAND "${CMAKE_COMMAND}" -E copy_directory "${HALVORIA_WINDOWS_LIBRARIES}/share/licences" "${package}/licences"
-    COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip Halvoria
-    ${release_commands}
-    WORKING_DIRECTORY "${PROJECT_BINARY_DIR}" DEPENDS halvoria VERBATIM
-    COMMENT "Packing ${zip}")
+    COMMAND "${CMAKE_COMMAND}" "-Dbinary_dir=${PROJECT_BINARY_DIR}" "-Dprogram=$<TARGET_FILE:halvoria>"
+            "-Dlibraries=${HALVORIA_WINDOWS_LIBRARIES}" "-Dversion=${PROJECT_VERSION}"
+            "-Drelease_key_file=${HALVORIA_RELEASE_KEY_FILE}" "-Drelease_key=${PROJECT_SOURCE_DIR}/scripts/release-key"
+            -P "${PROJECT_SOURCE_DIR}/cmake/PackWindows.cmake"
+    DEPENDS halvoria VERBATIM)

@@ -1,6 +1,7 @@
 #include "standin/serve/services.hpp"
 #include "standin/web/web_server.hpp"
 #include "standin_game.hpp"
+#include "update_stamps.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/crypto.hpp"
 #include "veldra-update/release.hpp"
@@ -23,8 +24,8 @@ using testing::Not;
 
 /// The secret half of the key that the two update builds trust.
 constexpr std::string_view test_release_secret = "d44b742cfd40de3e3bee1697d93c592c0d544ea3604577290a5daaf7755dad36";
-constexpr std::uint64_t base_stamp = UPDATE_BASE_STAMP;
-constexpr std::uint64_t next_stamp = UPDATE_NEXT_STAMP;
+constexpr std::uint64_t base_stamp = update_base_stamp;
+constexpr std::uint64_t next_stamp = update_next_stamp;
 constexpr auto detached_run_limit = std::chrono::seconds(180);
 
 using game_runs::Switches;

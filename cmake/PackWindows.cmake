@@ -1,0 +1,28 @@
+# Packs the folder a Windows player unpacks and its zip, and with a release key the release that the self-updater
+# downloads. Run as a script (cmake -P) by the target windows-package, after the build has written its identity.
+
+cmake_minimum_required(VERSION 3.25)
+
+include("${binary_dir}/src/build_identity.cmake")
+set(package "${binary_dir}/Halvoria")
+set(zip "Halvoria-${build_id}-windows-x64.zip")
+message(STATUS "Packing ${zip}")
+
+# The zips of earlier builds go as well: the folder holds the package of this build alone.
+file(GLOB earlier "${binary_dir}/Halvoria-*-windows-x64.zip")
+file(REMOVE_RECURSE "${package}" ${earlier})
+file(GLOB dlls "${libraries}/bin/*.dll")
+file(COPY "${program}" ${dlls} DESTINATION "${package}")
+file(COPY "${libraries}/share/licences/" DESTINATION "${package}/licences")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip Halvoria WORKING_DIRECTORY "${binary_dir}"
+                COMMAND_ERROR_IS_FATAL ANY)
+
+if(release_key_file)
+    set(release "${binary_dir}/release")
+    file(REMOVE_RECURSE "${release}")
+    file(COPY "${program}" DESTINATION "${release}")
+    get_filename_component(program_name "${program}" NAME)
+    execute_process(COMMAND "${release_key}" sign "${release_key_file}" "${release}/${program_name}" "${version}"
+                            "${build_stamp}"
+                    OUTPUT_FILE "${release}/update.json" COMMAND_ERROR_IS_FATAL ANY)
+endif()
