@@ -1,3 +1,4 @@
+#include <array>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-base/thread.hpp"
 
 namespace veldra {
 namespace {
@@ -103,6 +105,33 @@ TEST(FatalDeathTest, ABacktraceNamesTheProgramsOwnCallsAndGivesOtherModulesTheir
     EXPECT_DEATH((print_backtrace(), std::thread([] { write_through(nullptr); }).join()),
                  AllOf(HasSubstr("# veldra::(anonymous namespace)::write_through(int*)"),
                        Truly(names_only_the_programs_own_calls)));
+}
+
+/// Recurses until the stack has run out, in small frames, as a runaway recursion does: the fault comes when the stack
+/// has no room left at all.
+[[gnu::noinline]] int overflow_stack(int depth) {
+    if (depth < 0) return 0;
+    std::array<volatile char, 512> frame{};
+    frame[static_cast<std::size_t>(depth) % frame.size()] = static_cast<char>(depth);
+    // The frame is read after the call, so the call cannot become a jump.
+    return overflow_stack(depth + 1) + frame[0];
+}
+
+TEST(FatalDeathTest, AStackOverflowOnWindowsReachesTheHookWithItsBacktrace) {
+    if (os::system_name() != "Windows_NT") {
+        // Tens of thousands of calls deep, the backtrace of every one takes minutes under the sanitizers.
+        GTEST_SKIP() << "on Linux the crash report's tests overflow the game's threads, in fewer and larger frames";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using testing::AllOf, testing::HasSubstr;
+    const auto print_fault = [] {
+        set_fatal_hook(
+            [](const FatalError& error) { fmt::print(stderr, "hook: {}\n{}", error.message, error.backtrace); });
+    };
+    const auto reported =
+        AllOf(HasSubstr("hook: stack overflow\n"), HasSubstr("# veldra::(anonymous namespace)::overflow_stack(int)"));
+    EXPECT_DEATH((print_fault(), start_thread("overflowing", [] { (void)overflow_stack(0); }).join()), reported);
+    EXPECT_DEATH((print_fault(), (void)overflow_stack(0)), reported);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "veldra-base/os/windows/win32.hpp"
@@ -15,11 +16,13 @@ namespace {
 
 std::atomic<CrashSignalHandler> crash_handler{nullptr};
 
-/// Room on a thread whose own stack has run out for the filter to walk the stack and hand the report on.
+/// Room on a thread whose own stack has run out for the system to hand the fault to the vectored handler.
 constexpr ULONG crash_stack_reserve_bytes = 64 * 1024;
 /// The thread that makes the report when the faulting one has no stack left: a backtrace reads debug information
 /// and the message box runs a message loop, both well beyond the reserve.
 constexpr SIZE_T report_thread_stack_bytes = 1024 * 1024;
+/// How many stack slots above a call without unwind data may hold what it pushed before its return address.
+constexpr int most_pushed_slots = 4;
 /// A report names the innermost calls; an overflow's recursion would fill it with one function anyway.
 constexpr std::size_t most_frames = 100;
 
@@ -40,17 +43,31 @@ struct Fault {
     std::size_t count = 0;
 };
 
+bool is_module_code(DWORD64 address) {
+    HMODULE module = nullptr;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(address), &module) != 0;
+}
+
 /// The faulting thread's calls, unwound from the context of the fault by the unwind tables of each module. The
-/// filter's own frames and the system's dispatcher are not among them, and nothing of the spent stack is needed.
+/// handler's own frames and the system's dispatcher are not among them, and nothing of the spent stack is needed.
 void walk_frames(CONTEXT context, Fault& fault) {
     while (fault.count < fault.frames.size() && context.Rip != 0) {
         fault.frames[fault.count++] = reinterpret_cast<void*>(context.Rip);
         DWORD64 image_base = 0;
         PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &image_base, nullptr);
         if (!function) {
-            // A leaf function without unwind data keeps its return address on top of the stack.
-            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
-            context.Rsp += sizeof(DWORD64);
+            // A call without unwind data keeps its return address on top of the stack, or just above the few
+            // registers that it saved there (as the stack probe before a large frame does): the first slot that
+            // points into a module's code.
+            const auto* slot = reinterpret_cast<const DWORD64*>(context.Rsp);
+            int skipped = 0;
+            while (skipped < most_pushed_slots && !is_module_code(*slot)) {
+                ++slot;
+                ++skipped;
+            }
+            context.Rip = *slot;
+            context.Rsp = reinterpret_cast<DWORD64>(slot + 1);
             continue;
         }
         void* handler_data = nullptr;
@@ -71,26 +88,50 @@ void report(const Fault& fault) {
         handler(fault.what, std::span<void* const>(fault.frames.data(), fault.count));
 }
 
-DWORD WINAPI report_elsewhere(void* fault) {
-    report(*static_cast<const Fault*>(fault));
+/// The overflowed thread's fault, which the reporting thread takes up.
+std::atomic<const CONTEXT*> overflowed{nullptr};
+HANDLE overflow_event = nullptr;
+
+/// Waits from the start for a thread that overflows its stack, and reports for it.
+DWORD WINAPI report_overflows(void*) {
+    WaitForSingleObject(overflow_event, INFINITE);
+    Fault fault{.what = exception_text(EXCEPTION_STACK_OVERFLOW)};
+    walk_frames(*overflowed.load(), fault);
+    report(fault);
+    TerminateProcess(GetCurrentProcess(), EXCEPTION_STACK_OVERFLOW);
     return 0;
+}
+
+/// Runs before any handler of the faulting thread, with what little stack it has left: it only hands the fault over
+/// to the reporting thread and waits for the end of the process. Wine keeps no room for a later handler, however much
+/// the thread asked for; Windows does.
+LONG WINAPI on_overflow(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW || !crash_handler.load()) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    const CONTEXT* none = nullptr;
+    // Of two threads overflowing at once, the first is reported.
+    if (overflowed.compare_exchange_strong(none, exception->ContextRecord)) SetEvent(overflow_event);
+    for (;;)
+        Sleep(INFINITE);
 }
 
 LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
     if (!crash_handler.load()) return EXCEPTION_CONTINUE_SEARCH;
-    const DWORD code = exception->ExceptionRecord->ExceptionCode;
-    Fault fault{.what = exception_text(code)};
+    Fault fault{.what = exception_text(exception->ExceptionRecord->ExceptionCode)};
     walk_frames(*exception->ContextRecord, fault);
-    if (code == EXCEPTION_STACK_OVERFLOW) {
-        // The handler does not return, so this thread waits for the end of the process.
-        if (const OwnedHandle thread{CreateThread(nullptr, report_thread_stack_bytes, report_elsewhere, &fault,
-                                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)}) {
-            WaitForSingleObject(thread.get(), INFINITE);
-            return EXCEPTION_CONTINUE_SEARCH;
-        }
-    }
     report(fault);
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+/// The reporting thread, made while the program still has memory and stack to spare.
+void watch_for_overflows() {
+    overflow_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!overflow_event) return;
+    if (const OwnedHandle thread{CreateThread(nullptr, report_thread_stack_bytes, report_overflows, nullptr,
+                                              STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)}) {
+        AddVectoredExceptionHandler(1, on_overflow);
+    }
 }
 
 void on_abort(int) {
@@ -103,7 +144,9 @@ void on_abort(int) {
 void catch_crash_signals(CrashSignalHandler handler) {
     crash_handler.store(handler);
     reserve_crash_stack();
-    // The filter serves every thread; each thread's reserve is its own.
+    // The handlers serve every thread; each thread's reserve is its own.
+    static std::once_flag watching;
+    std::call_once(watching, watch_for_overflows);
     SetUnhandledExceptionFilter(on_crash);
     std::signal(SIGABRT, on_abort);
 }
