@@ -5,6 +5,7 @@
 #include "veldra-render/models/assembly.hpp"
 #include "veldra-render/models/character.hpp"
 #include "veldra-render/models/model_assets.hpp"
+#include "veldra-render/models/model_geometry.hpp"
 #include "veldra-render/steps.hpp"
 
 namespace veldra::render {
@@ -181,6 +182,7 @@ void forget_idle_models(const GameClock& clock, ModelCache& cache, SharedModelAs
 ModelResult load_model(const Install& install, const ModelRequest& request) {
     Loaded<M2Data> model = std::visit(Assemble{install}, request.form);
     if (!model) return std::unexpected(model.error().text());
+    model->geometry = PendingGeometry(model_geometry(*model));
     return std::make_shared<M2Data>(*std::move(model));
 }
 

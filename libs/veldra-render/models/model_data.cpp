@@ -1,5 +1,7 @@
 #include "veldra-render/models/model_data.hpp"
 
+#include "veldra-render/models/model_geometry.hpp"
+
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
@@ -10,6 +12,19 @@ namespace veldra::render {
 PendingTextures::List PendingTextures::take() const {
     const std::scoped_lock lock(*mutex_);
     return std::exchange(textures_, {});
+}
+
+PendingGeometry::PendingGeometry(ModelGeometry geometry)
+    : geometry_(std::make_unique<ModelGeometry>(std::move(geometry))) {}
+
+PendingGeometry::PendingGeometry() = default;
+PendingGeometry::PendingGeometry(PendingGeometry&&) noexcept = default;
+PendingGeometry& PendingGeometry::operator=(PendingGeometry&&) noexcept = default;
+PendingGeometry::~PendingGeometry() = default;
+
+std::unique_ptr<ModelGeometry> PendingGeometry::take() const {
+    const std::scoped_lock lock(*mutex_);
+    return std::exchange(geometry_, nullptr);
 }
 
 const formats::M2Sequence* M2Data::sequence(std::size_t entry) const {

@@ -60,6 +60,26 @@ private:
     mutable List textures_;
 };
 
+struct ModelGeometry;
+
+/// A model's meshes and solid triangles, made beside it on the loading thread, until its first spawn prepares it.
+class PendingGeometry {
+public:
+    PendingGeometry();
+    explicit PendingGeometry(ModelGeometry geometry);
+    PendingGeometry(PendingGeometry&&) noexcept;
+    PendingGeometry& operator=(PendingGeometry&&) noexcept;
+    ~PendingGeometry();
+
+    /// Hands the geometry over; later calls, and those on a model that was loaded without it, get none. Safe from
+    /// any thread.
+    std::unique_ptr<ModelGeometry> take() const;
+
+private:
+    std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
+    mutable std::unique_ptr<ModelGeometry> geometry_;
+};
+
 /// An assembled model: plain data, shared read-only by the cache and by everything spawned from it.
 struct M2Data {
     formats::M2File m2;
@@ -76,6 +96,7 @@ struct M2Data {
     std::vector<formats::RibbonEmitter> ribbon_emitters;
 
     PendingTextures textures;
+    PendingGeometry geometry;
     /// Per texture slot: a creature skin that nothing fills. Its batches are not drawn.
     std::vector<bool> unfilled_skin_slots;
 

@@ -6,6 +6,7 @@
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-render/actors/collision/triangle.hpp"
 #include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/model_geometry.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -17,9 +18,6 @@ struct Image;
 }
 
 namespace veldra::render {
-
-/// The posed vertices of a baked batch, without bones and weights.
-using StaticGeometry = Mesh;
 
 struct PreparedBatch {
     /// What each instance's batch entity gets.

@@ -10,6 +10,7 @@
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/model_geometry.hpp"
 #include "veldra-render/models/models_plugin.hpp"
 #include "veldra-render/models/static_batching.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
@@ -114,6 +115,36 @@ TEST_F(Models, OnlySoManyArePreparedInAFrame) {
     EXPECT_EQ(all<ModelSpawned>().size(), 24u);
     app.update();
     EXPECT_EQ(all<ModelSpawned>().size(), 30u);
+}
+
+TEST_F(Models, TheLoadingTaskMakesTheMeshesAndSolidTrianglesThatTheMainThreadHandsOver) {
+    const std::uint32_t file = files.model("world/box.m2", rising_box(files.texture("red.blp", {1, 0, 0, 1})));
+    app.insert_resource(*(opened = files.open()));
+    const Install& install = *opened;
+    for (const ModelRequest& request : {ModelRequest::solid(file), ModelRequest::m2(file)}) {
+        const std::shared_ptr<const M2Data> loaded = load_model(install, request).value();
+        const std::unique_ptr<ModelGeometry> made = loaded->geometry.take();
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(loaded->geometry.take()) << "handed over once";
+        const ModelGeometry at_once = model_geometry(*loaded);
+        ASSERT_EQ(made->batches.size(), at_once.batches.size());
+        EXPECT_EQ(made->batches[0].mesh.positions, at_once.batches[0].mesh.positions);
+        EXPECT_EQ(made->batches[0].mesh.indices, at_once.batches[0].mesh.indices);
+        EXPECT_EQ(made->collider.size(), at_once.collider.size());
+        EXPECT_EQ(made->is_static, at_once.is_static);
+    }
+
+    // What a request spawns from the handed-over geometry is what the model makes when measured on the spot.
+    const Entity requester = spawn(ModelRequest::solid(file));
+    const M2Model& spawned = *world.get<M2Model>(root_of(world, requester));
+    const ModelGeometry at_once = model_geometry(*spawned.data);
+    ASSERT_TRUE(spawned.prepared->collider);
+    ASSERT_EQ(spawned.prepared->collider->size(), at_once.collider.size());
+    for (std::size_t index = 0; index < at_once.collider.size(); ++index)
+        EXPECT_EQ((*spawned.prepared->collider)[index].a, at_once.collider[index].a);
+    const auto& meshes = world.resource<Assets<Mesh>>();
+    ASSERT_EQ(spawned.prepared->batches.size(), at_once.batches.size());
+    EXPECT_EQ(meshes.get(spawned.prepared->batches[0].mesh)->positions, at_once.batches[0].mesh.positions);
 }
 
 TEST_F(Models, CopiesOfAPreparedModelAlsoComeOnlySoManyAFrame) {
