@@ -27,6 +27,9 @@ install-sign-in = Mit Battle.net anmelden
 install-without-heading = OHNE INSTALLATION SPIELEN
 install-saved-in = Gespeichert wird in { $dir }. Brichst du ab, bleibt Geladenes dort, und beim nächsten Mal geht es weiter.
 install-cancel = Abbrechen
+install-download-failed = Herunterladen gescheitert – { $what }: { $reason }
+install-no-connection = keine Verbindung. Bist du online? Dann hier neu suchen.
+install-no-definitions = keine im Archiv gefunden.
 
 ## Crash report
 crash-label = Absturzbericht

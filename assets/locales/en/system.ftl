@@ -27,6 +27,9 @@ install-sign-in = Sign in with Battle.net
 install-without-heading = PLAY WITHOUT INSTALLING
 install-saved-in = Files are saved in { $dir }. If you cancel, what was downloaded stays there and the next try carries on.
 install-cancel = Cancel
+install-download-failed = Could not download { $what }: { $reason }
+install-no-connection = no connection. Are you online? Then search again.
+install-no-definitions = the archive holds none.
 
 ## Crash report
 crash-label = Crash report

@@ -48,6 +48,10 @@ struct CurtainFill {};
 /// The tip `index` of the eight, round and round.
 std::string loading_tip(std::size_t index);
 
+/// What a first-start download of the community data fetches, in the player's language, from the label that the
+/// download gives it ("Dateiliste ...", "Tabellen-Definitionen ..."); any other label as it is.
+std::string download_subject(std::string_view label);
+
 /// What the loading screen says, and how far its bar wants to be, 0 to 1.
 struct Stage {
     std::string text;

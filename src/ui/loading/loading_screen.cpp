@@ -43,12 +43,6 @@ constexpr float art_fade_seconds = 1.6f;
 /// The logo's box: 540 wide, at a height of 440 / 936 of that.
 constexpr Vec2 logo_size{540.0f, 540.0f * 440.0f / 936.0f};
 
-std::string what_is_fetched(std::string_view label) {
-    if (label.starts_with("Dateiliste")) return translate("load-what-listfile");
-    if (label.starts_with("Tabellen-Definitionen")) return translate("load-what-dbd");
-    return std::string(label);
-}
-
 int whole_percent(float fraction) {
     return round_to<int>(fraction * 100.0f);
 }
@@ -89,6 +83,12 @@ void key_art_layer(UiBuilder root, Assets<Image>& images) {
 
 } // namespace
 
+std::string download_subject(std::string_view label) {
+    if (label.starts_with("Dateiliste")) return translate("load-what-listfile");
+    if (label.starts_with("Tabellen-Definitionen")) return translate("load-what-dbd");
+    return std::string(label);
+}
+
 std::string loading_tip(std::size_t index) {
     return translate(tip_keys[index % tip_keys.size()]);
 }
@@ -97,7 +97,7 @@ Stage loading_stage(const StageInput& input) {
     switch (input.status.kind) {
     case Kind::Opening: return {translate("load-opening"), 0.08f};
     case Kind::Fetching:
-        return {translate("load-fetching", {{"what", std::string_view(what_is_fetched(input.status.text))},
+        return {translate("load-fetching", {{"what", std::string_view(download_subject(input.status.text))},
                                             {"percent", whole_percent(input.status.fraction)}}),
                 0.02f + 0.06f * input.status.fraction};
     case Kind::Failed: return {{}, 0.0f};

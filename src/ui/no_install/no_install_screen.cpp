@@ -3,6 +3,7 @@
 #include "base/i18n.hpp"
 #include "base/phase.hpp"
 #include "ui/kit.hpp"
+#include "ui/loading/loading.hpp"
 #include "ui/no_install/no_install.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/text.hpp"
@@ -109,13 +110,33 @@ void spawn_panel(Commands commands, const std::optional<Path>& found, std::strin
     busy_panel(frame);
 }
 
+/// A failed first-start download of the community data, in the player's language; none for another failure.
+std::optional<std::string> download_failure_note(std::string_view line) {
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view label = line.substr(0, colon);
+    if (!label.starts_with("Dateiliste") && !label.starts_with("Tabellen-Definitionen")) return std::nullopt;
+    const std::string_view cause = line.substr(colon + 2);
+    const std::string what = loading::download_subject(label);
+    const auto says = [&](std::string_view words) { return cause.find(words) != std::string_view::npos; };
+    // The descriptions of the HTTP client when no server answered at all: the name, the connection or the time.
+    const bool unanswered = says("resolve") || says("host not found") || says("connect") || says("timed out");
+    const std::string reason = unanswered                         ? translate("install-no-connection")
+                               : says("keine im Archiv gefunden") ? translate("install-no-definitions")
+                                                                  : std::string(cause);
+    return translate("install-download-failed",
+                     {{"what", std::string_view(what)}, {"reason", std::string_view(reason)}});
+}
+
 } // namespace
 
 std::string failure_note(std::string_view error) {
     if (error.find("not configured") != std::string_view::npos) return {};
     if (error.starts_with("not-retail")) return translate("install-not-retail-open");
     const std::vector<std::string_view> lines = split_lines(error);
-    const std::string_view line = lines.empty() ? std::string_view() : lines.back();
+    const std::string_view last = lines.empty() ? std::string_view() : lines.back();
+    const std::optional<std::string> download = download_failure_note(last);
+    const std::string_view line = download ? std::string_view(*download) : last;
     if (char_count(line) <= longest_failure_note) return std::string(line);
     return std::string(first_chars(line, longest_failure_note - 3)) + "...";
 }

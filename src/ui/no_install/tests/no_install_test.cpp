@@ -110,6 +110,51 @@ struct ScreenApp {
     App app;
 };
 
+TEST(InstallScreen, AFailedFirstStartDownloadReadsInThePlayersLanguage) {
+    const Language before = current_language();
+    for (const Language language : {Language::English, Language::German}) {
+        set_language(language);
+        const std::string listfile = translate("load-what-listfile");
+        const std::string definitions = translate("load-what-dbd");
+        const std::string offline = translate("install-no-connection");
+        const std::string empty_archive = translate("install-no-definitions");
+        const struct {
+            std::string_view error;
+            std::string_view what;
+            std::string_view reason;
+        } failures[] = {
+            {"Dateiliste (wowdev listfile): Could not resolve host: github.com", listfile, offline},
+            {"Dateiliste (wowdev listfile): Failed to connect to github.com port 443 after 2 ms: Couldn't connect to "
+             "server",
+             listfile, offline},
+            {"Tabellen-Definitionen (WoWDBDefs): Connection timed out after 20001 milliseconds", definitions, offline},
+            {"Tabellen-Definitionen (WoWDBDefs): http status: 404", definitions, "http status: 404"},
+            {"Tabellen-Definitionen: keine im Archiv gefunden", definitions, empty_archive},
+        };
+        for (const auto& [error, what, reason] : failures) {
+            EXPECT_EQ(failure_note(error), translate("install-download-failed", {{"what", what}, {"reason", reason}}))
+                << error;
+        }
+        // A file that could not be written names itself and the system's reason.
+        EXPECT_EQ(failure_note("/saves/listfile/community-listfile.csv.part: Permission denied"),
+                  "/saves/listfile/community-listfile.csv.part: Permission denied");
+    }
+
+    set_language(Language::English);
+    ScreenApp screen;
+    screen.app.insert_resource(
+        render::InstallStatus::failed("Dateiliste (wowdev listfile): Could not resolve host: github.com"));
+    screen.app.update();
+    const std::string note = translate("install-download-failed", {{"what", translate("load-what-listfile")},
+                                                                   {"reason", translate("install-no-connection")}});
+    EXPECT_EQ(note, "Could not download the file list (wowdev listfile): no connection. Are you online? Then search "
+                    "again.");
+    const auto texts = screen.texts();
+    EXPECT_THAT(texts, testing::Contains(note));
+    EXPECT_THAT(texts, testing::Each(testing::Not(testing::HasSubstr("Dateiliste"))));
+    set_language(before);
+}
+
 TEST(InstallScreen, TakesOnlyItsOwnActionsAndOnlyWhileTheDataCannotOpen) {
     ScreenApp screen;
     const std::vector<Action> queued{Action::Start,      Action::PlayCdn,   Action::UseFoundWow,
