@@ -1,5 +1,7 @@
 #include "standin/serve/services.hpp"
 #include "standin_game.hpp"
+#include "veldra-base/os/system_info.hpp"
+#include "veldra-base/text.hpp"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -19,6 +21,8 @@ TEST_F(StandinGame, ACrashLeavesAScrubbedReportThatTheNextStartSendsOnlyWhenAske
     EXPECT_EQ(crashed.exit_code, 101);
     const std::string report = read_text_file(home / "logs" / "crash-report.txt").value_or("");
     EXPECT_THAT(report, HasSubstr("\nABSTURZ: panicked at "));
+    EXPECT_EQ(split_lines(report).at(1),
+              os::system_name() == "Windows_NT" ? "Windows: Windows_NT" : "System: " + os::system_name());
     EXPECT_THAT(report, HasSubstr("\nHALVORIA_DEV_PANIC: ein Testabsturz\n"));
     EXPECT_THAT(report, HasSubstr("--- Letzte Zeilen des Logs ---\n"));
     EXPECT_THAT(report, Not(HasSubstr(path_text(home.path()))));

@@ -4,6 +4,7 @@
 #include "base/folders.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/fatal.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/window/message_box.hpp"
 
@@ -31,6 +32,8 @@ constexpr std::size_t fewest_tag_digits = 3;
 constexpr std::size_t most_tag_digits = 6;
 
 constexpr std::string_view report_file_name = "crash-report.txt";
+/// What Windows calls itself.
+constexpr std::string_view windows_kind = "Windows_NT";
 
 Path logs_folder() {
     return data_folder() / "logs";
@@ -101,6 +104,7 @@ void write_crash_report(const HookData& data, const FatalError& error) {
     const std::string report = compose_crash_report({.description = description,
                                                      .backtrace = error.backtrace,
                                                      .log = read_text_file(data.log).value_or(""),
+                                                     .system_kind = os::system_name(),
                                                      .system = env_text("OS").value_or("")});
     // The report lies beside the log, in the logs folder, which exists since the log file is in it.
     (void)replace_file(parent_folder(data.log) / report_file_name, report);
@@ -145,11 +149,14 @@ std::string anonymise(std::string text) {
 }
 
 std::string compose_crash_report(const CrashFacts& facts) {
-    const std::string system = is_utf8(facts.system) ? facts.system : std::string();
-    const std::string report = fmt::format(
-        "{} {} · Build {}\nWindows: {}\n\nABSTURZ: {}\n\n{}\n\n--- Letzte Zeilen des "
-        "Logs ---\n{}",
-        product_text, version, build_id, system, facts.description, facts.backtrace, last_log_lines(facts.log));
+    // Windows names itself in `OS`; another system's report names the system instead of an empty Windows line.
+    const std::string system = facts.system_kind != windows_kind ? fmt::format("System: {}", facts.system_kind)
+                               : is_utf8(facts.system)           ? fmt::format("Windows: {}", facts.system)
+                                                                 : std::string("Windows: ");
+    const std::string report = fmt::format("{} {} · Build {}\n{}\n\nABSTURZ: {}\n\n{}\n\n--- Letzte Zeilen des "
+                                           "Logs ---\n{}",
+                                           product_text, version, build_id, system, facts.description, facts.backtrace,
+                                           last_log_lines(facts.log));
     return std::string(first_chars(anonymise(report), report_most_chars));
 }
 

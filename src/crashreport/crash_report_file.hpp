@@ -29,7 +29,9 @@ struct CrashFacts {
     std::string backtrace;
     /// The whole log file.
     std::string log;
-    /// The value of `OS`.
+    /// The system's name for itself (`os::system_name`): "Windows_NT", "Linux".
+    std::string system_kind = "Windows_NT";
+    /// The value of `OS`, which Windows sets.
     std::string system;
 };
 

@@ -93,6 +93,24 @@ TEST(CrashReport, HoldsThePanicTheBacktraceAndTheLogsLastLines) {
     EXPECT_THAT(report, testing::EndsWith("line 1000"));
 }
 
+TEST(CrashReport, NamesTheSystemThatRanTheGame) {
+    const CleanEnv clean;
+    const struct {
+        std::string kind;
+        std::string os;
+        std::string_view line;
+    } systems[] = {{"Windows_NT", "Windows_NT", "Windows: Windows_NT"},
+                   // Windows' own line stays even when `OS` is unset or unreadable.
+                   {"Windows_NT", "", "Windows: "},
+                   {"Windows_NT", "\xff", "Windows: "},
+                   {"Linux", "", "System: Linux"}};
+    for (const auto& [kind, os, line] : systems) {
+        const std::string report =
+            compose_crash_report({.description = "panicked:", .system_kind = kind, .system = os});
+        EXPECT_EQ(split_lines(report)[1], line) << kind << " " << os;
+    }
+}
+
 TEST(CrashReport, IsCutToItsLengthInWholeCharacters) {
     const CleanEnv clean;
     std::string huge;
