@@ -141,7 +141,8 @@ void race_column(UiBuilder page, const MenuParams& menu, bool own_page) {
 } // namespace
 
 bool start_is_muted(const MenuParams& menu, bool own_page) {
-    return own_page && menu.own_tracks.empty();
+    // Without a chosen track the Start action is ignored, so the button does not offer itself.
+    return own_page && (menu.own_tracks.empty() || !menu.choice.own_course);
 }
 
 bool shows_lobby(const MenuParams& menu) {

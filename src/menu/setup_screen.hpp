@@ -10,7 +10,7 @@ namespace halvoria::menu {
 /// It is built once; the setup systems keep its names, icons, knobs and status lines current.
 void setup_screen(UiBuilder root, const MenuParams& menu, bool own_page);
 
-/// The Start button waits for a track to be chosen: on the own-tracks page without any.
+/// The Start button waits for a track to be chosen: on the own-tracks page until one is.
 bool start_is_muted(const MenuParams& menu, bool own_page);
 
 /// Whether the race column holds the lobby card instead of the race card.

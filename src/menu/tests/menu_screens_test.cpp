@@ -176,6 +176,20 @@ TEST_F(MenuScreens, OwnPageWithoutTracksWaitsForOne) {
     EXPECT_EQ(count<WorldLine>(), 0u);
 }
 
+TEST_F(MenuScreens, OwnPageOffersStartOnlyOnceATrackIsChosen) {
+    write_tracks(2);
+    show(MenuScreen::Own, Mode::Solo);
+    EXPECT_FALSE(start_is_gold());
+    EXPECT_THAT(texts(), Contains("Choose a track first."));
+
+    world.edit_resource<UiActions>().list.emplace_back(Action::PickOwn, 1);
+    frame();
+    frame();
+    ASSERT_TRUE(world.resource<RaceChoice>().own_course);
+    EXPECT_TRUE(start_is_gold());
+    EXPECT_THAT(texts(), Not(Contains("Choose a track first.")));
+}
+
 TEST_F(MenuScreens, OwnTracksArePagedBySix) {
     write_tracks(7);
     RaceChoice& choice = world.edit_resource<RaceChoice>();
