@@ -11,6 +11,7 @@
 #include "course/site.hpp"
 #include "race/race_plugin.hpp"
 #include "ui/fonts.hpp"
+#include "ui/kit.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-base/value_text.hpp"
@@ -232,11 +233,8 @@ void spawn_storm_line(Commands commands) {
                                            .pick = Pick::Ignore});
     root.with(StormLine{});
     root.text("",
-              {.role = FontRole::Label,
-               .size = 15,
-               .color = Color::srgb(0.22f, 0.882f, 1.0f),
-               .spacing = 2.1f,
-               .shadow = TextShadow{{1.5f, 1.5f}, Color::srgb(0.043f, 0.063f, 0.149f, 0.85f)}},
+              over_scene(
+                  {.role = FontRole::Label, .size = 15, .color = Color::srgb(0.22f, 0.882f, 1.0f), .spacing = 2.1f}),
               {.pick = Pick::Ignore})
         .with(StormLine{});
 }

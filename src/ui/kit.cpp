@@ -27,6 +27,11 @@ TextStyle label_text(float size, Color color) {
     return {.role = FontRole::Label, .size = size, .color = color, .spacing = label_spacing * size};
 }
 
+TextStyle over_scene(TextStyle look) {
+    look.shadow = TextShadow{.offset = {1.5f, 1.5f}, .color = palette::text_shadow, .ring = 1.0f};
+    return look;
+}
+
 Style button_style(ButtonLook look) {
     return centered({.width = look.width,
                      .height = look.height,

@@ -18,6 +18,9 @@ TextStyle display_text(float size, Color color = palette::off_white);
 TextStyle body_text(float size, Color color = palette::off_white);
 /// Spaced out by 0.14 of its size.
 TextStyle label_text(float size, Color color = palette::off_white);
+/// The look of a text drawn straight over the 3D scene: its shadow also rings every glyph, so that it reads over
+/// snow, fog and bright sky as over the night.
+TextStyle over_scene(TextStyle look);
 
 /// The outline that a node with an `Action` needs in order to answer the pointer and the gamepad focus.
 inline constexpr Outline hover_outline{.width = 1.0f, .offset = 2.0f};

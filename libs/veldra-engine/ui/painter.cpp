@@ -3,6 +3,10 @@
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/ui/node.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace veldra {
 
 Rect cover_source(Vec2 picture, Vec2 box) {
@@ -19,6 +23,10 @@ namespace veldra::ui {
 namespace {
 
 constexpr std::uint32_t ramp_width = 512;
+
+/// Where the copies of a text's shadow ring lie round it.
+constexpr std::array<Vec2, 8> ring_directions{Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1},  Vec2{0, -1},
+                                              Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}};
 
 /// The standard deviation, in pixels, that gives a shadow without blur a smooth edge.
 constexpr float least_blur = 0.35f;
@@ -153,7 +161,14 @@ void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images)
         const TextStyle& look = node.text->style;
         const TextShadow shadow = look.shadow ? *look.shadow : tree.shaper().shadow(look.role);
         // A text that fades out takes its shadow along.
-        paint_text(node, tree.placement(id), shadow.offset * scale, shadow.color.faded(look.color.a), images);
+        const Color shade = shadow.color.faded(look.color.a);
+        if (shadow.ring > 0.0f) {
+            // Whole pixels, so that the copies reuse the glyphs of the atlas.
+            const float ring = std::max(std::round(shadow.ring * scale), 1.0f);
+            for (const Vec2 direction : ring_directions)
+                paint_text(node, tree.placement(id), direction * ring, shade, images);
+        }
+        paint_text(node, tree.placement(id), shadow.offset * scale, shade, images);
         paint_text(node, tree.placement(id), Vec2(0.0f), look.color, images);
     }
 }

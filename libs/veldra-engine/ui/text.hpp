@@ -25,6 +25,9 @@ struct TextRole {
 struct TextShadow {
     Vec2 offset{0.0f};
     Color color = Color::transparent;
+    /// Pixels of a ring in the shadow's colour round every glyph, besides the offset copy, so that the text reads
+    /// over a ground as bright as itself; 0 for none.
+    float ring = 0.0f;
 
     bool operator==(const TextShadow&) const = default;
 };

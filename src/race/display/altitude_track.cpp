@@ -31,8 +31,8 @@ void spawn_marker(UiBuilder track, Entity entity, const race::Racer& racer) {
                                       .pick = Pick::Ignore});
     dot.with(AltitudeMarker{entity});
     dot.node({.absolute = true, .left = size + 6.0f, .top = -3, .pick = Pick::Ignore})
-        .text(racer.name,
-              body_text(racer.is_player ? 14.0f : 12.0f, racer.is_player ? palette::cyan : palette::grey_blue));
+        .text(racer.name, over_scene(body_text(racer.is_player ? 14.0f : 12.0f,
+                                               racer.is_player ? palette::cyan : palette::grey_blue)));
 }
 
 } // namespace

@@ -35,9 +35,9 @@ UiBuilder words(UiBuilder parent, std::string_view key, TextStyle look, bool upp
 void top_column(UiBuilder root) {
     const UiBuilder column =
         root.column({.absolute = true, .top = 20, .width = 100_pct, .align = Align::Center, .pick = Pick::Ignore});
-    column.text("00:00.0", display_text(40, ink)).with(ClockText{});
-    column.text("", display_text(15, bright)).with(SectionText{});
-    column.text("", body_text(16, ink)).with(NoticeText{});
+    column.text("00:00.0", over_scene(display_text(40, ink))).with(ClockText{});
+    column.text("", over_scene(display_text(15, bright))).with(SectionText{});
+    column.text("", over_scene(body_text(16, ink))).with(NoticeText{});
 }
 
 void place_card(UiBuilder root) {
@@ -65,7 +65,7 @@ void altitude_track(UiBuilder root) {
                                        .pick = Pick::Ignore});
     track.with(AltitudeTrack{});
     const UiBuilder holder = track.node({.absolute = true, .left = -14, .top = -30, .pick = Pick::Ignore});
-    words(holder, "hud-summit", label_text(11, bright));
+    words(holder, "hud-summit", over_scene(label_text(11, bright)));
 }
 
 void slot_column(UiBuilder bar, std::size_t slot, const combat::AbilityDef* ability, const combat::Spells& spells,
@@ -123,11 +123,11 @@ void ability_bar(UiBuilder root, const combat::Spells& spells, const combat::Abi
 void hint_row(UiBuilder root, Mode mode) {
     const UiBuilder row = root.row(
         {.absolute = true, .left = 24, .top = 24, .align = Align::Center, .gap = {0, 8}, .pick = Pick::Ignore});
-    words(row, slug("mode", enum_name(mode)), display_text(13, bright), true);
+    words(row, slug("mode", enum_name(mode)), over_scene(display_text(13, bright)), true);
     key_cap(row, "Esc", "{Start}");
-    words(row, "hud-mode-pause", body_text(13, muted));
+    words(row, "hud-mode-pause", over_scene(body_text(13, muted)));
     key_cap(row, "T L B J", translate("hud-dpad")).with(Words{"hud-dpad"});
-    words(row, "hud-emotes", body_text(13, muted));
+    words(row, "hud-emotes", over_scene(body_text(13, muted)));
 }
 
 void waypoint(UiBuilder root) {
@@ -142,11 +142,11 @@ void waypoint(UiBuilder root) {
                  .shadow = {.blur = 8, .color = accent},
                  .rotation = pi / 4,
                  .pick = Pick::Ignore});
-    marker.text("", display_text(13, bright)).with(WaypointText{});
+    marker.text("", over_scene(display_text(13, bright))).with(WaypointText{});
 }
 
 void ghost_tag(UiBuilder root, float width, Color colour, bool world) {
-    TextStyle look = display_text(14, colour);
+    TextStyle look = over_scene(display_text(14, colour));
     look.wrap = TextWrap::Character;
     root.text("", look, {.absolute = true, .width = width, .justify = Justify::Center, .pick = Pick::Ignore})
         .with(race::GhostTag{world}, Visibility::Hidden);
@@ -202,7 +202,7 @@ void race_hud_spawn(Commands commands, const combat::Spells& spells, const comba
     altitude_track(root);
     ability_bar(root, spells, abilities, choice, rules, keys ? *keys : AbilityKeys{}, pad ? *pad : PadNav{});
     root.centered({.absolute = true, .bottom = 190, .width = 100_pct, .pick = Pick::Ignore})
-        .text("", body_text(18, bright))
+        .text("", over_scene(body_text(18, bright)))
         .with(AimHint{});
     root.column({.absolute = true, .left = 84, .bottom = 140, .gap = 4, .pick = Pick::Ignore}).with(FeedList{});
     hint_row(root, choice.mode);
@@ -212,7 +212,7 @@ void race_hud_spawn(Commands commands, const combat::Spells& spells, const comba
         ghost_tag(root, 220, Color::srgb(1.0f, 0.85f, 0.4f, 0.95f), true);
     }
     root.centered({.absolute = true, .width = 100_pct, .height = 100_pct, .pick = Pick::Ignore})
-        .text("", display_text(140, bright))
+        .text("", over_scene(display_text(140, bright)))
         .with(CountdownText{});
     pause_overlay(root, run && run->run_from_editor);
 }

@@ -33,12 +33,13 @@ void spawn_samples(World& world) {
     sample({.padding = 20}).node({.grow = 1, .outline = {2, 3, red}, .shadow = {.blur = 8, .color = Color::white}});
     sample({.padding = 20}).node({.grow = 1, .fill = blue, .rotation = pi / 4});
     sample(centered()).text("\u2588", {.size = 40, .color = green, .shadow = TextShadow{{20, 0}, red}});
+    sample(centered()).text("\u2588", {.size = 40, .color = green, .shadow = TextShadow{{0, 0}, red, 4}});
 }
 
 TEST(UiPicture, ShowsEveryKindOfPaint) {
     App app({.fixed_step = 1.0 / 60.0, .draw = DrawMode::On});
     World& world = app.world();
-    world.edit_resource<Window>().size = {800, 100};
+    world.edit_resource<Window>().size = {900, 100};
     app.add_plugin(RenderPlugin{.pipeline_cache = {}}).add_plugin<InterfacePlugin>();
     world.spawn(Camera::overlay());
     spawn_samples(world);
@@ -48,7 +49,7 @@ TEST(UiPicture, ShowsEveryKindOfPaint) {
     });
     world.flush();
     app.update(2);
-    ASSERT_EQ(shot.width, 800u);
+    ASSERT_EQ(shot.width, 900u);
 
     struct Probe {
         const char* what;
@@ -79,6 +80,14 @@ TEST(UiPicture, ShowsEveryKindOfPaint) {
         EXPECT_LT(length(Vec3(got.r - expected.r, got.g - expected.g, got.b - expected.b)), 0.03f)
             << what << ": " << got.r << ' ' << got.g << ' ' << got.b;
     }
+
+    // The ringed glyph: red just beyond its edge, black a ring's width further.
+    std::uint32_t edge = 800;
+    for (std::uint32_t x = 800; x < 900; ++x)
+        if (shot.pixel(x, 50).g > 0.9f) edge = x;
+    ASSERT_GT(edge, 800u) << "the glyph is drawn";
+    EXPECT_GT(shot.pixel(edge + 2, 50).r, 0.9f) << "ring";
+    EXPECT_LT(shot.pixel(edge + 8, 50).r, 0.05f) << "beyond the ring";
 }
 
 } // namespace
