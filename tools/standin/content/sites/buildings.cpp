@@ -16,6 +16,8 @@ using namespace veldra;
 using namespace art;
 
 constexpr std::uint32_t texture_size = 256;
+/// Yards of a spire's face that one texture covers.
+constexpr float rock_tile_size = 8.0f;
 
 struct Kit : SiteKit {
     [[nodiscard]] BuildingMaterial material(std::string_view name, Paint paint) const {
@@ -91,8 +93,9 @@ SiteBuilding add_rock_spire(Content& content, Mood mood, float height, float rad
         if (ring <= snowline) lower.push_back(points);
         if (ring >= snowline) upper.push_back(points);
     }
-    const Mesh foot = box_mapped(loft(lower), 36.0f);
-    const Mesh crown = box_mapped(loft(upper), 36.0f);
+    // The course starts a few yards from the foot and climbs along it, so the stone is seen close up.
+    const Mesh foot = box_mapped(loft(lower), rock_tile_size);
+    const Mesh crown = box_mapped(loft(upper), rock_tile_size);
     const Building building{.groups = {{.parts = {{foot, kit.material("spire_rock", stone(kit.look.rock, 31))},
                                                   {crown, kit.material("spire_snow", dabs(lit(kit.look.rock, 1.6f),
                                                                                           rgb(0xF4F8FF), 14, 32))}}}},
