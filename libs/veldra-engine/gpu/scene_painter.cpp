@@ -12,6 +12,10 @@ constexpr std::size_t warm_up_batch = 48;
 
 constexpr std::uint32_t display_features = ToneMapping | Dither;
 
+/// What the readers of an 8-bit picture see of it on a software device: its bytes, undecoded. Such a device filters
+/// these much faster than sRGB texels, and the shader decodes what it has filtered (`scene_is_encoded`).
+constexpr VkFormat encoded_copy_format = VK_FORMAT_B8G8R8A8_UNORM;
+
 TextureShape shadow_map_shape(std::uint32_t side, std::uint32_t layers) {
     return {.size = UVec2(side),
             .format = depth_format,
@@ -106,6 +110,7 @@ View ScenePainter::view_of(Entity camera) const {
     View view(context_.world, camera);
     // In high dynamic range these wait for the exposure pass; otherwise each fragment does them, which saves a pass.
     if (pass_format(camera).color == hdr_format) view.features &= ~display_features;
+    view.uniforms.scene_is_encoded = copies_bytes(pass_format(camera).color) ? 1 : 0;
     return view;
 }
 
@@ -152,7 +157,7 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();
         context_.mark_pass(point == 0 ? "scene" : "readers");
-        const Texture& scene_copy = copy_of(picture);
+        const Texture& scene_copy = scene_copy_of(picture);
         context_.mark_pass("copy");
         targets.clear_color = std::nullopt;
         targets.clears_depth = false;
@@ -170,6 +175,20 @@ Texture& ScenePainter::copy_of(Texture& picture) {
                                           .format = picture.shape().format,
                                           .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
     copy.copy_from(context_.commands(), picture);
+    copy.prepare(context_.commands(), ImageUse::Sampled);
+    return copy;
+}
+
+bool ScenePainter::copies_bytes(VkFormat picture) const {
+    return picture == target_format && context_.device.is_software();
+}
+
+Texture& ScenePainter::scene_copy_of(Texture& picture) {
+    if (!copies_bytes(picture.shape().format)) return copy_of(picture);
+    Texture& copy = context_.scratch.get({.size = picture.size(),
+                                          .format = encoded_copy_format,
+                                          .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
+    copy.copy_bytes_from(context_.commands(), picture);
     copy.prepare(context_.commands(), ImageUse::Sampled);
     return copy;
 }

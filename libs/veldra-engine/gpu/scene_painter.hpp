@@ -29,6 +29,10 @@ private:
     Texture& paint_shadows(const View& view);
     void paint_meshes(const View& view, const PassFormat& format, Texture& picture, std::optional<Vec4> clear_color);
     Texture& copy_of(Texture& picture);
+    /// Whether the readers of a picture in this format get its bytes, to decode them themselves.
+    bool copies_bytes(VkFormat picture) const;
+    /// The copy of the picture that the materials which read the scene see.
+    Texture& scene_copy_of(Texture& picture);
     void bind_view(const ViewUniforms& uniforms, const Texture& shadow_maps, const Texture& scene_copy);
     void record_gizmos(const View& view, const PassFormat& format);
     void record_transfer(const Texture& source, const PassFormat& format, std::uint32_t features, float exposure);

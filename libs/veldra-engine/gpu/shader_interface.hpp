@@ -76,7 +76,10 @@ struct ViewUniforms {
     std::array<Point, max_point_lights> point_lights;
     /// Of a blurred reading of the copy of the scene; 0 when the view has no copy.
     std::uint32_t scene_taps = 0;
-    std::array<std::uint32_t, 3> padding{};
+    /// 1 where the copy holds the bytes of an sRGB picture, which the shader decodes after filtering. Only on a
+    /// software device.
+    std::uint32_t scene_is_encoded = 0;
+    std::array<std::uint32_t, 2> padding{};
 };
 
 struct StandardUniforms {

@@ -114,6 +114,19 @@ void Texture::copy_from(VkCommandBuffer commands, Texture& source) {
     }
 }
 
+void Texture::copy_bytes_from(VkCommandBuffer commands, Texture& source) {
+    source.prepare(commands, ImageUse::CopySource);
+    prepare(commands, ImageUse::CopyTarget);
+    for (std::uint32_t level = 0; level < shape_.mip_count; ++level) {
+        const VkImageSubresourceLayers part{VK_IMAGE_ASPECT_COLOR_BIT, level, 0, 1};
+        const VkOffset3D extent = far_corner(size(), level);
+        const VkImageCopy region{
+            part, {}, part, {}, {static_cast<std::uint32_t>(extent.x), static_cast<std::uint32_t>(extent.y), 1}};
+        vkCmdCopyImage(commands, source.image(), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, image_,
+                       VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+    }
+}
+
 void Texture::clear(VkCommandBuffer commands) {
     prepare(commands, ImageUse::CopyTarget);
     const VkClearColorValue transparent{};

@@ -59,6 +59,9 @@ public:
 
     /// Stretches another colour texture over this one, level by level, converting the format.
     void copy_from(VkCommandBuffer commands, Texture& source);
+    /// Copies the bytes of another colour texture of the same size and texel size, level by level, whatever their
+    /// formats mean.
+    void copy_bytes_from(VkCommandBuffer commands, Texture& source);
 
     /// Fills a colour texture with transparent black.
     void clear(VkCommandBuffer commands);

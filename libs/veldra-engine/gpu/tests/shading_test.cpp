@@ -198,6 +198,21 @@ TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {
     }
 }
 
+TEST_F(Shading, AReaderSeesThePictureBehindItInTheColoursShownBesideIt) {
+    world.insert(camera, ScreenTransmission{});
+    card(flat(Color::hex(0x80c020)), {0, 0, -1}, 6);
+    // Grey, so that the glass's swap of red and blue changes nothing.
+    card(flat(grey(0.2f)), {0, 0, -0.5f}, 5);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    for (const bool high_range : {false, true}) {
+        SCOPED_TRACE(high_range ? "high dynamic range" : "8-bit picture");
+        if (high_range) world.insert(camera, AutoExposure{});
+        const Image picture = shoot();
+        EXPECT_TRUE(looks_like(seen(picture), seen(picture, {2.3f, 0, 0})));
+        EXPECT_FALSE(looks_like(seen(picture), seen(picture, {2.8f, 0, 0}))) << "the grey card is in front";
+    }
+}
+
 TEST_F(Shading, EachCopyOfThePictureLetsTheReadersBeforeItShowThoseBehind) {
     card(flat(red, AlphaMode::Blend), {0, 0, -1}, 6);
     card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);

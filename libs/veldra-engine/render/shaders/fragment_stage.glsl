@@ -30,12 +30,19 @@ bool scene_is_copied() {
     return view.scene_taps != 0u;
 }
 
+/// The copy of the picture, filtered at `uv`, in linear light.
+vec3 scene_texel(vec2 uv) {
+    // A branch on a view uniform alone would have a software device build the shader anew for every draw that binds
+    // the view, so the curve is always worked out.
+    vec3 texel = textureLod(scene_copy, uv, 0.0).rgb;
+    return mix(texel, srgb_to_linear(texel), float(view.scene_is_encoded));
+}
+
 /// The picture drawn so far at `uv` ((0, 0) is top left), or black while `scene_is_copied` is false. Needs
 /// `MaterialDescription::reads_scene`.
 vec3 scene_color(vec2 uv) {
-    // Without a copy a white texture is bound here, so it can be read either way. A branch on a view uniform alone
-    // would have a software device build the shader anew for every draw that binds the view.
-    return textureLod(scene_copy, uv, 0.0).rgb * float(scene_is_copied());
+    // Without a copy a white texture is bound here, so it can be read either way.
+    return scene_texel(uv) * float(scene_is_copied());
 }
 
 /// The mean of the picture drawn so far over a disc of `radius` pixels around `uv`, as frosted glass shows it. The
@@ -46,7 +53,7 @@ vec3 blurred_scene_color(vec2 uv, float radius) {
     for (uint tap = 0u; tap < view.scene_taps; ++tap) {
         float turn = float(tap) * golden_angle;
         float reach = radius * sqrt((float(tap) + 0.5) / float(view.scene_taps));
-        sum += textureLod(scene_copy, uv + vec2(cos(turn), sin(turn)) * reach / view.size, 0.0).rgb;
+        sum += scene_texel(uv + vec2(cos(turn), sin(turn)) * reach / view.size);
     }
     return sum / float(max(view.scene_taps, 1u));
 }

@@ -31,11 +31,15 @@ layout(set = 1, binding = 5) uniform sampler2D material_textures[MATERIAL_TEXTUR
 #define SAMPLE_SLOT(slot, source, uv) \
     (SLOT_IS_BOUND(slot) ? decode_texel(texture(source, uv), SLOT_NEEDS_DECODING(slot)) : vec4(1.0))
 
+/// The sRGB curve, closely enough for 8-bit values.
+vec3 srgb_to_linear(vec3 c) {
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+
 /// Software devices filter plain bytes much faster than sRGB texels, so there the curve is applied after filtering.
 vec4 decode_texel(vec4 texel, bool is_encoded) {
     if (!is_encoded) return texel;
-    vec3 c = texel.rgb;
-    return vec4(c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878), texel.a);
+    return vec4(srgb_to_linear(texel.rgb), texel.a);
 }
 
 /// Entry `index` (a literal) of `MaterialDescription::textures`, in linear light. An absent one is white, for free.

@@ -44,6 +44,7 @@ layout(set = 0, binding = 0, std140) uniform View {
     DirectionalLight directional_lights[4]; // the first `directional_light_count`; only the first casts shadows
     PointLight point_lights[64];
     uint scene_taps; // of `blurred_scene_color`; 0 without a copy of the scene
+    uint scene_is_encoded; // 1: the copy holds sRGB bytes, read through a plain view
 } view;
 
 #endif
