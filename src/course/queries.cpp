@@ -1,11 +1,11 @@
 #include "course/queries.hpp"
 
+#include "course/surface.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <ranges>
-#include <span>
 #include <vector>
 
 namespace halvoria::course {
@@ -29,7 +29,6 @@ bool has_reached(Route route, std::size_t index, Vec3 point) {
     return along >= 0.0f && along <= 1.0f;
 }
 
-/// The piece for which `height_of` gives the greatest height; the later one on a tie.
 /// Each piece's offset as `Course::offset_of` gives it, for a walk over all pieces.
 std::vector<Vec3> piece_offsets(const Course& course) {
     std::vector<Vec3> offsets(course.pieces.size(), Vec3(0.0f));
@@ -38,19 +37,6 @@ std::vector<Vec3> piece_offsets(const Course& course) {
         if (moving.piece < offsets.size()) offsets[moving.piece] = moving.offset;
     }
     return offsets;
-}
-
-std::optional<std::size_t> highest_piece(const Course& course, std::span<const Vec3> offsets, auto height_of) {
-    std::optional<std::size_t> best;
-    float best_height = -infinity;
-    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
-        const std::optional<float> height = height_of(course.pieces[index], offsets[index]);
-        if (height && *height >= best_height) {
-            best = index;
-            best_height = *height;
-        }
-    }
-    return best;
 }
 
 /// Seconds before and after a racer's arrival in which a trap must be harmless.
@@ -113,22 +99,32 @@ Vec3 start_spot(const Course& course, std::size_t slot) {
 }
 
 std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
-    const auto top_at_feet = [&](const PlacedPiece& piece, Vec3 offset) -> std::optional<float> {
-        const Vec3 local = point - offset;
-        const auto top = top_height_at(piece, local);
-        if (top && *top <= local.y + 0.3f && *top >= local.y - 0.6f) return *top + offset.y;
-        return std::nullopt;
-    };
-    // A racer can also stand on parts of a model that its coarse shape does not show.
-    const auto top_of_box = [&](const PlacedPiece& piece, Vec3 offset) -> std::optional<float> {
-        const Vec3 local = point - offset;
-        if (local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f && footprint_contains(piece, local, 0.3f))
-            return piece.top;
-        return std::nullopt;
-    };
+    // The highest top at the feet wins, the later piece on a tie. Only where none is, the highest box that holds the
+    // point: a racer can also stand on parts of a model that its coarse shape does not show. Both are sought in one
+    // walk over the pieces, most of which lie too far off for either.
+    std::optional<std::size_t> carrier;
+    float carrier_height = -infinity;
+    std::optional<std::size_t> box;
+    float box_height = -infinity;
     const std::vector<Vec3> offsets = piece_offsets(course);
-    const auto carrier = highest_piece(course, offsets, top_at_feet);
-    return carrier ? carrier : highest_piece(course, offsets, top_of_box);
+    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
+        const PlacedPiece& piece = course.pieces[index];
+        const Vec3 offset = offsets[index];
+        const Vec3 local = point - offset;
+        if (may_be_within(piece, xz(local), Surface::stance)) {
+            const auto top = top_height_at(piece, local);
+            if (top && *top <= local.y + 0.3f && *top >= local.y - 0.6f && *top + offset.y >= carrier_height) {
+                carrier = index;
+                carrier_height = *top + offset.y;
+            }
+        }
+        if (!carrier && local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f &&
+            footprint_contains(piece, local, 0.3f) && piece.top >= box_height) {
+            box = index;
+            box_height = piece.top;
+        }
+    }
+    return carrier ? carrier : box;
 }
 
 std::optional<std::size_t> node_near(const Course& course, Vec3 point, std::size_t piece, std::size_t node) {

@@ -40,6 +40,16 @@ TEST(Queries, RacersAreFoundOnMovingPieces) {
     EXPECT_FALSE(node_on_piece(course, {6, 3, 0}, 0));
 }
 
+TEST(Queries, ATopAtTheFeetComesBeforeABoxAndTheLaterPieceTakesATie) {
+    Course course = deck_and_stone();
+    // A second deck beside the stone, as low as the point that only the stone's box holds.
+    course.pieces.push_back(PlacedPiece::make(3, box_shape(2.0f, 20.0f, 1.0f), 1.0f, 0.0f, {20, -0.5f, 0}, 1));
+    EXPECT_EQ(piece_under(course, {16.25f, -0.5f, 0}), 2u);
+    course.pieces.push_back(course.pieces[1]);
+    EXPECT_EQ(piece_under(course, {15, 1.55f, 0}), 3u);
+    EXPECT_EQ(piece_under(course, {16.25f, 0.5f, 0}), 3u) << "by its box";
+}
+
 TEST(Queries, ProgressNeverGoesBackOnOnePiece) {
     const Course course = deck_and_stone();
     EXPECT_EQ(node_near(course, {5, 0, 0.9f}, 0, 0), 1u) << "beside the walked stretch";
