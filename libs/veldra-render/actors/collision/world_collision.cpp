@@ -60,7 +60,7 @@ struct Filing {
 constexpr std::int64_t most_cells_per_filing = 4;
 
 CellRect cover_of(const Aabb& bounds) {
-    return CellRect::covering(ground_area(bounds), WorldCollision::cell_size);
+    return WorldCollision::cells_covering(ground_area(bounds));
 }
 
 CellRect cover_of(const Triangle& triangle) {

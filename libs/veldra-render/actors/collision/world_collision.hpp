@@ -5,6 +5,7 @@
 #include "veldra-render/actors/collision/triangle.hpp"
 #include "veldra-render/cell_rect.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,12 +53,22 @@ public:
     /// The change count when the cell last changed; 0 for never.
     std::uint64_t stamp_at(IVec2 cell) const;
 
+    /// The cells under `area`, as `CellRect::covering` finds them.
+    static CellRect cells_covering(const Rect& area) { return {cell_holding(area.min), cell_holding(area.max)}; }
     /// The cells under `area`, less those beyond all that was ever filed.
-    CellRect cells_under(const Rect& area) const { return CellRect::covering(area, cell_size).intersection(extent_); }
+    CellRect cells_under(const Rect& area) const { return cells_covering(area).intersection(extent_); }
     /// In the order of insertion.
     std::span<const Run> runs_in(IVec2 cell) const;
 
 private:
+    /// As `cell_of`, but multiplying by the reciprocal of the cell size, which is exact for a power of two: the same
+    /// cells without a division for each corner of every triangle and query.
+    static constexpr float per_cell = 1.0f / cell_size;
+    static_assert((std::bit_cast<std::uint32_t>(cell_size) & 0x7FFFFFu) == 0, "the cell size is a power of two");
+    static IVec2 cell_holding(Vec2 point) {
+        return {floor_to_cell(point.x * per_cell), floor_to_cell(point.y * per_cell)};
+    }
+
     struct Body;
     struct Cell {
         /// They point into `bodies_`.
