@@ -98,21 +98,27 @@ void refresh_drawable(const auto& row) {
     drawable.mesh = instance.mesh.id();
 }
 
+/// Drawables are what the device draws, so a run that shows nothing leaves them as they were spawned.
 void refresh_drawables(Drawn<Changed<MeshInstance, MeshBounds, GlobalTransform, InheritedVisibility, MeshTag,
                                      NoFrustumCulling, NotShadowCaster, NotShadowReceiver>>
-                           changed) {
+                           changed,
+                       const NothingShown* unseen) {
+    if (unseen) return;
     for (const auto& row : changed)
         refresh_drawable(row);
 }
 
 template <class Component>
-void refresh_after_removal(Removed<Component> removed, Drawn<> all) {
+void refresh_after_removal(Removed<Component> removed, Drawn<> all, const NothingShown* unseen) {
+    if (unseen) return;
     for (const Entity entity : removed.read()) {
         if (const auto row = all.get(entity)) refresh_drawable(*row);
     }
 }
 
-void hide_meshless(Removed<MeshInstance> removed, Query<Drawable, Without<MeshInstance>> meshless) {
+void hide_meshless(Removed<MeshInstance> removed, Query<Drawable, Without<MeshInstance>> meshless,
+                   const NothingShown* unseen) {
+    if (unseen) return;
     for (const Entity entity : removed.read()) {
         if (Drawable* drawable = meshless.get(entity)) drawable->layers = 0;
     }

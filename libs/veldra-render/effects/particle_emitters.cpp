@@ -98,9 +98,12 @@ void show_quads(ParticleEmitterState& state, std::span<const Quad> quads, const 
     write_quad_block(store.arena, state.block_start, state.capacity, quads);
 }
 
+/// Particles are only drawn, so a run that shows nothing lets none fly.
 void simulate_particle_emitters(const GameClock& clock, EmitterCamera cameras, EmitterModels models,
                                 Query<Entity, ParticleEmitterState, const ChildOf> emitters, QuadStore store,
-                                Local<std::vector<Quad>> quads, Local<std::uint32_t> frame, Commands commands) {
+                                Local<std::vector<Quad>> quads, Local<std::uint32_t> frame, Commands commands,
+                                const NothingShown* unseen) {
+    if (unseen) return;
     ++*frame;
     const GlobalTransform* camera = cameras.first();
     if (!camera) return;

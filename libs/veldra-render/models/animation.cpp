@@ -125,9 +125,12 @@ SampleTime part_sample_time(const M2Data& part, const M2Animator& body) {
     return {part.m2.global_loops, part.played_sequence(0), time, body.clock};
 }
 
-/// Instances share their materials, so each follows the first visible batch that uses it.
+/// Instances share their materials, so each follows the first visible batch that uses it. What they animate is only
+/// drawn.
 void update_batch_params(Query<Entity, const M2Batch, const ChildOf> batches, Query<const M2Animator> animators,
-                         ViewVisibility in_view, Assets<M2Material>& materials, Local<HashSet<AssetId>> handled) {
+                         ViewVisibility in_view, Assets<M2Material>& materials, Local<HashSet<AssetId>> handled,
+                         const NothingShown* unseen) {
+    if (unseen) return;
     handled->clear();
     for (auto [entity, batch, child_of] : batches) {
         if (!batch.tracks.animated || handled->contains(batch.material.id()) || !in_view.contains(entity)) continue;

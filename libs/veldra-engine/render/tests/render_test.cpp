@@ -95,6 +95,20 @@ TEST(Bounds, FollowTheMeshAndDecideWhatIsInViewWithoutADevice) {
     EXPECT_FALSE(in_view());
 }
 
+TEST(Bounds, AreMeasuredInARunThatShowsNothingWhoseDrawablesStayAsSpawned) {
+    App app;
+    World& world = app.add_plugin<RenderCorePlugin>().world();
+    world.insert_resource(NothingShown{});
+    auto& meshes = world.edit_resource<Assets<Mesh>>();
+    const auto mesh = meshes.add(Mesh::cuboid(Vec3(3)));
+    world.spawn(Camera{});
+    const Entity box = world.spawn(MeshInstance{mesh}, Transform::from_xyz(0, 0, -10));
+    app.update(2);
+    EXPECT_EQ(world.get<MeshBounds>(box)->box.size().x, 3) << "culling by distance reads the bounds";
+    EXPECT_EQ(world.get<Drawable>(box)->layers, 0u);
+    EXPECT_EQ(world.get<Drawable>(box)->center, Vec3(0));
+}
+
 TEST(Exposure, MeteringDropsOutliersAndAdaptationKeepsItsSpeed) {
     std::vector<Vec3> pixels(100, Vec3(0.25f));
     std::fill_n(pixels.begin(), 9, Vec3(0));
