@@ -44,10 +44,12 @@ void show_if(const Shown& shown, Entity entity, Visibility now, bool near) {
     if (now != shown_if(near)) shown.get(entity)->set(shown_if(near));
 }
 
+/// Hiding what is far only spares drawing it, so a run that shows nothing hides nothing.
 void cull_by_distance(OrbitCameras cameras,
-                      Query<Entity, const Cullable, const GlobalTransform, const Visibility> things, Shown shown) {
+                      Query<Entity, const Cullable, const GlobalTransform, const Visibility> things, Shown shown,
+                      const NothingShown* unseen) {
     const GlobalTransform* camera = cameras.first();
-    if (!camera) return;
+    if (!camera || unseen) return;
     for (auto [entity, cullable, place, visibility] : things) {
         const bool too_far = distance_squared(place.translation(), camera->translation()) > square(cullable.distance);
         show_if(shown, entity, visibility, !too_far);
@@ -56,7 +58,8 @@ void cull_by_distance(OrbitCameras cameras,
 
 void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> countdown, OrbitCameras cameras,
                   Query<Entity, const GlobalTransform, const MeshBounds, const Visibility, IsScenery> meshes,
-                  Shown shown) {
+                  Shown shown, const NothingShown* unseen) {
+    if (unseen) return;
     *countdown -= clock.delta();
     if (*countdown > 0.0f && !reach.is_changed()) return;
     *countdown = scenery_interval;

@@ -72,5 +72,17 @@ TEST_F(Culling, SceneryCountsItsBoxAndFollowsANewDistanceAtOnce) {
     EXPECT_EQ(visibility(beyond), Visibility::Inherited);
 }
 
+TEST_F(Culling, NothingIsHiddenInARunThatShowsNothing) {
+    app.insert_resource(NothingShown{});
+    app.insert_resource(DrawDistance{.scenery = 100});
+    world.spawn(Camera{}, OrbitCamera{}, Transform{}, GlobalTransform{});
+    const Entity far = place({0, 0, 50}, Cullable{10});
+    const Entity scenery =
+        place({200, 0, 0}, MeshBounds{Aabb::from_center(Vec3(0), Vec3(1)), true}, MeshMaterial<TerrainMaterial>{});
+    app.update(3);
+    EXPECT_EQ(visibility(far), Visibility::Visible);
+    EXPECT_EQ(visibility(scenery), Visibility::Visible);
+}
+
 } // namespace
 } // namespace veldra::render
