@@ -208,7 +208,13 @@ BlockMatch QueryState::open_next(std::uint32_t block) const {
 }
 
 bool QueryState::matches(Entity entity) const {
-    return entities_.contains(entity) && narrow(entity.index / block_size, block_bit(entity.index)) != 0;
+    if (!entities_.contains(entity)) return false;
+    const std::uint32_t block = entity.index / block_size;
+    // Most queries only ask for components and filter nothing: the pages alone decide.
+    if (filters_.empty() && excluded_.empty()) {
+        return std::ranges::all_of(required_, [&](const Pool* pool) { return pool->contains(entity.index); });
+    }
+    return narrow(block, block_bit(entity.index)) != 0;
 }
 
 bool QueryState::open(Entity entity) const {
