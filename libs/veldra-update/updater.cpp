@@ -6,6 +6,7 @@
 
 #include "veldra-base/clock.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/records/json.hpp"
 #include "veldra-base/text.hpp"
@@ -89,7 +90,8 @@ LockRefresh::LockRefresh(Path lock, std::chrono::milliseconds interval)
 std::optional<IoError> rename_retrying(const Path& from, const Path& to) {
     IoError last{};
     for (int attempt = 1; attempt <= rename_attempts; ++attempt) {
-        const auto renamed = rename_path(from, to);
+        // One wait only: the system's own brief wait for a held file would multiply this one.
+        const auto renamed = os::rename_over_once(from, to);
         if (renamed) return std::nullopt;
         last = renamed.error();
         if (last.not_found()) return last;

@@ -23,7 +23,10 @@ enum class FileMode {
 };
 
 /// Gives `from` the name `to`, in place of any file of that name, which readers that have it open go on reading.
+/// On Windows a target that another program holds for a moment is waited for, up to about a second.
 IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+/// As `rename_over`, in one attempt, for a caller that waits for a held target in its own way.
+IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// An open, unbuffered file that others may read, write, rename and delete meanwhile.
 class File {

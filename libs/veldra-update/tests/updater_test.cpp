@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "veldra-base/clock.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -203,6 +204,23 @@ TEST(RenameRetrying, MissingSourceFailsAtOnce) {
     const auto failed = rename_retrying(folder / "absent", folder / "target");
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->not_found());
+}
+
+// A file that a reader holds, or a folder in the way: the rename keeps failing, and is given up after 15 attempts
+// 200 ms apart, not after a wait of the system's own on top of each.
+TEST(RenameRetrying, ATargetThatCannotBeReplacedIsTriedForAboutThreeSeconds) {
+    const TempFolder folder;
+    folder.write("source", "new");
+    folder.write("target/inside", "kept");
+    const Stopwatch watch;
+    const auto failed = rename_retrying(folder / "source", folder / "target");
+    const float seconds = watch.seconds();
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->not_found());
+    EXPECT_GE(seconds, 2.7F);
+    EXPECT_LT(seconds, 4.5F);
+    EXPECT_EQ(content(folder / "source"), "new");
+    EXPECT_EQ(content(folder / "target/inside"), "kept");
 }
 
 } // namespace

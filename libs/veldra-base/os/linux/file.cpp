@@ -73,6 +73,10 @@ IoResult<> File::sync() {
     return {};
 }
 
+IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return rename_over(from, to);
+}
+
 IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code code;
     std::filesystem::rename(from, to, code);

@@ -88,15 +88,20 @@ IoResult<> File::sync() {
     return {};
 }
 
+IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return win32_failure();
+    return {};
+}
+
 IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Another program, or a reader of ours, may hold the old file for a moment without letting it be replaced.
     constexpr int attempts = 50;
     constexpr std::chrono::milliseconds pause{20};
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
-        const DWORD number = GetLastError();
-        if ((number != ERROR_ACCESS_DENIED && number != ERROR_SHARING_VIOLATION) || attempt == attempts) {
-            return win32_failure(number);
+        auto renamed = rename_over_once(from, to);
+        const auto number = renamed ? 0 : static_cast<DWORD>(renamed.error().code.value());
+        if (renamed || (number != ERROR_ACCESS_DENIED && number != ERROR_SHARING_VIOLATION) || attempt == attempts) {
+            return renamed;
         }
         std::this_thread::sleep_for(pause);
     }
