@@ -47,6 +47,33 @@ TEST(Process, ArgumentsEnvironmentAndFolderArriveUntouched) {
     EXPECT_TRUE(start_process({folder / "missing"}).error().not_found());
 }
 
+/// Started by the test below: starts the child above and ends at once, without waiting for it.
+TEST(ProcessStarter, StartsAChild) {
+    if (!environment_variable("VELDRA_TEST_STARTER")) GTEST_SKIP() << "started by the test below";
+    const auto started = start_process({
+        .program = program_path().value(),
+        .arguments = {"--gtest_filter=ProcessChild.*", "handed on"},
+        .environment = {{"VELDRA_TEST_CHILD", "1"}, {"VELDRA_TEST_STARTER", std::nullopt}},
+    });
+    std::printf("started: %s\n", started ? "yes" : started.error().message().c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// A program started anew, as after a lost graphics device, writes to the same output as the one that started it.
+TEST(Process, AStartedProgramWritesWhereItsStarterDoes) {
+    const TempFolder folder;
+    const auto ran = run_process({
+        .program = program_path().value(),
+        .arguments = {"--gtest_filter=ProcessStarter.*"},
+        .environment = {{"VELDRA_TEST_STARTER", "1"}},
+        .working_folder = folder.path(),
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(ran->output.contains("started: yes")) << ran->output;
+    EXPECT_TRUE(ran->output.contains("said: handed on|")) << ran->output;
+}
+
 TEST(Process, WindowsArgumentsCannotBreakOutOfTheirQuotes) {
     for (const auto& [argument, quoted] : {std::pair{R"(C:\a\)", R"(C:\a\)"},
                                            {"", R"("")"},

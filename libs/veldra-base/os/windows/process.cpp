@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "veldra-base/os/command_line.hpp"
 #include "veldra-base/os/windows/win32.hpp"
@@ -22,7 +24,7 @@ constexpr std::size_t longest_thread_name = 128;
 thread_local std::array<char, longest_thread_name> current_thread_name{};
 thread_local std::size_t current_thread_name_length = 0;
 
-/// Held while an inheritable pipe end is open, so that no other child of ours inherits it.
+/// Held while inheritable copies of handles are open, so that no other child of ours inherits them.
 std::mutex inheritance_mutex;
 
 struct IgnoreCase {
@@ -51,11 +53,10 @@ std::wstring environment_block(const Command& command) {
     return block + L'\0';
 }
 
-/// The standard handles of a child whose output is read: nothing to read, our output pipe, and our own error stream
-/// where there is one (a program started from the desktop has none).
+/// The standard handles of a child, inheritable copies that are ours to close once it has started.
 struct ChildHandles {
     OwnedHandle input;
-    HANDLE output = nullptr;
+    OwnedHandle output;
     OwnedHandle error;
 };
 
@@ -67,58 +68,102 @@ IoResult<OwnedHandle> inheritable_null_device(DWORD access) {
     return OwnedHandle(device);
 }
 
-IoResult<OwnedHandle> inheritable_error_stream() {
-    const HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
+/// One of our own standard streams, or the null device where we have none (a program started from the desktop).
+IoResult<OwnedHandle> inheritable_stream(DWORD which, DWORD access) {
+    const HANDLE own = GetStdHandle(which);
     HANDLE copy = nullptr;
     if (own && own != INVALID_HANDLE_VALUE &&
         DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
         return OwnedHandle(copy);
     }
-    return inheritable_null_device(GENERIC_WRITE);
+    return inheritable_null_device(access);
 }
 
-IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles* handles) {
+/// The child inherits these handles alone, not every inheritable one of ours: a socket, which is inheritable, would
+/// otherwise stay open in a program that outlives us.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(const ChildHandles& handles)
+        : handles_{handles.input.get(), handles.output.get(), handles.error.get()} {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                       handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+            DeleteProcThreadAttributeList(list);
+            return;
+        }
+        list_ = list;
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    ~InheritedHandles() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+
+    /// None when the system could not make the list.
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+private:
+    std::array<HANDLE, 3> handles_;
+    std::vector<std::byte> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+/// The caller holds `inheritance_mutex` while the handles are inheritable.
+IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles& handles, DWORD flags) {
     std::wstring line = L'"' + command.program.native() + L'"';
     for (const std::string& argument : command.arguments)
         line += L' ' + widen(quote_windows_argument(argument));
     std::wstring environment = environment_block(command);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    if (handles) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = handles->input.get();
-        startup.hStdOutput = handles->output;
-        startup.hStdError = handles->error.get();
-    }
-    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (handles ? CREATE_NO_WINDOW : 0);
+    const InheritedHandles inherited(handles);
+    if (!inherited.list()) return win32_failure();
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof(startup);
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = handles.input.get();
+    startup.StartupInfo.hStdOutput = handles.output.get();
+    startup.StartupInfo.hStdError = handles.error.get();
+    startup.lpAttributeList = inherited.list();
     const wchar_t* folder = command.working_folder.empty() ? nullptr : command.working_folder.c_str();
 
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, handles != nullptr, flags, environment.data(), folder,
-                        &startup, &child)) {
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | flags, environment.data(), folder,
+                        &startup.StartupInfo, &child)) {
         return win32_failure();
     }
     CloseHandle(child.hThread);
     return OwnedHandle(child.hProcess);
 }
 
+/// A child whose output is read: nothing to read, our output pipe, our own error stream, and no console window.
 IoResult<OwnedHandle> spawn_into_pipe(const Command& command, OwnedHandle pipe) {
     const std::scoped_lock lock(inheritance_mutex);
-    const OwnedHandle inheritable = std::move(pipe);
-    if (!SetHandleInformation(inheritable.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return win32_failure();
+    OwnedHandle output = std::move(pipe);
+    if (!SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return win32_failure();
     auto input = inheritable_null_device(GENERIC_READ);
     if (!input) return std::unexpected(input.error());
-    auto error = inheritable_error_stream();
+    auto error = inheritable_stream(STD_ERROR_HANDLE, GENERIC_WRITE);
     if (!error) return std::unexpected(error.error());
-    const ChildHandles handles{std::move(*input), inheritable.get(), std::move(*error)};
-    return spawn(command, &handles);
+    return spawn(command, {std::move(*input), std::move(output), std::move(*error)}, CREATE_NO_WINDOW);
 }
 
 } // namespace
 
 IoResult<> start_process(const Command& command) {
-    const auto child = spawn(command, nullptr);
+    // The program started goes on writing where this one does, as a child on a POSIX system does.
+    const std::scoped_lock lock(inheritance_mutex);
+    auto input = inheritable_stream(STD_INPUT_HANDLE, GENERIC_READ);
+    if (!input) return std::unexpected(input.error());
+    auto output = inheritable_stream(STD_OUTPUT_HANDLE, GENERIC_WRITE);
+    if (!output) return std::unexpected(output.error());
+    auto error = inheritable_stream(STD_ERROR_HANDLE, GENERIC_WRITE);
+    if (!error) return std::unexpected(error.error());
+    const auto child = spawn(command, {std::move(*input), std::move(*output), std::move(*error)}, 0);
     if (!child) return std::unexpected(child.error());
     return {};
 }
