@@ -23,7 +23,7 @@ FatalHook fatal_hook;
 
 /// One call: its function and source line where the program's symbols know it, else its place in another module.
 std::string frame_text(const boost::stacktrace::frame& frame) {
-    if (auto place = os::foreign_code_place(frame.address())) return *std::move(place);
+    if (auto place = os::code_place(frame.address())) return *std::move(place);
     return boost::stacktrace::to_string(frame);
 }
 

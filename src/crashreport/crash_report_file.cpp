@@ -4,14 +4,18 @@
 #include "base/folders.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/fatal.hpp"
+#include "veldra-base/os/desktop.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/window/message_box.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace halvoria::crashreport {
 namespace {
@@ -42,10 +46,18 @@ Path logs_folder() {
 std::string replace_variable(std::string text, std::string_view name, std::size_t shortest, std::string_view by) {
     const auto value = env_text(name);
     if (!value || value->size() < shortest || !is_utf8(*value)) return text;
-    text = replace_all(text, *value, by);
-    // A Windows path is also written with slashes.
-    const std::string slashed = replace_all(*value, "\\", "/");
-    return slashed == *value ? text : replace_all(text, slashed, by);
+    // The value as the system's other code pages and short names write it as well: a library that asks in the ANSI
+    // code page gets "J\xFCrgen" for "Jürgen".
+    std::vector<std::string> forms{*value};
+    std::ranges::move(os::other_spellings(*value), std::back_inserter(forms));
+    for (const std::string& form : forms) {
+        if (form.size() < shortest) continue;
+        text = replace_all(text, form, by);
+        // A Windows path is also written with slashes.
+        const std::string slashed = replace_all(form, "\\", "/");
+        if (slashed != form) text = replace_all(text, slashed, by);
+    }
+    return text;
 }
 
 std::size_t digits_at(std::string_view text, std::size_t offset) {

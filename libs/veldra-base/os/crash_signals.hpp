@@ -23,9 +23,10 @@ void catch_crash_signals(CrashSignalHandler handler);
 /// the same thread does nothing.
 void reserve_crash_stack();
 
-/// Where a code address lies that the program's own symbols cannot name, as the file name of the module that holds it
-/// and the offset into that module ("msvcrt.dll+0x1f2e"), or the bare address where no module holds it. None for the
-/// program's own code, and on systems whose symbol reader reads every loaded module's own symbols.
-std::optional<std::string> foreign_code_place(const void* address);
+/// A code address as a backtrace gives it, where the system needs a reader of its own: in the program, its function
+/// and source line ("f() at src/a.cpp:10"), else the file name of the module that holds it and the offset into it
+/// ("msvcrt.dll+0x1f2e"), or the bare address where no module holds it. Never a folder. None on systems whose
+/// stacktrace library reads every loaded module's symbols by itself.
+std::optional<std::string> code_place(const void* address);
 
 } // namespace veldra::os

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "veldra-base/io_error.hpp"
 
@@ -15,6 +16,11 @@ std::filesystem::path user_data_dir(std::string_view name);
 
 /// The language of the user's interface as a tag such as "de-DE".
 std::optional<std::string> user_locale();
+
+/// The other forms, beside UTF-8, in which programs on this system may write `text`, a name or a path in UTF-8: on
+/// Windows those of the ANSI and the console code page (where these lack a character, a near one or "?"), and for a
+/// path that exists its short 8.3 form. Only forms that differ from `text`; none elsewhere.
+std::vector<std::string> other_spellings(std::string_view text);
 
 /// Opens an "http://" or "https://" address in the default browser, without waiting. Anything else is refused,
 /// because the system's handler would just as readily run a program.

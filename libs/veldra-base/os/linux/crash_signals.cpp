@@ -86,7 +86,7 @@ void reserve_crash_stack() {
     (void)stack;
 }
 
-std::optional<std::string> foreign_code_place(const void*) {
+std::optional<std::string> code_place(const void*) {
     // The symbol reader finds each shared object's own symbols through the dynamic loader.
     return std::nullopt;
 }

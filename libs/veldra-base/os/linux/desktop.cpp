@@ -21,6 +21,11 @@ std::optional<std::string> user_locale() {
     return std::nullopt;
 }
 
+std::vector<std::string> other_spellings(std::string_view) {
+    // Names and paths are bytes here, written as they are.
+    return {};
+}
+
 std::optional<bool> show_system_error_box(std::string_view, std::string_view) {
     // The desktops differ; the caller shows a box of its own toolkit.
     return std::nullopt;

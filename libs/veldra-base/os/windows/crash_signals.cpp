@@ -1,15 +1,42 @@
 #include "veldra-base/os/crash_signals.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <io.h>
+
 #include "veldra-base/os/windows/win32.hpp"
+
+// The public calls of libbacktrace, the reader of debugging information that the stacktrace library links, as its
+// header declares them. They are declared here since that header asks for one of GCC's own build, and so that the
+// operating-system layer compiles without the Windows libraries.
+extern "C" {
+struct backtrace_state;
+using backtrace_error_callback = void (*)(void* data, const char* message, int error_number);
+using backtrace_full_callback = int (*)(void* data, std::uintptr_t pc, const char* file, int line,
+                                        const char* function);
+using backtrace_syminfo_callback = void (*)(void* data, std::uintptr_t pc, const char* symbol, std::uintptr_t value,
+                                            std::uintptr_t size);
+backtrace_state* backtrace_create_state(const char* file, int threaded, backtrace_error_callback error_callback,
+                                        void* data);
+int backtrace_pcinfo(backtrace_state* state, std::uintptr_t pc, backtrace_full_callback callback,
+                     backtrace_error_callback error_callback, void* data);
+int backtrace_syminfo(backtrace_state* state, std::uintptr_t address, backtrace_syminfo_callback callback,
+                      backtrace_error_callback error_callback, void* data);
+}
 
 namespace veldra::os {
 namespace {
@@ -25,6 +52,8 @@ constexpr SIZE_T report_thread_stack_bytes = 1024 * 1024;
 constexpr int most_pushed_slots = 4;
 /// A report names the innermost calls; an overflow's recursion would fill it with one function anyway.
 constexpr std::size_t most_frames = 100;
+/// The longest path, in UTF-16 units.
+constexpr DWORD longest_path = 32768;
 
 std::string_view exception_text(DWORD code) {
     switch (code) {
@@ -134,6 +163,69 @@ void watch_for_overflows() {
     }
 }
 
+/// A module's file, however long its path.
+std::wstring module_path(HMODULE module) {
+    std::wstring path(longest_path, L'\0');
+    path.resize(GetModuleFileNameW(module, path.data(), longest_path));
+    return path;
+}
+
+/// What the program's debugging information says of a code address.
+struct SourcePlace {
+    std::string function;
+    std::string file;
+    int line = 0;
+};
+
+void ignore_symbol_error(void*, const char*, int) {}
+
+int take_source_place(void* data, std::uintptr_t, const char* file, int line, const char* function) {
+    // Called from the innermost inlined call outwards: the last call names the function that holds the address.
+    auto& place = *static_cast<SourcePlace*>(data);
+    if (function) place.function = function;
+    if (file) place.file = file;
+    place.line = line;
+    return 0;
+}
+
+void take_symbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
+    if (symbol) static_cast<SourcePlace*>(data)->function = symbol;
+}
+
+/// The reader of the program's own debugging information. The stacktrace library would give it the program's path in
+/// the ANSI code page, cut at MAX_PATH, which names no file in a folder called beyond that code page or too deep; it
+/// is given the path in UTF-8 instead, which `backtrace_open` below opens as UTF-16. One per thread, as the library
+/// keeps it, since the reader is not made for threads that share it.
+backtrace_state* program_symbols() {
+    static const std::string* const program = new std::string(narrow(module_path(nullptr)));
+    thread_local backtrace_state* const state =
+        backtrace_create_state(program->c_str(), 0, ignore_symbol_error, nullptr);
+    return state;
+}
+
+std::string demangled(const std::string& symbol) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : symbol;
+}
+
+/// "function at file:line", or "function in program.exe" where no line is known; none for an address that the
+/// debugging information does not cover.
+std::optional<std::string> program_code_place(std::uintptr_t address, const std::string& program_name) {
+    backtrace_state* const state = program_symbols();
+    if (!state) return std::nullopt;
+    SourcePlace place;
+    backtrace_pcinfo(state, address, take_source_place, ignore_symbol_error, &place);
+    // The symbol table names the function whole, with its namespaces and parameters, where the debugging
+    // information gives only its own name.
+    backtrace_syminfo(state, address, take_symbol, ignore_symbol_error, &place);
+    if (place.function.empty()) return std::nullopt;
+    std::string text = demangled(place.function);
+    if (!place.file.empty() && place.line > 0) return text + " at " + place.file + ":" + std::to_string(place.line);
+    return text + " in " + program_name;
+}
+
 void on_abort(int) {
     std::signal(SIGABRT, SIG_DFL);
     if (const CrashSignalHandler handler = crash_handler.load()) handler("aborted", {});
@@ -158,22 +250,58 @@ void reserve_crash_stack() {
     SetThreadStackGuarantee(&reserve);
 }
 
-std::optional<std::string> foreign_code_place(const void* address) {
-    // The symbol reader knows the program's file alone, and would give an address in a system library the name of
-    // whichever of the program's functions happens to lie below it.
+std::optional<std::string> code_place(const void* address) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             static_cast<LPCWSTR>(address), &module)) {
         return "0x" + hexadecimal(reinterpret_cast<std::uintptr_t>(address));
     }
-    if (module == GetModuleHandleW(nullptr)) return std::nullopt;
-    std::array<wchar_t, MAX_PATH> path{};
-    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-    std::wstring_view name(path.data(), length);
+    const std::wstring path = module_path(module);
+    std::wstring_view name = path;
     name = name.substr(name.find_last_of(L"\\/") + 1);
     const auto offset =
         static_cast<std::uintptr_t>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module));
-    return (name.empty() ? std::string("?") : narrow(name)) + "+0x" + hexadecimal(offset);
+    const std::string place = (name.empty() ? std::string("?") : narrow(name)) + "+0x" + hexadecimal(offset);
+    // The program's symbols know the program's file alone, and would give an address in a system library the name of
+    // whichever of the program's functions happens to lie below it.
+    if (module != GetModuleHandleW(nullptr)) return place;
+    return program_code_place(reinterpret_cast<std::uintptr_t>(address), narrow(name)).value_or(place);
 }
 
 } // namespace veldra::os
+
+// The reader of debugging information opens the program's file through these two. Defined here, they take the place
+// of the reader's own, which open a name in the ANSI code page and no path longer than MAX_PATH: a name in UTF-8 is
+// opened as UTF-16, a long path in the form that Windows takes for any length. Other names are opened as before.
+
+extern "C" int backtrace_open(const char* filename, backtrace_error_callback error_callback, void* data,
+                              int* does_not_exist) {
+    if (does_not_exist) *does_not_exist = 0;
+    const auto length = static_cast<int>(std::strlen(filename));
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, filename, length, wide.data(), length)));
+    const bool drive_path = wide.size() > 2 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
+    if (drive_path && wide.size() >= MAX_PATH) {
+        std::ranges::replace(wide, L'/', L'\\');
+        wide = L"\\\\?\\" + wide;
+    }
+    const int descriptor =
+        wide.empty() ? _open(filename, _O_RDONLY | _O_BINARY) : _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        if (does_not_exist && (errno == ENOENT || errno == EACCES)) {
+            *does_not_exist = 1;
+        } else {
+            error_callback(data, filename, errno);
+        }
+    }
+    return descriptor;
+}
+
+extern "C" int backtrace_close(int descriptor, backtrace_error_callback error_callback, void* data) {
+    if (_close(descriptor) < 0) {
+        error_callback(data, "close", errno);
+        return 0;
+    }
+    return 1;
+}
