@@ -1,9 +1,13 @@
 #include "veldra-engine/gpu/meshes.hpp"
 
+#include "veldra-base/log.hpp"
+
 #include <cstring>
 
 namespace veldra::gpu {
 namespace {
+
+constexpr Logger logger{"veldra_engine::gpu"};
 
 struct Attribute {
     /// Zero for the one that every mesh has.
@@ -103,8 +107,24 @@ const GpuMesh* GpuMeshes::find(AssetId id) {
     const std::uint64_t revision = assets_.revision(id);
     if (revision == 0) return nullptr;
     auto& entry = residents_[id];
-    if (std::exchange(entry.revision, revision) != revision) entry.copy = upload(*assets_.get(id));
+    if (std::exchange(entry.revision, revision) == revision) return entry.copy.get();
+    const Mesh& mesh = *assets_.get(id);
+    if (mesh.vertices_released) {
+        // Only a new device meets such a mesh: the old one had the sole copy.
+        logger.warn("a mesh is left out: its vertices were let go");
+        entry.copy = nullptr;
+        return nullptr;
+    }
+    entry.copy = upload(mesh);
+    if (entry.copy && mesh.releases_vertices) releasable_.emplace_back(id, revision);
     return entry.copy.get();
+}
+
+void GpuMeshes::release_uploaded(Assets<Mesh>& assets) {
+    for (const auto& [id, revision] : std::exchange(releasable_, {})) {
+        Mesh* mesh = assets.revision(id) == revision ? assets.edit_unseen(id) : nullptr;
+        if (mesh) mesh->release_vertices();
+    }
 }
 
 std::unique_ptr<GpuMesh> GpuMeshes::upload(const Mesh& mesh) {

@@ -31,12 +31,18 @@ public:
     /// Uploads the mesh if it is new or modified. Null when there is no such mesh, or it has no triangle.
     const GpuMesh* find(AssetId id);
 
+    /// Lets go of the vertices of the meshes uploaded since the last call that `releases_vertices`, unless they
+    /// changed since.
+    void release_uploaded(Assets<Mesh>& assets);
+
 private:
     std::unique_ptr<GpuMesh> upload(const Mesh& mesh);
 
     Context& context_;
     const Assets<Mesh>& assets_;
     Residents<GpuMesh> residents_;
+    /// Uploaded meshes that let go of their vertices, with the revision that was uploaded.
+    std::vector<std::pair<AssetId, std::uint64_t>> releasable_;
 };
 
 } // namespace veldra::gpu

@@ -72,17 +72,19 @@ void drop_unserved_screenshots(Query<Entity, With<Screenshot>> requests, const R
     }
 }
 
-/// Lets go of the pixels that only the device needs, once it holds them; where no device is ever opened, at once.
-void release_device_pixels(Renderer* renderer, const RunMode& mode, MessageReader<AssetEvent<Image>> events,
-                           Mut<Assets<Image>> images) {
-    // Nobody can tell the change: the revision stays, and the images look the same on the device.
-    Assets<Image>& unseen = images.edit_unmarked();
-    if (renderer) renderer->release_uploaded_pixels(unseen);
+/// Lets go of the pixels of images and the vertices of meshes that only the device needs, once it holds them; where no
+/// device is ever opened, at once. A mesh keeps its box, for culling.
+template <class Asset, void (Asset::*release)()>
+void release_device_copies(Renderer* renderer, const RunMode& mode, MessageReader<AssetEvent<Asset>> events,
+                           Mut<Assets<Asset>> assets) {
+    // Nobody can tell the change: the revision stays, and the assets look the same on the device.
+    Assets<Asset>& unseen = assets.edit_unmarked();
+    if (renderer) renderer->release_uploaded(unseen);
     const auto changes = events.read();
     if (renderer || mode.draw != DrawMode::Off) return;
-    for (const AssetEvent<Image>& event : changes) {
-        if (Image* image = event.change == AssetChange::Removed ? nullptr : unseen.edit_unseen(event.id))
-            image->release_pixels();
+    for (const AssetEvent<Asset>& event : changes) {
+        if (Asset* asset = event.change == AssetChange::Removed ? nullptr : unseen.edit_unseen(event.id))
+            (asset->*release)();
     }
 }
 
@@ -115,7 +117,8 @@ void RenderPlugin::build(App& app) {
     const DrawMode mode = world.resource<RunMode>().draw;
     if (mode != DrawMode::Off) open_device(world, *this);
     if (mode == DrawMode::On) app.add(Render, group(expect_new_meshes).before(render));
-    app.add(Render, chain(render, drop_unserved_screenshots, release_device_pixels));
+    app.add(Render, chain(render, drop_unserved_screenshots, release_device_copies<Image, &Image::release_pixels>,
+                          release_device_copies<Mesh, &Mesh::release_vertices>));
 }
 
 } // namespace veldra

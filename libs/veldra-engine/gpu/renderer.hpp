@@ -32,7 +32,9 @@ public:
     std::vector<Capture> take_captures(bool wait);
 
     /// Lets go of the pixels that only the device needed, of the images uploaded since the last call.
-    void release_uploaded_pixels(Assets<Image>& images) { images_.release_uploaded(images); }
+    void release_uploaded(Assets<Image>& images) { images_.release_uploaded(images); }
+    /// Likewise for the vertices of meshes.
+    void release_uploaded(Assets<Mesh>& meshes) { painter_.release_uploaded_vertices(meshes); }
 
 private:
     /// A camera that has something to add to the frame.

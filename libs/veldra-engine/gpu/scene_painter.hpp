@@ -23,6 +23,9 @@ public:
     /// layer with each, and takes them off the list. Turning towards them then costs nothing.
     void warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras);
 
+    /// As `GpuMeshes::release_uploaded`.
+    void release_uploaded_vertices(Assets<Mesh>& meshes) { meshes_.release_uploaded(meshes); }
+
 private:
     PassFormat pass_format(Entity camera) const;
     View view_of(Entity camera) const;

@@ -85,10 +85,18 @@ Mesh Mesh::sphere(float radius, std::uint32_t sectors, std::uint32_t stacks) {
 }
 
 Aabb Mesh::bounds() const {
+    if (vertices_released) return released_bounds;
     Aabb box;
     for (const Vec3& position : positions)
         box.extend(position);
     return box;
+}
+
+void Mesh::release_vertices() {
+    if (!releases_vertices || positions.empty()) return;
+    const Aabb box = bounds();
+    // Assigning a new mesh gives the lists' memory back, where clearing them would keep it.
+    *this = Mesh{.releases_vertices = true, .vertices_released = true, .released_bounds = box};
 }
 
 } // namespace veldra

@@ -24,6 +24,12 @@ struct Mesh {
     std::vector<Vec4> weights;
     /// Three per triangle. Empty takes the vertices in order.
     std::vector<std::uint32_t> indices;
+    /// For geometry that nothing reads back or edits: its vertices and indices are let go once the device holds them,
+    /// or at once where nothing is drawn. Its box stays known.
+    bool releases_vertices = false;
+    /// The vertices were let go: the device's copy is the only one, and `bounds` gives the box that they had.
+    bool vertices_released = false;
+    Aabb released_bounds{};
 
     /// A rectangle about the origin in the x-y plane, facing +z.
     static Mesh rectangle(Vec2 size);
@@ -35,6 +41,9 @@ struct Mesh {
 
     /// The box around the positions; empty when there are none.
     Aabb bounds() const;
+
+    /// Frees the vertices and indices of a mesh that `releases_vertices`; does nothing to any other.
+    void release_vertices();
 };
 
 } // namespace veldra

@@ -119,6 +119,8 @@ void update_static_batches(StaticBatches& batches, const GameClock& clock, Asset
     for (auto entry = batches.groups.begin(); entry != batches.groups.end();) {
         auto& [key, group] = *entry;
         if (std::optional<Mesh> merged = group.merge.poll()) {
+            // The members' own geometry stays for the next merge; the merged copy is only drawn.
+            merged->releases_vertices = true;
             finish_merge(group, key.casts_shadow, meshes.add(*std::move(merged)), alive, commands);
             --merging;
         } else if (is_settled(group) && group.members.empty()) {

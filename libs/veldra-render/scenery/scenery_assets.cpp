@@ -14,6 +14,7 @@ ImagesByFile SceneryAssets::images_of(const TexturesByFile& textures) const {
 void SceneryAssets::spawn_liquids(EntityCommands parent, std::vector<LiquidSurface> surfaces,
                                   const Install& install) const {
     for (LiquidSurface& surface : surfaces) {
+        surface.mesh.releases_vertices = true;
         parent.spawn_child(MeshInstance{meshes.add(std::move(surface.mesh))},
                            MeshMaterial{liquid_material(liquid_looks, surface.type, liquid_materials, install)},
                            NotShadowCaster{});

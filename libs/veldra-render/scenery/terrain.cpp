@@ -63,6 +63,8 @@ void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& 
         std::ranges::transform(chunk.layers, material.layers.begin(), image_of);
         std::ranges::transform(chunk.heights, material.heights.begin(), image_of);
         if (chunk.alpha) material.alpha = assets.images.edit().add(*std::move(chunk.alpha));
+        // Collision and heights come from the tile's data; the mesh is only drawn.
+        chunk.mesh.releases_vertices = true;
         root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
                          MeshMaterial{materials.add(std::move(material))});
     }

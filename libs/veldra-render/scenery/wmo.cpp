@@ -35,6 +35,7 @@ void spawn_surfaces(EntityCommands root, PreparedWmo& wmo, const SceneryAssets& 
             const auto* record = surface.material < records.size() ? &records[surface.material] : nullptr;
             material = materials.add(wmo_material(record, surface.interior, images));
         }
+        surface.mesh.releases_vertices = true;
         root.spawn_child(MeshInstance{assets.meshes.add(std::move(surface.mesh))}, MeshMaterial{material},
                          Name{fmt::format("material {}", surface.material)});
     }

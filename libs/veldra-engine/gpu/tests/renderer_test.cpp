@@ -226,6 +226,61 @@ TEST(Undrawn, ImagesThatReleaseTheirPixelsLetThemGoAtOnce) {
     EXPECT_TRUE(images.get(gone)->pixels.empty()) << "pixels given anew";
 }
 
+TEST_F(Drawing, AMeshThatReleasesItsVerticesIsDrawnFromTheDevicesCopyAndCulledByItsOldBox) {
+    // The square lies six units beside its entity's origin, so only its box keeps it in view.
+    Mesh beside = Mesh::rectangle(Vec2(2));
+    for (Vec3& position : beside.positions)
+        position.x += 6;
+    beside.releases_vertices = true;
+    const auto shown = add(beside);
+    const auto kept = add(Mesh::rectangle(Vec2(2)));
+    const auto material = add(flat(red));
+    world.spawn(MeshInstance{shown}, MeshMaterial{material}, NoFrustumCulling{}, Transform::from_xyz(-8, 0, 0));
+    world.spawn(MeshInstance{kept}, MeshMaterial{add(flat(blue))}, Transform::from_xyz(3, 0, 0));
+    EXPECT_TRUE(looks_like(seen(shoot(), {-2, 0, 0}), red));
+    const auto& meshes = world.resource<Assets<Mesh>>();
+    const std::uint64_t revision = meshes.revision(shown.id());
+    EXPECT_TRUE(meshes.get(shown)->positions.empty());
+    EXPECT_TRUE(meshes.get(shown)->indices.empty());
+    EXPECT_TRUE(meshes.get(shown)->vertices_released);
+    EXPECT_EQ(meshes.get(kept)->positions.size(), 4u) << "a mesh that keeps its vertices";
+
+    // Measured only now, from the mesh without vertices: an empty box would cull it.
+    const Entity measured = world.spawn(MeshInstance{shown}, MeshMaterial{material}, Transform::from_xyz(-8, 3, 0));
+    Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-2, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {-2, 3, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), blue));
+    EXPECT_EQ(world.get<MeshBounds>(measured)->box.min, beside.bounds().min);
+    EXPECT_EQ(world.get<MeshBounds>(measured)->box.max, beside.bounds().max);
+    EXPECT_EQ(meshes.revision(shown.id()), revision);
+
+    // New vertices are uploaded and let go again.
+    edit(shown) = beside;
+    edit(material).base_color = green;
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-2, 3, 0}), green));
+    EXPECT_TRUE(meshes.get(shown)->positions.empty());
+}
+
+TEST(Undrawn, MeshesThatReleaseTheirVerticesLetThemGoAtOnceAndKeepTheirBox) {
+    App app(RunMode{.draw = DrawMode::Off});
+    app.add_plugin(RenderPlugin{});
+    auto& meshes = app.world().edit_resource<Assets<Mesh>>();
+    Mesh released = Mesh::cuboid(Vec3(2, 4, 6));
+    released.releases_vertices = true;
+    const auto gone = meshes.add(released);
+    const auto kept = meshes.add(Mesh::cuboid(Vec3(2)));
+    app.update();
+    EXPECT_TRUE(meshes.get(gone)->positions.empty());
+    EXPECT_TRUE(meshes.get(gone)->vertices_released);
+    EXPECT_EQ(meshes.get(kept)->positions.size(), Mesh::cuboid(Vec3(2)).positions.size());
+    const Entity instance = app.world().spawn(MeshInstance{gone}, Transform{});
+    app.update();
+    EXPECT_EQ(app.world().get<MeshBounds>(instance)->box.max, Vec3(1, 2, 3));
+    EXPECT_EQ(app.world().get<MeshBounds>(instance)->box.min, Vec3(-1, -2, -3));
+}
+
 TEST_F(Drawing, OnlyFramesWithAScreenshotAreDrawn) {
     app.update(3);
     EXPECT_EQ(stats().frames_drawn, 0u);
