@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +100,22 @@ bool names_only_the_programs_own_calls(const std::string& printed) {
     return foreign_seen == (os::system_name() == "Windows_NT");
 }
 
+/// Whether the call below the first that the Windows threads library makes, the runtime's thread start, which the
+/// program's symbol table lists without a name of its own, is given by name or by its place in the program, and not
+/// after whichever function lies below it.
+bool names_the_thread_start_by_its_own_name_or_place(const std::string& printed) {
+    if (os::system_name() != "Windows_NT") return true;
+    const std::vector<std::string_view> lines = split_lines(printed);
+    const auto wrapper =
+        std::ranges::find_if(lines, [](std::string_view line) { return line.contains("# pthread_create_wrapper"); });
+    if (wrapper == lines.begin() || wrapper == lines.end()) return false;
+    // "3# execute_native_thread_routine in tests.exe" or "3# tests.exe+0x5f2a10"
+    static const std::regex own_name_or_place(
+        R"(^ *[0-9]+# (execute_native_thread_routine .*|[^ ]+\.exe\+0x[0-9a-f]+)$)");
+    const std::string_view start = *std::prev(wrapper);
+    return std::regex_match(start.begin(), start.end(), own_name_or_place);
+}
+
 TEST(FatalDeathTest, ABacktraceNamesTheProgramsOwnCallsAndGivesOtherModulesTheirPlace) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     using testing::AllOf, testing::HasSubstr, testing::Truly;
@@ -104,7 +124,8 @@ TEST(FatalDeathTest, ABacktraceNamesTheProgramsOwnCallsAndGivesOtherModulesTheir
     };
     EXPECT_DEATH((print_backtrace(), std::thread([] { write_through(nullptr); }).join()),
                  AllOf(HasSubstr("# veldra::(anonymous namespace)::write_through(int*)"),
-                       Truly(names_only_the_programs_own_calls)));
+                       Truly(names_only_the_programs_own_calls),
+                       Truly(names_the_thread_start_by_its_own_name_or_place)));
 }
 
 /// Recurses until the stack has run out, in small frames, as a runaway recursion does: the fault comes when the stack

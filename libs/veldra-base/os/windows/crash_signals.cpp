@@ -188,8 +188,23 @@ int take_source_place(void* data, std::uintptr_t, const char* file, int line, co
     return 0;
 }
 
-void take_symbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
-    if (symbol) static_cast<SourcePlace*>(data)->function = symbol;
+/// A name of the program's symbol table and the address that it names.
+struct Symbol {
+    std::string name;
+    std::uintptr_t address = 0;
+};
+
+void take_symbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t value, std::uintptr_t) {
+    if (symbol) *static_cast<Symbol*>(data) = {symbol, value};
+}
+
+/// Whether the function that holds `address` begins at `start`. The symbol table gives no size: an address in a
+/// function that it lists without a name of its own (as the runtime's thread start) would take the name of whichever
+/// function lies below it. A function without unwind data, which calls nothing, cannot be checked.
+bool function_begins_at(std::uintptr_t address, std::uintptr_t start) {
+    DWORD64 image_base = 0;
+    const PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(address, &image_base, nullptr);
+    return !function || image_base + function->BeginAddress == start;
 }
 
 /// The reader of the program's own debugging information. The stacktrace library would give it the program's path in
@@ -219,7 +234,9 @@ std::optional<std::string> program_code_place(std::uintptr_t address, const std:
     backtrace_pcinfo(state, address, take_source_place, ignore_symbol_error, &place);
     // The symbol table names the function whole, with its namespaces and parameters, where the debugging
     // information gives only its own name.
-    backtrace_syminfo(state, address, take_symbol, ignore_symbol_error, &place);
+    Symbol symbol;
+    backtrace_syminfo(state, address, take_symbol, ignore_symbol_error, &symbol);
+    if (!symbol.name.empty() && function_begins_at(address, symbol.address)) place.function = std::move(symbol.name);
     if (place.function.empty()) return std::nullopt;
     std::string text = demangled(place.function);
     if (!place.file.empty() && place.line > 0) return text + " at " + place.file + ":" + std::to_string(place.line);
