@@ -165,7 +165,7 @@ void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images)
         if (shadow.ring > 0.0f) {
             // Whole pixels, so that the copies reuse the glyphs of the atlas.
             const float ring = std::max(std::round(shadow.ring * scale), 1.0f);
-            for (const Vec2 direction : ring_directions)
+            for (const Vec2& direction : ring_directions)
                 paint_text(node, tree.placement(id), direction * ring, shade, images);
         }
         paint_text(node, tree.placement(id), shadow.offset * scale, shade, images);
