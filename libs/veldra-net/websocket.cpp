@@ -134,7 +134,7 @@ struct WebSocket::State {
         asio::async_connect(connection->socket(), connection->addresses, Completion{connection});
         if (auto connected = finish(deadline); !connected) return connected;
         error_code ignored;
-        connection->socket().set_option(tcp::no_delay(true), ignored);
+        (void)connection->socket().set_option(tcp::no_delay(true), ignored);
         return {};
     }
 
@@ -163,7 +163,12 @@ struct WebSocket::State {
 WebSocket::WebSocket() : state_(std::make_unique<State>()) {}
 
 WebSocket::~WebSocket() {
-    drop();
+    // Unlike `drop`, runs no handler, since one could throw: the context discards those of the cancelled operations
+    // unrun, and with them the last hold on the connection.
+    if (const auto& connection = state_->connection) {
+        error_code ignored;
+        (void)connection->socket().close(ignored);
+    }
 }
 
 Outcome WebSocket::connect(std::string_view url, Duration limit) {
@@ -217,7 +222,7 @@ void WebSocket::drop() {
     if (!connection) return;
     error_code ignored;
     connection->resolver.cancel();
-    connection->socket().close(ignored);
+    (void)connection->socket().close(ignored);
     state_->io.poll();
 }
 
