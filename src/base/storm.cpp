@@ -55,7 +55,7 @@ std::optional<StormSeed> weather_override() {
     if (!text) return std::nullopt;
     if (*text == "off") return StormSeed{};
     if (*text == "always") return StormSeed{endless_storm_seed};
-    if (const auto seed = parse_number<std::uint64_t>(*text)) return StormSeed{*seed};
+    if (const auto seed = parse_number<std::uint64_t>(*text)) return StormSeed{seed};
     return std::nullopt;
 }
 

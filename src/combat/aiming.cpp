@@ -32,7 +32,7 @@ std::optional<Vec3> aim_spot(const course::Course& course, const render::WorldCo
     const Vec3 offset = course.offset_of(*piece);
     const auto top = course::top_height_at(course.pieces[*piece], aimed - offset);
     if (!top) return std::nullopt;
-    const Vec3 spot(aimed.x, *top + offset.y, aimed.z);
+    Vec3 spot(aimed.x, *top + offset.y, aimed.z);
     const float reach = distance(caster, spot);
     if (!(reach >= nearest_spot && reach <= range)) return std::nullopt;
 

@@ -209,6 +209,7 @@ float kit_duration(const Effect& effect) {
 
 std::vector<render::KitModel> worn_models(const std::vector<Attach>& attached) {
     std::vector<render::KitModel> models;
+    models.reserve(attached.size());
     for (const Attach& attach : attached) {
         models.push_back({.model = attach.model,
                           .attachment = attach.attachment,

@@ -73,6 +73,7 @@ std::optional<LevelFile> level_of(const BuiltFrom& request, const BuildInputs& i
 
 std::optional<Course> build_from_level(const LevelFile& level, const Site& site, const BuildInputs& inputs) {
     std::vector<std::uint32_t> ids;
+    ids.reserve(level.pieces.size());
     for (const PieceFile& piece : level.pieces)
         ids.push_back(piece.fdid);
     ShapeTable shapes = load_course_model(std::move(ids), inputs);

@@ -62,9 +62,10 @@ const Theme& trap_theme(const Course& course, const CourseTrap& trap) {
     return section_theme(site_row(course.site), section == 0 ? 0 : section - 1);
 }
 
-std::int8_t spike_reach(float span) {
+/// At most as many rows as a part's row number can count.
+int spike_reach(float span) {
     const float rows = std::ceil(span * spike_rows_per_span);
-    return std::isnan(rows) ? std::int8_t{0} : static_cast<std::int8_t>(std::clamp(rows, -128.0f, 127.0f));
+    return std::isnan(rows) ? 0 : static_cast<int>(std::clamp(rows, -128.0f, 127.0f));
 }
 
 void spawn_part(Commands& commands, const CourseTrap& trap, std::size_t index, const PartModel& part,

@@ -119,6 +119,7 @@ std::vector<OwnTrack> newest_first(const Path& folder, Needs needs) {
     std::vector<Listed> entries = read_entries(folder, needs);
     std::ranges::stable_sort(entries, [](const Listed& a, const Listed& b) { return a.modified > b.modified; });
     std::vector<OwnTrack> tracks;
+    tracks.reserve(entries.size());
     for (Listed& entry : entries)
         tracks.push_back(std::move(entry.track));
     return tracks;

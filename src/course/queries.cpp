@@ -89,7 +89,8 @@ Vec3 start_spot(const Course& course, std::size_t slot) {
     const RouteNode& start = course.route.front();
     const Vec3 forward = horizontal_direction(start.position, start.takeoff, Vec3(0.0f, 0.0f, -1.0f));
     const float column = static_cast<float>(slot % 3) - 1.0f;
-    const auto row = static_cast<float>(slot / 3);
+    const std::size_t row_number = slot / 3;
+    const auto row = static_cast<float>(row_number);
     for (const float spacing : {1.3f, 0.9f, 0.6f}) {
         const Vec3 spot = start.position + spacing * column * left_of(forward) - (first_row + spacing * row) * forward;
         const auto top = top_height_at(course.pieces[start.piece], spot);

@@ -387,6 +387,7 @@ private:
 
     void log_totals() const {
         std::vector<std::string> steps;
+        steps.reserve(step_stats_.size());
         for (const StepStats& stats : step_stats_) {
             steps.push_back(fmt::format("({}, {}, {})", stats.tries, step_kind_name(stats.kind), stats.successes));
         }

@@ -59,7 +59,7 @@ std::string place_hint(const Editor& editor) {
     if (editor.placing.zone && editor.placing.zone->too_high)
         return translate("editor-hint-lower", {{"why", *editor.placing.zone->too_high}});
     if (!editor.placing.aim) return translate("editor-hint-aim");
-    const std::string verdict = signed_metres(!editor.placing.aim->works, editor.placing.aim->text);
+    std::string verdict = signed_metres(!editor.placing.aim->works, editor.placing.aim->text);
     if (!editor.placing.aim->ok) return verdict;
     std::string how = verdict;
     while (how.ends_with('.'))
