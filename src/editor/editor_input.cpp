@@ -320,6 +320,7 @@ void editor_input(EditorInput input) {
     if (editor.typing == Typing::None) nudge(editor, input.keys, ctrl, shift, view);
 
     std::vector<CameraHandle> handles;
+    handles.reserve(cameras.size());
     for (const EditorCamera& entry : cameras)
         handles.push_back({entry.orbit, entry.active});
     ActionContext context{.commands = &input.commands,

@@ -116,9 +116,7 @@ void watch_editor_data(Commands commands, std::optional<Ref<render::Install>> in
             return path ? std::optional<std::string>(*path) : std::nullopt;
         },
         .name_of = [data](std::uint32_t fdid, std::string_view fallback) -> std::string {
-            const auto path = data.storage().path_for_file_id(fdid);
-            return model_name(current_language(), path ? std::optional<std::string_view>(*path) : std::nullopt,
-                              fallback);
+            return model_name(current_language(), data.storage().path_for_file_id(fdid), fallback);
         },
     });
 }

@@ -44,8 +44,8 @@ void outline(Gizmos& lines, const PlacedPiece& piece, Color colour) {
     const std::array<Vec2, 4> corners{print.point_at({-1, -1}, grow), print.point_at({1, -1}, grow),
                                       print.point_at({1, 1}, grow), print.point_at({-1, 1}, grow)};
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const Vec2 a = corners[i];
-        const Vec2 b = corners[(i + 1) % corners.size()];
+        const Vec2& a = corners[i];
+        const Vec2& b = corners[(i + 1) % corners.size()];
         lines.line(from_xz(a, piece.bottom), from_xz(b, piece.bottom), colour);
         lines.line(from_xz(a, piece.top), from_xz(b, piece.top), colour);
         lines.line(from_xz(a, piece.bottom), from_xz(a, piece.top), colour);

@@ -18,7 +18,6 @@ namespace halvoria::menu {
 namespace {
 
 using course::OwnTrack;
-using course::SiteId;
 
 constexpr std::size_t own_rows_per_page = 6;
 constexpr std::uint8_t max_strength = 2;
