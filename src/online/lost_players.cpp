@@ -146,7 +146,8 @@ void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& not
             }
             return;
         }
-        if ((race.answers = noted_climbers(notes, race.me, race.at))) {
+        race.answers = noted_climbers(notes, race.me, race.at);
+        if (race.answers) {
             logger.info("together: nobody knows where we were, as noted here");
         } else {
             logger.info("together: nobody knows where we were, from the start");

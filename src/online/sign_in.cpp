@@ -38,10 +38,10 @@ struct Identity {
 
 std::optional<Identity> find_identity(const Online& online) {
     if (auto name = text_switch("HALVORIA_DEV_NAME")) return Identity{auth::Dev{.name = std::move(*name)}, true};
-    auto dev_guest = text_switch("HALVORIA_DEV_GUEST");
-    const bool made_up = dev_guest.has_value();
-    if (auto name = made_up ? std::move(dev_guest) : online.guest_name)
-        return Identity{auth::Guest{.key = guest_key(guest_key_file()), .name = std::move(*name)}, made_up};
+    auto guest = text_switch("HALVORIA_DEV_GUEST");
+    const bool made_up = guest.has_value();
+    if (!made_up) guest = online.guest_name;
+    if (guest) return Identity{auth::Guest{.key = guest_key(guest_key_file()), .name = std::move(*guest)}, made_up};
     if (auto account = load_stored_account()) return Identity{auth::BattleNet{.token = account->access_token}};
     return std::nullopt;
 }

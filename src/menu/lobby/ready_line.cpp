@@ -75,7 +75,7 @@ void update_ready_line(ReadyLineNodes nodes, float elapsed, const online::Online
 void lobby_ready_line(ReadyLineNodes nodes, const RealClock& clock, const online::Online* online,
                       const friends::GroupReady* ready, const MenuPicker& picker, const LobbyBrowse& browse,
                       Local<float> last_request) {
-    update_ready_line(std::move(nodes), clock.elapsed(), online, ready && ready->ready, picker, browse, *last_request);
+    update_ready_line(nodes, clock.elapsed(), online, ready && ready->ready, picker, browse, *last_request);
 }
 
 } // namespace halvoria::menu::lobby
