@@ -65,7 +65,7 @@ void sync_listed(online::Online* online, const Settings& settings) {
     const std::optional<bool> listed = listed_to_send(*online, settings);
     if (!listed) return;
     online->send(online::to_server::SetListed{.shown = *listed});
-    online->listed_sent = *listed;
+    online->listed_sent = listed;
 }
 
 void BoardsPlugin::build(App& app) {

@@ -19,7 +19,6 @@ namespace {
 
 using veldra::online::BoardEntry;
 using veldra::online::Player;
-using veldra::online::RankEntry;
 
 constexpr std::array<std::string_view, 24> name_stems{
     "Gipfelwolf",  "Felsenfuchs",  "Schneehase",  "Sturmlerche",  "Eisbaer",      "Nebelkraehe",

@@ -404,7 +404,7 @@ void note_falls(const BotBody& body, const course::Course& course) {
 
 std::optional<Vec3> steer_in_air(const BotBody& body, const course::Course& course) {
     if (!body.bot.goal || *body.bot.goal >= course.route.size()) return std::nullopt;
-    const Vec3 goal = course.route[*body.bot.goal].position;
+    Vec3 goal = course.route[*body.bot.goal].position;
     // A pad's throw already lands on the goal; steering, or a rescue cast at a goal that is still above and
     // ahead at the throw, would only carry the racer off its arc.
     if (has_trap(course, body.racer.node, TrapKind::Pad)) {
