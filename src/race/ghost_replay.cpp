@@ -37,7 +37,9 @@ void spawn_ghost(Commands commands, GhostRun run, std::optional<std::string> nam
     if (run.samples.empty()) return;
     const GhostSample start = ghost_pose(run.samples, 0.0f).value_or(run.samples.front());
     const Color colour = name ? record_ghost_colour : own_ghost_colour;
-    commands.spawn(hero_look(clamped_hero(run.hero), install), ghost_unit(), render::Puppet{},
+    // Read before the run moves into the ghost: the arguments may be made in any order.
+    const Hero& hero = clamped_hero(run.hero);
+    commands.spawn(hero_look(hero, install), ghost_unit(), render::Puppet{},
                    Transform{start.position, rotation_y(start.heading), Vec3(1.0f)},
                    Ghost{std::move(run), std::move(name)}, render::SpiritLook{colour});
 }

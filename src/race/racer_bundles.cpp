@@ -97,7 +97,7 @@ Entity new_bot_racer(Commands commands, const render::Install* install, const co
     racer.skill = skill_of(spec.rating);
     return commands
         .spawn(hero_look(hero, install), racer_unit(), render::FollowGround{}, racer_footsteps(), place,
-               std::move(racer), HeroOf{spec.hero}, std::move(bot), loadout, combat::Cooldowns{}, combat::Buffs{},
+               std::move(racer), HeroOf{spec.hero}, bot, loadout, combat::Cooldowns{}, combat::Buffs{},
                combat::Intent{})
         .id();
 }
