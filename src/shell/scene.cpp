@@ -81,7 +81,7 @@ float stream_radius(const course::Site& site, std::uint8_t view) {
 }
 
 IVec2 map_tile_of(Vec2 wow_point) {
-    constexpr float tiles_to_middle = formats::tiles_per_map_side / 2;
+    constexpr float tiles_to_middle = static_cast<float>(formats::tiles_per_map_side) / 2.0f;
     return {floor_to<int>(tiles_to_middle - wow_point.y / formats::terrain_tile_size),
             floor_to<int>(tiles_to_middle - wow_point.x / formats::terrain_tile_size)};
 }

@@ -224,7 +224,8 @@ void advance_take(FilmWorld& world, FilmScene& scene, Commands commands) {
         take.next_capture += capture_interval;
         commands.spawn(Screenshot::of(clips.capture_target))
             .observe([frames = take.frames](On<ScreenshotCaptured> shot) {
-                frames->add_capture(std::move(shot->picture.pixels));
+                // An event is shared by its observers, so its pixels are copied.
+                frames->add_capture(shot->picture.pixels);
             });
     }
     if (take.elapsed >= take.end + capture_grace && take.frames->encoded_count() >= take.frames_numbered)

@@ -84,8 +84,8 @@ std::optional<std::size_t> find_ability(const combat::AbilityList& abilities, st
 
 std::optional<combat::Loadout> cast_loadout(const combat::AbilityList& abilities, const CastMember& member) {
     std::array<std::size_t, 4> firsts{};
-    for (std::uint8_t slot = 0; slot < firsts.size(); ++slot) {
-        const auto in_slot = abilities_in_slot(abilities, slot);
+    for (std::size_t slot = 0; slot < firsts.size(); ++slot) {
+        const auto in_slot = abilities_in_slot(abilities, static_cast<std::uint8_t>(slot));
         if (in_slot.empty()) return std::nullopt;
         firsts[slot] = in_slot.front();
     }
