@@ -53,12 +53,13 @@ void log_settings(Ref<Settings> settings, Local<std::string> last_text) {
 void log_window(Ref<Window> window, Local<UVec2> last_size) {
     if (!window.is_changed()) return;
     const UVec2 size = window->size;
-    const UVec2 last = *last_size;
+    const UVec2& last = *last_size;
     if (size.x == last.x && (last.x == 0 || size.y == last.y)) return;
     if (size.x != last.x && size.x == 0) return;
-    *last_size = size;
     // The first size is in the machine line already.
-    if (last.x == 0) return;
+    const bool first = last.x == 0;
+    *last_size = size;
+    if (first) return;
     logger.info("window: {}x{} ({})", size.x, size.y, window_mode_text(*window));
 }
 
