@@ -30,8 +30,9 @@ std::string frame_text(const boost::stacktrace::frame& frame) {
 /// The faulting thread's calls where the system handed them over, else the calls that led here, one a line.
 std::string backtrace_text(std::span<void* const> frames) {
     const boost::stacktrace::stacktrace trace =
-        frames.empty() ? boost::stacktrace::stacktrace()
-                       : boost::stacktrace::stacktrace::from_dump(frames.data(), frames.size_bytes());
+        frames.empty()
+            ? boost::stacktrace::stacktrace()
+            : boost::stacktrace::stacktrace::from_dump(static_cast<const void*>(frames.data()), frames.size_bytes());
     std::string text;
     for (std::size_t i = 0; i < trace.size(); ++i)
         fmt::format_to(std::back_inserter(text), "{:2}# {}\n", i, frame_text(trace[i]));
