@@ -71,7 +71,7 @@ void show_hero(const render::Install* install, const RaceChoice& choice, const H
     float turn = base_turn;
     if (const auto measured = measure.on()) {
         // Every hero is measured in the same pose, whatever the player points at.
-        shown.set(ShownHero{*measured});
+        shown.set(ShownHero{measured});
     } else {
         const std::size_t wanted = preview.hero.value_or(choice.hero) % hero_count;
         for (auto [model, framed, transform, visibility] : models)
