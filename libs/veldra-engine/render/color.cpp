@@ -59,6 +59,7 @@ Vec4 Color::to_oklab() const {
 
 std::array<std::uint8_t, 4> Color::to_srgb8() const {
     const auto byte = [](float value) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): only positive values get here, where this is rounding.
         return value > 0 ? static_cast<std::uint8_t>(std::min(value, 1.0f) * 255 + 0.5f) : std::uint8_t{0};
     };
     return {byte(r), byte(g), byte(b), byte(a)};
