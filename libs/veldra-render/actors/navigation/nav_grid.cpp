@@ -135,7 +135,7 @@ bool NavBlock::is_current(const Ground& ground) const {
 
 std::span<const Surface> NavBlock::column(IVec2 cell) const {
     const IVec2 inside = cell - first_cell_;
-    const auto index = static_cast<std::size_t>(inside.y * side + inside.x);
+    const auto index = static_cast<std::size_t>(inside.y) * side + static_cast<std::size_t>(inside.x);
     return std::span(surfaces_).subspan(starts_[index], starts_[index + 1] - starts_[index]);
 }
 
