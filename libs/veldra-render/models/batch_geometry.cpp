@@ -33,7 +33,7 @@ void add_vertex(Mesh& mesh, const formats::M2Vertex& vertex, std::size_t bone_co
     Vec4& weights = mesh.weights.emplace_back(0.0f);
     const int total = std::accumulate(vertex.bone_weights.begin(), vertex.bone_weights.end(), 0);
     if (total == 0) weights.x = 1.0f;
-    for (std::uint8_t i = 0; i < bones.size(); ++i) {
+    for (std::size_t i = 0; i < bones.size(); ++i) {
         if (vertex.bone_weights[i] == 0) continue;
         bones[i] = static_cast<std::uint16_t>(std::min<std::size_t>(vertex.bone_indices[i], bone_count - 1));
         weights[i] = static_cast<float>(vertex.bone_weights[i]) / static_cast<float>(total);

@@ -25,6 +25,7 @@ Vec4 read_pixel(const std::uint8_t* pixel) {
 
 void write_pixel(std::uint8_t* pixel, Vec4 color) {
     for (int channel = 0; channel < 4; ++channel) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): the value is clamped to be positive, where this is rounding.
         pixel[channel] = static_cast<std::uint8_t>(clamp01(color[channel]) * 255.0f + 0.5f);
     }
 }

@@ -128,7 +128,8 @@ void forget_tiles(Removed<TerrainSpawned> removed, Mut<TerrainHeights> heights, 
 } // namespace
 
 IVec2 tile_at(Vec3 point) {
-    return cell_of(xz(point) / formats::terrain_tile_size + float{formats::tiles_per_map_side / 2}, 1.0f);
+    return cell_of(xz(point) / formats::terrain_tile_size + static_cast<float>(formats::tiles_per_map_side) / 2.0f,
+                   1.0f);
 }
 
 void TerrainPlugin::build(App& app) {

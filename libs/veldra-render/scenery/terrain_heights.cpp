@@ -62,10 +62,10 @@ ChunkColours blend_chunk_colour_map(std::span<const formats::TextureLayer> layer
         const LayerWeights weights = cell_weights(layers, cell);
         Vec3 sum{0.0f};
         float total = 0.0f;
-        for (std::uint8_t layer = 0; layer < layers.size(); ++layer) {
+        for (std::size_t layer = 0; layer < layers.size(); ++layer) {
             sum += Vec3(colours[layer][0], colours[layer][1], colours[layer][2]) * weights[layer];
             total += weights[layer];
-            if (weights[layer] >= weights[map.dominant[cell]]) map.dominant[cell] = layer;
+            if (weights[layer] >= weights[map.dominant[cell]]) map.dominant[cell] = static_cast<std::uint8_t>(layer);
         }
         const Vec3 blend = sum / std::max(total, 1e-6f);
         map.rgb[cell] = {saturate_cast<std::uint8_t>(blend.x), saturate_cast<std::uint8_t>(blend.y),

@@ -87,7 +87,7 @@ void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, c
     layers = layers.first(std::min(layers.size(), most_layers));
     surface.params.layer_count = static_cast<std::uint32_t>(layers.size());
     if (layers.size() > 1) surface.alpha = alpha_image(layers.subspan(1));
-    for (std::uint8_t slot = 0; slot < layers.size(); ++slot) {
+    for (std::size_t slot = 0; slot < layers.size(); ++slot) {
         const std::size_t texture = layers[slot].texture;
         const std::uint32_t scale = std::min(element_or(textures.texture_scales, texture), largest_texture_scale);
         const TextureHeightParams height = element_or(textures.height_params, texture);
