@@ -87,6 +87,7 @@ struct TransformRule {
 
     const Value& refresh(Entity entity, const Value& above) const {
         const auto row = placed.get(entity);
+        // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): `above` is an entity's or a static, no temporary.
         if (!row) return above;
         auto [local, global] = *row;
         global.set(above * local);
@@ -106,6 +107,7 @@ struct VisibilityRule {
 
     const Value& refresh(Entity entity, const Value& above) const {
         const auto row = shown.get(entity);
+        // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): `above` is an entity's or a static, no temporary.
         if (!row) return above;
         auto [inherited, visibility, layers] = *row;
         const bool decides = visibility && *visibility != Visibility::Inherited;

@@ -6,9 +6,11 @@
 #include <memory>
 #include <span>
 
+// NOLINTBEGIN(readability-identifier-naming): the libraries' own names, declared ahead of their headers.
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 struct hb_font_t;
+// NOLINTEND(readability-identifier-naming)
 
 namespace veldra::ui {
 
