@@ -6,6 +6,7 @@
 #include <map>
 
 union SDL_Event;
+// NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming): SDL's name, ahead of its header.
 struct _SDL_GameController;
 
 namespace veldra {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-struct SDL_KeyboardEvent;
+struct SDL_KeyboardEvent; // NOLINT(readability-identifier-naming): SDL's name, declared ahead of its header.
 
 namespace veldra {
 

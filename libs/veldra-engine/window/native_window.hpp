@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+// NOLINTBEGIN(readability-identifier-naming): the libraries' own names, declared ahead of their headers.
 struct SDL_Window;
 struct VkInstance_T;
 struct VkSurfaceKHR_T;
+// NOLINTEND(readability-identifier-naming)
 
 namespace veldra {
 
