@@ -1,5 +1,7 @@
 #include "veldra-net/url.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "veldra-base/environment.hpp"
