@@ -1,5 +1,7 @@
 #include "online/streamer_chat.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace halvoria {
