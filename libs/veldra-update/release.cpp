@@ -67,6 +67,29 @@ bool valid_file(std::string_view file) {
     }
 }
 
+bool valid_sha256(std::string_view sha256) {
+    return sha256.size() == sha256_length &&
+           every_char(sha256, [](unsigned char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); });
+}
+
+bool valid_size(std::uint64_t size) {
+    return size != 0 && size <= largest_release;
+}
+
+/// Each a plain DLL name, so that no note can place anything else beside the program (its own file, the update's
+/// files, settings), and no two the same file on a system that ignores case.
+bool valid_libraries(const std::vector<ReleaseLibrary>& libraries) {
+    if (libraries.size() > library_count_limit) return false;
+    std::vector<std::string> names;
+    for (const ReleaseLibrary& library : libraries) {
+        if (!valid_file(library.file) || !valid_size(library.size) || !valid_sha256(library.sha256)) return false;
+        std::string name = ascii_lower(library.name());
+        if (!name.ends_with(".dll") || name.size() == 4 || std::ranges::find(names, name) != names.end()) return false;
+        names.push_back(std::move(name));
+    }
+    return true;
+}
+
 bool valid_notes(const std::vector<std::string>& notes) {
     return notes.size() <= note_count_limit && std::ranges::all_of(notes, [](const std::string& note) {
                return char_count(note) <= note_length_limit && !has_control(note);
@@ -75,12 +98,29 @@ bool valid_notes(const std::vector<std::string>& notes) {
 
 } // namespace
 
+static Record<ReleaseLibrary> record_of(const ReleaseLibrary*) {
+    return {"ReleaseLibrary",
+            {field<&ReleaseLibrary::file>("file"), field<&ReleaseLibrary::size>("size"),
+             field<&ReleaseLibrary::sha256>("sha256")}};
+}
+
 static Record<Release> record_of(const Release*) {
     return {"Release",
             {field<&Release::app>("app"), field<&Release::release>("release"), field<&Release::version>("version"),
              field<&Release::build>("build").defaulted(), field<&Release::file>("file"), field<&Release::size>("size"),
              field<&Release::sha256>("sha256"), field<&Release::notes>("notes").defaulted(),
-             field<&Release::date>("date").defaulted()}};
+             field<&Release::date>("date").defaulted(), field<&Release::libraries>("libraries").defaulted()}};
+}
+
+std::string ReleaseLibrary::name() const {
+    return file.substr(file.rfind('/') + 1);
+}
+
+std::uint64_t Release::total_size() const {
+    std::uint64_t total = size;
+    for (const ReleaseLibrary& library : libraries)
+        total += library.size;
+    return total;
 }
 
 std::optional<UpdateError> Release::check() const {
@@ -90,12 +130,11 @@ std::optional<UpdateError> Release::check() const {
         !every_char(build, [](unsigned char c) { return is_ascii_alphanumeric(c); }))
         return UpdateError::invalid("Build");
     if (!valid_file(file)) return UpdateError::invalid("Dateipfad");
-    if (size == 0 || size > largest_release) return UpdateError::invalid("Größe");
-    if (sha256.size() != sha256_length ||
-        !every_char(sha256, [](unsigned char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); }))
-        return UpdateError::invalid("Prüfsumme");
+    if (!valid_size(size)) return UpdateError::invalid("Größe");
+    if (!valid_sha256(sha256)) return UpdateError::invalid("Prüfsumme");
     if (!valid_notes(notes)) return UpdateError::invalid("Hinweise");
     if (date.size() > date_length_limit || has_control(date)) return UpdateError::invalid("Datum");
+    if (!valid_libraries(libraries)) return UpdateError::invalid("Bibliotheken");
     return std::nullopt;
 }
 

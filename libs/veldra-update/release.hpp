@@ -35,6 +35,24 @@ struct UpdateError {
     bool operator==(const UpdateError&) const = default;
 };
 
+/// A library that the program loads from its own folder, shipped with the release and placed beside the program
+/// under the last segment of its path.
+struct ReleaseLibrary {
+    /// Relative to the channel address.
+    std::string file;
+    std::uint64_t size = 0;
+    /// Lower-case hexadecimal.
+    std::string sha256;
+
+    /// The file name beside the program.
+    [[nodiscard]] std::string name() const;
+
+    bool operator==(const ReleaseLibrary&) const = default;
+};
+
+/// Most libraries a release may carry.
+constexpr std::size_t library_count_limit = 64;
+
 struct Release {
     std::string app;
     std::uint64_t release = 0;
@@ -47,6 +65,12 @@ struct Release {
     std::string sha256;
     std::vector<std::string> notes;
     std::string date;
+    /// Replaced or added beside the program together with it; a program that knows no libraries takes the program
+    /// file alone.
+    std::vector<ReleaseLibrary> libraries;
+
+    /// Bytes of the program and its libraries.
+    [[nodiscard]] std::uint64_t total_size() const;
 
     /// The first broken field rule, as `Invalid` with the field's label.
     [[nodiscard]] std::optional<UpdateError> check() const;

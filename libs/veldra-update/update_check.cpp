@@ -68,22 +68,37 @@ UpdateError creation_error(const IoError& error) {
     return UpdateError::io(error);
 }
 
-/// Streams the program file into the download file, checking size and hash on the way.
+/// One file of a release: the program or a library.
+struct ReleaseFile {
+    std::string_view file;
+    std::uint64_t size = 0;
+    std::string_view sha256;
+    Path target;
+};
+
+/// Streams each file of a release to its download place, checking its size and hash on the way; the progress counts
+/// the bytes of all of them.
 class Download {
 public:
-    Download(const Updater& updater, const Release& release, StatusSlot& slot)
-        : updater_(updater), release_(release), slot_(slot) {
+    Download(const Release& release, StatusSlot& slot) : release_(release), slot_(slot) {
         buffer_.reserve(download_block);
     }
 
-    std::optional<UpdateError> run(const std::string& address) {
-        (void)remove_file(updater_.download);
-        auto file = os::File::open(updater_.download, os::FileMode::CreateNew);
+    std::optional<UpdateError> run(const std::string& address, const ReleaseFile& target) {
+        (void)remove_file(target.target);
+        auto file = os::File::open(target.target, os::FileMode::CreateNew);
         if (!file) return creation_error(file.error());
         file_ = std::move(*file);
+        target_ = &target;
+        count_ = 0;
+        received_ = 0;
+        buffer_.clear();
+        digest_ = Sha256Stream{};
+        failure_.reset();
         auto failure = fetch(address);
         file_.reset();
-        if (failure) (void)remove_file(updater_.download);
+        done_before_ += count_;
+        if (failure) (void)remove_file(target.target);
         return failure;
     }
 
@@ -91,11 +106,11 @@ private:
     std::optional<UpdateError> fetch(const std::string& address) {
         // The body is cut by the sink as soon as it passes the announced size, so that the excess counts as `Size`
         // rather than as a network fault.
-        const auto request =
-            channel_request(address + "/" + release_.file, file_timeout, std::numeric_limits<std::uint64_t>::max());
+        const auto request = channel_request(address + "/" + std::string(target_->file), file_timeout,
+                                             std::numeric_limits<std::uint64_t>::max());
         const auto streamed = net::http_stream(request, [&](ByteView piece) {
             received_ += piece.size();
-            if (received_ > release_.size) {
+            if (received_ > target_->size) {
                 failure_ = UpdateError{UpdateError::Kind::Size, {}};
                 return false;
             }
@@ -110,15 +125,15 @@ private:
         if (failure_) return failure_;
         if (!streamed) return UpdateError::network(streamed.error().text);
         if (!buffer_.empty() && !write_block()) return failure_;
-        if (count_ != release_.size) return UpdateError{UpdateError::Kind::Size, {}};
-        if (to_hex(digest_.finish()) != release_.sha256) return UpdateError{UpdateError::Kind::Checksum, {}};
+        if (count_ != target_->size) return UpdateError{UpdateError::Kind::Size, {}};
+        if (to_hex(digest_.finish()) != target_->sha256) return UpdateError{UpdateError::Kind::Checksum, {}};
         if (auto synced = file_->sync(); !synced) return UpdateError::io(synced.error());
         return std::nullopt;
     }
 
     bool write_block() {
         count_ += buffer_.size();
-        if (count_ > release_.size) {
+        if (count_ > target_->size) {
             failure_ = UpdateError{UpdateError::Kind::Size, {}};
             return false;
         }
@@ -128,20 +143,43 @@ private:
             return false;
         }
         buffer_.clear();
-        set_status(slot_, StatusLoading{count_, release_.size, release_.version});
+        set_status(slot_, StatusLoading{done_before_ + count_, release_.total_size(), release_.version});
         return true;
     }
 
-    const Updater& updater_;
     const Release& release_;
     StatusSlot& slot_;
+    const ReleaseFile* target_ = nullptr;
     std::optional<os::File> file_;
     Bytes buffer_;
     Sha256Stream digest_;
     std::uint64_t count_ = 0;
     std::uint64_t received_ = 0;
+    std::uint64_t done_before_ = 0;
     std::optional<UpdateError> failure_;
 };
+
+/// Downloads the program, then its libraries into a folder of their own; leaves nothing of a failed download.
+std::optional<UpdateError> download_release(const Updater& updater, const Release& release, StatusSlot& slot,
+                                            const std::string& address) {
+    Download download(release, slot);
+    if (auto failure = download.run(address, {release.file, release.size, release.sha256, updater.download}))
+        return failure;
+    (void)remove_folder(updater.download_libraries);
+    if (release.libraries.empty()) return std::nullopt;
+    std::optional<UpdateError> failure;
+    if (auto made = create_folders(updater.download_libraries); !made) failure = creation_error(made.error());
+    for (const ReleaseLibrary& library : release.libraries) {
+        if (failure) break;
+        failure = download.run(address, {library.file, library.size, library.sha256,
+                                         updater.download_libraries / path_from_text(library.name())});
+    }
+    if (failure) {
+        (void)remove_file(updater.download);
+        (void)remove_folder(updater.download_libraries);
+    }
+    return failure;
+}
 
 std::expected<Release, UpdateError> fetch_note(const std::string& address, const Ed25519Key& key) {
     const auto response = net::http_request(channel_request(address + "/update.json", note_timeout, note_size_limit));
@@ -209,13 +247,15 @@ void update_task(const UpdateConfig& config, const Updater& updater, StatusSlot&
         {
             // Also while no byte arrives: the lock is what keeps another copy off the download file.
             const LockRefresh refresh(updater.lock, lock_refresh);
-            failure = Download(updater, *release, slot).run(*address);
+            failure = download_release(updater, *release, slot, *address);
             if (!failure) {
-                const State placed{.from = config.build,
-                                   .to = release->release,
-                                   .version = release->version,
-                                   .notes = release->notes,
-                                   .tries = 0};
+                State placed{.from = config.build,
+                             .to = release->release,
+                             .version = release->version,
+                             .notes = release->notes,
+                             .tries = 0};
+                for (const ReleaseLibrary& library : release->libraries)
+                    placed.libraries.push_back(library.name());
                 if (auto io = place_release(updater, placed)) failure = UpdateError::io(*io);
             }
         }

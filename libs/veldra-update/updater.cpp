@@ -1,5 +1,6 @@
 #include "veldra-update/updater.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -35,12 +36,56 @@ void remove_quietly(const Path& path) {
     (void)remove_file(path);
 }
 
+void remove_folder_quietly(const Path& path) {
+    (void)remove_folder(path);
+}
+
+/// Renames made as one step, undone in reverse order when a later one fails.
+class Moves {
+public:
+    std::optional<IoError> move(const Path& from, const Path& to) {
+        if (auto failed = rename_retrying(from, to)) return failed;
+        done_.emplace_back(from, to);
+        return std::nullopt;
+    }
+
+    void undo() {
+        for (auto move = done_.rbegin(); move != done_.rend(); ++move)
+            (void)rename_retrying(move->second, move->first);
+        done_.clear();
+    }
+
+private:
+    std::vector<std::pair<Path, Path>> done_;
+};
+
+enum class Missing : std::uint8_t { Fails, LeavesNone };
+
+/// Puts each library of `from` beside the program, first moving the one there into `displaced`. On a roll-back a
+/// library missing from `from` was added by the release, and is only moved away.
+std::optional<IoError> swap_libraries(const Updater& updater, const std::vector<std::string>& libraries,
+                                      const Path& from, const Path& displaced, Missing missing, Moves& moves) {
+    if (libraries.empty()) return std::nullopt;
+    if (auto made = create_folders(displaced); !made) return made.error();
+    for (const std::string& name : libraries) {
+        const Path beside = updater.beside(name);
+        if (path_exists(beside)) {
+            if (auto failed = moves.move(beside, displaced / name)) return failed;
+        }
+        if (missing == Missing::Fails || path_exists(from / name)) {
+            if (auto failed = moves.move(from / name, beside)) return failed;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 static Record<State> record_of(const State*) {
     return {"State",
             {field<&State::from>("from"), field<&State::to>("to"), field<&State::version>("version"),
-             field<&State::notes>("notes").defaulted(), field<&State::tries>("tries")}};
+             field<&State::notes>("notes").defaulted(), field<&State::tries>("tries"),
+             field<&State::libraries>("libraries").omit_default()}};
 }
 
 Updater::Updater(Path program_path)
@@ -51,13 +96,24 @@ Updater::Updater(Path program_path)
       update(with_suffix(program, ".update")),
       lock(with_suffix(program, ".lock")),
       skip(with_suffix(program, ".skip")),
-      came_back(with_suffix(program, ".came-back")) {}
+      came_back(with_suffix(program, ".came-back")),
+      download_libraries(with_suffix(program, ".download-libraries")),
+      old_libraries(with_suffix(program, ".old-libraries")),
+      bad_libraries(with_suffix(program, ".bad-libraries")) {}
+
+Path Updater::beside(std::string_view library) const {
+    return program.parent_path() / path_from_text(library);
+}
 
 IoResult<State> read_state(const Updater& updater) {
     const auto text = read_text_file(updater.update);
     if (!text) return std::unexpected(text.error());
     auto state = from_json<State>(*text);
-    if (!state) return io_failure(std::errc::invalid_argument);
+    // A library is named by its file name alone: nothing outside the program's folder is moved for it.
+    const auto plain_name = [](const std::string& name) {
+        return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+    };
+    if (!state || !std::ranges::all_of(state->libraries, plain_name)) return io_failure(std::errc::invalid_argument);
     return std::move(*state);
 }
 
@@ -118,7 +174,11 @@ std::string sanitise_version(std::string_view text) {
 StartCheck Updater::start_check(std::uint64_t build) const {
     if (build == 0) return StartNothing{};
     remove_quietly(bad);
-    if (!lock_is_fresh(*this)) remove_quietly(download);
+    remove_folder_quietly(bad_libraries);
+    if (!lock_is_fresh(*this)) {
+        remove_quietly(download);
+        remove_folder_quietly(download_libraries);
+    }
 
     if (const auto note = read_text_file(came_back)) {
         remove_quietly(came_back);
@@ -129,6 +189,7 @@ StartCheck Updater::start_check(std::uint64_t build) const {
     auto state = read_state(*this);
     if (!state) {
         remove_quietly(old);
+        remove_folder_quietly(old_libraries);
         return StartNothing{};
     }
     if (state->to != build) {
@@ -149,6 +210,15 @@ StartCheck Updater::start_check(std::uint64_t build) const {
         (void)rename_retrying(bad, program);
         return fresh();
     }
+    // The previous program finds its own libraries beside it again, or none where the release added one.
+    Moves libraries;
+    if (swap_libraries(*this, state->libraries, old_libraries, bad_libraries, Missing::LeavesNone, libraries)) {
+        libraries.undo();
+        (void)rename_retrying(program, old);
+        (void)rename_retrying(bad, program);
+        return fresh();
+    }
+    remove_folder_quietly(old_libraries);
     (void)replace_file(skip, std::to_string(state->to));
     (void)replace_file(came_back, state->version);
     remove_quietly(update);
@@ -164,11 +234,15 @@ void Updater::confirm() const {
         remove_quietly(update);
     }
     remove_quietly(old);
+    remove_folder_quietly(old_libraries);
 }
 
 std::optional<IoError> place_release(const Updater& updater, const State& state) {
     if (path_exists(updater.old)) {
         if (auto removed = remove_file(updater.old); !removed) return removed.error();
+    }
+    if (path_exists(updater.old_libraries)) {
+        if (auto removed = remove_folder(updater.old_libraries); !removed) return removed.error();
     }
     // A download is written as a plain file; the program it becomes must keep the running one's execute bits.
     std::error_code ignored;
@@ -180,12 +254,20 @@ std::optional<IoError> place_release(const Updater& updater, const State& state)
         (void)rename_retrying(updater.old, updater.program);
         return failed;
     }
-    if (auto failed = write_state(updater, state)) {
+    Moves libraries;
+    auto failed = swap_libraries(updater, state.libraries, updater.download_libraries, updater.old_libraries,
+                                 Missing::Fails, libraries);
+    if (!failed) failed = write_state(updater, state);
+    if (failed) {
+        libraries.undo();
         (void)rename_retrying(updater.program, updater.download);
         (void)rename_retrying(updater.old, updater.program);
         remove_quietly(updater.download);
+        remove_folder_quietly(updater.download_libraries);
+        remove_folder_quietly(updater.old_libraries);
         return failed;
     }
+    remove_folder_quietly(updater.download_libraries);
     return std::nullopt;
 }
 

@@ -27,6 +27,8 @@ struct State {
     std::vector<std::string> notes;
     /// Starts without confirmation so far; 0 when placed.
     std::uint32_t tries = 0;
+    /// The file names of the libraries placed beside the program with it; left out of the file when there are none.
+    std::vector<std::string> libraries;
 
     bool operator==(const State&) const = default;
 };
@@ -62,6 +64,14 @@ public:
     Path lock;
     Path skip;
     Path came_back;
+    /// Folders of the libraries of the release being downloaded, of the previous program and of a rolled-back
+    /// release, each under the libraries' own names.
+    Path download_libraries;
+    Path old_libraries;
+    Path bad_libraries;
+
+    /// Where a library of this name lies beside the program.
+    [[nodiscard]] Path beside(std::string_view library) const;
 
     /// `build` is the running program's stamp; 0 turns the hand-over off. Never fails as a whole.
     StartCheck start_check(std::uint64_t build) const;
@@ -95,8 +105,9 @@ std::optional<IoError> start_program(const Path& program);
 /// Keeps only what a version text may hold, at most 24 characters.
 std::string sanitise_version(std::string_view text);
 
-/// Swaps a finished download in for the program and records the state; undoes itself when a step fails, so the
-/// running program is never left without a copy at its path.
+/// Swaps a finished download in for the program, and the state's libraries in the download folder in for those beside
+/// it, and records the state; undoes itself when a step fails, so the running program is never left without a copy at
+/// its path nor with a library of another release.
 std::optional<IoError> place_release(const Updater& updater, const State& state);
 
 } // namespace veldra::update

@@ -17,6 +17,8 @@ const Ed25519Key secret = [] {
 }();
 const Ed25519Key public_key = ed25519_public_key(secret);
 
+constexpr std::string_view good_sha = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
 /// A good payload's members, in order, as key and JSON value.
 const std::vector<std::pair<std::string, std::string>> good_members = {
     {"app", R"("halvoria-beta")"},
@@ -55,6 +57,17 @@ TEST(ReleaseNote, SignedNoteGivesItsFields) {
     EXPECT_EQ(release->file, "bin/halvoria-1.0.1");
     EXPECT_EQ(release->size, 4096u);
     EXPECT_EQ(release->notes, (std::vector<std::string>{"Faster storms", "Fairer traps"}));
+    EXPECT_TRUE(release->libraries.empty());
+
+    const auto with_libraries = verify(payload_with("libraries", fmt::format(R"([{{"file":"bin/OpenAL32.dll","size":7,)"
+                                                                             R"("sha256":"{}"}},{{"file":"zlib1.dll",)"
+                                                                             R"("size":9,"sha256":"{}"}}])",
+                                                                             good_sha, good_sha)));
+    ASSERT_TRUE(with_libraries) << with_libraries.error().text();
+    EXPECT_EQ(with_libraries->libraries, (std::vector<ReleaseLibrary>{{"bin/OpenAL32.dll", 7, std::string(good_sha)},
+                                                                      {"zlib1.dll", 9, std::string(good_sha)}}));
+    EXPECT_EQ(with_libraries->libraries[0].name(), "OpenAL32.dll");
+    EXPECT_EQ(with_libraries->total_size(), 4096u + 7 + 9);
 
     const auto bare = verify(R"({"app":"halvoria-beta","release":5,"version":"1.0.1","file":"x","size":1,)"
                              R"("sha256":"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"})");
@@ -89,10 +102,22 @@ TEST(ReleaseNote, SignatureCoversThePayloadBytes) {
     }
 }
 
+/// A "libraries" value with one entry for each file, all of this size and hash.
+std::string library_list(const std::vector<std::string>& files, std::string_view size = "1",
+                         std::string_view sha = good_sha) {
+    std::string text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // Past the count each gets a name of its own, so that the count alone is at fault.
+        const std::string file = files.size() >= library_count_limit ? fmt::format("\"lib{}.dll\"", i) : files[i];
+        text += fmt::format(R"({}{{"file":{},"size":{},"sha256":"{}"}})", i == 0 ? "" : ",", file, size, sha);
+    }
+    return "[" + text + "]";
+}
+
 TEST(ReleaseNote, BrokenFieldIsNamed) {
     const struct {
         std::string_view key;
-        std::string_view value;
+        std::string value;
         std::string_view label;
     } cases[] = {
         {"app", R"("Halvoria-beta")", "Spielname"},
@@ -109,6 +134,16 @@ TEST(ReleaseNote, BrokenFieldIsNamed) {
         {"notes", R"(["1","2","3","4","5","6","7","8","9","10","11","12","13"])", "Hinweise"},
         {"notes", R"(["line\nbreak"])", "Hinweise"},
         {"date", R"("1\t2")", "Datum"},
+        // Only DLLs, each once however written, each with a good path, size and hash.
+        {"libraries", library_list({R"("halvoria.exe.update")"}), "Bibliotheken"},
+        {"libraries", library_list({R"("veldra.toml")"}), "Bibliotheken"},
+        {"libraries", library_list({R"("bin/.dll")"}), "Bibliotheken"},
+        {"libraries", library_list({R"("a/zlib1.dll")", R"("b/ZLIB1.DLL")"}), "Bibliotheken"},
+        {"libraries", library_list({R"("../zlib1.dll")"}), "Bibliotheken"},
+        {"libraries", library_list({R"("zlib1.dll")"}, "0"), "Bibliotheken"},
+        {"libraries", library_list({R"("zlib1.dll")"}, "536870913"), "Bibliotheken"},
+        {"libraries", library_list({R"("zlib1.dll")"}, "1", std::string(64, 'A')), "Bibliotheken"},
+        {"libraries", library_list(std::vector<std::string>(65, R"("zlib1.dll")")), "Bibliotheken"},
     };
     for (const auto& [key, value, label] : cases) {
         const auto result = verify(payload_with(key, value));
@@ -117,6 +152,7 @@ TEST(ReleaseNote, BrokenFieldIsNamed) {
     }
     EXPECT_EQ(verify(payload_with("version", R"("1.0.1-abcdefghijklmnopqr")"))->version.size(), 24u);
     EXPECT_TRUE(verify(payload_with()));
+    EXPECT_TRUE(verify(payload_with("libraries", library_list(std::vector<std::string>(64, std::string())))));
 }
 
 TEST(ReleaseNote, MalformedJsonIsInvalid) {

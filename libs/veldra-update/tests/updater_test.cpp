@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +71,59 @@ TEST(HandOver, UnconfirmedReleaseRunsTwiceThenThePreviousProgramComesBack) {
     EXPECT_EQ(content(updater.skip), "200");
 }
 
+/// A program folder in which a release has just been placed that replaced one library and added another.
+struct PlacedWithLibraries : Placed {
+    PlacedWithLibraries() {
+        folder.write("OpenAL32.dll", "new sound");
+        folder.write("zlib1.dll", "added");
+        folder.write("game.old-libraries/OpenAL32.dll", "previous sound");
+        folder.write("libsndfile.dll", "untouched");
+        EXPECT_FALSE(write_state(updater, {.from = old_build,
+                                           .to = new_build,
+                                           .version = "1.0.1",
+                                           .tries = 0,
+                                           .libraries = {"OpenAL32.dll", "zlib1.dll"}}));
+    }
+};
+
+TEST(HandOver, APreviousProgramComesBackWithItsOwnLibraries) {
+    PlacedWithLibraries placed;
+    const Updater& updater = placed.updater;
+    for (int start = 0; start < 2; ++start)
+        ASSERT_TRUE(std::holds_alternative<StartFresh>(updater.start_check(new_build)));
+    EXPECT_EQ(read_state(updater)->libraries, (std::vector<std::string>{"OpenAL32.dll", "zlib1.dll"}));
+    ASSERT_TRUE(std::holds_alternative<StartSwitchedBack>(updater.start_check(new_build)));
+    EXPECT_EQ(content(updater.program), "previous program");
+    EXPECT_EQ(content(placed.folder / "OpenAL32.dll"), "previous sound");
+    EXPECT_FALSE(path_exists(placed.folder / "zlib1.dll"));
+    EXPECT_EQ(content(placed.folder / "libsndfile.dll"), "untouched");
+    EXPECT_EQ(content(updater.bad_libraries / "OpenAL32.dll"), "new sound");
+    EXPECT_FALSE(path_exists(updater.old_libraries));
+
+    ASSERT_TRUE(std::holds_alternative<StartCameBack>(updater.start_check(old_build)));
+    EXPECT_FALSE(path_exists(updater.bad_libraries));
+}
+
+TEST(HandOver, ARollBackThatCannotMoveALibraryPutsEverythingBack) {
+    PlacedWithLibraries placed;
+    const Updater& updater = placed.updater;
+    // The last name cannot be moved where the failed release's libraries go, since it is that folder itself; by then
+    // the other two have been moved.
+    ASSERT_FALSE(write_state(updater, {.to = new_build,
+                                       .version = "1.0.1",
+                                       .tries = 2,
+                                       .libraries = {"OpenAL32.dll", "zlib1.dll", "game.bad-libraries"}}));
+
+    EXPECT_TRUE(std::holds_alternative<StartFresh>(updater.start_check(new_build)));
+    EXPECT_EQ(content(updater.program), "new release");
+    EXPECT_EQ(content(updater.old), "previous program");
+    EXPECT_EQ(content(placed.folder / "OpenAL32.dll"), "new sound");
+    EXPECT_EQ(content(placed.folder / "zlib1.dll"), "added");
+    EXPECT_EQ(content(updater.old_libraries / "OpenAL32.dll"), "previous sound");
+    EXPECT_EQ(read_state(updater)->tries, 3u);
+    EXPECT_FALSE(path_exists(updater.skip));
+}
+
 TEST(HandOver, ConfirmedReleaseForgetsThePreviousProgram) {
     Placed placed;
     ASSERT_TRUE(std::holds_alternative<StartFresh>(placed.updater.start_check(new_build)));
@@ -100,7 +154,8 @@ TEST(HandOver, StateOfAnotherBuildIsDroppedAndTheOldFileStays) {
 
 TEST(HandOver, UnreadableStateCountsAsNone) {
     for (const std::string_view text :
-         {"not json", R"({"from":1,"to":200,"version":"1.0.1"})", R"({"from":1,"to":-200,"version":"1.0.1","tries":0})",
+         {"not json", R"({"from":1,"to":200,"version":"1.0.1","tries":0,"libraries":["../saves"]})",
+          R"({"from":1,"to":200,"version":"1.0.1"})", R"({"from":1,"to":-200,"version":"1.0.1","tries":0})",
           R"({"from":1,"to":200,"to":200,"version":"1.0.1","tries":0})"}) {
         Placed placed;
         placed.folder.write("game.update", text);
@@ -197,6 +252,55 @@ TEST(Placement, FailedStateWriteLeavesTheRunningProgramInPlace) {
     EXPECT_EQ(content(updater.program), "running");
     EXPECT_FALSE(path_exists(updater.old));
     EXPECT_FALSE(path_exists(updater.download));
+}
+
+/// A program folder with a finished download of a release that replaces one library of the running program.
+struct Downloaded {
+    TempFolder folder;
+    Updater updater{folder / "game"};
+
+    Downloaded() {
+        folder.write("game", "running");
+        folder.write("OpenAL32.dll", "running sound");
+        folder.write("game.download", "downloaded");
+        folder.write("game.download-libraries/OpenAL32.dll", "new sound");
+    }
+};
+
+TEST(Placement, LibrariesGoBesideTheProgramAndThePreviousOnesAreKept) {
+    const Downloaded downloaded;
+    const TempFolder& folder = downloaded.folder;
+    const Updater& updater = downloaded.updater;
+    folder.write("game.old-libraries/stale.dll", "from an earlier release");
+    folder.write("game.download-libraries/zlib1.dll", "added");
+    const State state{.to = new_build, .version = "1.0.1", .libraries = {"OpenAL32.dll", "zlib1.dll"}};
+
+    EXPECT_FALSE(place_release(updater, state));
+    EXPECT_EQ(content(folder / "OpenAL32.dll"), "new sound");
+    EXPECT_EQ(content(folder / "zlib1.dll"), "added");
+    EXPECT_EQ(content(updater.old_libraries / "OpenAL32.dll"), "running sound");
+    EXPECT_FALSE(path_exists(updater.old_libraries / "stale.dll"));
+    EXPECT_FALSE(path_exists(updater.download_libraries));
+    EXPECT_THAT(content(updater.update), testing::EndsWith(R"("tries":0,"libraries":["OpenAL32.dll","zlib1.dll"]})"));
+
+    updater.confirm();
+    EXPECT_FALSE(path_exists(updater.old_libraries));
+    EXPECT_EQ(content(folder / "OpenAL32.dll"), "new sound");
+}
+
+TEST(Placement, AMissingLibraryLeavesTheRunningProgramWithItsOwn) {
+    const Downloaded downloaded;
+    const TempFolder& folder = downloaded.folder;
+    const Updater& updater = downloaded.updater;
+    const auto failed =
+        place_release(updater, {.to = new_build, .version = "1.0.1", .libraries = {"OpenAL32.dll", "zlib1.dll"}});
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->not_found());
+    EXPECT_EQ(content(updater.program), "running");
+    EXPECT_EQ(content(folder / "OpenAL32.dll"), "running sound");
+    for (const Path& path : {updater.old, updater.download, updater.update, updater.download_libraries,
+                             updater.old_libraries, folder / "zlib1.dll"})
+        EXPECT_FALSE(path_exists(path)) << path;
 }
 
 TEST(RenameRetrying, MissingSourceFailsAtOnce) {
