@@ -89,7 +89,10 @@ protected:
 TEST_F(StandinUpdate, ASignedNewerReleaseIsPlacedAndTakesOver) {
     standin::Services services(standin::testing::installation_dir(), {}, release_secret());
     const Bytes next = program_bytes("next");
-    services.web().publish(next, "1.0.1", next_stamp);
+    // One library replaces the running program's, one is new.
+    ASSERT_TRUE(replace_file(updater.beside("OpenAL32.dll"), "base sound"));
+    services.web().publish(next, "1.0.1", next_stamp,
+                           {{"OpenAL32.dll", to_bytes("next sound")}, {"zlib1.dll", to_bytes("next zlib")}});
 
     // The older build finds the release, places it and, told to, starts it at once. The new one runs long enough to
     // count as working.
@@ -106,9 +109,12 @@ TEST_F(StandinUpdate, ASignedNewerReleaseIsPlacedAndTakesOver) {
     EXPECT_THAT(next_log, HasSubstr("update: the new version runs, the old one goes"));
 
     EXPECT_EQ(installed(), next);
+    EXPECT_EQ(read_text_file(updater.beside("OpenAL32.dll")).value_or(""), "next sound");
+    EXPECT_EQ(read_text_file(updater.beside("zlib1.dll")).value_or(""), "next zlib");
     const auto mode = std::filesystem::status(updater.program).permissions();
     EXPECT_NE(mode & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
-    for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock})
+    for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock, updater.old_libraries,
+                                 updater.download_libraries})
         EXPECT_FALSE(path_exists(leftover)) << path_text(leftover);
 }
 
@@ -116,11 +122,19 @@ TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStar
     standin::Services services(standin::testing::installation_dir(), {}, release_secret());
     const Bytes base = program_bytes("base");
     services.web().publish(program_bytes("next"), "1.0.1", next_stamp);
-    // As a placement leaves it.
+    // As a placement leaves it, with a library that the release replaced and one that it added.
     ASSERT_TRUE(rename_path(updater.program, updater.old));
     ASSERT_TRUE(replace_file(updater.program, program_bytes("next")));
     std::filesystem::permissions(updater.program, std::filesystem::perms::owner_all);
-    ASSERT_FALSE(update::write_state(updater, {.from = base_stamp, .to = next_stamp, .version = "1.0.1", .tries = 0}));
+    ASSERT_TRUE(create_folders(updater.old_libraries));
+    ASSERT_TRUE(replace_file(updater.old_libraries / "OpenAL32.dll", "base sound"));
+    ASSERT_TRUE(replace_file(updater.beside("OpenAL32.dll"), "next sound"));
+    ASSERT_TRUE(replace_file(updater.beside("zlib1.dll"), "next zlib"));
+    ASSERT_FALSE(update::write_state(updater, {.from = base_stamp,
+                                               .to = next_stamp,
+                                               .version = "1.0.1",
+                                               .tries = 0,
+                                               .libraries = {"OpenAL32.dll", "zlib1.dll"}}));
 
     // Each run ends while loading, well before the 15 s after which a release counts as working.
     for (const std::uint32_t tries : {1u, 2u}) {
@@ -135,8 +149,10 @@ TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStar
     EXPECT_EQ(third.exit_code, 0);
     ASSERT_TRUE(detached_run_ends());
     EXPECT_EQ(installed(), base);
+    EXPECT_EQ(read_text_file(updater.beside("OpenAL32.dll")).value_or(""), "base sound");
     EXPECT_EQ(read_text_file(updater.skip).value_or(""), std::to_string(next_stamp));
-    for (const Path& leftover : {updater.old, updater.update, updater.came_back, updater.bad})
+    for (const Path& leftover : {updater.old, updater.update, updater.came_back, updater.bad,
+                                 updater.beside("zlib1.dll"), updater.old_libraries, updater.bad_libraries})
         EXPECT_FALSE(path_exists(leftover)) << path_text(leftover);
     const std::string log = log_text();
     EXPECT_THAT(log, HasSubstr(fmt::format("update: 1.0.1 did not get going, the old version (release {}) is back",

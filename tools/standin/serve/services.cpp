@@ -104,7 +104,9 @@ http-stall PREFIX SECONDS wait so long before answering them
 http-cut PREFIX BYTES     break their answers after so many bytes of the body
 twitch CHANNEL VIEWER TEXT a viewer writes into a channel's chat
 twitch-ping               ask every chat reader for a sign of life
-release FILE VERSION [STAMP] publish the program in FILE as the newest release, by default stamped now
+release FILE VERSION [STAMP [LIBRARY ...]]
+                          publish the program in FILE as the newest release, by default stamped now, with the
+                          library files to place beside it
 sign-in-all [NAME]        a browser sign-in finishes without a browser
 expire-tokens             every sign-in handed out has run out
 )";
@@ -264,12 +266,19 @@ std::expected<void, std::string> Services::command(std::string_view line) {
         state_->twitch.ping();
     } else if (verb == "sign-in-all" && words.size() <= 2) {
         state_->sign_in.sign_in_unopened(name());
-    } else if (verb == "release" && (words.size() == 3 || words.size() == 4)) {
+    } else if (verb == "release" && words.size() >= 3) {
         const auto program = read_file(path_from_text(words[1]));
         if (!program) return std::unexpected(fmt::format("cannot read {}: {}", words[1], program.error().message()));
-        const auto stamp = words.size() == 4 ? parse_number<std::uint64_t>(words[3]) : std::optional(unix_seconds());
+        const auto stamp = words.size() >= 4 ? parse_number<std::uint64_t>(words[3]) : std::optional(unix_seconds());
         if (!stamp) return std::unexpected(fmt::format("not a release number: {}", words[3]));
-        state_->web.publish(*program, words[2], *stamp);
+        std::vector<WebHost::Library> libraries;
+        for (std::size_t word = 4; word < words.size(); ++word) {
+            const Path path = path_from_text(words[word]);
+            auto bytes = read_file(path);
+            if (!bytes) return std::unexpected(fmt::format("cannot read {}: {}", words[word], bytes.error().message()));
+            libraries.push_back({path_text(path.filename()), std::move(*bytes)});
+        }
+        state_->web.publish(*program, words[2], *stamp, std::move(libraries));
     } else if (verb == "expire-tokens" && words.size() == 1) {
         state_->sign_in.expire_tokens();
     } else {

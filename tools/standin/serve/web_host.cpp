@@ -57,8 +57,9 @@ std::optional<WebReply> WebHost::answer(const WebRequest& request) {
             if (release_note_.empty()) return WebReply{.status = 404};
             return WebReply{.body = release_note_, .headers = {{"Content-Type", "application/json"}}};
         }
-        if (!program_name_.empty() && request.path.ends_with("/" + program_name_))
-            return WebReply::file(request, program_);
+        for (const auto& [file, bytes] : release_files_) {
+            if (request.path.ends_with("/" + file)) return WebReply::file(request, bytes);
+        }
     }
     if (const auto picture = file_below(paths_.web, request.path)) {
         const auto bytes = read_file(*picture);
@@ -76,19 +77,30 @@ WebReply WebHost::feedback(const WebRequest& request) {
     return {.body = R"({"ok":true})", .headers = {{"Content-Type", "application/json"}}};
 }
 
-void WebHost::publish(Bytes program, std::string version, std::uint64_t stamp) {
+void WebHost::publish(Bytes program, std::string version, std::uint64_t stamp, std::vector<Library> libraries) {
     const std::string name = fmt::format("halvoria-{}", stamp);
-    const std::string payload = fmt::format(
-        R"({{"app":{},"release":{},"version":{},"build":"","file":{},"size":{},"sha256":"{}"}})", json_text(update_app),
-        stamp, json_text(version), json_text(name), program.size(), to_hex(sha256(program)));
+    std::vector<std::pair<std::string, Bytes>> files;
+    // Only a program that knows libraries reads the key; an older one takes the program file alone.
+    std::string listed;
+    for (Library& library : libraries) {
+        const std::string file = fmt::format("{}-libraries/{}", name, library.name);
+        listed += fmt::format(R"({}{{"file":{},"size":{},"sha256":"{}"}})", listed.empty() ? "" : ",", json_text(file),
+                              library.bytes.size(), to_hex(sha256(library.bytes)));
+        files.emplace_back(file, std::move(library.bytes));
+    }
+    const std::string payload =
+        fmt::format(R"({{"app":{},"release":{},"version":{},"build":"","file":{},"size":{},"sha256":"{}"{}}})",
+                    json_text(update_app), stamp, json_text(version), json_text(name), program.size(),
+                    to_hex(sha256(program)), listed.empty() ? "" : fmt::format(R"(,"libraries":[{}])", listed));
     const Ed25519Signature signature = ed25519_sign(secret_, bytes_of(payload));
     const std::string note =
         fmt::format(R"({{"payload":{},"signature":"{}"}})", json_text(payload), to_base64(signature));
-    logger.info("web: release {} ({}) of {} bytes is out", version, stamp, program.size());
+    logger.info("web: release {} ({}) of {} bytes and {} libraries is out", version, stamp, program.size(),
+                files.size());
+    files.emplace_back(name, std::move(program));
     const std::scoped_lock lock(mutex_);
     release_note_ = note;
-    program_name_ = name;
-    program_ = std::move(program);
+    release_files_ = std::move(files);
 }
 
 Ed25519Key WebHost::release_key() const {

@@ -28,8 +28,16 @@ public:
     /// Nothing for a path that is none of its own.
     std::optional<WebReply> answer(const WebRequest& request);
 
-    /// Publishes the program as the newest release on every update channel. `stamp` orders releases.
-    void publish(veldra::Bytes program, std::string version, std::uint64_t stamp);
+    /// A library that a release places beside the program.
+    struct Library {
+        /// The file name beside the program.
+        std::string name;
+        veldra::Bytes bytes;
+    };
+
+    /// Publishes the program, with the libraries it needs beside it, as the newest release on every update channel.
+    /// `stamp` orders releases.
+    void publish(veldra::Bytes program, std::string version, std::uint64_t stamp, std::vector<Library> libraries = {});
 
     /// The public half of the key that signs releases.
     [[nodiscard]] veldra::Ed25519Key release_key() const;
@@ -45,8 +53,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> reports_;
     std::string release_note_;
-    std::string program_name_;
-    veldra::Bytes program_;
+    /// The release's files under their paths on the channel.
+    std::vector<std::pair<std::string, veldra::Bytes>> release_files_;
 };
 
 } // namespace standin

@@ -631,7 +631,9 @@ TEST(StandinServe, PublishesASignedReleaseOnTheUpdateChannel) {
     EXPECT_EQ(fetched(channel + "update.json"), "HTTP 404");
     const TempFolder folder;
     const Path program = folder.write("halvoria", "the new program");
-    ASSERT_TRUE(served.services.command(fmt::format("release {} 1.0.1 1900000000", path_text(program))));
+    const Path library = folder.write("sound/OpenAL32.dll", "its sound");
+    ASSERT_TRUE(
+        served.services.command(fmt::format("release {} 1.0.1 1900000000 {}", path_text(program), path_text(library))));
 
     const Value note = parse_json(fetched(channel + "update.json")).value();
     const std::string payload(note["payload"].as_text().value());
@@ -645,6 +647,18 @@ TEST(StandinServe, PublishesASignedReleaseOnTheUpdateChannel) {
     EXPECT_EQ(file, "the new program");
     EXPECT_EQ(release["size"].as_u64(), file.size());
     EXPECT_EQ(release["sha256"].as_text(), to_hex(sha256(bytes_of(file))));
+
+    // The library goes beside the program under its own name, from a path of the release's own.
+    const auto* libraries = release["libraries"].as_array();
+    ASSERT_TRUE(libraries && libraries->size() == 1);
+    const Value& listed = libraries->front();
+    const std::string library_path(listed["file"].as_text().value());
+    EXPECT_TRUE(library_path.ends_with("/OpenAL32.dll")) << library_path;
+    EXPECT_EQ(fetched(channel + library_path), "its sound");
+    EXPECT_EQ(listed["size"].as_u64(), 9u);
+    EXPECT_EQ(listed["sha256"].as_text(), to_hex(sha256(bytes_of("its sound"))));
+    EXPECT_FALSE(served.services.command(
+        fmt::format("release {} 1.0.2 1900000001 {}", path_text(program), path_text(folder / "absent.dll"))));
 }
 
 TEST(StandinServeProgram, PrintsWhereItServesThenReadyAndEndsWhenInterrupted) {
