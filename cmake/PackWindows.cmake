@@ -17,12 +17,18 @@ file(COPY "${libraries}/share/licences/" DESTINATION "${package}/licences")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip Halvoria WORKING_DIRECTORY "${binary_dir}"
                 COMMAND_ERROR_IS_FATAL ANY)
 
+# The release carries the DLLs with the program, so that an update brings the libraries that the new program needs.
 if(release_key_file)
     set(release "${binary_dir}/release")
     file(REMOVE_RECURSE "${release}")
-    file(COPY "${program}" DESTINATION "${release}")
+    file(COPY "${program}" ${dlls} DESTINATION "${release}")
     get_filename_component(program_name "${program}" NAME)
+    set(library_arguments "")
+    foreach(dll IN LISTS dlls)
+        get_filename_component(dll_name "${dll}" NAME)
+        list(APPEND library_arguments --library "${release}/${dll_name}")
+    endforeach()
     execute_process(COMMAND "${release_key}" sign "${release_key_file}" "${release}/${program_name}" "${version}"
-                            "${build_stamp}"
+                            "${build_stamp}" ${library_arguments}
                     OUTPUT_FILE "${release}/update.json" COMMAND_ERROR_IS_FATAL ANY)
 endif()

@@ -2,7 +2,7 @@
 #
 # Everything is linked into halvoria.exe but the libraries under the LGPL, which stay DLLs beside it so that a player
 # may replace them. With HALVORIA_RELEASE_KEY_FILE set (the secret key of releases, see scripts/release-key), the
-# target also writes release/update.json with the program beside it, as an update channel serves them.
+# target also writes release/update.json with the program and its DLLs beside it, as an update channel serves them.
 
 set(HALVORIA_RELEASE_KEY_FILE "" CACHE FILEPATH "Secret key that signs the release of the Windows program")
 
