@@ -110,7 +110,7 @@ std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
     const std::vector<Vec3> offsets = piece_offsets(course);
     for (std::size_t index = 0; index < course.pieces.size(); ++index) {
         const PlacedPiece& piece = course.pieces[index];
-        const Vec3 offset = offsets[index];
+        const Vec3& offset = offsets[index];
         const Vec3 local = point - offset;
         if (may_be_within(piece, xz(local), Surface::stance)) {
             const auto top = top_height_at(piece, local);
