@@ -2,6 +2,7 @@
 
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/desktop.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/records/toml.hpp"
 #include "veldra-base/text.hpp"
@@ -129,6 +130,8 @@ std::optional<Path> detect_wow_install() {
             }
         }
     }
+    // A drive without a medium, such as an empty card reader, must not stop the game with a request for a disc.
+    const os::QuietMissingMedia quiet;
     for (const char drive : usual_drives) {
         for (const std::string_view folder : usual_folders) {
             const Path candidate = path_from_text(fmt::format("{}:\\{}", drive, folder));

@@ -28,6 +28,19 @@ IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem:
 /// As `rename_over`, in one attempt, for a caller that waits for a held target in its own way.
 IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// While it lives, a look at a drive that holds no medium (an empty card reader or disc drive) just fails on this
+/// thread: Windows would otherwise stop and ask the user to insert one. Nothing elsewhere.
+class QuietMissingMedia {
+public:
+    QuietMissingMedia();
+    QuietMissingMedia(const QuietMissingMedia&) = delete;
+    QuietMissingMedia& operator=(const QuietMissingMedia&) = delete;
+    ~QuietMissingMedia();
+
+private:
+    [[maybe_unused]] std::uint32_t previous_ = 0;
+};
+
 /// An open, unbuffered file that others may read, write, rename and delete meanwhile.
 class File {
 public:

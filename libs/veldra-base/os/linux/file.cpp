@@ -27,6 +27,10 @@ mode_t permissions(FileMode mode) {
 
 } // namespace
 
+QuietMissingMedia::QuietMissingMedia() = default;
+
+QuietMissingMedia::~QuietMissingMedia() = default;
+
 IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
     const int descriptor =
         uninterrupted([&] { return ::open(path.c_str(), open_flags(mode) | O_CLOEXEC, permissions(mode)); });

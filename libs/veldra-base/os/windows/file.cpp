@@ -88,6 +88,15 @@ IoResult<> File::sync() {
     return {};
 }
 
+QuietMissingMedia::QuietMissingMedia() {
+    DWORD previous = 0;
+    if (SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &previous)) previous_ = previous;
+}
+
+QuietMissingMedia::~QuietMissingMedia() {
+    SetThreadErrorMode(previous_, nullptr);
+}
+
 IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return win32_failure();
     return {};
