@@ -4,7 +4,9 @@
 #include "update_stamps.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/crypto.hpp"
+#include "veldra-base/testing/log_capture.hpp"
 #include "veldra-update/release.hpp"
+#include "veldra-update/update_check.hpp"
 #include "veldra-update/updater.hpp"
 
 #include <fmt/format.h>
@@ -251,6 +253,33 @@ TEST_F(StandinUpdate, ABadNoteOrDownloadLeavesTheProgramUntouched) {
         for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock})
             EXPECT_FALSE(path_exists(leftover)) << name << " " << path_text(leftover);
     }
+}
+
+/// A program folder that takes no new file, as one that was installed for every user of the machine is for the game:
+/// the check sends the player to the site instead of waiting for ever on a copy of the game that is not loading.
+TEST(UpdateCheck, AProgramFolderWithoutWriteAccessSendsThePlayerToTheSite) {
+    // This folder refuses new files even to the superuser, whom a folder's permissions do not stop.
+    const Path refusing = "/sys/kernel";
+    if (!is_folder(refusing)) GTEST_SKIP() << "no folder here refuses new files to everyone";
+    const std::string program(1000, 'p');
+    const std::string note = fmt::format(
+        R"({{"app":"halvoria-beta","release":{},"version":"1.0.1","file":"halvoria-next","size":{},"sha256":"{}"}})",
+        next_stamp, program.size(), to_hex(sha256(bytes_of(program))));
+    TestChannel channel{.note = update::sign_release(note, release_secret()), .program = {.body = program}};
+    const LogCapture log;
+    const update::UpdateCheck check = update::UpdateCheck::spawn({.app = "halvoria-beta",
+                                                                  .url = channel.server.url("/c/"),
+                                                                  .program = refusing / "halvoria",
+                                                                  .build = base_stamp,
+                                                                  .key = ed25519_public_key(release_secret())});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::holds_alternative<update::StatusManual>(check.status()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    EXPECT_EQ(check.status(), update::CheckStatus(update::StatusManual{"1.0.1", channel.server.url("/c/")}));
+    EXPECT_TRUE(log.contains("Der Spielordner ist schreibgeschützt (")) << testing::PrintToString(log.messages());
+    EXPECT_TRUE(log.contains(") - the site has it"));
+    EXPECT_FALSE(log.contains("another copy of the game is loading it"));
 }
 
 } // namespace

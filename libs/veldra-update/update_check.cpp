@@ -1,5 +1,6 @@
 #include "veldra-update/update_check.hpp"
 
+#include <expected>
 #include <limits>
 #include <thread>
 
@@ -54,18 +55,23 @@ std::uint64_t skipped_release(const Updater& updater) {
     return parse_number<std::uint64_t>(digits).value_or(0);
 }
 
-/// Takes the lock unless another copy holds a fresh one.
-bool take_lock(const Updater& updater) {
-    if (lock_is_fresh(updater)) return false;
-    (void)remove_file(updater.lock);
-    return os::File::open(updater.lock, os::FileMode::CreateNew).has_value();
-}
-
 UpdateError creation_error(const IoError& error) {
     if (error.code == std::errc::permission_denied || error.code == std::errc::read_only_file_system ||
         error.code == std::errc::operation_not_permitted)
         return {UpdateError::Kind::ReadOnly, error.message()};
     return UpdateError::io(error);
+}
+
+/// Takes the lock unless another copy holds a fresh one. A program folder that refuses the lock would refuse the
+/// download as well: that is no copy at work, and waiting would never end.
+std::expected<bool, UpdateError> take_lock(const Updater& updater) {
+    if (lock_is_fresh(updater)) return false;
+    (void)remove_file(updater.lock);
+    const auto created = os::File::open(updater.lock, os::FileMode::CreateNew);
+    if (created) return true;
+    if (UpdateError refused = creation_error(created.error()); refused.kind == UpdateError::Kind::ReadOnly)
+        return std::unexpected(std::move(refused));
+    return false;
 }
 
 /// One file of a release: the program or a library.
@@ -236,7 +242,13 @@ void update_task(const UpdateConfig& config, const Updater& updater, StatusSlot&
             return;
         }
         const StatusManual give_up{release->version, *address + "/"};
-        if (!take_lock(updater)) {
+        const auto locked = take_lock(updater);
+        if (!locked) {
+            logger.warn("update: {} - the site has it", locked.error().text());
+            set_status(slot, give_up);
+            return;
+        }
+        if (!*locked) {
             logger.info("update: another copy of the game is loading it");
             sleep_for(failure_pause);
             continue;
