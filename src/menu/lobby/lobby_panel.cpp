@@ -162,10 +162,12 @@ std::string online_key(const online::Online& online) {
 
 } // namespace
 
-CourseLine course_line(const RaceChoice& choice, const online::Online* online) {
+CourseLine course_line(const RaceChoice& choice, const online::Online* online, MenuScreen page) {
     if (waits_for_leader(online)) return group_course(online->group->settings, choice);
     if (choice.own_course && takes_any_course(choice.mode))
         return {choice.own_course->name, translate("lobby-own-course"), true};
+    // Start waits for a track of the player's own here; the world of the last built-in choice is not what would run.
+    if (page == MenuScreen::Own) return {translate("own-none-picked"), translate("lobby-own-course"), true};
     return site_line(choice.site);
 }
 
@@ -176,7 +178,7 @@ LobbyFacts lobby_facts(const LobbyInputs& in) {
                            .streamer = in.streamer,
                            .stored_name = in.stored_name};
     LobbyFacts facts{.seats = seat_lines(seats),
-                     .course = course_line(in.choice, in.online),
+                     .course = course_line(in.choice, in.online, in.page),
                      .together = together(in.online),
                      .streamer_hint = shows_streamer_hint(seats)};
     const std::size_t listed =
@@ -235,6 +237,7 @@ void lobby_panel(Query<Entity, With<LobbyPanel>> panels, LobbySources in, Comman
     if (panels.count() != 1) return;
     const Entity panel = panels.entities().front();
     const LobbyInputs inputs{.choice = in.choice,
+                             .page = in.page ? *in.page : MenuScreen::Setup,
                              .profile = in.profile,
                              .settings = in.settings,
                              .online = in.online,

@@ -33,8 +33,9 @@ struct CourseLine {
     bool operator==(const CourseLine&) const = default;
 };
 
-/// Of the group when the player follows it, else of the own choice.
-CourseLine course_line(const RaceChoice& choice, const online::Online* online);
+/// Of the group when the player follows it, else of the own choice. On the own-tracks page (`page` Own) a choice
+/// without an own course races nowhere yet, so the line names no world there.
+CourseLine course_line(const RaceChoice& choice, const online::Online* online, MenuScreen page = MenuScreen::Setup);
 
 /// Everything that the panel shows, once worked out.
 struct LobbyFacts {
@@ -51,6 +52,7 @@ struct LobbyFacts {
 
 struct LobbyInputs {
     const RaceChoice& choice;
+    MenuScreen page = MenuScreen::Setup;
     const halvoria::profile::Profile& profile;
     const Settings& settings;
     const online::Online* online = nullptr;
@@ -77,6 +79,7 @@ struct LobbyKey {
 
 struct LobbySources {
     const RaceChoice& choice;
+    const MenuScreen* page;
     const halvoria::profile::Profile& profile;
     const Settings& settings;
     const online::Online* online;
@@ -84,8 +87,9 @@ struct LobbySources {
     const Greeting* stored_name;
     const HeroStudio* studio;
 
-    using Params = SystemParams<const RaceChoice&, const halvoria::profile::Profile&, const Settings&,
-                                const online::Online*, const Streamer*, const Greeting*, const HeroStudio*>;
+    using Params =
+        SystemParams<const RaceChoice&, const MenuScreen*, const halvoria::profile::Profile&, const Settings&,
+                     const online::Online*, const Streamer*, const Greeting*, const HeroStudio*>;
 };
 
 /// System: fills the setup page's `LobbyPanel` and keeps it current.

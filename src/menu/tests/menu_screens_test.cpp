@@ -170,10 +170,18 @@ TEST_F(MenuScreens, WithoutRivalsTheKickAndAttackSlotsAreBlanks) {
 }
 
 TEST_F(MenuScreens, OwnPageWithoutTracksWaitsForOne) {
-    show(MenuScreen::Own, Mode::Solo);
+    // Reached as the player reaches it, by the mode card, after a built-in world was the choice.
+    world.edit_resource<RaceChoice>().site = course::SiteId::Fennhalde;
+    show(MenuScreen::Modes, Mode::Wettkampf);
+    world.edit_resource<UiActions>().list.emplace_back(Action::OpenOwn);
+    frame();
+    frame();
+    ASSERT_EQ(world.resource<MenuScreen>(), MenuScreen::Own);
     EXPECT_FALSE(start_is_gold());
     EXPECT_THAT(texts(), Contains("No tracks of your own yet"));
     EXPECT_EQ(count<WorldLine>(), 0u);
+    EXPECT_THAT(texts(), Contains("No track chosen")) << "the lobby's track";
+    EXPECT_THAT(texts(), Not(Contains("Fenn Heights"))) << "no world is raced from this page";
 }
 
 TEST_F(MenuScreens, OwnPageOffersStartOnlyOnceATrackIsChosen) {
@@ -188,6 +196,7 @@ TEST_F(MenuScreens, OwnPageOffersStartOnlyOnceATrackIsChosen) {
     ASSERT_TRUE(world.resource<RaceChoice>().own_course);
     EXPECT_TRUE(start_is_gold());
     EXPECT_THAT(texts(), Not(Contains("Choose a track first.")));
+    EXPECT_THAT(texts(), Not(Contains("No track chosen"))) << "the lobby names the chosen track";
 }
 
 TEST_F(MenuScreens, OwnTracksArePagedBySix) {
