@@ -60,6 +60,28 @@ void log_rock(const GroundQuery& ground, Vec3 axis) {
     }
 }
 
+/// How far the ground may reach up under the start dock's deck, in yards below its top, and how far around its edge.
+constexpr float dock_deck_depth = 1.0f;
+constexpr float dock_edge_margin = 0.5f;
+/// Probes across the dock's deck: a grid of this many a side.
+constexpr int dock_probes = 9;
+/// The dock moves off a rock a yard at a time, at most this many yards.
+constexpr int farthest_dock_shift = 40;
+
+/// Whether the ground rises into the deck of a placed dock anywhere under it or around its edge.
+bool ground_meets_dock(const GroundQuery& ground, const PlacedPiece& dock) {
+    const Footprint deck = world_bounds(dock);
+    const float floor = dock.top - dock_deck_depth;
+    for (int u = 0; u < dock_probes; ++u) {
+        for (int v = 0; v < dock_probes; ++v) {
+            const Vec2 offset = Vec2(static_cast<float>(u), static_cast<float>(v)) * (2.0f / (dock_probes - 1)) - 1.0f;
+            const Vec2 at = deck.point_at(offset, dock_edge_margin);
+            if (ground(Vec3(at.x, dock.top, at.y)) > floor) return true;
+        }
+    }
+    return false;
+}
+
 /// Of sixteen directions from `start`, which lies at the water level, the first with the most open water.
 Vec3 towards_open_water(const GroundQuery& ground, Vec3 start) {
     Vec3 best = axis_z;
@@ -176,28 +198,37 @@ private:
     bool is_cancelled() const { return cancelled_ && cancelled_(); }
     Vec3 position() const { return builder_.cursor().position; }
 
+    /// Away from the rock of a site with one.
+    Vec3 outwards() const { return normalize_or(wow_to_engine(Vec3(site_.rock->direction, 0.0f)), axis_z); }
+
     /// Also fixes the axis of a site with a rock.
     Vec3 find_start() {
         if (!site_.rock) return site_.start_position();
         course_.axis = wow_to_engine(Vec3(site_.rock->point, site_.water_level));
         if (debug_) log_rock(builder_.ground, course_.axis);
-        const Vec3 outwards = normalize_or(wow_to_engine(Vec3(site_.rock->direction, 0.0f)), axis_z);
         return course_.axis +
-               outwards * (rock_radius(builder_.ground, course_.axis, outwards, site_.water_level) + 5.0f);
+               outwards() * (rock_radius(builder_.ground, course_.axis, outwards(), site_.water_level) + 5.0f);
     }
 
     void place_dock() {
-        const Vec3 start = find_start();
-        builder_.heading = towards_open_water(builder_.ground, start);
-        if (!site_.rock) course_.axis = start + builder_.heading * spiral_radius;
-
+        Vec3 start = find_start();
         DrawnModel dock{dock_model, builder_.shapes(dock_model), start_docks.front().scale_max};
         if (!dock.shape)
             dock.shape = std::make_shared<const Shape>(Shape::flat({-11.0f, -15.0f, 0.1f}, {11.0f, 15.0f, 2.4f}));
-        const Vec3 target = raised(start, 0.5f);
         const Vec3 anchor = stand_point(*dock.shape).value_or(Vec3(0.0f));
-        builder_.add_piece(builder_.place_piece_at(dock, Orientation::Along, builder_.heading, anchor, target));
+        // The rock's edge is found at the water, but the dock reaches out sideways and may stand across a foot of the
+        // rock that lies off the line: it moves out from the rock until no part of the rock comes through its deck.
+        PlacedPiece placed;
+        for (int shift = 0;; ++shift) {
+            builder_.heading = towards_open_water(builder_.ground, start);
+            placed = builder_.place_piece_at(dock, Orientation::Along, builder_.heading, anchor, raised(start, 0.5f));
+            if (!site_.rock || shift == farthest_dock_shift || !ground_meets_dock(builder_.ground, placed)) break;
+            start += outwards();
+        }
+        if (!site_.rock) course_.axis = start + builder_.heading * spiral_radius;
+        builder_.add_piece(std::move(placed));
 
+        const Vec3 target = raised(start, 0.5f);
         const Vec3 first = with_y(start, top_height_at(builder_.pieces.front(), target).value_or(target.y));
         builder_.route.push_back({.position = first, .takeoff = first});
     }

@@ -54,7 +54,7 @@ TEST(BuildJob, NearlyEveryWeekGetsAWholeTower) {
 
 // Players compare times and race together on a seed, so a change of these keys breaks boards, ghosts and groups.
 TEST(BuildJob, ASeedGivesTheSameFileWithEveryCompilerAndThreadCount) {
-    const std::pair<SiteId, std::string_view> keys[] = {{SiteId::Fennhalde, "981684f921616abd"},
+    const std::pair<SiteId, std::string_view> keys[] = {{SiteId::Fennhalde, "49ea8dfb6bda5145"},
                                                         {SiteId::Kueste, "557e16bb8778e158"}};
     for (const auto& [site, key] : keys) {
         for (const unsigned threads : {1u, 5u}) {
@@ -106,6 +106,32 @@ TEST(Layout, WithoutAnyModelTheCourseIsItsDock) {
     EXPECT_FLOAT_EQ(course.climb(), 0.5f);
     EXPECT_EQ(course.sections, (std::vector<std::string>{"Seeufer", "Bootssteg", "Gipfel"}))
         << "two short climbs end it";
+}
+
+TEST(Layout, TheStartDockStandsClearOfTheRock) {
+    const Site& site = site_row(SiteId::Fennhalde);
+    ASSERT_TRUE(site.rock);
+    const Vec3 axis = wow_to_engine(Vec3(site.rock->point, site.water_level));
+    const Vec3 outwards = normalize(wow_to_engine(Vec3(site.rock->direction, 0.0f)));
+    const Vec3 across = cross(outwards, Vec3(0.0f, 1.0f, 0.0f));
+    // The rock ends 30 yards out along its direction but is twice as wide across it, so that a dock laid along the
+    // shore five yards out would stand on its flanks.
+    const auto in_rock = [=](Vec3 point) {
+        const Vec3 offset = point - axis;
+        return square(dot(offset, outwards) / 30.0f) + square(dot(offset, across) / 60.0f) < 1.0f;
+    };
+    const GroundQuery ground = [&](Vec3 point) {
+        return in_rock(point) ? site.water_level + 40.0f : site.water_level - 20.0f;
+    };
+    const Course course = layout_course(box_shapes(), ground, site, site.seed).value();
+
+    const PlacedPiece& dock = course.pieces.front();
+    const Footprint deck = world_bounds(dock);
+    for (const Vec2 corner : {Vec2(-1.0f, -1.0f), Vec2(-1.0f, 1.0f), Vec2(1.0f, -1.0f), Vec2(1.0f, 1.0f)}) {
+        const Vec2 at = deck.point_at(corner);
+        EXPECT_FALSE(in_rock(Vec3(at.x, 0.0f, at.y))) << "a corner of the dock stands in the rock";
+    }
+    EXPECT_LT(dot(course.route.front().position - axis, outwards), 45.0f) << "it stays by the rock";
 }
 
 } // namespace
