@@ -25,6 +25,9 @@ constexpr float track_length = 340.0f;
 /// The pause overlay covers the race's own layers, the storm line and the first-race hint among them, and stays
 /// under the settings window that it opens.
 constexpr int pause_layer = 35;
+/// Marks that stand over points of the world, the next waypoint and the ghosts' names, lie behind the display's own
+/// texts and panels, as the world does: a waypoint overhead, pushed to the top edge, passes under the clock.
+constexpr int world_mark_layer = -1;
 
 /// A fixed text, translated anew when the language changes.
 UiBuilder words(UiBuilder parent, std::string_view key, TextStyle look, bool upper = false) {
@@ -131,8 +134,8 @@ void hint_row(UiBuilder root, Mode mode) {
 }
 
 void waypoint(UiBuilder root) {
-    const UiBuilder marker =
-        root.column({.absolute = true, .width = 80, .align = Align::Center, .gap = 2, .pick = Pick::Ignore});
+    const UiBuilder marker = root.column(
+        {.absolute = true, .width = 80, .align = Align::Center, .gap = 2, .z = world_mark_layer, .pick = Pick::Ignore});
     marker.with(Waypoint{}, Visibility::Hidden);
     marker.node({.width = 16,
                  .height = 16,
@@ -148,7 +151,9 @@ void waypoint(UiBuilder root) {
 void ghost_tag(UiBuilder root, float width, Color colour, bool world) {
     TextStyle look = over_scene(display_text(14, colour));
     look.wrap = TextWrap::Character;
-    root.text("", look, {.absolute = true, .width = width, .justify = Justify::Center, .pick = Pick::Ignore})
+    root.text(
+            "", look,
+            {.absolute = true, .width = width, .justify = Justify::Center, .z = world_mark_layer, .pick = Pick::Ignore})
         .with(race::GhostTag{world}, Visibility::Hidden);
 }
 

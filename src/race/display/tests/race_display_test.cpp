@@ -190,6 +190,33 @@ TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
         EXPECT_EQ(visibility, Visibility::Hidden);
 }
 
+TEST(RaceDisplayUpdate, KeepsTheWaypointAndTheGhostsNamesUnderTheClock) {
+    screens::ScreenStudio studio({1600, 900}, false);
+    RaceWorld scene(studio.app, Mode::Solo);
+    scene.build();
+    // The next point is overhead: the marker is pushed to the top edge, where the clock stands.
+    const Vec3 target = studio.world.resource<course::Course>().route[13].position + Vec3(0, 1, 0);
+    Camera camera;
+    camera.target_size = {1600, 900};
+    const Transform eye = Transform::from_translation(target + Vec3(0, -6, 20)).looking_at(target + Vec3(0, -12, 0));
+    studio.world.spawn(camera, render::OrbitCamera{}, eye, GlobalTransform(eye));
+    studio.world.run(waypoint_update);
+    studio.world.flush();
+    studio.app.update();
+
+    const auto node_of = [&]<class Marker>() {
+        return *studio.world.query<const ComputedNode, With<Marker>>().first();
+    };
+    const ComputedNode clock = node_of.operator()<ClockText>();
+    const ComputedNode marker = node_of.operator()<Waypoint>();
+    ASSERT_TRUE(marker.visible);
+    ASSERT_FALSE(marker.logical_rect().intersection(clock.logical_rect()).empty()) << "the marker reaches the clock";
+    EXPECT_LT(marker.layer, clock.layer);
+    ASSERT_EQ(studio.world.query<const race::GhostTag>().count(), 2u);
+    for (auto [node] : studio.world.query<const ComputedNode, With<race::GhostTag>>())
+        EXPECT_LT(node.layer, clock.layer);
+}
+
 TEST(RaceDisplayUpdate, KeepsTheRivalsNameTagsUnderItsPanels) {
     screens::ScreenStudio studio({1600, 900}, false);
     RaceWorld scene(studio.app);
