@@ -6,6 +6,7 @@
 #include "veldra-engine/render/screenshot.hpp"
 #include "veldra-render/models/model_data.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -101,10 +102,18 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
     place_camera(shown, ready, cameras);
 }
 
+std::optional<std::size_t> next_hero_to_measure(std::span<const std::size_t> waiting, std::size_t wanted,
+                                                bool page_shows_studio) {
+    if (waiting.empty()) return std::nullopt;
+    if (std::ranges::find(waiting, wanted) != waiting.end()) return wanted;
+    if (page_shows_studio) return std::nullopt;
+    return std::ranges::min(waiting);
+}
+
 void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
                           const RunMode& run,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
-                          Commands commands) {
+                          StudioOnScreen menu, Commands commands) {
     if (run.draw == DrawMode::Off) measure.blind = true;
     if (measure.blind) {
         measure.measuring = false;
@@ -112,10 +121,19 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
             commands.entity(entity).insert(fallback_framing({size.height, size.width}));
         return;
     }
+    std::vector<std::size_t> waiting;
+    for (auto [entity, model, size] : unframed)
+        waiting.push_back(model.hero);
+    const std::size_t chosen = menu.choice ? menu.choice->hero : 0;
+    const std::size_t wanted = (menu.preview ? menu.preview->hero.value_or(chosen) : chosen) % hero_count;
+    bool shown = false;
+    for (auto [picture, node] : menu.pictures)
+        shown = shown || (studio.target && picture.image == studio.target && node.visible);
+    const bool page_shows_studio = shown && !(menu.picker && menu.picker->is_open());
+    // The stage goes back to the hero that the player looks at at once; the other one starts over later.
+    if (measure.measuring && page_shows_studio && measure.hero != wanted) measure.measuring = false;
     if (!measure.measuring) {
-        std::optional<std::size_t> next;
-        for (auto [entity, model, size] : unframed)
-            if (!next || model.hero < *next) next = model.hero;
+        const std::optional<std::size_t> next = next_hero_to_measure(waiting, wanted, page_shows_studio);
         if (!next) return;
         measure.measuring = true;
         measure.hero = *next;

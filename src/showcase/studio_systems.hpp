@@ -1,6 +1,7 @@
 // The hero studio's systems, for the plugin and for tests.
 #pragma once
 
+#include "base/menu_state.hpp"
 #include "base/phase.hpp"
 #include "base/prelude.hpp"
 #include "showcase/hero_studio.hpp"
@@ -11,6 +12,10 @@
 #include "veldra-engine/ui/node.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_request.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <span>
 
 namespace veldra::render {
 struct Install;
@@ -43,12 +48,29 @@ void frame_hero(SettlingModels settling, const ShownHero& shown,
                 Query<const HeroModel, const HeroReady, const HeroFramed*> ready,
                 Query<Mut<Transform>, With<HeroCamera>> cameras, Commands commands);
 
+/// What the menu shows of the studio: the hero it names, whether a window is open over its page, and its pictures.
+struct StudioOnScreen {
+    using Params = SystemParams<const RaceChoice*, const HeroPreview*, const menu::MenuPicker*,
+                                Query<const ImageNode, const ComputedNode>>;
+    const RaceChoice* choice;
+    const HeroPreview* preview;
+    const menu::MenuPicker* picker;
+    Query<const ImageNode, const ComputedNode> pictures;
+};
+
+/// The hero to measure next, of the unframed `waiting`: the one that the menu names when it is waiting, else the
+/// lowest, but none while the page shows the studio's picture with no window over it. Measuring takes the stage for
+/// seconds, so while the player looks at the chosen hero only that one is measured (one measured meanwhile gives way
+/// at once), and the rest are measured while the page is left or a window covers it.
+std::optional<std::size_t> next_hero_to_measure(std::span<const std::size_t> waiting, std::size_t wanted,
+                                                bool page_shows_studio);
+
 /// System: measures one rough-framed hero at a time from read-backs of its picture, until the picture settles.
 /// Without drawing, or once a whole wait has shown no hero, every hero is framed from its size at once.
 void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMeasure& measure, const GameClock& clock,
                           const RunMode& run,
                           Query<Entity, const HeroModel, const HeroReady, Without<HeroFramed>> unframed,
-                          Commands commands);
+                          StudioOnScreen menu, Commands commands);
 
 /// System: while the studio has to show a hero that it is measuring in place of the one that the menu names, the
 /// menu's studio pictures stay clear, so that no other hero stands there under the chosen one's name.

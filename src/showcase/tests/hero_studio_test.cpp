@@ -67,6 +67,38 @@ TEST(HeroStudio, MeasuresTheLowestHeroFirstUntilTwoReadbacksAgree) {
     EXPECT_EQ(studio.state().on(), 7u) << "the next hero follows";
 }
 
+TEST(HeroStudio, KeepsTheStageForTheChosenHeroWhileThePageShowsIt) {
+    Studio studio;
+    World& world = studio.app.world();
+    world.edit_resource<HeroStudio>().target = world.edit_resource<Assets<Image>>().add(Image::render_target(4, 4));
+    studio.measure();
+    ASSERT_EQ(studio.state().on(), 3u) << "the lowest first while no page shows the studio";
+    // The player opens a page that shows hero 7.
+    world.edit_resource<RaceChoice>().hero = 7;
+    const Entity stage =
+        world.spawn(ImageNode{.image = world.resource<HeroStudio>().target}, ComputedNode{.visible = true});
+    studio.measure();
+    ASSERT_EQ(studio.state().on(), 7u) << "the page's hero takes the stage at once";
+    studio.deliver(7);
+    studio.measure();
+    studio.deliver(7);
+    studio.measure();
+    ASSERT_TRUE(studio.framed(studio.first));
+
+    // Hero 3 waits while the player looks at hero 7 ...
+    studio.measure();
+    EXPECT_FALSE(studio.state().measuring);
+    // ... until a window covers the page, or the page goes.
+    world.insert_resource(menu::MenuPicker(menu::MenuPicker::Hero));
+    studio.measure();
+    EXPECT_EQ(studio.state().on(), 3u);
+    studio.state().measuring = false;
+    world.insert_resource(menu::MenuPicker(menu::MenuPicker::None));
+    world.edit<ComputedNode>(stage)->visible = false;
+    studio.measure();
+    EXPECT_EQ(studio.state().on(), 3u);
+}
+
 TEST(HeroStudio, AHeroCutOffByThePicturesEdgeIsNamedOnce) {
     Studio studio;
     const LogCapture log;
