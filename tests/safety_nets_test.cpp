@@ -6,8 +6,11 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,13 @@ TEST_F(StandinGame, AFaultOnAnyThreadLeavesAReportThatNamesTheFaultingFunction) 
         EXPECT_THAT(report, HasSubstr(fmt::format("halvoria::crashreport::(anonymous namespace)::{}", function)))
             << kind;
         EXPECT_THAT(report, Not(HasSubstr(path_text(home.path())))) << kind;
+        // The recursion of an overflow is named once for each of its places, with a count, and the report goes on
+        // to the last lines of the log.
+        const std::size_t log_section = report.find("\n--- Letzte Zeilen des Logs ---\n");
+        ASSERT_NE(log_section, std::string::npos) << kind;
+        const std::vector<std::string_view> lines = split_lines(std::string_view(report).substr(0, log_section));
+        EXPECT_LE(std::ranges::count_if(lines, [&](std::string_view line) { return line.contains(function); }), 2)
+            << kind;
         EXPECT_TRUE(remove_file(report_file)) << kind;
     }
 }

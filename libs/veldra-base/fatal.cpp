@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 #define BOOST_STACKTRACE_LINK
 #include <boost/stacktrace.hpp>
@@ -27,16 +28,17 @@ std::string frame_text(const boost::stacktrace::frame& frame) {
     return boost::stacktrace::to_string(frame);
 }
 
-/// The faulting thread's calls where the system handed them over, else the calls that led here, one a line.
+/// The faulting thread's calls where the system handed them over, else the calls that led here.
 std::string backtrace_text(std::span<void* const> frames) {
     const boost::stacktrace::stacktrace trace =
         frames.empty()
             ? boost::stacktrace::stacktrace()
             : boost::stacktrace::stacktrace::from_dump(static_cast<const void*>(frames.data()), frames.size_bytes());
-    std::string text;
+    std::vector<std::string> calls;
+    calls.reserve(trace.size());
     for (std::size_t i = 0; i < trace.size(); ++i)
-        fmt::format_to(std::back_inserter(text), "{:2}# {}\n", i, frame_text(trace[i]));
-    return text;
+        calls.push_back(frame_text(trace[i]));
+    return backtrace_lines(calls);
 }
 
 [[noreturn]] void die(std::string_view message, std::string place, std::span<void* const> frames = {}) {
@@ -63,6 +65,21 @@ std::string uncaught_message() {
 }
 
 } // namespace
+
+std::string backtrace_lines(std::span<const std::string> calls) {
+    std::string text;
+    for (std::size_t i = 0; i < calls.size();) {
+        std::size_t end = i + 1;
+        while (end < calls.size() && calls[end] == calls[i])
+            ++end;
+        fmt::format_to(std::back_inserter(text), "{:2}# {}\n", i, calls[i]);
+        if (end - i > 1)
+            fmt::format_to(std::back_inserter(text), "    ... the same call {} more times, to #{}\n", end - i - 1,
+                           end - 1);
+        i = end;
+    }
+    return text;
+}
 
 void fatal(std::string_view message, std::source_location place) {
     die(message, fmt::format("{}:{}:{}", place.file_name(), place.line(), place.column()));

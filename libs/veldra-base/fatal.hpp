@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ struct FatalError {
     std::string place;
     std::string backtrace;
 };
+
+/// The calls of a backtrace, innermost first, one numbered line each. A run of the same call, as a recursion that
+/// overflowed its stack leaves hundreds of, is one line and a count, so that what called it still follows.
+std::string backtrace_lines(std::span<const std::string> calls);
 
 /// Prints the error, runs the hook and aborts. Never for bad input, which is reported as a value.
 [[noreturn]] void fatal(std::string_view message, std::source_location place = std::source_location::current());

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "veldra-base/fatal.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -79,6 +81,13 @@ TEST(FatalDeathTest, TheHookSeesFatalErrorsAndUncaughtExceptions) {
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { throw std::logic_error("thrown"); }).join()), "hook: thrown");
     EXPECT_DEATH((print_fatal_errors(), std::thread([] { write_through(nullptr); }).join()),
                  AnyOf(HasSubstr("hook: segmentation fault [] traced"), HasSubstr("hook: access violation [] traced")));
+}
+
+TEST(Fatal, ARunOfTheSameCallIsOneLineWithItsCount) {
+    const std::vector<std::string> calls{"die", "recurse(int)", "recurse(int)", "recurse(int)", "main", "die"};
+    EXPECT_EQ(backtrace_lines(calls),
+              " 0# die\n 1# recurse(int)\n    ... the same call 2 more times, to #3\n 4# main\n 5# die\n");
+    EXPECT_EQ(backtrace_lines({}), "");
 }
 
 /// Whether every call of the backtrace that the hook printed which lies in another module than the program is given
