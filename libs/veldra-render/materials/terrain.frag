@@ -11,6 +11,8 @@ MATERIAL_UNIFORMS Params {
 
 MATERIAL_CONSTANT(0, layer_count);
 MATERIAL_CONSTANT(1, height_blend);
+// Ground is matt and not metal: with these as constants the lighting loses the terms that depend on them.
+MATERIAL_CONSTANT(2, matt_dielectric);
 
 #define layer_color(layer) material_texture(layer, uv0 * params.repeats[layer]).rgb
 #define layer_height(layer) material_texture(5 + layer, uv0 * params.repeats[layer]).a
@@ -38,6 +40,10 @@ vec3 blended_by_height(vec3 opacities) {
 
 void main() {
     Surface surface = standard_surface();
+    if (matt_dielectric != 0u) {
+        surface.roughness = 1.0;
+        surface.metallic = 0.0;
+    }
     vec3 opacities = material_texture(4, uv0).rgb;
     surface.base_color = vec4(height_blend != 0u ? blended_by_height(opacities) : cross_faded(opacities), 1.0);
     out_color = finish(light(surface));

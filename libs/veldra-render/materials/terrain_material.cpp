@@ -29,7 +29,7 @@ MaterialDescription TerrainMaterial::describe() const {
             .fragment_shader = Shader(embedded::render_files(), "terrain.frag"),
             .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
             .textures = std::move(textures),
-            .constants = {layer_count, params.height_blend}};
+            .constants = {layer_count, params.height_blend, base.roughness == 1.0f && base.metallic == 0.0f}};
 }
 
 } // namespace veldra::render

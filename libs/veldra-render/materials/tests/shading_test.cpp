@@ -279,6 +279,20 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
     EXPECT_TRUE(looks_like(wall_with(material), Color::black));
 }
 
+TEST_F(Shading, TerrainIsLitAsTheStandardMaterialIsWhateverItsRoughnessAndMetal) {
+    world.edit_resource<AmbientLight>().brightness = 1500;
+    world.spawn(DirectionalLight{.illuminance = 4000}, Transform{}.looking_to({0.3f, -0.4f, -1}));
+    const Handle<Image> ground = plain(s1);
+    for (const auto& [roughness, metallic] : {std::pair{1.0f, 0.0f}, {0.4f, 0.0f}, {1.0f, 0.5f}}) {
+        const StandardMaterial base{.roughness = roughness, .metallic = metallic, .reflectance = 1};
+        StandardMaterial standard = base;
+        standard.base_color_texture = ground;
+        const Color seen = wall_with(TerrainMaterial{.base = base, .layers = {ground}}, turned_wall);
+        EXPECT_TRUE(looks_like(seen, wall_with(standard, turned_wall), 1)) << roughness << " " << metallic;
+        EXPECT_GT(seen.r, 0.05f);
+    }
+}
+
 TEST_F(Shading, WaterDeepensMirrorsAndGlints) {
     const Color black = Color::black;
     LiquidMaterial water{
