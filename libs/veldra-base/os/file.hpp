@@ -35,7 +35,7 @@ public:
     QuietMissingMedia();
     QuietMissingMedia(const QuietMissingMedia&) = delete;
     QuietMissingMedia& operator=(const QuietMissingMedia&) = delete;
-    ~QuietMissingMedia();
+    ~QuietMissingMedia(); // NOLINT(performance-trivially-destructible): on Windows it restores the error mode
 
 private:
     [[maybe_unused]] std::uint32_t previous_ = 0;
