@@ -127,7 +127,7 @@ TEST(Layout, TheStartDockStandsClearOfTheRock) {
 
     const PlacedPiece& dock = course.pieces.front();
     const Footprint deck = world_bounds(dock);
-    for (const Vec2 corner : {Vec2(-1.0f, -1.0f), Vec2(-1.0f, 1.0f), Vec2(1.0f, -1.0f), Vec2(1.0f, 1.0f)}) {
+    for (const Vec2& corner : {Vec2(-1.0f, -1.0f), Vec2(-1.0f, 1.0f), Vec2(1.0f, -1.0f), Vec2(1.0f, 1.0f)}) {
         const Vec2 at = deck.point_at(corner);
         EXPECT_FALSE(in_rock(Vec3(at.x, 0.0f, at.y))) << "a corner of the dock stands in the rock";
     }
