@@ -1,5 +1,6 @@
 #include "veldra-online/client.hpp"
 
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,8 @@ struct Service {
     std::vector<std::string> heard;
     int connections = 0;
     std::function<void(const standin::PeerHandle&, const std::string&)> answer = [](auto&, auto&) {};
+    /// Runs on the service's one thread, which answers nobody meanwhile, not even a new connection's handshake.
+    std::function<void()> lost = [] {};
 
     standin::testing::TlsHost host{{.opened =
                                         [this](const standin::PeerHandle&, const standin::WebRequest&) {
@@ -44,7 +47,8 @@ struct Service {
                                                 heard.push_back(text);
                                             }
                                             answer(peer, text);
-                                        }}};
+                                        },
+                                    .closed = [this](const standin::PeerHandle&) { lost(); }}};
 
     std::vector<std::string> requests() {
         const std::scoped_lock lock(mutex);
@@ -185,16 +189,27 @@ TEST(Client, EndsForGoodWhenRefusedAndTriesAgainWhenAskedTo) {
 }
 
 TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
-    // Before the service, whose thread reads it until the service stops.
+    // Before the service, whose thread reads them until the service stops.
     std::atomic<int> hellos = 0;
+    std::promise<void> kick_sent;
+    const std::shared_future<void> sent = kick_sent.get_future().share();
     Service service;
     service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
         if (is_hello(text) && ++hellos == 1) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
     };
-    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    // The service takes the next connection only once the request is on its way, so that it is surely sent while
+    // there is none, however late this thread runs. A failed test still ends.
+    service.lost = [&] { (void)sent.wait_for(20s); };
+    // The welcome may be slow on a busy machine: only the silence after it may end the first session.
+    ClientTiming timing = quick;
+    timing.silence_before_welcome = 2s;
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, timing);
     auto events = await(client, at_least<client_event::Lost>(1));
-    EXPECT_EQ(std::get<client_event::Lost>(events.at(1)).reason.code, "no-answer");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<client_event::Welcome>(events[0]));
+    EXPECT_EQ(std::get<client_event::Lost>(events[1]).reason.code, "no-answer");
     client.send(to_server::Kick{.id = 9});
+    kick_sent.set_value();
     events = await(client, at_least<client_event::Lost>(1));
     EXPECT_EQ(std::get<client_event::Lost>(events.at(0)).reason.code, "no-answer");
     for (const std::string& text : service.requests())
