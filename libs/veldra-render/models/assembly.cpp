@@ -144,14 +144,14 @@ std::optional<std::uint32_t> texture_file(const formats::M2Texture& slot, const 
 
 void load_textures(const casc::CascStorage& storage, const TextureCacheFolder& cache, const std::string& name,
                    const M2Options& options, M2Data& model) {
-    PendingTextures::List textures(model.m2.textures.size());
-    for (std::size_t index = 0; index < textures.size(); ++index) {
+    PendingTextures::List images(model.m2.textures.size());
+    for (std::size_t index = 0; index < images.size(); ++index) {
         const formats::M2Texture& slot = model.m2.textures[index];
         const auto* given = find_value(options.texture_overrides, slot.kind);
         const std::optional<std::uint32_t> file = texture_file(slot, options);
         model.unfilled_skin_slots.push_back(is_creature_skin(slot, options) && !file && !given);
 
-        std::optional<DecodedTexture>& texture = textures[index];
+        std::optional<DecodedTexture> texture;
         if (given) {
             texture = **given;
         } else if (file.value_or(0) == 0) {
@@ -164,8 +164,9 @@ void load_textures(const casc::CascStorage& storage, const TextureCacheFolder& c
         if (!texture) continue;
         texture->wrap_u = slot.flags & formats::M2Texture::wrap_u;
         texture->wrap_v = slot.flags & formats::M2Texture::wrap_v;
+        images[index] = texture_image(*texture);
     }
-    model.textures = PendingTextures(std::move(textures));
+    model.textures = PendingTextures(std::move(images));
 }
 
 } // namespace

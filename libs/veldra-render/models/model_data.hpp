@@ -44,10 +44,11 @@ struct ItemAttachment {
     std::optional<std::uint32_t> sheath_point{};
 };
 
-/// A model's decoded textures, one per slot, until they become images. The one part of a shared model that changes.
+/// A model's textures, one per slot, made into images on the loading thread until the model's first spawn hands them
+/// to the image assets. The one part of a shared model that changes.
 class PendingTextures {
 public:
-    using List = std::vector<std::optional<DecodedTexture>>;
+    using List = std::vector<std::optional<TextureImage>>;
 
     PendingTextures() = default;
     explicit PendingTextures(List textures) : textures_(std::move(textures)) {}

@@ -33,8 +33,9 @@ PreparedModel prepare(const ModelAssets& assets, const M2Data& model) {
     PreparedModel prepared{.bounds = geometry.bounds,
                            .inverse_binds = std::make_shared<std::vector<Mat4>>(std::move(geometry.inverse_binds)),
                            .is_static = geometry.is_static};
-    for (const std::optional<DecodedTexture>& texture : model.textures.take()) {
-        prepared.textures.push_back(texture ? shared_image(assets.shared, assets.images, *texture) : Handle<Image>{});
+    for (std::optional<TextureImage>& texture : model.textures.take()) {
+        prepared.textures.push_back(texture ? shared_image(assets.shared, assets.images, *std::move(texture))
+                                            : Handle<Image>{});
     }
     hand_over_batches(assets, model, geometry, prepared);
     if (!geometry.collider.empty()) {

@@ -8,12 +8,10 @@ namespace veldra::render {
 
 /// The one image that models, tiles and buildings share for a texture's file and wrapping. A painted texture gets an
 /// image of its own. Only the device reads them.
-inline Handle<Image> shared_image(SharedModelAssets& shared, const Mut<Assets<Image>>& images,
-                                  const DecodedTexture& texture) {
+inline Handle<Image> shared_image(SharedModelAssets& shared, const Mut<Assets<Image>>& images, TextureImage texture) {
     const auto add = [&] {
-        Image image = texture_to_image(texture);
-        image.releases_pixels = true;
-        return images.edit().add(std::move(image));
+        texture.image.releases_pixels = true;
+        return images.edit().add(std::move(texture.image));
     };
     if (texture.file == 0) return add();
     Handle<Image>& image = shared.images[{texture.file, texture.wrap_u, texture.wrap_v}];

@@ -118,6 +118,10 @@ Loaded<Image> load_texture_image(const casc::CascStorage& storage, const Texture
     return texture_to_image(texture);
 }
 
+TextureImage texture_image(const DecodedTexture& texture) {
+    return {texture.file, texture.wrap_u, texture.wrap_v, texture_to_image(texture)};
+}
+
 Image texture_to_image(const DecodedTexture& texture) {
     const std::size_t first = first_level_within(texture, max_texture_size);
     const bool expands = texture.format != TexelFormat::Rgba8 && !bc_textures_supported;

@@ -57,4 +57,17 @@ Loaded<Image> load_texture_image(const casc::CascStorage& storage, const Texture
 /// An sRGB image with a trilinear, anisotropic sampler, within the two limits above.
 Image texture_to_image(const DecodedTexture& texture);
 
+/// A texture already made into its image, with what the image is shared by. Loading tasks make these, so that the
+/// main thread only hands the pixels over: copying them there held a frame for milliseconds per texture.
+struct TextureImage {
+    /// As `DecodedTexture::file`.
+    std::uint32_t file = 0;
+    bool wrap_u = false;
+    bool wrap_v = false;
+    Image image;
+};
+
+/// `texture_to_image`, with the texture's file and wrapping.
+TextureImage texture_image(const DecodedTexture& texture);
+
 } // namespace veldra::render

@@ -4,10 +4,17 @@
 
 namespace veldra::render {
 
-ImagesByFile SceneryAssets::images_of(const TexturesByFile& textures) const {
-    ImagesByFile result;
+TextureImagesByFile texture_images(const TexturesByFile& textures) {
+    TextureImagesByFile made;
     for (const auto& [file, texture] : textures)
-        result.emplace(file, shared_image(shared, images, texture));
+        made.emplace(file, texture_image(texture));
+    return made;
+}
+
+ImagesByFile SceneryAssets::images_of(TextureImagesByFile textures) const {
+    ImagesByFile result;
+    for (auto& [file, texture] : textures)
+        result.emplace(file, shared_image(shared, images, std::move(texture)));
     return result;
 }
 

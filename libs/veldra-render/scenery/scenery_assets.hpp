@@ -9,9 +9,13 @@
 
 namespace veldra::render {
 
-/// Both by FileDataID.
+/// All by FileDataID.
 using TexturesByFile = HashMap<std::uint32_t, DecodedTexture>;
+using TextureImagesByFile = HashMap<std::uint32_t, TextureImage>;
 using ImagesByFile = HashMap<std::uint32_t, Handle<Image>>;
+
+/// Made on a loading task: `texture_image` of each.
+TextureImagesByFile texture_images(const TexturesByFile& textures);
 
 /// System parameter: what both tiles and buildings need in order to spawn.
 struct SceneryAssets {
@@ -24,7 +28,7 @@ struct SceneryAssets {
     LiquidLooks& liquid_looks;
     Assets<LiquidMaterial>& liquid_materials;
 
-    ImagesByFile images_of(const TexturesByFile& textures) const;
+    ImagesByFile images_of(TextureImagesByFile textures) const;
     void spawn_liquids(EntityCommands parent, std::vector<LiquidSurface> surfaces, const Install& install) const;
 };
 

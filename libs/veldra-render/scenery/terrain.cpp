@@ -23,6 +23,8 @@ struct PreparedTile {
     TileData data;
     TileGeometry geometry;
     std::vector<ChunkColours> colours;
+    /// Those of `data.images`, which is then emptied.
+    TextureImagesByFile images;
 };
 
 struct TerrainTask {
@@ -39,6 +41,7 @@ Loaded<PreparedTile> prepare_tile(const Install& install, const TerrainRequest& 
     tile.geometry = tile_geometry(tile.data);
     tile.colours = chunk_colour_maps(tile.data.root, tile.data.textures, tile.data.colours);
     tile.data.textures = {};
+    tile.images = texture_images(std::exchange(tile.data.images, {}));
     return tile;
 }
 
@@ -56,7 +59,7 @@ void enter_water(WaterLevels& levels, Entity owner, const TileData& tile) {
 
 void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& assets,
                   Assets<TerrainMaterial>& materials) {
-    ImagesByFile images = assets.images_of(tile.data.images);
+    ImagesByFile images = assets.images_of(std::move(tile.images));
     const auto image_of = [&](std::uint32_t file) { return images[file]; };
     for (ChunkSurface& chunk : tile.geometry.chunks) {
         TerrainMaterial material{.params = chunk.params};

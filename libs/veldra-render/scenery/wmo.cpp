@@ -26,7 +26,7 @@ struct WmoTask {
 
 void spawn_surfaces(EntityCommands root, PreparedWmo& wmo, const SceneryAssets& assets,
                     Assets<WmoMaterial>& materials) {
-    const ImagesByFile images = assets.images_of(wmo.textures);
+    const ImagesByFile images = assets.images_of(std::move(wmo.textures));
     const std::vector<formats::WmoMaterial>& records = wmo.data.root.materials;
     HashMap<std::pair<std::uint16_t, bool>, Handle<WmoMaterial>> made;
     for (WmoSurface& surface : wmo.surfaces) {

@@ -24,9 +24,10 @@ void load_groups(PreparedWmo& wmo, const casc::CascStorage& storage) {
 
 /// The first material that names a texture decides how it wraps.
 void load_textures(PreparedWmo& wmo, const Install& install) {
+    TexturesByFile textures;
     for (const formats::WmoMaterial& material : wmo.data.root.materials) {
         for (const std::uint32_t file : {material.texture1, material.texture2, material.texture3}) {
-            if (file == 0 || wmo.textures.contains(file)) continue;
+            if (file == 0 || textures.contains(file)) continue;
             auto texture = load_texture_keep_compressed(install.storage(), install.texture_cache, file);
             if (!texture) {
                 logger.warn("{}: texture {}: {}", wmo.display_name, file, texture.error().text());
@@ -34,9 +35,10 @@ void load_textures(PreparedWmo& wmo, const Install& install) {
             }
             texture->wrap_u = (material.flags & clamps_u) == 0;
             texture->wrap_v = (material.flags & clamps_v) == 0;
-            wmo.textures.emplace(file, *std::move(texture));
+            textures.emplace(file, *std::move(texture));
         }
     }
+    wmo.textures = texture_images(textures);
 }
 
 void load_liquids(PreparedWmo& wmo, const data::GameData& tables) {

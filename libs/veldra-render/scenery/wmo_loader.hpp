@@ -10,7 +10,7 @@ struct PreparedWmo {
     WmoData data;
     /// Its listfile path, or "WMO" and its FileDataID.
     std::string display_name;
-    TexturesByFile textures;
+    TextureImagesByFile textures;
     std::vector<WmoSurface> surfaces;
     std::vector<LiquidSurface> liquids;
     std::vector<Triangle> collision;

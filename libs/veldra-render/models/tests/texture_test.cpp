@@ -74,10 +74,12 @@ TEST(Textures, AFileIsOneImageForEachWrappingButAPaintedTextureIsItsOwn) {
     wrapping.wrap_u = true;
     const DecodedTexture painted = blank(TexelFormat::Rgba8, {4, 4}, 1);
     app.world().run([&](SharedModelAssets& shared, Mut<Assets<Image>> images) {
-        EXPECT_EQ(shared_image(shared, images, file), shared_image(shared, images, file));
-        EXPECT_NE(shared_image(shared, images, file), shared_image(shared, images, wrapping));
-        EXPECT_NE(shared_image(shared, images, painted), shared_image(shared, images, painted))
-            << "two characters' skins are two images";
+        const auto share = [&](const DecodedTexture& texture) {
+            return shared_image(shared, images, texture_image(texture));
+        };
+        EXPECT_EQ(share(file), share(file));
+        EXPECT_NE(share(file), share(wrapping));
+        EXPECT_NE(share(painted), share(painted)) << "two characters' skins are two images";
     });
 }
 
