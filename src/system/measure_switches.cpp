@@ -113,17 +113,49 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
 
 std::string frame_log_line(const FrameFigures& frame) {
     const float busy = std::max(frame.frame_seconds - frame.wait_seconds, 0.0f);
-    float gpu_ms = 0.0f;
+    std::string gpu = "-";
     std::string passes;
-    const RenderStats& drawing = frame.drawing;
-    for (const auto& [pass, ms] : drawing.gpu_passes) {
-        gpu_ms += ms;
-        passes += fmt::format(" {}={:.3f}", pass, ms);
+    if (frame.gpu_passes) {
+        float gpu_ms = 0.0f;
+        for (const auto& [pass, ms] : *frame.gpu_passes) {
+            gpu_ms += ms;
+            passes += fmt::format(" {}={:.3f}", pass, ms);
+        }
+        gpu = fmt::format("{:.3f}", gpu_ms);
     }
-    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
+    const RenderStats& drawing = frame.drawing;
+    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {}{}\n", enum_name(frame.phase),
                        frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting,
                        drawing.draw_calls, drawing.triangles, drawing.pipeline_binds, drawing.descriptor_binds,
-                       drawing.descriptor_writes, gpu_ms, passes);
+                       drawing.descriptor_writes, gpu, passes);
+}
+
+std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<std::uint64_t> drawn,
+                             std::span<const FramePassTimes> finished) {
+    frame.drawing.gpu_frames.clear();
+    if (drawn) {
+        frame.gpu_passes.reset();
+        log.held.push_back({*drawn, std::move(frame)});
+    } else {
+        // Nothing drawn, nothing to time; it still waits its turn behind the frames before it.
+        frame.gpu_passes.emplace();
+        log.held.push_back({0, std::move(frame)});
+    }
+    for (const FramePassTimes& times : finished) {
+        // Frames that went out without their times, or that were drawn before the log began, are past mending.
+        const auto held = std::ranges::find_if(log.held, [&](const FrameLog::Held& line) {
+            return !line.figures.gpu_passes && line.frame == times.frame;
+        });
+        if (held != log.held.end()) held->figures.gpu_passes = times.passes;
+    }
+    std::string lines;
+    for (FrameLog::Held& line : log.held)
+        ++line.age;
+    while (!log.held.empty() && (log.held.front().figures.gpu_passes || log.held.front().age > frame_log_wait_limit)) {
+        lines += frame_log_line(log.held.front().figures);
+        log.held.pop_front();
+    }
+    return lines;
 }
 
 void log_frame_times(World& world, Local<FrameLog> log) {
@@ -143,21 +175,27 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
     const double started = world.resource<WallClock>().unix_seconds;
     const std::optional<double> last = std::exchange(log->last_start, started);
+    const auto* render = world.find_resource<RenderStats>();
+    // The stats stay as they were through a frame that draws nothing: that frame has no figures of its own.
+    std::optional<std::uint64_t> drawn;
+    if (render && render->frames_drawn > log->frames_drawn) drawn = render->frames_drawn - 1;
+    if (render) log->frames_drawn = render->frames_drawn;
     if (!last) return;
     const auto* phase = world.find_resource<State<Phase>>();
-    const auto* render = world.find_resource<RenderStats>();
     const auto* streamer = world.find_resource<render::TerrainStreamer>();
-    const std::string line = frame_log_line({
+    FrameFigures frame{
         .phase = phase ? phase->get() : Phase::Loading,
         .frame_seconds = static_cast<float>(started - *last),
-        .wait_seconds = render ? render->wait_seconds : 0.0f,
+        .wait_seconds = drawn ? render->wait_seconds : 0.0f,
         .entities = world.entity_count(),
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
-        .drawing = render ? *render : RenderStats{},
-    });
+        .drawing = drawn ? *render : RenderStats{},
+    };
+    const auto finished = render ? std::span(render->gpu_frames) : std::span<const FramePassTimes>{};
+    const std::string lines = take_frame_lines(*log, std::move(frame), drawn, finished);
     // Unbuffered: a measuring run may be cut off at any frame.
-    (void)log->file->write(bytes_of(line));
+    if (!lines.empty()) (void)log->file->write(bytes_of(lines));
 }
 
 course::SiteId next_tour_site(course::SiteId site) {

@@ -11,8 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Switches for measuring what a run holds and how long its frames take, and for walking it through every site.
 namespace halvoria {
@@ -50,13 +54,8 @@ void log_counts(World& world, Local<float> since_line);
 /// model, or has failed to get one: from then on the course is built.
 void log_course_built(const course::Course* course, menu::PieceAnswers pieces, Local<bool> was_built);
 
-/// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
-struct FrameLog {
-    std::optional<os::File> file;
-    bool failed = false;
-    /// When the frame before began, in seconds of the wall clock.
-    std::optional<double> last_start;
-};
+/// Lines of `HALVORIA_FRAME_LOG` that have waited this many frames for the device's times go without them.
+inline constexpr std::size_t frame_log_wait_limit = 8;
 
 /// What a frame of `HALVORIA_FRAME_LOG` tells of itself.
 struct FrameFigures {
@@ -71,11 +70,41 @@ struct FrameFigures {
     std::size_t waiting = 0;
     /// All zero when nothing is drawn.
     RenderStats drawing;
+    /// The device's milliseconds of each pass of the frame drawn, none when they were not timed; nothing when the
+    /// frame was drawn but its times never came in.
+    std::optional<std::vector<std::pair<std::string, float>>> gpu_passes = std::vector<std::pair<std::string, float>>{};
+};
+
+/// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
+struct FrameLog {
+    /// A frame's line held back until the device has timed what it drew.
+    struct Held {
+        std::uint64_t frame = 0;
+        FrameFigures figures;
+        /// Frames logged since.
+        std::size_t age = 0;
+    };
+
+    std::optional<os::File> file;
+    bool failed = false;
+    /// When the frame before began, in seconds of the wall clock.
+    std::optional<double> last_start;
+    /// `RenderStats::frames_drawn` as the last line saw it.
+    std::uint64_t frames_drawn = 0;
+    /// In the order of the frames; the first whose times are in, or have waited too long, go out.
+    std::deque<Held> held;
 };
 
 /// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", where busy is the
-/// frame without the wait and gpu the sum of the passes, each of which follows as "name=ms".
+/// frame without the wait and gpu the sum of the passes, each of which follows as "name=ms"; gpu is "-" for a frame
+/// drawn whose times never came in.
 std::string frame_log_line(const FrameFigures& frame);
+
+/// Takes in a frame's figures, which drew the frame `drawn` if any, and the device's times of the frames that it has
+/// finished since; returns the lines that may be written now. Each line carries the times of its own frame: it waits
+/// for them, in order, up to `frame_log_wait_limit` frames.
+std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<std::uint64_t> drawn,
+                             std::span<const FramePassTimes> finished);
 
 /// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names.
 void log_frame_times(World& world, Local<FrameLog> log);

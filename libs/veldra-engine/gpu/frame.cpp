@@ -63,7 +63,7 @@ void Frame::wait() {
 }
 
 void Frame::read_pass_times() {
-    pass_times_.emplace();
+    pass_times_ = FramePassTimes{.frame = number_};
     if (marks_.empty()) return;
     std::vector<std::uint64_t> ticks(marks_.size() + 1);
     const VkResult read =
@@ -72,7 +72,7 @@ void Frame::read_pass_times() {
     if (read != VK_SUCCESS) return;
     for (std::size_t index = 0; index < marks_.size(); ++index) {
         const double nanoseconds = static_cast<double>(ticks[index + 1] - ticks[index]) * nanoseconds_per_tick_;
-        pass_times_->emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
+        pass_times_->passes.emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
     }
     marks_.clear();
 }
@@ -81,7 +81,8 @@ bool Frame::is_finished() const {
     return submitted_number_ == 0 || vkGetFenceStatus(device_.handle(), fence_) != VK_NOT_READY;
 }
 
-void Frame::begin() {
+void Frame::begin(std::uint64_t number) {
+    number_ = number;
     scratch_.resize(1);
     scratch_used_ = 0;
     check(vkResetCommandPool(device_.handle(), pool_, 0), "resetting commands");

@@ -2,6 +2,7 @@
 
 #include "veldra-base/bytes.hpp"
 #include "veldra-engine/gpu/buffer.hpp"
+#include "veldra-engine/render/status.hpp"
 
 #include <functional>
 #include <optional>
@@ -19,8 +20,8 @@ public:
     void wait();
     bool is_finished() const;
 
-    /// Starts recording; `wait` must have returned.
-    void begin();
+    /// Starts recording the renderer's frame `number`; `wait` must have returned.
+    void begin(std::uint64_t number);
     /// The transfer stage waits for `acquired`, and `drawn` is signalled at the end. Either may be null.
     void submit(VkSemaphore acquired, VkSemaphore drawn);
 
@@ -42,11 +43,9 @@ public:
     /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark
     /// outside a rendering pass measures the whole of what came before it.
     void mark(std::string pass);
-    /// The device's milliseconds of each marked stretch of the commands that the last `wait` saw finished, none if
-    /// they were not timed; nothing once taken, or if that wait found nothing new.
-    std::optional<std::vector<std::pair<std::string, float>>> take_pass_times() {
-        return std::exchange(pass_times_, std::nullopt);
-    }
+    /// The device's milliseconds of each marked stretch of the frame that the last `wait` saw finished, none if they
+    /// were not timed; nothing once taken, or if that wait found nothing new.
+    std::optional<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, std::nullopt); }
 
 private:
     void read_pass_times();
@@ -65,8 +64,10 @@ private:
     /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
     Owned<VkQueryPool> timestamps_;
     float nanoseconds_per_tick_ = 0;
+    /// The number of the frame being recorded or in flight.
+    std::uint64_t number_ = 0;
     std::vector<std::string> marks_;
-    std::optional<std::vector<std::pair<std::string, float>>> pass_times_;
+    std::optional<FramePassTimes> pass_times_;
 };
 
 } // namespace veldra::gpu

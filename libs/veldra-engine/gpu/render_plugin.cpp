@@ -47,7 +47,9 @@ void draw_and_capture(World& world, Renderer& renderer) {
     // A stepped run must repeat exactly, and a program that is ending has no later frame to deliver in.
     const bool cannot_defer = mode.fixed_step || !world.messages<AppExit>().empty();
     auto captures = renderer.take_captures(cannot_defer && !world.query<const Capturing>().empty());
-    world.edit_resource<RenderStats>() = renderer.stats();
+    RenderStats& stats = world.edit_resource<RenderStats>();
+    stats = renderer.stats();
+    stats.gpu_frames = renderer.take_pass_times();
     deliver(world, std::move(captures));
 }
 

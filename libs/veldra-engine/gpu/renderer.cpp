@@ -72,7 +72,7 @@ void Renderer::waiting(auto call) {
 
 void Renderer::wait_for(Frame& frame) {
     waiting([&] { frame.wait(); });
-    if (auto times = frame.take_pass_times()) pass_times_ = std::move(*times);
+    if (auto times = frame.take_pass_times()) pass_times_.push_back(std::move(*times));
 }
 
 void Renderer::draw(std::span<const Entity> screenshots) {
@@ -118,8 +118,7 @@ void Renderer::begin_frame(bool is_captured) {
     context_.frame = &frames_[context_.stats.frames_drawn % frames_in_flight];
     context_.waits_for_pipelines = is_captured || context_.world.resource<RunMode>().fixed_step;
     wait_for(*context_.frame);
-    context_.stats.gpu_passes = pass_times_;
-    context_.frame->begin();
+    context_.frame->begin(context_.stats.frames_drawn);
     images_.refresh();
     painter_.refresh();
 }

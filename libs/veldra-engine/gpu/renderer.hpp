@@ -28,6 +28,9 @@ public:
     /// Records and submits a frame, which also serves these `Screenshot` entities.
     void draw(std::span<const Entity> screenshots);
 
+    /// The device's times of the frames that it was seen to finish since the last call, oldest first.
+    std::vector<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, {}); }
+
     /// The captures whose frames the device has finished; with `wait`, all that have been asked for.
     std::vector<Capture> take_captures(bool wait);
 
@@ -69,8 +72,8 @@ private:
     /// What "the window" holds. It is copied to the desktop's window, if there is one.
     std::optional<Texture> window_picture_;
     std::deque<Entity> expected_;
-    /// Of the last frame that the device finished.
-    std::vector<std::pair<std::string, float>> pass_times_;
+    /// Of the frames finished since `take_pass_times`: a wait may see two of them done.
+    std::vector<FramePassTimes> pass_times_;
     std::vector<Capture> captures_;
 };
 

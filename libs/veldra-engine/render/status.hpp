@@ -29,6 +29,13 @@ struct AdapterInfo {
     bool has_bc_textures = true;
 };
 
+/// The device's milliseconds for each pass of one drawn frame, in order; empty where its passes were not timed.
+struct FramePassTimes {
+    /// As `RenderStats::frames_drawn` was while the frame was recorded: the first frame is 0.
+    std::uint64_t frame = 0;
+    std::vector<std::pair<std::string, float>> passes;
+};
+
 /// Resource: figures of the last drawn frame; all zero when drawing is off.
 struct RenderStats {
     std::uint64_t frames_drawn = 0;
@@ -41,11 +48,12 @@ struct RenderStats {
     std::uint32_t pipeline_binds = 0;
     std::uint32_t descriptor_binds = 0;
     std::uint32_t descriptor_writes = 0;
-    /// Under `VELDRA_PASS_TIMES`, the device's milliseconds for each pass of the last frame that it finished, in
-    /// order; empty without it or where the device keeps no time. A camera's passes begin with its number in the frame
+    /// Every frame that the device was seen to finish since the stats before, oldest first, each once: usually the
+    /// one before this frame, but none or two when the device runs out of step. Its passes are timed only under
+    /// `VELDRA_PASS_TIMES` and where the device keeps time. A camera's passes begin with its number in the frame
     /// ("1:shadows", "1:scene", "1:copy", "1:readers", "1:exposure", "1:interface"); "uploads" comes first and "finish"
     /// (the window's copy and read-backs) last.
-    std::vector<std::pair<std::string, float>> gpu_passes;
+    std::vector<FramePassTimes> gpu_frames;
     std::uint32_t pipelines = 0;
     /// Pipelines still compiling in the background; what needs them is not drawn yet.
     std::uint32_t pending_pipelines = 0;

@@ -254,18 +254,35 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
     EXPECT_EQ(stats().descriptor_binds, 5u);
     EXPECT_GE(stats().descriptor_writes, 2u);
 
-    EXPECT_TRUE(stats().gpu_passes.empty()) << "passes are timed only when asked";
-    // The times are those of the frame before, which the device has finished.
+    ASSERT_FALSE(stats().gpu_frames.empty()) << "a capture waits for its frame";
+    EXPECT_EQ(stats().gpu_frames.back().frame + 1, stats().frames_drawn);
+    EXPECT_TRUE(stats().gpu_frames.back().passes.empty()) << "passes are timed only when asked";
+
+    // Drawn without captures, a stepped run does not look for finished frames: the capture then finds two of them
+    // finished at once, and each keeps its own times.
     const ScopedEnv timed("VELDRA_PASS_TIMES", "1");
-    shoot();
-    shoot();
-    std::vector<std::string> passes;
-    for (const auto& [pass, ms] : stats().gpu_passes) {
-        passes.push_back(pass);
-        EXPECT_GE(ms, 0.0f) << pass;
-        EXPECT_LT(ms, 60'000.0f) << pass;
+    world.edit_resource<RunMode>().draw = DrawMode::On;
+    const std::uint64_t first = stats().frames_drawn;
+    std::vector<std::uint64_t> finished;
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame < 3) {
+            app.update();
+        } else {
+            shoot();
+        }
+        for (const FramePassTimes& times : stats().gpu_frames) {
+            finished.push_back(times.frame);
+            std::vector<std::string> passes;
+            for (const auto& [pass, ms] : times.passes) {
+                passes.push_back(pass);
+                EXPECT_GE(ms, 0.0f) << pass;
+                EXPECT_LT(ms, 60'000.0f) << pass;
+            }
+            EXPECT_EQ(passes, (std::vector<std::string>{"uploads", "1:scene", "1:copy", "1:readers", "finish"}))
+                << "frame " << times.frame;
+        }
     }
-    EXPECT_EQ(passes, (std::vector<std::string>{"uploads", "1:scene", "1:copy", "1:readers", "finish"}));
+    EXPECT_EQ(finished, (std::vector<std::uint64_t>{first, first + 1, first + 2, first + 3}));
 }
 
 TEST_F(Shading, FrostedGlassBlursThePictureBehindItMoreEvenlyAtHigherQuality) {
