@@ -14,6 +14,10 @@ std::uint64_t peak_memory();
 /// The physical memory this process holds now, in bytes.
 std::uint64_t resident_memory();
 
+/// Seconds of processor time spent so far by all threads of this process together, and by the calling thread.
+double process_cpu_seconds();
+double thread_cpu_seconds();
+
 /// Has all threads share a few heaps. Where each thread that allocates gets a heap of its own, as glibc's does up to
 /// eight per core, what a burst of loading on the workers frees stays in their heaps, and the process keeps the sum
 /// of their peaks. Large blocks are given back to the system when freed. Call before any thread starts.

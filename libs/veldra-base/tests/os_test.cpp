@@ -14,6 +14,7 @@
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/thread.hpp"
 
 namespace veldra::os {
 namespace {
@@ -91,6 +92,23 @@ TEST(SystemInfo, ResidentMemoryFollowsWhatIsTouched) {
     const std::uint64_t during = resident_memory();
     EXPECT_GE(during, before + touched * 3 / 4);
     EXPECT_EQ(block[touched - 1], 1);
+}
+
+TEST(SystemInfo, AnotherThreadsProcessorTimeCountsForTheProcessAlone) {
+    constexpr double spun_seconds = 0.2;
+    const double process_before = process_cpu_seconds();
+    const double thread_before = thread_cpu_seconds();
+    {
+        const std::jthread spinner = start_thread("spinner", [] {
+            const double start = thread_cpu_seconds();
+            while (thread_cpu_seconds() - start < spun_seconds) {
+            }
+        });
+    }
+    const double own = thread_cpu_seconds() - thread_before;
+    // Windows counts processor time in scheduler ticks of about 16 ms.
+    EXPECT_GE(process_cpu_seconds() - process_before - own, spun_seconds - 0.05);
+    EXPECT_LT(own, spun_seconds / 2);
 }
 
 TEST(Desktop, TheUserFolderComesFromTheFirstVariableThatIsSet) {

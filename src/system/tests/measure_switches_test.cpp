@@ -101,24 +101,27 @@ TEST(MeasureSwitches, TheCourseIsBuiltOnceEveryPieceHasAnswered) {
 
 TEST(MeasureSwitches, AFrameLineLeavesOutTheWaitForTheDevice) {
     EXPECT_EQ(frame_log_line({Phase::Racing, 0.040f, 0.030f, 5000, 9, 2}),
-              "Racing 40.000 10.000 5000 9 2 0 0 0 0 0 0.000\n");
+              "Racing 40.000 10.000 5000 9 2 0 0 0 0 0 0.000 0.000\n");
     // The wait is that of the frame drawn before, which can be the longer one.
-    EXPECT_EQ(frame_log_line({Phase::Title, 0.010f, 0.020f, 3, 0, 0}), "Title 10.000 0.000 3 0 0 0 0 0 0 0 0.000\n");
+    EXPECT_EQ(frame_log_line({Phase::Title, 0.010f, 0.020f, 3, 0, 0}),
+              "Title 10.000 0.000 3 0 0 0 0 0 0 0 0.000 0.000\n");
 }
 
 TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
-    EXPECT_EQ(frame_log_line({.phase = Phase::Racing,
-                              .frame_seconds = 0.05f,
-                              .entities = 10,
-                              .drawing = {.draw_calls = 300,
-                                          .triangles = 90000,
-                                          .pipeline_binds = 20,
-                                          .descriptor_binds = 250,
-                                          .descriptor_writes = 4},
-                              .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
-              "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 uploads=0.500 1:scene=30.250 1:copy=1.250\n");
+    EXPECT_EQ(
+        frame_log_line({.phase = Phase::Racing,
+                        .frame_seconds = 0.05f,
+                        .entities = 10,
+                        .others_cpu_seconds = 0.0725f,
+                        .drawing = {.draw_calls = 300,
+                                    .triangles = 90000,
+                                    .pipeline_binds = 20,
+                                    .descriptor_binds = 250,
+                                    .descriptor_writes = 4},
+                        .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
+        "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 72.500 uploads=0.500 1:scene=30.250 1:copy=1.250\n");
     EXPECT_EQ(frame_log_line({.phase = Phase::Racing, .entities = 10, .gpu_passes = std::nullopt}),
-              "Racing 0.000 0.000 10 0 0 0 0 0 0 0 -\n");
+              "Racing 0.000 0.000 10 0 0 0 0 0 0 0 - 0.000\n");
 }
 
 TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
@@ -134,7 +137,8 @@ TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
         for (const std::string_view line : split_lines(text)) {
             const std::vector<std::string_view> words = split_white_space(line);
             std::string told(words.at(3));
-            for (const std::string_view word : words | std::views::drop(11))
+            told += fmt::format(" {}", words.at(11));
+            for (const std::string_view word : words | std::views::drop(13))
                 told += fmt::format(" {}", word);
             lines.push_back(told);
         }
@@ -175,11 +179,12 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     const std::string text = read_text_file(path).value_or("");
     const std::vector<std::string_view> lines = split_lines(text);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0],
-              "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms");
+    EXPECT_EQ(
+        lines[0],
+        "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms");
     for (std::size_t index = 1; index < lines.size(); ++index) {
         const std::vector<std::string_view> words = split_white_space(lines[index]);
-        ASSERT_EQ(words.size(), 12u) << lines[index];
+        ASSERT_EQ(words.size(), 13u) << lines[index];
         EXPECT_EQ(words[0], "Title");
         EXPECT_LT(parse_number<double>(words[1]).value_or(1e9), 1000.0);
         EXPECT_EQ(words[3], index < 3 ? "1" : "2");

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,12 @@ namespace {
 /// Heaps for all threads together. With two, a drawn race on the software device peaked about a tenth lower than
 /// with one for each thread; with four, about a fourteenth.
 constexpr int shared_heap_count = 2;
+
+double clock_seconds(clockid_t clock) {
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0) return 0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 /// Blocks this large or larger are mapped one by one, and given back to the system as soon as they are freed. glibc
 /// starts at this size but raises it to that of every such block freed, up to 32 MiB: after a loading burst had freed
@@ -42,6 +49,14 @@ std::uint64_t resident_memory() {
     const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
     std::fclose(statm);
     return read ? resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+double process_cpu_seconds() {
+    return clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double thread_cpu_seconds() {
+    return clock_seconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 void share_heaps() {

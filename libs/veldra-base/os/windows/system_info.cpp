@@ -6,6 +6,17 @@
 #include <psapi.h>
 
 namespace veldra::os {
+namespace {
+
+/// Kernel and user time together, which Windows counts in steps of 100 ns.
+double cpu_seconds(const FILETIME& kernel, const FILETIME& user) {
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
+}
+
+} // namespace
 
 std::string system_name() {
     return env_text("OS").value_or("Windows_NT");
@@ -21,6 +32,18 @@ std::uint64_t resident_memory() {
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
     return counters.WorkingSetSize;
+}
+
+double process_cpu_seconds() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    return cpu_seconds(kernel, user);
+}
+
+double thread_cpu_seconds() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    return cpu_seconds(kernel, user);
 }
 
 void share_heaps() {
