@@ -23,16 +23,17 @@ Rect ground_area(const Aabb& box) {
     return {xz(box.min), xz(box.max)};
 }
 
-/// `bounds` are the triangle's.
+/// `bounds` are the triangle's. A moving collider asks this of each of its triangles in every frame.
 bool is_fit_to_file(const Triangle& triangle, const Aabb& bounds) {
-    // As |x| <= farthest for each coordinate, NaN failing too.
-    const auto is_near = [](Vec3 corner) {
-        return corner.x <= farthest_corner && corner.x >= -farthest_corner && corner.y <= farthest_corner &&
-               corner.y >= -farthest_corner && corner.z <= farthest_corner && corner.z >= -farthest_corner;
-    };
-    if (!is_near(triangle.a) || !is_near(triangle.b) || !is_near(triangle.c)) return false;
+    // Every coordinate within the farthest, NaN failing too. Without NaN the bounds hold the least and the greatest
+    // coordinates; a NaN or an infinity makes the sum of all of them NaN or infinite, and a larger sum means that one
+    // of them is beyond the farthest anyway.
+    const Vec3 sum = triangle.a + triangle.b + triangle.c;
+    const float total = sum.x + sum.y + sum.z;
     const Vec3 size = bounds.size();
-    return size.x <= widest_triangle && size.z <= widest_triangle;
+    return total - total == 0.0f && glm::all(glm::lessThanEqual(bounds.max, Vec3(farthest_corner))) &&
+           glm::all(glm::greaterThanEqual(bounds.min, Vec3(-farthest_corner))) && size.x <= widest_triangle &&
+           size.z <= widest_triangle;
 }
 
 /// Grown by more than `height_over` reaches beyond an edge, and more than rounding moves a hit.
@@ -67,8 +68,9 @@ CellRect cover_of(const Triangle& triangle) {
     return cover_of(triangle.bounds());
 }
 
-/// Each triangle under the cells that its `covers` name, grouped by cell in the order of `Filing::bits`.
-std::vector<Filing> sorted_filings(std::span<const CellRect> covers) {
+/// Each triangle under the cells that its `covers` name, grouped by cell in the order of `Filing::bits`. Inlined whole,
+/// as a moving collider that crosses into other cells is filed anew in every frame.
+[[gnu::flatten]] std::vector<Filing> sorted_filings(std::span<const CellRect> covers) {
     // Without triangles the corners stay at the ends of `int`, and their area does not fit a 64-bit number.
     if (covers.empty()) return {};
     CellRect all{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
@@ -141,8 +143,9 @@ struct WorldCollision::Body {
 
     /// Places the model's triangles anew, in place of those of the same index. Nothing if the model does not suit the
     /// body, which is then good only for taking out of the world; otherwise whether any triangle came under other
-    /// cells, after which `regroup` must follow.
-    std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
+    /// cells, after which `regroup` must follow. Inlined whole: it runs for every triangle of each moving collider in
+    /// every frame.
+    [[gnu::flatten]] std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
         if (model.size() != triangles.size()) return std::nullopt;
         if (covers.empty()) {
             // A body that moves keeps its covers and bounds, and its runs are not grouped: it would measure them
@@ -201,6 +204,10 @@ struct WorldCollision::Body {
 
     /// The bounds of the runs, of their groups and of the whole, from the triangles as they are placed.
     void measure() {
+        if (!placed_bounds.empty()) {
+            measure_moved();
+            return;
+        }
         bounds = Aabb{};
         std::size_t group = 0;
         for (auto& [cell, run] : runs) {
@@ -213,6 +220,23 @@ struct WorldCollision::Body {
                 if (run.groups.empty()) continue;
                 if (index % WorldCollision::group_size == 0) group_bounds[group++] = Aabb{};
                 group_bounds[group - 1].extend(with_tolerance(own));
+            }
+            run.bounds = with_tolerance(box);
+            bounds.extend(run.bounds);
+        }
+    }
+
+    /// `measure` for a body that has moved, whose runs have no groups, by the bounds of each triangle: it is done in
+    /// every frame in which the body moves.
+    [[gnu::flatten]] void measure_moved() {
+        bounds = Aabb{};
+        const Triangle* first = triangles.data();
+        for (auto& [cell, run] : runs) {
+            Aabb box;
+            for (const Triangle* triangle : run.triangles) {
+                const Aabb& own = placed_bounds[static_cast<std::size_t>(triangle - first)];
+                box.min = glm::min(box.min, own.min);
+                box.max = glm::max(box.max, own.max);
             }
             run.bounds = with_tolerance(box);
             bounds.extend(run.bounds);

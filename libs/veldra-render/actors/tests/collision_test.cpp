@@ -173,35 +173,53 @@ Filed filed(const WorldCollision& collision, Entity mover) {
 TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldPlace) {
     // The mover shares its cells with a collider entered before it and one after it, so its place among them shows.
     const std::vector<Triangle> platform = box_triangles({-3, 0, -3}, {3, 1, 3});
-    const auto placed = [](float x, float angle) {
-        return Transform::from_xyz(x, 2, 1.5f).with_rotation(rotation_y(angle)).matrix();
+    // As many triangles, elsewhere in the collider's own space.
+    const std::vector<Triangle> other_platform = box_triangles({-2.9f, 0.1f, -3}, {3.3f, 1, 2.7f});
+    const auto placed = [](float x, float angle, float scale) {
+        return Transform::from_xyz(x, 2, 1.5f).with_rotation(rotation_y(angle)).with_scale(scale).matrix();
     };
     WorldCollision moved, entered;
     for (WorldCollision* collision : {&moved, &entered}) {
         collision->insert(first, std::array{floor_at(0)});
-        collision->insert(second, platform, placed(0, 0));
+        collision->insert(second, platform, placed(0, 0, 1));
         collision->insert({3, 1}, std::array{floor_at(8)});
     }
     std::optional<WorldCollision> snapshot;
     // Small steps keep each triangle under its cells; the jump and the turn do not. The body is rewritten unless a
-    // snapshot shares it.
+    // snapshot shares it. Slides without a turn, at odd distances, and the other triangles show that a body that
+    // only moves along places its corners as entering them anew would, to the bit.
     const struct {
         float x, angle;
         bool rewritten;
-    } steps[] = {{0.01f, 0, true}, {0.02f, 0, true}, {0.02f, 0.001f, false},
-                 {9, 0, true},     {9.01f, 0, true}, {9, 1, true}};
+        float scale = 1;
+        const std::vector<Triangle>* model = nullptr;
+    } steps[] = {{0.01f, 0, true},
+                 {0.02f, 0, true},
+                 {0.02f, 0.001f, false},
+                 {9, 0, true},
+                 {9.01f, 0, true},
+                 {9, 1, true},
+                 {9.37f, 1, true, 1.3f},
+                 {9.3701f, 1, true, 1.3f},
+                 {-11.9f, 1, true, 1.3f},
+                 {-11.9f, 1, true, 1.3f},
+                 {-7.3f, 1, true, 1.3f, &other_platform},
+                 {-7.25f, 1, true, 1.3f, &other_platform},
+                 {-7.2f, 1, true, 1.3f}};
     for (std::size_t step = 0; step < std::size(steps); ++step) {
         if (step == 2) snapshot = moved;
+        const std::vector<Triangle>& model = steps[step].model ? *steps[step].model : platform;
         const Triangle* before = moved.triangles_of(second).data();
-        moved.insert(second, platform, placed(steps[step].x, steps[step].angle));
+        const Mat4 place = placed(steps[step].x, steps[step].angle, steps[step].scale);
+        moved.insert(second, model, place);
         entered.remove(second);
-        entered.insert(second, platform, placed(steps[step].x, steps[step].angle));
+        entered.insert(second, model, place);
         ASSERT_EQ(filed(moved, second), filed(entered, second)) << step;
         EXPECT_EQ(moved.triangles_of(second).data() == before, steps[step].rewritten) << step;
     }
     EXPECT_EQ(collision_ground_height(*snapshot, 0, 1.5f, 5, 4), 3.0f) << "a snapshot keeps the old place";
     EXPECT_EQ(collision_ground_height(*snapshot, 9, 1.5f, 5, 4), std::nullopt);
-    EXPECT_EQ(collision_ground_height(moved, 9, 1.5f, 5, 4), 3.0f);
+    EXPECT_NEAR(collision_ground_height(moved, -7.2f, 1.5f, 5, 4).value_or(0), 3.3f, 1e-5f);
 }
 
 TEST(Collision, CellsAreTheFloorOfEveryCoordinate) {
@@ -219,10 +237,10 @@ TEST(Collision, CellsAreTheFloorOfEveryCoordinate) {
 TEST(Collision, HugeAndInfiniteTrianglesAndRaysDoNotHang) {
     WorldCollision collision;
     const Vec3 origin(0);
-    collision.insert(first,
-                     std::array{floor_at(0), Triangle{origin, axis_x, Vec3(infinity)},
-                                Triangle{origin, axis_x, Vec3(NAN)}, Triangle{origin, axis_x * 1e9f, axis_z * 1e9f},
-                                Triangle{origin, axis_x * 3e4f, axis_z * 3e4f}});
+    collision.insert(first, std::array{floor_at(0), Triangle{origin, axis_x, Vec3(infinity)},
+                                       Triangle{origin, axis_x, Vec3(NAN)}, Triangle{Vec3(0, NAN, 0), axis_x, axis_z},
+                                       Triangle{origin, axis_x * 1e9f, axis_z * 1e9f},
+                                       Triangle{origin, axis_x * 3e4f, axis_z * 3e4f}});
     EXPECT_EQ(collision.triangle_count(), 1u);
     // A collider of none but such triangles files nothing.
     collision.insert(second, std::array{Triangle{origin, axis_x, Vec3(NAN)}});
