@@ -86,6 +86,7 @@ void pose_skeleton(M2Animator& animator, std::optional<Quat> view_from_model, Bo
         cross_fade(fading, pose, clamp01(fade->elapsed / fade->duration));
     }
     compose_bones(model, pose, view_from_model, animator.bone_matrices);
+    animator.pose_stamp = next_pose_stamp();
     for (const PaletteSlot& slot : animator.palette_slots) {
         fill_palette_slot(slot, animator.bone_matrices, palette.edit(slot.offset, slot.size()));
     }

@@ -6,6 +6,7 @@
 #include "veldra-render/models/pose.hpp"
 #include "veldra-render/models/track_sampling.hpp"
 
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace veldra::render {
@@ -31,6 +32,13 @@ M2Animator::M2Animator(std::shared_ptr<const M2Data> shared_model, bool skinned,
     if (!skinned) return;
     bone_matrices.resize(model->bones.size());
     std::ranges::transform(model->bones, bone_matrices.begin(), rest_matrix);
+    pose_stamp = next_pose_stamp();
+}
+
+std::uint64_t next_pose_stamp() {
+    // Models are put together on loading tasks too.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void M2Animator::play(std::size_t entry, PlayMode play_mode) {

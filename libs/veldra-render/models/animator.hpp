@@ -61,8 +61,10 @@ struct M2Animator {
     std::optional<Mat4> bone_matrix(std::size_t bone) const;
 
     std::shared_ptr<const M2Data> model;
-    /// One per bone; empty for a baked model.
+    /// One per bone; empty for a baked model. Whoever writes them gives `pose_stamp` a `next_pose_stamp`.
     std::vector<Mat4> bone_matrices;
+    /// Tells the poses of `bone_matrices` apart: two that have one stamp, of this animator or another, are equal.
+    std::uint64_t pose_stamp = 0;
     std::vector<PaletteSlot> palette_slots;
     std::optional<CrossFade> fade;
     PlayMode mode;
@@ -88,6 +90,9 @@ private:
     };
     mutable KnownDuration known_duration_;
 };
+
+/// A stamp that no animator's pose has had before.
+std::uint64_t next_pose_stamp();
 
 /// Resource: for an animation id, the one to try when a model lacks it.
 struct AnimFallbacks {

@@ -54,11 +54,33 @@ void attach_models(Query<Entity, const AttachedTo, const Transform, With<ModelSp
     }
 }
 
-void follow_bones(Query<const OnBone, const ChildOf, Mut<Transform>> followers, Query<const M2Animator> animators) {
-    for (auto [on_bone, child_of, transform] : followers) {
+/// What a follower was last placed by, and where.
+struct Followed {
+    Entity follower;
+    Entity animator;
+    std::uint64_t pose_stamp = 0;
+    OnBone on_bone;
+    Transform placed;
+};
+
+/// By the follower's index. Most models are not posed again in a frame, and their followers would be placed where
+/// they are.
+using FollowedBy = std::vector<Followed>;
+
+void follow_bones(Query<Entity, const OnBone, const ChildOf, Mut<Transform>> followers,
+                  Query<const M2Animator> animators, Local<FollowedBy> followed) {
+    for (auto [entity, on_bone, child_of, transform] : followers) {
         const M2Animator* animator = animators.get(child_of.parent);
         if (!animator || on_bone.bone >= animator->bone_matrices.size()) continue;
-        transform.set(place_on_bone(animator->bone_matrices[on_bone.bone], on_bone.offset));
+        if (entity.index >= followed->size()) followed->resize(entity.index + 1);
+        Followed& last = (*followed)[entity.index];
+        if (last.follower == entity && last.animator == child_of.parent && last.pose_stamp == animator->pose_stamp &&
+            last.on_bone.bone == on_bone.bone && last.on_bone.offset == on_bone.offset && last.placed == *transform) {
+            continue;
+        }
+        const Transform placed = place_on_bone(animator->bone_matrices[on_bone.bone], on_bone.offset);
+        transform.set(placed);
+        last = {entity, child_of.parent, animator->pose_stamp, on_bone, placed};
     }
 }
 

@@ -249,6 +249,35 @@ TEST_F(Models, ABakedModelTakesAttachmentsInItsRestPose) {
     EXPECT_EQ(log.count("world/post.m2: no attachment point 5"), 1);
 }
 
+TEST_F(Models, AnAttachmentKeepsToItsBoneWhetherTheModelIsPosedOrNot) {
+    standin::Model post = rising_box();
+    post.attachments = {{.id = 4, .position = {0, 0, 2}}};
+    const auto request = ModelRequest::m2(files.model("world/post.m2", post));
+    world.spawn(Camera{}, OrbitCamera{});
+    const Entity base = spawn(request, Transform::from_xyz(0, 0, -20));
+    const Entity item = spawn(request, AttachedTo{base, 4});
+    const auto point = [&] {
+        std::optional<Vec3> found;
+        world.run([&](AttachmentPoints points) { found = points.attachment_point(base, 4); });
+        return found.value();
+    };
+    const Vec3 first = position(item);
+    app.update();
+    EXPECT_GT(position(item).y, first.y) << "posed, it rises with the bone";
+    EXPECT_LT(distance(position(item), point()), 1e-4f);
+
+    // Behind the orbit camera the model is no longer posed, and what moves the item is put right.
+    world.edit<Transform>(base)->translation.z = 500;
+    app.update();
+    const Mat4 still = animator(base).bone_matrices[0];
+    for (const Vec3& moved : {Vec3(40), Vec3(0, 3, 0)}) {
+        world.edit<Transform>(item)->translation = moved;
+        app.update();
+        EXPECT_EQ(animator(base).bone_matrices[0], still);
+        EXPECT_LT(distance(position(item), point()), 1e-4f) << moved.x;
+    }
+}
+
 TEST_F(Models, PosingThinsOutWithDistanceUnlessAnotherCameraShowsTheModel) {
     const auto request = ModelRequest::m2(files.model("world/box.m2", rising_box()));
     world.spawn(Camera{}, OrbitCamera{});
