@@ -49,16 +49,23 @@ TEST(Collision, TheGridFindsWhatTestingEveryTriangleFinds) {
         const Vec3 from = probe % 2 == 0 ? point(15) : crowds[probe / 2 % crowds.size()] + point(2);
         // Every fourth ray crosses many cells.
         const Vec3 to = from + point(probe % 4 == 0 ? 40 : 8);
-        std::optional<float> nearest, highest;
+        // Feet about the point, as units feel for the ground.
+        const std::array feet{Vec2(0), Vec2(0.4f, 0), Vec2(-0.3f, 0.5f)};
+        std::optional<float> nearest, highest, highest_under_feet;
         for (const Triangle& triangle : all) {
             if (const auto hit = segment_triangle_hit(triangle, from, to))
                 nearest = std::min(*hit, nearest.value_or(1));
-            const auto height = walkable_height(triangle, xz(from));
-            if (height <= from.y && height >= from.y - 10) highest = std::max(highest, height);
+            for (const Vec2& foot : feet) {
+                const auto height = walkable_height(triangle, xz(from) + foot);
+                if (!(height <= from.y && height >= from.y - 10)) continue;
+                if (foot == Vec2(0)) highest = std::max(highest, height);
+                highest_under_feet = std::max(highest_under_feet, height);
+            }
         }
         EXPECT_EQ(collision_raycast(collision, from, to), nearest);
         EXPECT_EQ(patch.raycast(from, to), nearest);
         EXPECT_EQ(collision_ground_height(collision, from.x, from.z, from.y, 10), highest);
+        EXPECT_EQ(collision_ground_height(collision, from.x, from.z, from.y, 10, feet), highest_under_feet);
         EXPECT_EQ(patch.wall_probe(from, to, 0.4f, 0.5f).has_value(),
                   collision_wall_probe(collision, from, to, 0.4f, 0.5f).has_value());
     }
