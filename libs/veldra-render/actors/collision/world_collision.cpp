@@ -171,11 +171,50 @@ struct WorldCollision::Body {
         return other_cells;
     }
 
-    /// Files the triangles anew by their covers.
-    void regroup() {
+    /// Files the triangles anew by their covers, in the order of `sorted_filings`. A moving collider that crosses into
+    /// other cells does it in every frame, so its cells are counted straight into `by_cell` where they are few.
+    [[gnu::flatten]] void regroup() {
         by_cell.clear();
         runs.clear();
-        group_by_cell(sorted_filings(covers), false);
+        if (covers.empty()) return;
+        CellRect all{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
+        std::int64_t total = 0;
+        for (const CellRect& cover : covers) {
+            all = {glm::min(all.min, cover.min), glm::max(all.max, cover.max)};
+            total += std::int64_t{cover.max.x - cover.min.x + 1} * (cover.max.y - cover.min.y + 1);
+        }
+        const std::int64_t depth = std::int64_t{all.max.y} - all.min.y + 1;
+        const std::int64_t area = (std::int64_t{all.max.x} - all.min.x + 1) * depth;
+        if (area > most_cells_per_filing * total) {
+            group_by_cell(sorted_filings(covers), false);
+            return;
+        }
+        // By cell in x, then in z, and within a cell in the triangles' order.
+        const auto for_each_slot = [&](const CellRect& cover, auto visit) {
+            for (std::int64_t x = cover.min.x; x <= cover.max.x; ++x) {
+                const std::int64_t column = (x - all.min.x) * depth - all.min.y;
+                for (std::int64_t y = cover.min.y; y <= cover.max.y; ++y)
+                    visit(static_cast<std::size_t>(column + y));
+            }
+        };
+        slot_ends.assign(static_cast<std::size_t>(area) + 1, 0);
+        for (const CellRect& cover : covers)
+            for_each_slot(cover, [&](std::size_t slot) { ++slot_ends[slot + 1]; });
+        std::partial_sum(slot_ends.begin(), slot_ends.end(), slot_ends.begin());
+        by_cell.resize(static_cast<std::size_t>(total));
+        for (std::size_t index = 0; index < covers.size(); ++index)
+            for_each_slot(covers[index], [&](std::size_t slot) { by_cell[slot_ends[slot]++] = &triangles[index]; });
+        // Each slot's end is now where its triangles end.
+        std::uint32_t begin = 0;
+        for (std::size_t slot = 0; slot + 1 < slot_ends.size(); ++slot) {
+            const std::uint32_t end = slot_ends[slot];
+            if (end == begin) continue;
+            const auto column = static_cast<std::int64_t>(slot) / depth;
+            const IVec2 cell(all.min.x + column, all.min.y + static_cast<std::int64_t>(slot) - column * depth);
+            runs.emplace_back(cell, Run{{}, std::span(by_cell).subspan(begin, end - begin), {}});
+            begin = end;
+        }
+        measure();
     }
 
     void group_by_cell(std::span<const Filing> filings, bool grouped) {
@@ -250,6 +289,8 @@ struct WorldCollision::Body {
     /// The bounds of each triangle and the cells under it, once it has moved.
     std::vector<Aabb> placed_bounds;
     std::vector<CellRect> covers;
+    /// Room for `regroup`'s counts, kept between frames.
+    std::vector<std::uint32_t> slot_ends;
     Aabb bounds;
 };
 
