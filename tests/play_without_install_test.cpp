@@ -95,14 +95,15 @@ TEST_F(StandinNoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
 }
 
 TEST_F(StandinNoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesOnFromThere) {
-    // In real time, so that the cancel falls between the first answers of the content network and the next.
-    ASSERT_TRUE(services.command("http-stall /tpr/wow/data 1.5"));
+    // In real time, so that the cancel falls between the first answers of the content network and the next. The
+    // cancel counts from the check's start: it leaves the check and the sign-in three seconds on a busy machine.
+    ASSERT_TRUE(services.command("http-stall /tpr/wow/data 4"));
     const auto cancelled = play({{"VELDRA_STEP", std::nullopt},
                                  {"HALVORIA_DEV_CDN", ""},
-                                 {"HALVORIA_DEV_CDN_CANCEL", "2.5"},
+                                 {"HALVORIA_DEV_CDN_CANCEL", "7"},
                                  {"HALVORIA_SHOT", path_text(base / "cancelled.png")},
                                  {"HALVORIA_SHOT_PHASE", "Loading"},
-                                 {"HALVORIA_SHOT_AT", "5"}});
+                                 {"HALVORIA_SHOT_AT", "12"}});
     EXPECT_EQ(cancelled.exit_code, 0);
     EXPECT_THAT(log_text(), HasSubstr("halvoria::cdn: dev: download cancelled"));
     EXPECT_THAT(log_text(), Not(HasSubstr("playing without an install")));
