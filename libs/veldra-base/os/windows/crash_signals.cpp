@@ -1,6 +1,5 @@
 #include "veldra-base/os/crash_signals.hpp"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -298,11 +297,7 @@ extern "C" int backtrace_open(const char* filename, backtrace_error_callback err
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     wide.resize(static_cast<std::size_t>(
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, filename, length, wide.data(), length)));
-    const bool drive_path = wide.size() > 2 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
-    if (drive_path && wide.size() >= MAX_PATH) {
-        std::ranges::replace(wide, L'/', L'\\');
-        wide = L"\\\\?\\" + wide;
-    }
+    wide = veldra::os::any_length_path(std::move(wide));
     const int descriptor =
         wide.empty() ? _open(filename, _O_RDONLY | _O_BINARY) : _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) {

@@ -53,6 +53,18 @@ std::wstring environment_block(const Command& command) {
     return block + L'\0';
 }
 
+/// How a program in a folder deeper than MAX_PATH is named to the system, which finds it through the command line only
+/// within MAX_PATH: by its short name where the volume keeps short names (Wine takes no other), else in the form for
+/// any length. Empty for a shorter path, which the command line names.
+std::wstring startable_program(const std::filesystem::path& program) {
+    if (program.native().size() < MAX_PATH) return {};
+    std::wstring any_length = any_length_path(program.native());
+    std::wstring short_form(longest_text, L'\0');
+    short_form.resize(GetShortPathNameW(any_length.c_str(), short_form.data(), longest_text));
+    if (!short_form.empty() && short_form.size() < MAX_PATH) return short_form;
+    return any_length;
+}
+
 /// The standard handles of a child, inheritable copies that are ours to close once it has started.
 struct ChildHandles {
     OwnedHandle input;
@@ -130,8 +142,9 @@ IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles& handles,
     startup.lpAttributeList = inherited.list();
     const wchar_t* folder = command.working_folder.empty() ? nullptr : command.working_folder.c_str();
 
+    const std::wstring program = startable_program(command.program);
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+    if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, TRUE,
                         CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | flags, environment.data(), folder,
                         &startup.StartupInfo, &child)) {
         return win32_failure();

@@ -40,6 +40,17 @@ inline std::string narrow(std::wstring_view wide) {
     return text;
 }
 
+/// A drive path as Windows takes it at any length: one of MAX_PATH or more, which the calls that take a file name
+/// refuse as it is, in the form that goes past that limit (backslashes only, after \\?\). Shorter paths and
+/// other names stay as they are.
+inline std::wstring any_length_path(std::wstring path) {
+    const bool drive_path = path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    if (!drive_path || path.size() < MAX_PATH) return path;
+    for (wchar_t& unit : path)
+        if (unit == L'/') unit = L'\\';
+    return L"\\\\?\\" + path;
+}
+
 /// The full path of a program in the system's own folder (started by its bare name, a program of that name in the
 /// working folder would be found first); empty when the system does not say where its folder is.
 inline std::wstring system_program(std::wstring_view file) {
