@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "veldra-base/os/native.hpp"
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/os/windows/win32.hpp"
 
 #include <objbase.h>
@@ -36,6 +37,22 @@ std::optional<std::filesystem::path> show_folder_dialog(const std::wstring& titl
     const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> owned(name, CoTaskMemFree);
     return name;
 }
+
+/// Set for a copy of the program started only to show an error box: the box's caption and its text.
+constexpr std::string_view box_caption_variable = "VELDRA_ERROR_BOX_CAPTION";
+constexpr std::string_view box_text_variable = "VELDRA_ERROR_BOX_TEXT";
+
+constexpr UINT error_box_style = MB_OK | MB_ICONERROR | MB_SETFOREGROUND;
+
+/// In such a copy, the box is all that runs: it is shown before the program's own start, which ends with it, with
+/// status 0 once the player has closed it.
+const bool is_error_box_copy = [] {
+    const auto caption = environment_variable(std::string(box_caption_variable));
+    if (!caption) return false;
+    const std::wstring text = widen(environment_variable(std::string(box_text_variable)).value_or(""));
+    const int closed = MessageBoxW(nullptr, text.c_str(), widen(*caption).c_str(), error_box_style);
+    ExitProcess(closed != 0 ? 0 : 1);
+}();
 
 /// `wide` in a code page, with the system's nearest characters or without them.
 std::string in_code_page(const std::wstring& wide, UINT code_page, DWORD flags) {
@@ -82,8 +99,16 @@ std::optional<std::string> user_locale() {
 }
 
 std::optional<bool> show_system_error_box(std::string_view caption, std::string_view text) {
-    return MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND) !=
-           0;
+    // Under Wine, a box above another window of its own process stays black, whichever thread shows it: the game's
+    // window is up when it fails. A copy of the program, which has no window of its own, shows the box instead, and
+    // this thread waits until the player has closed it.
+    if (const auto program = program_path()) {
+        const auto shown = run_process({.program = *program,
+                                        .environment = {{std::string(box_caption_variable), std::string(caption)},
+                                                        {std::string(box_text_variable), std::string(text)}}});
+        if (shown) return shown->exit_code == 0;
+    }
+    return MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), error_box_style) != 0;
 }
 
 std::optional<std::filesystem::path> pick_folder(std::string_view title) {
