@@ -106,7 +106,8 @@ std::optional<bool> show_system_error_box(std::string_view caption, std::string_
         const auto shown = run_process({.program = *program,
                                         .environment = {{std::string(box_caption_variable), std::string(caption)},
                                                         {std::string(box_text_variable), std::string(text)}}});
-        if (shown) return shown->exit_code == 0;
+        // Any other status is a copy that ended before its box, which is then shown here.
+        if (shown && (shown->exit_code == 0 || shown->exit_code == 1)) return shown->exit_code == 0;
     }
     return MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), error_box_style) != 0;
 }
