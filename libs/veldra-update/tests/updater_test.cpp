@@ -213,9 +213,12 @@ TEST(HandOver, ALongDownloadKeepsItsLockFreshUntilTheAttemptEnds) {
     folder.write("game.lock", "");
     {
         const LockRefresh refresh(updater.lock, std::chrono::milliseconds(20));
-        // As the lock would look half an hour into a download that nobody touched.
+        // As the lock would look half an hour into a download that nobody touched. The refresh comes within a few of
+        // its intervals, however long a busy machine keeps its thread waiting.
         age_file(updater.lock, std::chrono::minutes(30));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!lock_is_fresh(updater) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(lock_is_fresh(updater));
     }
     age_file(updater.lock, std::chrono::minutes(30));
