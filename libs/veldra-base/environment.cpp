@@ -1,5 +1,6 @@
 #include "veldra-base/environment.hpp"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -8,9 +9,15 @@
 namespace veldra {
 namespace {
 
+using Values = std::map<std::string, std::optional<std::string>, std::less<>>;
+
 struct Overrides {
     std::mutex mutex;
-    std::map<std::string, std::optional<std::string>, std::less<>> values;
+    Values values;
+    /// What the real environment held for each name asked for, as of `read_at`. Systems ask for their switches in
+    /// every frame, and each look-up walks the whole environment.
+    Values read;
+    std::uint64_t read_at = 0;
 };
 
 /// Never destroyed: detached threads may still ask while the process ends.
@@ -22,10 +29,16 @@ Overrides& overrides() {
 } // namespace
 
 std::optional<std::string> env_text(std::string_view name) {
-    auto& [mutex, values] = overrides();
+    auto& [mutex, values, read, read_at] = overrides();
     const std::scoped_lock lock(mutex);
-    const auto found = values.find(name);
-    return found != values.end() ? found->second : os::environment_variable(std::string(name));
+    if (const auto found = values.find(name); found != values.end()) return found->second;
+    if (const std::uint64_t changes = os::environment_changes(); changes != read_at) {
+        read.clear();
+        read_at = changes;
+    }
+    auto known = read.find(name);
+    if (known == read.end()) known = read.emplace(name, os::environment_variable(std::string(name))).first;
+    return known->second;
 }
 
 bool env_is_set(std::string_view name) {

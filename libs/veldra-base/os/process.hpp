@@ -53,6 +53,8 @@ std::optional<std::string> environment_variable(const std::string& name);
 /// Changes the real environment, which the system's libraries and started programs read; no value removes the
 /// variable. Not while another thread may read the environment.
 void set_environment_variable(const std::string& name, const std::optional<std::string>& value);
+/// Rises with every `set_environment_variable`, so that what was read of the environment before can be known stale.
+std::uint64_t environment_changes();
 
 /// Names the calling thread for debuggers and crash reports.
 void set_thread_name(std::string_view name);

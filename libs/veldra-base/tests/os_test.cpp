@@ -19,6 +19,17 @@
 namespace veldra::os {
 namespace {
 
+TEST(Environment, ASwitchIsReadAnewOnceTheRealEnvironmentChanges) {
+    const std::string name = "VELDRA_TEST_CHANGING_SWITCH";
+    EXPECT_FALSE(env_is_set(name));
+    set_environment_variable(name, "first");
+    EXPECT_EQ(env_text(name), "first");
+    set_environment_variable(name, "second");
+    EXPECT_EQ(env_text(name), "second");
+    set_environment_variable(name, std::nullopt);
+    EXPECT_FALSE(env_is_set(name));
+}
+
 /// Started by the test below: says what it was given, and ends with status 3.
 TEST(ProcessChild, SaysWhatItWasGiven) {
     if (!environment_variable("VELDRA_TEST_CHILD")) GTEST_SKIP() << "started by the test below";

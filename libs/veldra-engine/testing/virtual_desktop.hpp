@@ -45,8 +45,8 @@ public:
     static constexpr unsigned height = 800;
 
     VirtualDesktop() {
-        setenv("DISPLAY", start_server().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        os::set_environment_variable("DISPLAY", start_server());
+        os::set_environment_variable("SDL_VIDEODRIVER", "x11");
         window_manager_ = start({"openbox", "--sm-disable"});
         await_window_manager();
     }
@@ -59,8 +59,8 @@ public:
             kill(process, SIGTERM);
             waitpid(process, nullptr, 0);
         }
-        unsetenv("DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        os::set_environment_variable("DISPLAY", std::nullopt);
+        os::set_environment_variable("SDL_VIDEODRIVER", std::nullopt);
     }
 
     /// Plays the user, and returns the first line that xdotool printed.

@@ -1,6 +1,7 @@
 #include "veldra-base/os/process.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
@@ -138,12 +139,21 @@ std::optional<std::string> environment_variable(const std::string& name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+namespace {
+std::atomic<std::uint64_t> environment_change_count{0};
+} // namespace
+
 void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
     if (value) {
         setenv(name.c_str(), value->c_str(), 1);
     } else {
         unsetenv(name.c_str());
     }
+    environment_change_count.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t environment_changes() {
+    return environment_change_count.load(std::memory_order_acquire);
 }
 
 void set_thread_name(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -246,9 +247,18 @@ std::optional<std::string> environment_variable(const std::string& name) {
     return narrow(value);
 }
 
+namespace {
+std::atomic<std::uint64_t> environment_change_count{0};
+} // namespace
+
 void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
     // The runtime's own copy, which getenv reads, changes with the system's; an empty value removes the variable.
     _wputenv_s(widen(name).c_str(), value ? widen(*value).c_str() : L"");
+    environment_change_count.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t environment_changes() {
+    return environment_change_count.load(std::memory_order_acquire);
 }
 
 void set_thread_name(std::string_view name) {
