@@ -92,13 +92,30 @@ void pose_skeleton(M2Animator& animator, std::optional<Quat> view_from_model, Bo
     }
 }
 
-void animate_m2(const GameClock& clock, Cameras cameras,
-                Query<Entity, M2Animator, const GlobalTransform, const InheritedVisibility*> models,
-                BonePalette& palette, Local<std::uint32_t> run) {
+/// Marks a model whose skeleton never moves, once posed, while nothing is shown: its clock then feeds nothing but the
+/// picture (materials, particles), so it is no longer advanced. Most models of a world are such, and advancing them
+/// all was most of the work of a frame's animation. Something else writing to its animator makes it live again.
+struct StillPose {};
+
+void thaw_still_poses(Query<Entity, Changed<M2Animator>, With<StillPose>> touched, Commands commands) {
+    for (auto [entity] : touched)
+        commands.entity(entity).remove<StillPose>();
+}
+
+void animate_m2(
+    const GameClock& clock, Cameras cameras,
+    Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>> models,
+    BonePalette& palette, Local<std::uint32_t> run, const NothingShown* unseen, Commands commands) {
     ++*run;
     const Viewers viewers(cameras);
     const Viewer* orbit = viewers.orbit ? &*viewers.orbit : nullptr;
-    for (auto [entity, animator, global, inherited] : models) {
+    for (auto [entity, shared, global, inherited] : models) {
+        // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
+        if (unseen && shared->posed && !shared->animated && !shared.is_changed()) {
+            commands.entity(entity).insert(StillPose{});
+            continue;
+        }
+        M2Animator& animator = shared.edit();
         animator.advance(clock.delta() * 1000.0f);
         if (animator.posed && !animator.animated) continue;
 
@@ -158,8 +175,9 @@ void release_palette_slots(OnRemove<M2Animator> removal, Query<const M2Animator>
 void ModelAnimationPlugin::build(App& app) {
     app.add_plugin<RenderStepsPlugin>();
     app.init_resource<AnimFallbacks>();
-    app.add(PostUpdate, chain(group(animate_m2).in_set(AnimationSet::PoseSkeletons), update_batch_params)
-                            .in_set(RenderStep::PoseModels));
+    app.add(PostUpdate,
+            chain(thaw_still_poses, group(animate_m2).in_set(AnimationSet::PoseSkeletons), update_batch_params)
+                .in_set(RenderStep::PoseModels));
     app.observe(release_palette_slots);
 }
 

@@ -296,6 +296,28 @@ TEST_F(Models, PosingThinsOutWithDistanceUnlessAnotherCameraShowsTheModel) {
     }
 }
 
+TEST_F(Models, WhileNothingIsShownAStillModelsClockRestsUntilSomethingWritesToIt) {
+    standin::Model still_box{.parts = {{test_box()}}, .animations = {{.id = 0}}};
+    const auto still_model = ModelRequest::m2(files.model("world/still.m2", still_box));
+    const auto rising_model = ModelRequest::m2(files.model("world/rising.m2", rising_box()));
+    const Entity still = spawn(still_model);
+    const Entity rising = spawn(rising_model);
+    const auto clocks = [&] { return std::pair(animator(still).clock, animator(rising).clock); };
+    auto [still_before, rising_before] = clocks();
+    app.update(2);
+    EXPECT_GT(animator(still).clock, still_before) << "shown, every clock goes on";
+
+    app.insert_resource(NothingShown{});
+    app.update(2);
+    std::tie(still_before, rising_before) = clocks();
+    app.update(3);
+    EXPECT_EQ(clocks(), std::pair(still_before, rising_before + 300.0f)) << "only the still model rests";
+
+    world.edit<M2Animator>(root_of(world, still))->speed = 2.0f;
+    app.update(2);
+    EXPECT_GT(animator(still).clock, still_before) << "written to, it goes on again";
+}
+
 TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
     standin::Model rock{
         .parts = {{test_box()}, {test_box(), {.uv_motion = standin::UvMotion::scrolling({1, 0}, 500)}}}};
