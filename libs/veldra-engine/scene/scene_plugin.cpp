@@ -36,6 +36,13 @@ private:
     std::vector<Entity> marks_;
 };
 
+/// What a rule's `refresh` leaves an entity with, and its children, which the rule's row holds where it has one.
+template <class Value>
+struct Refreshed {
+    const Value* value;
+    const Children* children;
+};
+
 /// Passes a value down the hierarchy from every stale entity. A rule says what an entity holds (`held`, null when
 /// values only pass through it) and works that out anew from the value above (`refresh`).
 struct Propagation {
@@ -67,57 +74,56 @@ struct Propagation {
 
     template <class Rule>
     void descend(Entity entity, const Rule::Value& above, const Rule& rule) const {
-        const auto& value = rule.refresh(entity, above);
-        const Children* own = children.get(entity);
+        const auto [value, own] = rule.refresh(entity, above, children);
         if (!own) return;
         for (const Entity child : *own)
-            descend(child, value, rule);
+            descend(child, *value, rule);
     }
 };
 
+/// Its row holds the children too: every entity below a moving one is refreshed in every frame.
 struct TransformRule {
     using Value = GlobalTransform;
 
-    Query<const Transform, Mut<GlobalTransform>> placed;
+    Query<const Transform, Mut<GlobalTransform>, const Children*> placed;
 
     const Value* held(Entity entity) const {
         const auto row = placed.get(entity);
         return row ? &*row->get<1>() : nullptr;
     }
 
-    const Value& refresh(Entity entity, const Value& above) const {
+    Refreshed<Value> refresh(Entity entity, const Value& above, const Query<const Children>& children) const {
         const auto row = placed.get(entity);
-        // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): `above` is an entity's or a static, no temporary.
-        if (!row) return above;
-        auto [local, global] = *row;
+        if (!row) return {&above, children.get(entity)};
+        auto [local, global, own] = *row;
         global.set(above * local);
-        return *global;
+        return {&*global, own};
     }
 };
 
 struct VisibilityRule {
     using Value = InheritedVisibility;
 
-    Query<Mut<InheritedVisibility>, const Visibility*, const RenderLayers*> shown;
+    Query<Mut<InheritedVisibility>, const Visibility*, const RenderLayers*, const Children*> shown;
 
     const Value* held(Entity entity) const {
         const auto row = shown.get(entity);
         return row ? &*row->get<0>() : nullptr;
     }
 
-    const Value& refresh(Entity entity, const Value& above) const {
+    Refreshed<Value> refresh(Entity entity, const Value& above, const Query<const Children>& children) const {
         const auto row = shown.get(entity);
-        // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): `above` is an entity's or a static, no temporary.
-        if (!row) return above;
-        auto [inherited, visibility, layers] = *row;
+        if (!row) return {&above, children.get(entity)};
+        auto [inherited, visibility, layers, own] = *row;
         const bool decides = visibility && *visibility != Visibility::Inherited;
         inherited.set({decides ? *visibility == Visibility::Visible : above.visible, layers ? *layers : above.layers});
-        return *inherited;
+        return {&*inherited, own};
     }
 };
 
 void propagate_transforms(Propagation propagation, Query<Entity, Changed<Transform, ChildOf>> moved,
-                          Removed<Transform> unplaced, Query<const Transform, Mut<GlobalTransform>> placed) {
+                          Removed<Transform> unplaced,
+                          Query<const Transform, Mut<GlobalTransform>, const Children*> placed) {
     StaleSet& stale = *propagation.stale;
     stale.add(propagation.orphans.read());
     stale.add(unplaced.read());
@@ -126,9 +132,10 @@ void propagate_transforms(Propagation propagation, Query<Entity, Changed<Transfo
     propagation.run(TransformRule{placed});
 }
 
-void propagate_visibility(Propagation propagation, Query<Entity, Changed<Visibility, RenderLayers, ChildOf>> changed,
-                          Removed<Visibility> lost_visibility, Removed<RenderLayers> lost_layers,
-                          Query<Mut<InheritedVisibility>, const Visibility*, const RenderLayers*> shown) {
+void propagate_visibility(
+    Propagation propagation, Query<Entity, Changed<Visibility, RenderLayers, ChildOf>> changed,
+    Removed<Visibility> lost_visibility, Removed<RenderLayers> lost_layers,
+    Query<Mut<InheritedVisibility>, const Visibility*, const RenderLayers*, const Children*> shown) {
     StaleSet& stale = *propagation.stale;
     stale.add(propagation.orphans.read());
     stale.add(lost_visibility.read());
