@@ -7,6 +7,10 @@
 #include <limits>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace veldra::render {
 namespace {
 
@@ -67,6 +71,89 @@ CellRect cover_of(const Aabb& bounds) {
 CellRect cover_of(const Triangle& triangle) {
     return cover_of(triangle.bounds());
 }
+
+/// Places triangles by one matrix and files them as `Triangle::transformed`, `Triangle::bounds`, `is_fit_to_file` and
+/// `cover_of` do: the same products, sums, comparisons and roundings in the same order, four lanes at a time, so that
+/// every corner and cell comes out the same to the bit. A moving collider places all its triangles in every frame.
+class Placer {
+public:
+#if defined(__SSE2__)
+    explicit Placer(const Mat4& matrix) {
+        for (int column = 0; column < 4; ++column)
+            columns_[column] = _mm_loadu_ps(&matrix[column][0]);
+    }
+#else
+    explicit Placer(const Mat4& matrix) : matrix_(matrix) {}
+#endif
+
+    /// Writes the placed triangle and its bounds, and gives the cells under it; nothing if it is not fit to file.
+    std::optional<CellRect> place(const Triangle& model, Triangle& placed, Aabb& bounds) const {
+#if defined(__SSE2__)
+        const __m128 a = point(model.a);
+        const __m128 b = point(model.b);
+        const __m128 c = point(model.c);
+        // `glm::min(x, y)` is `y < x ? y : x`, which `_mm_min_ps(y, x)` is; likewise for the greatest.
+        const __m128 least = _mm_min_ps(c, _mm_min_ps(b, a));
+        const __m128 most = _mm_max_ps(c, _mm_max_ps(b, a));
+        // Each store's fourth lane is overwritten by the next, or falls beyond what is copied.
+        float corners[10];
+        _mm_storeu_ps(corners, a);
+        _mm_storeu_ps(corners + 3, b);
+        _mm_storeu_ps(corners + 6, c);
+        placed = {Vec3(corners[0], corners[1], corners[2]), Vec3(corners[3], corners[4], corners[5]),
+                  Vec3(corners[6], corners[7], corners[8])};
+        float ends[7];
+        _mm_storeu_ps(ends, least);
+        _mm_storeu_ps(ends + 3, most);
+        bounds = {Vec3(ends[0], ends[1], ends[2]), Vec3(ends[3], ends[4], ends[5])};
+        if (!is_fit(_mm_add_ps(_mm_add_ps(a, b), c), least, most)) return std::nullopt;
+        return cover(least, most);
+#else
+        placed = model.transformed(matrix_);
+        bounds = placed.bounds();
+        if (!is_fit_to_file(placed, bounds)) return std::nullopt;
+        return cover_of(bounds);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    /// `matrix * Vec4(point, 1)`: glm sums the columns' products pairwise, and the last one is multiplied by 1.
+    __m128 point(Vec3 point) const {
+        const __m128 first =
+            _mm_add_ps(_mm_mul_ps(columns_[0], _mm_set1_ps(point.x)), _mm_mul_ps(columns_[1], _mm_set1_ps(point.y)));
+        const __m128 second = _mm_add_ps(_mm_mul_ps(columns_[2], _mm_set1_ps(point.z)), columns_[3]);
+        return _mm_add_ps(first, second);
+    }
+
+    /// `is_fit_to_file`, from the sum of the corners and the bounds.
+    static bool is_fit(__m128 sum, __m128 least, __m128 most) {
+        const float total = (_mm_cvtss_f32(sum) + _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 1))) +
+                            _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 2));
+        constexpr int xyz = 0b111;
+        constexpr int xz = 0b101;
+        return total - total == 0.0f &&
+               (_mm_movemask_ps(_mm_cmple_ps(most, _mm_set1_ps(farthest_corner))) & xyz) == xyz &&
+               (_mm_movemask_ps(_mm_cmpge_ps(least, _mm_set1_ps(-farthest_corner))) & xyz) == xyz &&
+               (_mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(most, least), _mm_set1_ps(widest_triangle))) & xz) == xz;
+    }
+
+    /// `cover_of`, for bounds that are fit to file: their cells are far within the fast way of `floor_to_cell`.
+    static CellRect cover(__m128 least, __m128 most) {
+        const __m128 ground = _mm_mul_ps(_mm_shuffle_ps(least, most, _MM_SHUFFLE(2, 0, 2, 0)),
+                                         _mm_set1_ps(1.0f / WorldCollision::cell_size));
+        const __m128i truncated = _mm_cvttps_epi32(ground);
+        const __m128i below = _mm_castps_si128(_mm_cmplt_ps(ground, _mm_cvtepi32_ps(truncated)));
+        alignas(16) std::int32_t cells[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_add_epi32(truncated, below));
+        return {IVec2(cells[0], cells[1]), IVec2(cells[2], cells[3])};
+    }
+
+    __m128 columns_[4];
+#else
+    const Mat4& matrix_;
+#endif
+};
 
 /// Each triangle under the cells that its `covers` name, grouped by cell in the order of `Filing::bits`. Inlined whole,
 /// as a moving collider that crosses into other cells is filed anew in every frame.
@@ -158,13 +245,11 @@ struct WorldCollision::Body {
             group_bounds.clear();
         }
         bool other_cells = false;
+        const Placer placer(to_world);
         for (std::size_t index = 0; index < model.size(); ++index) {
-            const Triangle placed = model[index].transformed(to_world);
-            const Aabb box = placed.bounds();
-            if (!is_fit_to_file(placed, box)) return std::nullopt;
-            triangles[index] = placed;
-            placed_bounds[index] = box;
-            const CellRect cover = cover_of(box);
+            const std::optional<CellRect> filed = placer.place(model[index], triangles[index], placed_bounds[index]);
+            if (!filed) return std::nullopt;
+            const CellRect cover = *filed;
             other_cells |= cover != covers[index];
             covers[index] = cover;
         }
