@@ -274,8 +274,13 @@ struct WorldCollision::Body {
             group_by_cell(sorted_filings(covers), false);
             return;
         }
-        // By cell in x, then in z, and within a cell in the triangles' order.
+        // By cell in x, then in z, and within a cell in the triangles' order. Most triangles lie within one cell.
         const auto for_each_slot = [&](const CellRect& cover, auto visit) {
+            if (cover.min == cover.max) {
+                visit(static_cast<std::size_t>((std::int64_t{cover.min.x} - all.min.x) * depth + cover.min.y -
+                                               all.min.y));
+                return;
+            }
             for (std::int64_t x = cover.min.x; x <= cover.max.x; ++x) {
                 const std::int64_t column = (x - all.min.x) * depth - all.min.y;
                 for (std::int64_t y = cover.min.y; y <= cover.max.y; ++y)
