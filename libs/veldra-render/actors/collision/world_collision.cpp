@@ -190,6 +190,42 @@ private:
     return filings;
 }
 
+/// Whether `with_tolerance(triangle.bounds())` meets a box, as `Aabb::intersects` judges it: the same sums, products
+/// and comparisons, four lanes at a time. Every query asks it of each triangle near it.
+class NearTest {
+public:
+#if defined(__SSE2__)
+    explicit NearTest(const Aabb& box) : least_(lanes(box.min)), most_(lanes(box.max)) {}
+
+    bool may_touch(const Triangle& triangle) const {
+        const __m128 a = lanes(triangle.a);
+        const __m128 b = lanes(triangle.b);
+        const __m128 c = lanes(triangle.c);
+        // As in `Placer`: `_mm_min_ps(y, x)` is `glm::min(x, y)`.
+        const __m128 least = _mm_min_ps(c, _mm_min_ps(b, a));
+        const __m128 most = _mm_max_ps(c, _mm_max_ps(b, a));
+        const __m128 slack = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(most, least), _mm_set1_ps(0.005f)), _mm_set1_ps(0.005f));
+        const __m128 meets =
+            _mm_and_ps(_mm_cmple_ps(_mm_sub_ps(least, slack), most_), _mm_cmple_ps(least_, _mm_add_ps(most, slack)));
+        constexpr int xyz = 0b111;
+        return (_mm_movemask_ps(meets) & xyz) == xyz;
+    }
+
+private:
+    static __m128 lanes(Vec3 point) { return _mm_setr_ps(point.x, point.y, point.z, 0.0f); }
+
+    __m128 least_;
+    __m128 most_;
+#else
+    explicit NearTest(const Aabb& box) : box_(box) {}
+
+    bool may_touch(const Triangle& triangle) const { return with_tolerance(triangle.bounds()).intersects(box_); }
+
+private:
+    Aabb box_;
+#endif
+};
+
 /// Calls `visit(triangle)` for the triangles that may touch `box`, until it returns true. One that is filed under
 /// several cells comes once for each.
 template <class Visit>
@@ -202,9 +238,12 @@ void visit_near(const WorldCollision& collision, const Aabb& box, Visit visit) {
             for (std::size_t first = 0, group = 0; first < run.triangles.size(); first += per_group, ++group) {
                 // The box may have shrunk since the run was judged.
                 if (!run.groups.empty() && !run.groups[group].intersects(box)) continue;
+                NearTest near(box);
                 for (const Triangle* triangle :
                      run.triangles.subspan(first, std::min(per_group, run.triangles.size() - first))) {
-                    if (with_tolerance(triangle->bounds()).intersects(box) && visit(*triangle)) return true;
+                    if (!near.may_touch(*triangle)) continue;
+                    if (visit(*triangle)) return true;
+                    near = NearTest(box);
                 }
             }
         }
