@@ -286,11 +286,10 @@ struct WorldCollision::Body {
         bool other_cells = false;
         const Placer placer(to_world);
         for (std::size_t index = 0; index < model.size(); ++index) {
-            const std::optional<CellRect> filed = placer.place(model[index], triangles[index], placed_bounds[index]);
-            if (!filed) return std::nullopt;
-            const CellRect cover = *filed;
-            other_cells |= cover != covers[index];
-            covers[index] = cover;
+            const std::optional<CellRect> cover = placer.place(model[index], triangles[index], placed_bounds[index]);
+            if (!cover) return std::nullopt;
+            other_cells |= *cover != covers[index];
+            covers[index] = *cover;
         }
         return other_cells;
     }
