@@ -228,24 +228,36 @@ void measure_site_walk() {
                                  low_quality);
     // The frames of the title menu once the walk has begun: the first site streams in during the loading screen.
     std::vector<FrameLine> walk = run.frames_in("Title");
-    std::vector<double> streaming, releasing;
+    std::vector<double> streaming, releasing, streaming_cpu, releasing_cpu;
     for (std::size_t index = 1; index < walk.size(); ++index) {
         const FrameLine& frame = walk[index];
+        const FrameLine* next = index + 1 < walk.size() ? &walk[index + 1] : nullptr;
         if (walk[index - 1].entities > frame.entities + released_entities) {
-            releasing.push_back(std::max(frame.busy_ms, index + 1 < walk.size() ? walk[index + 1].busy_ms : 0.0));
+            releasing.push_back(std::max(frame.busy_ms, next ? next->busy_ms : 0.0));
+            releasing_cpu.push_back(std::max(frame.main_cpu_ms, next ? next->main_cpu_ms : 0.0));
         } else if (frame.waiting > 0) {
             streaming.push_back(frame.busy_ms);
+            streaming_cpu.push_back(frame.main_cpu_ms);
         }
     }
+    // The wall time counts what the machine's other work pre-empted; the processor time of the thread does not.
+    const auto print_cpu = [](const std::vector<double>& times) {
+        if (std::ranges::any_of(times, [](double time) { return std::isnan(time); })) return;
+        fmt::print(
+            "  (the main thread's own processor time: worst {:.1f} ms, median {:.1f} ms, 90 % within {:.1f} ms)\n",
+            quantile(times, 1.0), quantile(times, 0.5), quantile(times, 0.9));
+    };
     if (!streaming.empty()) {
         at_most("slowest main-thread frame while a site streams in, drawing aside", quantile(streaming, 1.0), 16, "ms");
         fmt::print("  ({} such frames: median {:.1f} ms, 90 % within {:.1f} ms)\n", streaming.size(),
                    quantile(streaming, 0.5), quantile(streaming, 0.9));
+        print_cpu(streaming_cpu);
     }
     if (!releasing.empty()) {
         at_most(fmt::format("slowest frame that lets a site or a part of it go ({} of them)", releasing.size()),
                 quantile(releasing, 1.0), 16, "ms");
         fmt::print("  (median {:.1f} ms)\n", quantile(releasing, 0.5));
+        print_cpu(releasing_cpu);
     }
     const auto first = counts_on_first_site(run, first_round);
     const auto last = counts_on_first_site(run, last_round);

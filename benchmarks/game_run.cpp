@@ -21,8 +21,10 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", then the passes.
+/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms", then the processor
+/// times of the other threads and of the main one, then the passes.
 constexpr std::size_t drawing_columns = 12;
+constexpr std::size_t main_cpu_column = 13;
 constexpr std::size_t first_columns = 6;
 
 /// No run of the bench may hang it.
@@ -68,6 +70,8 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
                          *counts[6],
                          *counts[7],
                          *gpu};
+        if (words.size() > main_cpu_column && !words[main_cpu_column].contains('='))
+            parsed.main_cpu_ms = veldra::parse_number<double>(words[main_cpu_column]).value_or(NAN);
         for (const std::string_view pass : words | std::views::drop(drawing_columns)) {
             const auto equals = pass.rfind('=');
             const auto ms = veldra::parse_number<double>(pass.substr(equals + 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,9 @@ struct FrameLine {
     /// The device's milliseconds for the frame, and for each of its passes.
     double gpu_ms = 0.0;
     std::vector<std::pair<std::string, double>> gpu_passes;
+    /// The main thread's own processor time, which its being pre-empted leaves out; none from a game that does not
+    /// log it.
+    double main_cpu_ms = NAN;
 };
 
 struct GameRun {

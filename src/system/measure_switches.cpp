@@ -124,10 +124,11 @@ std::string frame_log_line(const FrameFigures& frame) {
         gpu = fmt::format("{:.3f}", gpu_ms);
     }
     const RenderStats& drawing = frame.drawing;
-    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {} {:.3f}{}\n", enum_name(frame.phase),
+    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {} {:.3f} {:.3f}{}\n", enum_name(frame.phase),
                        frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting,
                        drawing.draw_calls, drawing.triangles, drawing.pipeline_binds, drawing.descriptor_binds,
-                       drawing.descriptor_writes, gpu, frame.others_cpu_seconds * 1000, passes);
+                       drawing.descriptor_writes, gpu, frame.others_cpu_seconds * 1000, frame.main_cpu_seconds * 1000,
+                       passes);
 }
 
 std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<std::uint64_t> drawn,
@@ -164,7 +165,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     if (!log->file) {
         auto opened = os::File::open(path_from_text(*path), os::FileMode::Truncate);
         constexpr std::string_view heading = "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines "
-                                             "sets set_writes gpu_ms others_ms\n";
+                                             "sets set_writes gpu_ms others_ms main_ms\n";
         if (!opened || !opened->write(bytes_of(heading))) {
             log->failed = true;
             logger.warn("the frame log {} cannot be written", *path);
@@ -176,8 +177,10 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     const double started = world.resource<WallClock>().unix_seconds;
     const std::optional<double> last = std::exchange(log->last_start, started);
     // This system runs on the main thread.
-    const double others_cpu = os::process_cpu_seconds() - os::thread_cpu_seconds();
+    const double main_cpu = os::thread_cpu_seconds();
+    const double others_cpu = os::process_cpu_seconds() - main_cpu;
     const double last_others_cpu = std::exchange(log->last_others_cpu, others_cpu);
+    const double last_main_cpu = std::exchange(log->last_main_cpu, main_cpu);
     const auto* render = world.find_resource<RenderStats>();
     // The stats stay as they were through a frame that draws nothing: that frame has no figures of its own.
     std::optional<std::uint64_t> drawn;
@@ -194,6 +197,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),
         .others_cpu_seconds = static_cast<float>(std::max(others_cpu - last_others_cpu, 0.0)),
+        .main_cpu_seconds = static_cast<float>(std::max(main_cpu - last_main_cpu, 0.0)),
         .drawing = drawn ? *render : RenderStats{},
     };
     const auto finished = render ? std::span(render->gpu_frames) : std::span<const FramePassTimes>{};

@@ -71,6 +71,9 @@ struct FrameFigures {
     /// Processor time that every thread but the main one spent in the frame: the workers', and on a software device
     /// its drawing.
     float others_cpu_seconds = 0.0f;
+    /// Processor time that the main thread itself spent in the frame: unlike the frame's time less its waits, a thread
+    /// that the machine's other work pre-empts does not count the time it stood still.
+    float main_cpu_seconds = 0.0f;
     /// All zero when nothing is drawn.
     RenderStats drawing;
     /// The device's milliseconds of each pass of the frame drawn, none when they were not timed; nothing when the
@@ -94,15 +97,18 @@ struct FrameLog {
     std::optional<double> last_start;
     /// The processor seconds of all threads but the main one when the frame before began.
     double last_others_cpu = 0.0;
+    /// The main thread's processor seconds when the frame before began.
+    double last_main_cpu = 0.0;
     /// `RenderStats::frames_drawn` as the last line saw it.
     std::uint64_t frames_drawn = 0;
     /// In the order of the frames; the first whose times are in, or have waited too long, go out.
     std::deque<Held> held;
 };
 
-/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms", where
-/// busy is the frame without the wait, gpu the sum of the passes, each of which follows as "name=ms", and others the
-/// processor time of the other threads; gpu is "-" for a frame drawn whose times never came in.
+/// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms main_ms",
+/// where busy is the frame without the wait, gpu the sum of the passes, each of which follows as "name=ms", others the
+/// processor time of the other threads and main that of the main thread; gpu is "-" for a frame drawn whose times
+/// never came in.
 std::string frame_log_line(const FrameFigures& frame);
 
 /// Takes in a frame's figures, which drew the frame `drawn` if any, and the device's times of the frames that it has

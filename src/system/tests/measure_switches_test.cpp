@@ -101,27 +101,28 @@ TEST(MeasureSwitches, TheCourseIsBuiltOnceEveryPieceHasAnswered) {
 
 TEST(MeasureSwitches, AFrameLineLeavesOutTheWaitForTheDevice) {
     EXPECT_EQ(frame_log_line({Phase::Racing, 0.040f, 0.030f, 5000, 9, 2}),
-              "Racing 40.000 10.000 5000 9 2 0 0 0 0 0 0.000 0.000\n");
+              "Racing 40.000 10.000 5000 9 2 0 0 0 0 0 0.000 0.000 0.000\n");
     // The wait is that of the frame drawn before, which can be the longer one.
     EXPECT_EQ(frame_log_line({Phase::Title, 0.010f, 0.020f, 3, 0, 0}),
-              "Title 10.000 0.000 3 0 0 0 0 0 0 0 0.000 0.000\n");
+              "Title 10.000 0.000 3 0 0 0 0 0 0 0 0.000 0.000 0.000\n");
 }
 
 TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
-    EXPECT_EQ(
-        frame_log_line({.phase = Phase::Racing,
-                        .frame_seconds = 0.05f,
-                        .entities = 10,
-                        .others_cpu_seconds = 0.0725f,
-                        .drawing = {.draw_calls = 300,
-                                    .triangles = 90000,
-                                    .pipeline_binds = 20,
-                                    .descriptor_binds = 250,
-                                    .descriptor_writes = 4},
-                        .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
-        "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 72.500 uploads=0.500 1:scene=30.250 1:copy=1.250\n");
+    EXPECT_EQ(frame_log_line({.phase = Phase::Racing,
+                              .frame_seconds = 0.05f,
+                              .entities = 10,
+                              .others_cpu_seconds = 0.0725f,
+                              .main_cpu_seconds = 0.0125f,
+                              .drawing = {.draw_calls = 300,
+                                          .triangles = 90000,
+                                          .pipeline_binds = 20,
+                                          .descriptor_binds = 250,
+                                          .descriptor_writes = 4},
+                              .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
+              "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 72.500 12.500 uploads=0.500 1:scene=30.250 "
+              "1:copy=1.250\n");
     EXPECT_EQ(frame_log_line({.phase = Phase::Racing, .entities = 10, .gpu_passes = std::nullopt}),
-              "Racing 0.000 0.000 10 0 0 0 0 0 0 0 - 0.000\n");
+              "Racing 0.000 0.000 10 0 0 0 0 0 0 0 - 0.000 0.000\n");
 }
 
 TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
@@ -138,7 +139,7 @@ TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
             const std::vector<std::string_view> words = split_white_space(line);
             std::string told(words.at(3));
             told += fmt::format(" {}", words.at(11));
-            for (const std::string_view word : words | std::views::drop(13))
+            for (const std::string_view word : words | std::views::drop(14))
                 told += fmt::format(" {}", word);
             lines.push_back(told);
         }
@@ -181,10 +182,11 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(
         lines[0],
-        "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms");
+        "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms "
+        "main_ms");
     for (std::size_t index = 1; index < lines.size(); ++index) {
         const std::vector<std::string_view> words = split_white_space(lines[index]);
-        ASSERT_EQ(words.size(), 13u) << lines[index];
+        ASSERT_EQ(words.size(), 14u) << lines[index];
         EXPECT_EQ(words[0], "Title");
         EXPECT_LT(parse_number<double>(words[1]).value_or(1e9), 1000.0);
         EXPECT_EQ(words[3], index < 3 ? "1" : "2");
