@@ -2,6 +2,7 @@
 
 #include "veldra-base/log.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace veldra::gpu {
@@ -69,22 +70,52 @@ VertexInput describe_input(std::uint32_t attributes) {
     return input;
 }
 
+/// Vertices interleaved per block: a pass over a whole large mesh for each attribute would stream all its staged bytes
+/// through the cache once per attribute.
+constexpr std::size_t interleaved_block_vertices = 256;
+
+/// Copies `count` values of `size` bytes, one every `stride` bytes. A size known here becomes plain moves.
+template <std::size_t size>
+void scatter(const std::uint8_t* source, std::size_t count, std::uint32_t stride, std::uint8_t* out) {
+    for (std::size_t vertex = 0; vertex < count; ++vertex)
+        std::memcpy(out + vertex * stride, source + vertex * size, size);
+}
+
+void scatter(std::uint32_t size, const std::uint8_t* source, std::size_t count, std::uint32_t stride,
+             std::uint8_t* out) {
+    switch (size) {
+    case 8: return scatter<8>(source, count, stride, out);
+    case 12: return scatter<12>(source, count, stride, out);
+    case 16: return scatter<16>(source, count, stride, out);
+    default: break;
+    }
+    for (std::size_t vertex = 0; vertex < count; ++vertex)
+        std::memcpy(out + vertex * stride, source + vertex * size, size);
+}
+
 void interleave(const Mesh& mesh, std::uint32_t attributes, std::uint32_t stride, std::uint8_t* out) {
-    for (const Attribute& attribute : all_attributes) {
-        if (!attribute.is_among(attributes)) continue;
-        const std::uint8_t* source = attribute.bytes(mesh).data();
-        for (std::size_t vertex = 0; vertex < mesh.positions.size(); ++vertex) {
-            std::memcpy(out + vertex * stride, source + vertex * attribute.size, attribute.size);
+    const std::size_t vertices = mesh.positions.size();
+    for (std::size_t first = 0; first < vertices; first += interleaved_block_vertices) {
+        const std::size_t count = std::min(interleaved_block_vertices, vertices - first);
+        std::uint8_t* field = out + first * stride;
+        for (const Attribute& attribute : all_attributes) {
+            if (!attribute.is_among(attributes)) continue;
+            scatter(attribute.size, attribute.bytes(mesh).data() + first * attribute.size, count, stride, field);
+            field += attribute.size;
         }
-        out += attribute.size;
     }
 }
 
 /// An index beyond the vertices would reach into another mesh of the shared buffer, so it is held back.
 void write_indices(const Mesh& mesh, std::uint32_t count, std::uint8_t* out) {
     const std::uint32_t last_vertex = count_of(mesh.positions) - 1;
+    if (mesh.indices.empty()) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            std::memcpy(out + i * sizeof(i), &i, sizeof(i));
+        return;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t index = mesh.indices.empty() ? i : std::min(mesh.indices[i], last_vertex);
+        const std::uint32_t index = std::min(mesh.indices[i], last_vertex);
         std::memcpy(out + i * sizeof(index), &index, sizeof(index));
     }
 }

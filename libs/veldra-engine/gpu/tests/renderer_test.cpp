@@ -93,6 +93,34 @@ TEST_F(Drawing, ThePictureFollowsEntitiesMeshesAndMaterials) {
     EXPECT_TRUE(looks_like(seen(shoot()), Color::black));
 }
 
+TEST_F(Drawing, EveryVertexOfALargeMeshKeepsItsOwnAttributes) {
+    // Quarters of a square in four colours, from separate triangles: far more vertices than are staged at once.
+    constexpr int cells = 16;
+    Mesh mesh;
+    const auto corner_colour = [](Vec2 at) {
+        return at.y > 0 ? (at.x < 0 ? red : green) : (at.x < 0 ? blue : Color::white);
+    };
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const Vec2 low = Vec2(column, row) * (4.0f / cells) - 2.0f;
+            const Vec2 high = low + 4.0f / cells;
+            const Color colour = corner_colour((low + high) / 2.0f);
+            for (const Vec2& at : {low, Vec2(high.x, low.y), high, low, high, Vec2(low.x, high.y)}) {
+                mesh.positions.emplace_back(at, 0);
+                mesh.normals.emplace_back(0, 0, 1);
+                mesh.uv0.push_back(at);
+                mesh.colors.push_back(colour.to_linear());
+            }
+        }
+    }
+    place(std::move(mesh), flat(Color::white));
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-1, 1, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {1, 1, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {-1, -1, 0}), blue));
+    EXPECT_TRUE(looks_like(seen(picture, {1, -1, 0}), Color::white));
+}
+
 TEST_F(Drawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
     const auto target = add(Image::render_target(64, 64));
     Camera studio = plain_camera();
