@@ -1,6 +1,7 @@
 #include "race/bot_steering.hpp"
 
 #include "course/queries.hpp"
+#include "veldra-base/easing.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 
@@ -16,6 +17,8 @@ constexpr Logger logger{"halvoria::racer"};
 
 /// Squared length below which a direction is no direction.
 constexpr float no_direction = 1e-6f;
+/// The least share of its gait at which `steer_within` still steers, above what the unit takes for standing.
+constexpr float least_share = 0.01f;
 /// Seconds on the ground at one node before a bot gives up its goal and jumps.
 constexpr float stall_limit = 8.0f;
 /// Seconds between the autopilot's developer lines.
@@ -317,7 +320,7 @@ void jump_step(const BotBody& body, const BotView& view, const Step& step, bool 
     if (!ready) {
         const Vec3 way = takeoff - body.position();
         body.face(way);
-        body.steer(way, to_takeoff > takeoff_walk ? render::run_gait : render::walk_gait);
+        body.steer_within(way, to_takeoff, to_takeoff > takeoff_walk ? render::run_gait : render::walk_gait);
         return;
     }
     if (course::trap_in_way(course, step.here, view.trap_time, step.crossing, step.margin) ||
@@ -373,6 +376,13 @@ std::optional<std::size_t> current_node(const BotBody& body, const course::Cours
     return body.racer.node;
 }
 
+/// Seconds until a unit in the air comes down to `height`; infinite if it never does.
+float landing_time(const BotBody& body, float height) {
+    const float rise = body.unit.vertical_speed;
+    const float square = rise * rise + 2.0f * render::unit_gravity * (body.position().y - height);
+    return square < 0.0f ? infinity : (rise + std::sqrt(square)) / render::unit_gravity;
+}
+
 } // namespace
 
 void BotBody::face(Vec3 direction) const {
@@ -387,6 +397,25 @@ void BotBody::steer(Vec3 direction, render::Gait gait) const {
         return;
     }
     unit.steer(normalize(flat), gait);
+}
+
+void BotBody::steer_within(Vec3 direction, float reach, render::Gait gait, float landing) const {
+    const Vec3 flat = horizontal(direction);
+    if (length_squared(flat) < no_direction) {
+        stand();
+        return;
+    }
+    const Vec3 way = normalize(flat);
+    const float speed = unit.speeds[std::min(gait, render::fast_gait)];
+    // The velocity eases towards the wish at `rate`, so over the frame the unit moves with its old velocity for `held`
+    // seconds and with the wish for the rest. Once down it walks with the wish at once.
+    const float rate = unit.airborne ? unit.air_control : unit.smoothing;
+    const float easing = unit.airborne ? std::clamp(landing, 0.0f, dt) : dt;
+    const float held = std::isfinite(rate) ? ease_fraction(rate, easing) / rate : 0.0f;
+    const float moving = horizontal_dot(unit.airborne ? unit.air_velocity : unit.velocity, way);
+    const float wished = dt > held ? (reach - moving * held) / (dt - held) : speed;
+    // A wish of next to nothing brakes in the air, where standing keeps the flight as it is.
+    unit.steer(way * std::clamp(wished / speed, least_share, 1.0f), gait);
 }
 
 void BotBody::stand() const {
@@ -413,7 +442,8 @@ std::optional<Vec3> steer_in_air(const BotBody& body, const course::Course& cour
     }
     const float distance = horizontal_distance(body.position(), goal);
     if (distance > air_walk && body.unit.state != render::UnitState::Inactive)
-        body.steer(goal - body.position(), distance > air_run ? render::run_gait : render::walk_gait);
+        body.steer_within(goal - body.position(), distance, distance > air_run ? render::run_gait : render::walk_gait,
+                          landing_time(body, goal.y));
     return goal;
 }
 

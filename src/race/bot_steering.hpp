@@ -26,9 +26,13 @@ struct BotBody {
 
     Vec3 position() const { return transform.translation; }
 
-    /// These two go by the horizontal part of the direction, whatever its length.
+    /// These go by the horizontal part of the direction, whatever its length.
     void face(Vec3 direction) const;
     void steer(Vec3 direction, render::Gait gait) const;
+    /// As `steer`, but slower where the whole gait would carry the unit more than `reach` metres along the direction
+    /// within this frame: a long frame then ends at the aim instead of beyond it, over an edge. In the air, `landing`
+    /// is the seconds until it comes down, after which it walks on to the frame's end.
+    void steer_within(Vec3 direction, float reach, render::Gait gait, float landing = infinity) const;
 
     void stand() const;
 };

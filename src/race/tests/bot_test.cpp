@@ -2,6 +2,10 @@
 #include "course/build_job.hpp"
 #include "course/testing/box_world.hpp"
 #include "race/bot_abilities.hpp"
+#include "race/racer_bundles.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/actors/testing/shapes.hpp"
+#include "veldra-render/actors/units/movement_plugin.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,92 @@ TEST(BotSteering, SteersAtFullSpeedHoweverNearItsPoint) {
     still.unit.state = render::UnitState::Walking;
     still.body().steer(Vec3(0.0f, 1.0f, 0.0f), render::run_gait);
     EXPECT_EQ(still.unit.state, render::UnitState::Standing) << "straight up is no way to go";
+}
+
+/// A racer on or above a stone whose top is at height 10 and which reaches a quarter metre to either side of the
+/// origin, with the sea floor far below, in frames of `step` seconds.
+struct StoneRun {
+    explicit StoneRun(double step) : app(RunMode::headless(step)) {
+        app.add_plugin<render::UnitMovementPlugin>();
+        app.world().spawn(Transform{},
+                          render::testing::box_collider(Vec3(-0.25f, 9.0f, -0.25f), Vec3(0.25f, 10.0f, 0.25f)));
+        app.world().spawn(Transform{},
+                          render::testing::box_collider(Vec3(-20.0f, -1.0f, -20.0f), Vec3(20.0f, 0.0f, 20.0f)));
+        racer = app.world().spawn(Transform{}, racer_unit(), render::FollowGround{});
+        app.world().flush();
+        app.update();
+    }
+
+    BotBody body() {
+        World& world = app.world();
+        return {racer,
+                bot,
+                state,
+                *world.edit<render::Unit>(racer),
+                *world.edit<Transform>(racer),
+                static_cast<float>(world.resource<GameClock>().delta())};
+    }
+    const render::Unit& unit() { return *app.world().get<render::Unit>(racer); }
+    Vec3 position() { return app.world().get<Transform>(racer)->translation; }
+    void place(Vec3 at) {
+        app.world().edit<Transform>(racer)->translation = at;
+        app.world().edit<render::Unit>(racer)->come_to_rest();
+    }
+
+    App app;
+    Entity racer;
+    Bot bot;
+    Racer state;
+};
+
+TEST(BotSteering, ALongFrameEndsAtTheAimInsteadOfRunningOnOverTheEdge) {
+    // A frame of a quarter second at the run is 1.75 m, beyond the edge of the stone from anywhere on it.
+    for (const double step : {1.0 / 60.0, 0.1, 0.25}) {
+        StoneRun run(step);
+        run.place(Vec3(0.0f, 10.0f, -0.2f));
+        const Vec3 aim(0.0f, 10.0f, 0.2f);
+        for (int frame = 0; frame * step < 1.0; ++frame) {
+            const Vec3 way = aim - run.position();
+            if (horizontal_distance(aim, run.position()) > 0.01f)
+                run.body().steer_within(way, horizontal_distance(aim, run.position()), render::run_gait);
+            else
+                run.body().stand();
+            run.app.update();
+        }
+        EXPECT_FALSE(run.unit().airborne) << step;
+        EXPECT_LT(horizontal_distance(run.position(), aim), 0.02f) << step;
+    }
+}
+
+TEST(BotSteering, ALongFrameInWhichTheBotLandsEndsOnItsGoal) {
+    // It comes down on the stone's near half late in a frame of a quarter second, and over the frame's rest it would
+    // run on at the wish that it had in the air.
+    course::Course course;
+    course.route.resize(2);
+    course.route[1].position = Vec3(0.0f, 10.0f, 0.0f);
+    for (const double step : {1.0 / 60.0, 0.25}) {
+        StoneRun run(step);
+        run.place(Vec3(0.0f, 10.275f, -1.21f));
+        {
+            render::Unit& unit = *run.app.world().edit<render::Unit>(run.racer);
+            unit.airborne = true;
+            unit.state = render::UnitState::Walking;
+            unit.direction = Vec3(0.0f, 0.0f, 1.0f);
+            unit.air_velocity = Vec3(0.0f, 0.0f, 7.0f);
+        }
+        run.bot.goal = 1;
+        run.state.node = 0;
+        for (int frame = 0; frame * step < 1.0; ++frame) {
+            if (run.unit().airborne)
+                steer_in_air(run.body(), course);
+            else
+                run.body().stand();
+            run.app.update();
+        }
+        EXPECT_FALSE(run.unit().airborne) << step;
+        EXPECT_NEAR(run.position().y, 10.0f, 1e-3f) << step;
+        EXPECT_LT(std::abs(run.position().z), 0.25f) << step << ": on its heel at the edge";
+    }
 }
 
 } // namespace
