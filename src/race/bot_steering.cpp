@@ -413,7 +413,9 @@ void BotBody::steer_within(Vec3 direction, float reach, render::Gait gait, float
     const float easing = unit.airborne ? std::clamp(landing, 0.0f, dt) : dt;
     const float held = std::isfinite(rate) ? ease_fraction(rate, easing) / rate : 0.0f;
     const float moving = horizontal_dot(unit.airborne ? unit.air_velocity : unit.velocity, way);
-    const float wished = dt > held ? (reach - moving * held) / (dt - held) : speed;
+    // What the unit stands on, a riding platform above all, carries it on by as much again.
+    const float carried = unit.airborne ? 0.0f : horizontal_dot(unit.ground_velocity - unit.velocity, way) * dt;
+    const float wished = dt > held ? (reach - carried - moving * held) / (dt - held) : speed;
     // A wish of next to nothing brakes in the air, where standing keeps the flight as it is.
     unit.steer(way * std::clamp(wished / speed, least_share, 1.0f), gait);
 }

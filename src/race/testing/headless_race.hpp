@@ -71,9 +71,10 @@ inline void models_fail(Commands commands, Query<Entity, With<Racer>, Without<re
         commands.entity(racer).insert(render::ModelFailed{"no game data"});
 }
 
-/// An app in `Countdown` of a race on the laid-out course of `site`, with its traps and the racers' abilities.
-inline std::unique_ptr<App> headless_race(course::SiteId site, Mode mode = Mode::Wettkampf) {
-    auto app = std::make_unique<App>(RunMode::headless(1.0 / 60.0));
+/// An app in `Countdown` of a race on the laid-out course of `site`, with its traps and the racers' abilities, in
+/// frames of `step` seconds.
+inline std::unique_ptr<App> headless_race(course::SiteId site, Mode mode = Mode::Wettkampf, double step = 1.0 / 60.0) {
+    auto app = std::make_unique<App>(RunMode::headless(step));
     World& world = app->world();
     course::Course course = build_course(course::BuiltFrom::level(site), course::box_world(site)).value();
     spawn_course(world, course);

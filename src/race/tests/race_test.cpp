@@ -71,6 +71,24 @@ TEST(HeadlessRace, EveryBotReachesTheSummitOnItsOwn) {
     EXPECT_LT(world.resource<RaceClock>().elapsed, 300.0f);
 }
 
+TEST(HeadlessRace, AtFourFramesASecondTheAutopilotStillReachesTheSummit) {
+    // Each frame's orders last a quarter second: long enough to run over the edge of a stone, or to be carried off a
+    // riding platform, where a bot had meant to stop.
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    constexpr double step = 0.25;
+    auto app = testing::headless_race(course::SiteId::Kristallsee, Mode::Wettkampf, step);
+    World& world = app->world();
+    const auto player = [&]() -> const Racer* {
+        const auto found = world.query<const Racer, With<PlayerRacer>>().first();
+        return found ? &*found : nullptr;
+    };
+    for (int frame = 0; frame < 400 / step && !(player() && player()->summit); ++frame)
+        app->update();
+    ASSERT_TRUE(player());
+    EXPECT_TRUE(player()->summit) << "reached point " << player()->best << " after " << player()->falls << " falls";
+    EXPECT_LT(player()->falls, 5u);
+}
+
 std::vector<ResultRow> race_to_the_end() {
     auto app = testing::headless_race(course::SiteId::Dirazud);
     World& world = app->world();
