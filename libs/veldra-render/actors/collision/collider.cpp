@@ -1,6 +1,7 @@
 #include "veldra-render/actors/collision/collider.hpp"
 
 #include "veldra-engine/app/app.hpp"
+#include "veldra-engine/tasks/task.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/steps.hpp"
@@ -22,15 +23,47 @@ void enter(WorldCollision& collision, Entity entity, const Collider& collider, c
     collision.insert(entity, collider.triangles ? *collider.triangles : std::span<const Triangle>(), place.matrix());
 }
 
+/// A collider that arrives this frame, in the order in which it is dealt with.
+struct Arrival {
+    Entity entity;
+    const Collider* collider;
+    const GlobalTransform* place;
+    bool passable;
+    /// For a new solid collider: its triangles placed beforehand, on several threads.
+    WorldCollision::Placed placed;
+};
+
 void register_colliders(
     Query<Entity, const Collider, const GlobalTransform, const ChildOf*, Without<ColliderRegistered>> arrivals,
     Query<Entity, WithAny<Unit, NoCollision>> passable, Mut<WorldCollision> collision, Commands commands) {
+    std::vector<Arrival> arrived;
     for (auto [entity, collider, place, child_of] : arrivals) {
         commands.entity(entity).insert(ColliderRegistered{place});
-        if (!is_marked(passable, entity, child_of)) {
-            enter(collision.edit(), entity, collider, place);
-        } else if (collision->contains(entity)) {
-            collision.edit().remove(entity);
+        arrived.push_back({entity, &collider, &place, is_marked(passable, entity, child_of), {}});
+    }
+    if (arrived.empty()) return;
+    // A site streaming in brings hundreds in a frame, some of thousands of triangles. Placing them is most of the
+    // work and touches nothing else; entering them stays in this order, so the world comes out the same.
+    std::vector<std::size_t> fresh;
+    for (std::size_t index = 0; index < arrived.size(); ++index) {
+        if (!arrived[index].passable && !collision->contains(arrived[index].entity)) fresh.push_back(index);
+    }
+    parallel_for(fresh.size(), [&](std::size_t index) {
+        Arrival& arrival = arrived[fresh[index]];
+        arrival.placed = WorldCollision::place(arrival.collider->triangles ? *arrival.collider->triangles
+                                                                           : std::span<const Triangle>(),
+                                               arrival.place->matrix());
+    });
+    std::size_t next_fresh = 0;
+    for (std::size_t index = 0; index < arrived.size(); ++index) {
+        Arrival& arrival = arrived[index];
+        if (next_fresh < fresh.size() && fresh[next_fresh] == index) {
+            ++next_fresh;
+            collision.edit().insert_new(arrival.entity, std::move(arrival.placed));
+        } else if (!arrival.passable) {
+            enter(collision.edit(), arrival.entity, *arrival.collider, *arrival.place);
+        } else if (collision->contains(arrival.entity)) {
+            collision.edit().remove(arrival.entity);
         }
     }
 }

@@ -481,6 +481,19 @@ void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, 
     bodies_.edit(entity) = std::move(body);
 }
 
+WorldCollision::Placed WorldCollision::place(std::span<const Triangle> triangles, const Mat4& to_world) {
+    Placed placed;
+    placed.body_ = std::make_shared<Body>(triangles, to_world);
+    return placed;
+}
+
+void WorldCollision::insert_new(Entity entity, Placed placed) {
+    remove(entity);
+    file(*placed.body_);
+    triangle_count_ += placed.body_->triangles.size();
+    bodies_.edit(entity) = std::move(placed.body_);
+}
+
 void WorldCollision::remove(Entity entity) {
     const auto* body = bodies_.find(entity);
     if (!body) return;

@@ -36,9 +36,22 @@ public:
         std::span<const Aabb> groups;
     };
 
+    struct Body;
+
+    /// A collider's triangles placed in the world and sorted into their cells: the costly part of entering them, which
+    /// needs nothing of the world and may so be done on any thread.
+    class Placed {
+        friend class WorldCollision;
+        std::shared_ptr<Body> body_;
+    };
+
     /// Enters the triangles in place of what `entity` had before. Those that are not finite, or reach far beyond a
     /// map, are left out. Within each cell, the entity's triangles then come after all others.
     void insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
+    static Placed place(std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
+    /// As `insert` for an entity that the world does not hold, with its triangles placed before. One that it holds
+    /// may move its body in place, which `insert` alone can do.
+    void insert_new(Entity entity, Placed placed);
     void remove(Entity entity);
 
     bool contains(Entity entity) const { return bodies_.find(entity) != nullptr; }
@@ -69,7 +82,6 @@ private:
         return {floor_to_cell(point.x * per_cell), floor_to_cell(point.y * per_cell)};
     }
 
-    struct Body;
     struct Cell {
         /// They point into `bodies_`.
         std::vector<Run> runs;

@@ -257,6 +257,37 @@ TEST(Collision, HugeAndInfiniteTrianglesAndRaysDoNotHang) {
     EXPECT_EQ(collision_entry_count(collision, {Vec2(-infinity), Vec2(infinity)}), 0u);
 }
 
+TEST(Collision, CollidersArrivingTogetherAreFiledAsIfEnteredOneAfterAnother) {
+    // Overlapping, so that their order in each cell shows, and placed by their entities' transforms.
+    Playground play;
+    const Entity moved = play.add_box(Vec3(0), Vec3(1));
+    WorldCollision one_by_one;
+    one_by_one.insert(moved, box_triangles(Vec3(0), Vec3(1)));
+    std::vector<Entity> boxes;
+    for (int index = 0; index < 40; ++index) {
+        const int column = index % 7;
+        const int row = index / 7;
+        const Vec3 offset(static_cast<float>(column) * 1.5f, static_cast<float>(index) * 0.1f,
+                          static_cast<float>(row) * 1.5f);
+        boxes.push_back(play.world.spawn(box_collider(Vec3(0), Vec3(2, 1, 2)), Transform::from_translation(offset)));
+    }
+    // One already entered comes again in the same frame, with another collider.
+    play.world.remove<ColliderRegistered>(moved);
+    play.world.insert(moved, box_collider(Vec3(-1), Vec3(1)));
+    play.app.update();
+
+    one_by_one.insert(moved, box_triangles(Vec3(-1), Vec3(1)));
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        one_by_one.insert(boxes[index], box_triangles(Vec3(0), Vec3(2, 1, 2)),
+                          play.world.get<GlobalTransform>(boxes[index])->matrix());
+    }
+    const Filed together = filed(play.ground().collision, moved);
+    const Filed apart = filed(one_by_one, moved);
+    EXPECT_EQ(together.runs, apart.runs);
+    EXPECT_EQ(together.mover, apart.mover);
+    EXPECT_EQ(play.ground().collision.triangle_count(), one_by_one.triangle_count());
+}
+
 TEST(Collision, CollidersComeAndGoWithTheirEntities) {
     Playground play;
     const WorldCollision& collision = play.ground().collision;
