@@ -5,12 +5,14 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/value_text.hpp"
 #include "veldra-engine/app/app.hpp"
+#include "veldra-engine/tasks/task.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/scenery/wmo.hpp"
 #include "veldra-render/steps.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace veldra::render {
 namespace {
@@ -44,27 +46,59 @@ void append_batch(const formats::WmoGroup& group, const formats::WmoBatch& batch
     }
 }
 
-void enter_building(ViewWalls& walls, Entity entity, const WmoData& building, const Mat4& to_world) {
-    const auto& materials = building.root.materials;
+/// A building's surfaces for sight, gathered and placed before they are entered.
+struct BuildingWalls {
+    Entity entity;
+    const WmoData* building;
+    const GlobalTransform* place;
     std::vector<Triangle> solid;
     std::vector<Triangle> blended;
-    for (const auto& group : building.groups) {
+    /// Placed only for a building that the walls do not hold yet: one that they hold is entered as `insert` does.
+    std::optional<WorldCollision::Placed> placed_solid;
+    std::optional<WorldCollision::Placed> placed_blended;
+};
+
+void gather_walls(BuildingWalls& walls) {
+    const Mat4 to_world = walls.place->matrix();
+    const auto& materials = walls.building->root.materials;
+    for (const auto& group : walls.building->groups) {
         if (!group) continue;
         for (const formats::WmoBatch& batch : group->batches) {
             const bool is_blended =
                 batch.material < materials.size() && materials[batch.material].blend_mode > last_solid_blend_mode;
-            append_batch(*group, batch, to_world, is_blended ? blended : solid);
+            append_batch(*group, batch, to_world, is_blended ? walls.blended : walls.solid);
         }
     }
-    walls.solid.insert(entity, solid);
-    walls.blended.insert(entity, blended);
+    if (walls.placed_solid) walls.placed_solid = WorldCollision::place(walls.solid);
+    if (walls.placed_blended) walls.placed_blended = WorldCollision::place(walls.blended);
+}
+
+void enter(WorldCollision& walls, Entity entity, std::span<const Triangle> triangles,
+           std::optional<WorldCollision::Placed>& placed) {
+    if (placed) {
+        walls.insert_new(entity, *std::move(placed));
+    } else {
+        walls.insert(entity, triangles);
+    }
 }
 
 void view_walls_system(Query<Entity, const WmoSpawned, const GlobalTransform, Without<ViewRegistered>> buildings,
                        Mut<ViewWalls> walls, Commands commands) {
+    std::vector<BuildingWalls> arrived;
     for (auto [entity, building, place] : buildings) {
         commands.entity(entity).insert(ViewRegistered{});
-        enter_building(walls.edit(), entity, *building.data, place.matrix());
+        BuildingWalls& walls_of =
+            arrived.emplace_back(BuildingWalls{entity, building.data.get(), &place, {}, {}, {}, {}});
+        if (!walls->solid.contains(entity)) walls_of.placed_solid.emplace();
+        if (!walls->blended.contains(entity)) walls_of.placed_blended.emplace();
+    }
+    if (arrived.empty()) return;
+    // Buildings have tens of thousands of drawn triangles, and a site brings dozens. Each is gathered and placed on its
+    // own, and entered in this order, so that the walls come out as if entered one after another.
+    parallel_for(arrived.size(), [&](std::size_t index) { gather_walls(arrived[index]); });
+    for (BuildingWalls& building : arrived) {
+        enter(walls.edit().solid, building.entity, building.solid, building.placed_solid);
+        enter(walls.edit().blended, building.entity, building.blended, building.placed_blended);
     }
 }
 
