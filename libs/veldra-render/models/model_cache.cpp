@@ -169,10 +169,22 @@ void forget_idle_models(const GameClock& clock, ModelCache& cache, SharedModelAs
 
     // A model's textures went into its prepared assets, so the two must go together.
     const std::size_t cached_before = cache.ready.size();
-    std::erase_if(cache.ready, [&](const auto& entry) { return forgotten.contains(entry.second.get()); });
-    erase_if(shared.models, [&](const auto& entry) { return forgotten.contains(entry.first); });
+    std::vector<std::shared_ptr<const M2Data>> going;
+    std::erase_if(cache.ready, [&](const auto& entry) {
+        if (!forgotten.contains(entry.second.get())) return false;
+        going.push_back(entry.second);
+        return true;
+    });
+    erase_if(shared.models, [&](const auto& entry) {
+        if (!forgotten.contains(entry.first)) return false;
+        going.push_back(entry.second.model);
+        return true;
+    });
     erase_if(shared.images, [](const auto& entry) { return entry.second.use_count() == 1; });
     if (forgotten.empty()) return;
+    // The last holders of plain data, made on loading tasks as well: a site's worth of models is thousands of bones,
+    // tracks and vertices, and freeing them held a frame for several milliseconds.
+    spawn_task([going = std::move(going)] { (void)going; }).detach();
     logger.debug("models: {} unused forgotten ({} cached before, {} now)", forgotten.size(), cached_before,
                  cache.ready.size());
 }
