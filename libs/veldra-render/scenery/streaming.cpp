@@ -18,9 +18,6 @@ constexpr Logger logger{"veldra_render::streaming"};
 /// memory given back) grows with them, and a whole site at once held a frame for a tenth of a second.
 constexpr std::size_t released_entities_per_frame = 256;
 
-/// Component: a tile that is no longer wanted. It is hidden at once and goes a few entities a frame.
-struct ReleasedTile {};
-
 /// What the streaming points ask of one tile that at least one of them keeps.
 struct TileWish {
     bool wanted = false;

@@ -13,6 +13,8 @@
 #include "veldra-render/scenery/wmo.hpp"
 #include "veldra-render/steps.hpp"
 
+#include <algorithm>
+
 namespace veldra::render {
 namespace {
 
@@ -29,6 +31,20 @@ struct PreparedTile {
 
 struct TerrainTask {
     Task<Loaded<PreparedTile>> task;
+};
+
+/// Drawn chunks of a tile handed over in one frame, of all tiles together. Each makes a mesh, a material and an alpha
+/// image and spawns an entity, and a whole tile of 256 held a frame for a few milliseconds. Only the drawing waits for
+/// them: ground, water, decoration and buildings are handed over with the first.
+constexpr std::size_t chunks_per_frame = 64;
+
+/// Component, on the entity of a `TerrainRequest`: the drawn chunks of its tile that are still to be handed over,
+/// from the back, below `root`.
+struct PendingChunks {
+    Entity root;
+    std::vector<ChunkSurface> chunks;
+    /// Those that the chunks name.
+    ImagesByFile images;
 };
 
 /// The last error told of each tile that has not loaded since, by the tile's name. A tile that fails is asked for
@@ -57,11 +73,13 @@ void enter_water(WaterLevels& levels, Entity owner, const TileData& tile) {
     }
 }
 
-void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& assets,
-                  Assets<TerrainMaterial>& materials) {
-    ImagesByFile images = assets.images_of(std::move(tile.images));
-    const auto image_of = [&](std::uint32_t file) { return images[file]; };
-    for (ChunkSurface& chunk : tile.geometry.chunks) {
+/// Hands over the last of the chunks, at most `budget` of them, and returns how many went.
+std::size_t spawn_chunks(EntityCommands root, PendingChunks& pending, std::size_t budget, const SceneryAssets& assets,
+                         Assets<TerrainMaterial>& materials) {
+    const auto image_of = [&](std::uint32_t file) { return pending.images[file]; };
+    std::size_t spawned = 0;
+    for (; spawned < budget && !pending.chunks.empty(); ++spawned) {
+        ChunkSurface& chunk = pending.chunks.back();
         TerrainMaterial material{.params = chunk.params};
         std::ranges::transform(chunk.layers, material.layers.begin(), image_of);
         std::ranges::transform(chunk.heights, material.heights.begin(), image_of);
@@ -70,7 +88,9 @@ void spawn_chunks(EntityCommands root, PreparedTile& tile, const SceneryAssets& 
         chunk.mesh.releases_vertices = true;
         root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
                          MeshMaterial{materials.add(std::move(material))});
+        pending.chunks.pop_back();
     }
+    return spawned;
 }
 
 void spawn_objects(EntityCommands root, const TileData& tile) {
@@ -88,10 +108,25 @@ void start_tile_loads(Query<Entity, const TerrainRequest, Without<TerrainTask, T
     }
 }
 
+/// Hands over the chunks that earlier frames left, oldest tile first, within the frame's budget; returns what is left
+/// of it.
+std::size_t hand_over_chunks(Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> tiles,
+                             const SceneryAssets& assets, Assets<TerrainMaterial>& materials, Commands commands) {
+    std::size_t budget = chunks_per_frame;
+    for (auto [entity, pending] : tiles.in_spawn_order()) {
+        if (budget == 0) break;
+        budget -= spawn_chunks(commands.entity(pending->root), pending.edit(), budget, assets, materials);
+        if (pending->chunks.empty()) commands.entity(entity).remove<PendingChunks>();
+    }
+    return budget;
+}
+
 /// Builds one tile a frame. A failure does not use the turn up, or a few broken tiles would starve the sound ones.
-void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads, const Install& install,
+void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
+                       Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> pending, const Install& install,
                        Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
                        Assets<TerrainMaterial>& materials, Local<TileFaults> faults, Commands commands) {
+    const std::size_t budget = hand_over_chunks(pending, assets, materials, commands);
     for (auto [entity, request, load] : loads.in_spawn_order()) {
         std::optional<Loaded<PreparedTile>> result = load.task.poll();
         if (!result) continue;
@@ -113,7 +148,11 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads, c
         heights.edit().insert(entity, std::move(tile.data.root.chunks), std::move(tile.colours));
 
         const EntityCommands root = requester.spawn_child(Transform{}, Visibility{}, Name{tile_name(request)});
-        spawn_chunks(root, tile, assets, materials);
+        // Taken from the back, so reversed to go in their order.
+        std::ranges::reverse(tile.geometry.chunks);
+        PendingChunks chunks{root.id(), std::move(tile.geometry.chunks), assets.images_of(std::move(tile.images))};
+        spawn_chunks(root, chunks, budget, assets, materials);
+        if (!chunks.chunks.empty()) requester.insert(std::move(chunks));
         if (request.objects) spawn_objects(root, tile.data);
         assets.spawn_liquids(root, std::move(tile.geometry.liquids), install);
         requester.insert(TerrainSpawned{root, tile.geometry.centre});

@@ -32,6 +32,10 @@ struct TerrainSpawned {
     Vec3 centre{0.0f};
 };
 
+/// Component: on the entity of a `TerrainRequest` whose tile is no longer wanted. The tile is hidden at once and goes
+/// a few entities a frame; nothing more of it is handed over.
+struct ReleasedTile {};
+
 /// The column and row of the tile under an engine point. Off the map they lie outside 0 to 63.
 IVec2 tile_at(Vec3 point);
 

@@ -95,6 +95,26 @@ TEST_F(Streaming, SettlesOnlyOnceGroundWaterAndCollidersAreInAndLeavesNothingBeh
     EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
 }
 
+TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
+    open({{32, 32}});
+    world.spawn(StreamTerrain{"valley"});
+    for (int frame = 0; frame < 30 && all<TerrainSpawned>(world).empty(); ++frame)
+        app.update();
+    ASSERT_EQ(all<TerrainSpawned>(world).size(), 1u);
+    EXPECT_NEAR(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30).value(), 6, 0.01f);
+    std::vector<std::size_t> chunks{all<MeshMaterial<TerrainMaterial>>(world).size()};
+    for (int frame = 0; frame < 10; ++frame) {
+        app.update();
+        chunks.push_back(all<MeshMaterial<TerrainMaterial>>(world).size());
+    }
+    EXPECT_EQ(chunks.front(), 64u);
+    EXPECT_GT(chunks.back(), 128u) << "over three frames";
+    app.update(5);
+    EXPECT_EQ(all<MeshMaterial<TerrainMaterial>>(world).size(), chunks.back()) << "all there";
+    for (std::size_t frame = 1; frame < chunks.size(); ++frame)
+        EXPECT_LE(chunks[frame] - chunks[frame - 1], 64u);
+}
+
 TEST_F(Streaming, KeepsAMarginAndReloadsATileThatNeedsItsObjects) {
     valley.terrain.paint = [](const standin::GroundPoint&, std::span<float> weights) { weights[0] = 1; };
     open({{32, 32}, {33, 32}, {34, 32}, {35, 32}, {36, 32}});
@@ -114,6 +134,8 @@ TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
     open({{31, 31}, {32, 31}, {33, 31}, {31, 32}, {32, 32}, {33, 32}, {31, 33}, {32, 33}, {33, 33}});
     const Entity anchor = world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
     run_until_settled();
+    // The drawn chunks of the last tiles are still coming.
+    app.update(10);
     const std::size_t site = world.entity_count();
     ASSERT_GT(site, 1000u);
 
