@@ -14,6 +14,8 @@ namespace {
 using namespace bench;
 
 constexpr std::uint8_t low_quality = 0;
+/// Of the drawn race's picture.
+constexpr double picture_pixels = 1600.0 * 900;
 /// Seconds of racing that are measured, after the countdown; the run ends a little later.
 constexpr double measured_race_seconds = 60.0;
 constexpr double race_step_seconds = 1.0 / 60;
@@ -142,19 +144,29 @@ void print_frame_profile(const std::vector<FrameLine>& frames) {
                median_of(&FrameLine::draws), median_of(&FrameLine::triangles), median_of(&FrameLine::pipeline_binds),
                median_of(&FrameLine::descriptor_binds), median_of(&FrameLine::descriptor_writes),
                median_of(&FrameLine::gpu_ms));
-    std::vector<std::string> passes;
-    for (const FrameLine& frame : frames) {
-        for (const auto& pass : frame.gpu_passes) {
-            if (std::ranges::count(passes, pass.first) == 0) passes.push_back(pass.first);
+    using Figures = std::vector<std::pair<std::string, double>>;
+    const auto print_medians = [&](Figures FrameLine::* figures, auto print) {
+        std::vector<std::string> names;
+        for (const FrameLine& frame : frames) {
+            for (const auto& figure : frame.*figures) {
+                if (std::ranges::count(names, figure.first) == 0) names.push_back(figure.first);
+            }
         }
-    }
-    for (const std::string& pass : passes) {
-        fmt::print(", {} {:.1f}", pass, median_of([&](const FrameLine& frame) {
-                       const auto found =
-                           std::ranges::find(frame.gpu_passes, pass, &std::pair<std::string, double>::first);
-                       return found == frame.gpu_passes.end() ? 0.0 : found->second;
-                   }));
-    }
+        for (const std::string& name : names) {
+            print(name, median_of([&](const FrameLine& frame) {
+                      const auto found = std::ranges::find(frame.*figures, name, &Figures::value_type::first);
+                      return found == (frame.*figures).end() ? 0.0 : found->second;
+                  }));
+        }
+    };
+    print_medians(&FrameLine::gpu_passes,
+                  [](const std::string& pass, double ms) { fmt::print(", {} {:.1f}", pass, ms); });
+    fmt::print(")\n");
+    // In whole pictures: what each material's shader has shaded, overdraw included.
+    fmt::print("  (median per frame of the samples past the depth test, in pictures:");
+    print_medians(&FrameLine::fragments, [](const std::string& shader, double samples) {
+        fmt::print(" {} {:.2f}", shader, samples / picture_pixels);
+    });
     fmt::print(")\n");
 }
 

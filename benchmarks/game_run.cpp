@@ -72,10 +72,14 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
                          *gpu};
         if (words.size() > main_cpu_column && !words[main_cpu_column].contains('='))
             parsed.main_cpu_ms = veldra::parse_number<double>(words[main_cpu_column]).value_or(NAN);
-        for (const std::string_view pass : words | std::views::drop(drawing_columns)) {
+        constexpr std::string_view fragments = "fragments:";
+        for (std::string_view pass : words | std::views::drop(drawing_columns)) {
+            const bool counts_fragments = pass.starts_with(fragments);
+            if (counts_fragments) pass.remove_prefix(fragments.size());
             const auto equals = pass.rfind('=');
-            const auto ms = veldra::parse_number<double>(pass.substr(equals + 1));
-            if (equals != std::string_view::npos && ms) parsed.gpu_passes.emplace_back(pass.substr(0, equals), *ms);
+            const auto figure = veldra::parse_number<double>(pass.substr(equals + 1));
+            if (equals == std::string_view::npos || !figure) continue;
+            (counts_fragments ? parsed.fragments : parsed.gpu_passes).emplace_back(pass.substr(0, equals), *figure);
         }
         frames.push_back(std::move(parsed));
     }

@@ -32,6 +32,8 @@ struct FrameLine {
     /// The device's milliseconds for the frame, and for each of its passes.
     double gpu_ms = 0.0;
     std::vector<std::pair<std::string, double>> gpu_passes;
+    /// Samples that passed the depth test, by fragment shader, where the passes were timed.
+    std::vector<std::pair<std::string, double>> fragments;
     /// The main thread's own processor time, which its being pre-empted leaves out; none from a game that does not
     /// log it.
     double main_cpu_ms = NAN;

@@ -123,6 +123,8 @@ std::string frame_log_line(const FrameFigures& frame) {
         }
         gpu = fmt::format("{:.3f}", gpu_ms);
     }
+    for (const auto& [shader, count] : frame.fragments)
+        passes += fmt::format(" fragments:{}={}", shader, count);
     const RenderStats& drawing = frame.drawing;
     return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {} {:.3f} {:.3f}{}\n", enum_name(frame.phase),
                        frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting,
@@ -147,7 +149,9 @@ std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<st
         const auto held = std::ranges::find_if(log.held, [&](const FrameLog::Held& line) {
             return !line.figures.gpu_passes && line.frame == times.frame;
         });
-        if (held != log.held.end()) held->figures.gpu_passes = times.passes;
+        if (held == log.held.end()) continue;
+        held->figures.gpu_passes = times.passes;
+        held->figures.fragments = times.fragments;
     }
     std::string lines;
     for (FrameLog::Held& line : log.held)

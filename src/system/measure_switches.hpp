@@ -79,6 +79,8 @@ struct FrameFigures {
     /// The device's milliseconds of each pass of the frame drawn, none when they were not timed; nothing when the
     /// frame was drawn but its times never came in.
     std::optional<std::vector<std::pair<std::string, float>>> gpu_passes = std::vector<std::pair<std::string, float>>{};
+    /// Samples that passed the depth test, by fragment shader, when they came in with the times.
+    std::vector<std::pair<std::string, std::uint64_t>> fragments;
 };
 
 /// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
@@ -108,7 +110,7 @@ struct FrameLog {
 /// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms main_ms",
 /// where busy is the frame without the wait, gpu the sum of the passes, each of which follows as "name=ms", others the
 /// processor time of the other threads and main that of the main thread; gpu is "-" for a frame drawn whose times
-/// never came in.
+/// never came in. The fragments counted for each shader follow the passes, as "fragments:shader=count".
 std::string frame_log_line(const FrameFigures& frame);
 
 /// Takes in a frame's figures, which drew the frame `drawn` if any, and the device's times of the frames that it has

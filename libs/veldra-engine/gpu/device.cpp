@@ -93,7 +93,8 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
     const VkPhysicalDeviceFeatures features{.robustBufferAccess = VK_TRUE,
                                             .depthClamp = VK_TRUE,
                                             .samplerAnisotropy = adapter.features.samplerAnisotropy,
-                                            .textureCompressionBC = adapter.features.textureCompressionBC};
+                                            .textureCompressionBC = adapter.features.textureCompressionBC,
+                                            .occlusionQueryPrecise = adapter.features.occlusionQueryPrecise};
     const char* const swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,

@@ -167,8 +167,12 @@ void DrawQueue::record(std::size_t begin, std::size_t end) {
         state.set_pipeline(draw.pipeline->wait());
         state.set_material(*draw.material, draw.lights);
         state.set_geometry(draw.mesh->memory.slice.buffer, draw.drawable->is_mirrored);
+        // The shadow maps' draws have no fragment shader, and shade nothing.
+        const EmbeddedFile* shader = draw.pipeline->key().fragment_shader;
+        const auto counting = shader ? context_.frame->start_counting(commands, shader->name) : std::nullopt;
         vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
                          first);
+        context_.frame->stop_counting(commands, counting);
         ++context_.stats.draw_calls;
         context_.stats.triangles += std::uint64_t{draw.mesh->index_count} / 3 * count;
     }

@@ -17,6 +17,9 @@ constexpr VkDeviceSize scratch_alignment = 256;
 /// Timestamps of one frame: one at its start and one at each mark.
 constexpr std::uint32_t timestamp_count = 64;
 
+/// Draws of one frame whose samples are counted; those beyond go uncounted.
+constexpr std::uint32_t counted_draws = 2048;
+
 constexpr VkPipelineStageFlags2 reading_stages = VK_PIPELINE_STAGE_2_VERTEX_INPUT_BIT |
                                                  VK_PIPELINE_STAGE_2_VERTEX_SHADER_BIT |
                                                  VK_PIPELINE_STAGE_2_FRAGMENT_SHADER_BIT;
@@ -64,6 +67,19 @@ void Frame::wait() {
 
 void Frame::read_pass_times() {
     pass_times_ = FramePassTimes{.frame = number_};
+    if (!counted_.empty()) {
+        std::vector<std::uint64_t> samples(counted_.size());
+        const VkResult counted = vkGetQueryPoolResults(device_.handle(), samples_, 0, count_of(samples),
+                                                       samples.size() * sizeof(std::uint64_t), samples.data(),
+                                                       sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
+        for (std::size_t draw = 0; counted == VK_SUCCESS && draw < samples.size(); ++draw) {
+            auto& sums = pass_times_->fragments;
+            auto sum = std::ranges::find(sums, counted_[draw], &std::pair<std::string, std::uint64_t>::first);
+            if (sum == sums.end()) sum = sums.insert(sum, {std::string(counted_[draw]), 0});
+            sum->second += samples[draw];
+        }
+        counted_.clear();
+    }
     if (marks_.empty()) return;
     std::vector<std::uint64_t> ticks(marks_.size() + 1);
     const VkResult read =
@@ -99,8 +115,14 @@ void Frame::begin(std::uint64_t number) {
                                              .queryType = VK_QUERY_TYPE_TIMESTAMP,
                                              .queryCount = timestamp_count}};
         nanoseconds_per_tick_ = device_.properties().limits.timestampPeriod;
+        samples_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
+                    VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
+                                          .queryType = VK_QUERY_TYPE_OCCLUSION,
+                                          .queryCount = counted_draws}};
     }
+    counted_.clear();
     if (timestamps_) {
+        vkCmdResetQueryPool(uploads_, samples_, 0, counted_draws);
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
         vkCmdWriteTimestamp2(uploads_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, 0);
     }
@@ -159,6 +181,21 @@ void Frame::mark(std::string pass) {
     if (!timestamps_ || marks_.size() + 1 >= timestamp_count) return;
     marks_.push_back(std::move(pass));
     vkCmdWriteTimestamp2(drawing_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, count_of(marks_));
+}
+
+std::optional<std::uint32_t> Frame::start_counting(VkCommandBuffer commands, std::string_view shader) {
+    if (!samples_ || counted_.size() >= counted_draws) return std::nullopt;
+    const std::uint32_t query = count_of(counted_);
+    counted_.push_back(shader);
+    // Without precise counts a device need only tell none from some.
+    const VkQueryControlFlags precise =
+        device_.features().occlusionQueryPrecise ? VkQueryControlFlags{VK_QUERY_CONTROL_PRECISE_BIT} : 0u;
+    vkCmdBeginQuery(commands, samples_, query, precise);
+    return query;
+}
+
+void Frame::stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const {
+    if (count) vkCmdEndQuery(commands, samples_, *count);
 }
 
 VkDeviceSize Frame::scratch_bytes() const {

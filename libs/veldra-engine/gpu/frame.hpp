@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace veldra::gpu {
@@ -47,6 +48,11 @@ public:
     /// were not timed; nothing once taken, or if that wait found nothing new.
     std::optional<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, std::nullopt); }
 
+    /// Where passes are timed: counts the samples that the draws recorded until `stop_counting` leave, for the pass
+    /// times' `fragments` under `shader`. Outside any rendering pass, or inside the one that it stops in.
+    std::optional<std::uint32_t> start_counting(VkCommandBuffer commands, std::string_view shader);
+    void stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const;
+
 private:
     void read_pass_times();
 
@@ -63,6 +69,9 @@ private:
     std::vector<std::function<void()>> finish_calls_;
     /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
     Owned<VkQueryPool> timestamps_;
+    /// Made with `timestamps_`: one occlusion query for each counted draw, and the shader that each one counts for.
+    Owned<VkQueryPool> samples_;
+    std::vector<std::string_view> counted_;
     float nanoseconds_per_tick_ = 0;
     /// The number of the frame being recorded or in flight.
     std::uint64_t number_ = 0;

@@ -57,6 +57,7 @@ public:
 
     /// Small and unique, to sort draws by.
     std::uint32_t number() const { return number_; }
+    const PipelineKey& key() const { return key_; }
 
     /// Null until it is compiled. Throws `DeviceFailure` if that failed.
     VkPipeline handle() const;

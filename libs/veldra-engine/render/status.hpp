@@ -34,6 +34,9 @@ struct FramePassTimes {
     /// As `RenderStats::frames_drawn` was while the frame was recorded: the first frame is 0.
     std::uint64_t frame = 0;
     std::vector<std::pair<std::string, float>> passes;
+    /// Samples that passed the depth test in the frame's mesh draws, summed by fragment shader ("terrain.frag"), in
+    /// the order that the shaders first drew: what each material had shaded, overdraw included.
+    std::vector<std::pair<std::string, std::uint64_t>> fragments;
 };
 
 /// Resource: figures of the last drawn frame; all zero when drawing is off.

@@ -118,9 +118,10 @@ TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
                                           .pipeline_binds = 20,
                                           .descriptor_binds = 250,
                                           .descriptor_writes = 4},
-                              .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}}}),
+                              .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}},
+                              .fragments = {{"terrain.frag", 1440000}, {"liquid.frag", 835}}}),
               "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 72.500 12.500 uploads=0.500 1:scene=30.250 "
-              "1:copy=1.250\n");
+              "1:copy=1.250 fragments:terrain.frag=1440000 fragments:liquid.frag=835\n");
     EXPECT_EQ(frame_log_line({.phase = Phase::Racing, .entities = 10, .gpu_passes = std::nullopt}),
               "Racing 0.000 0.000 10 0 0 0 0 0 0 0 - 0.000 0.000\n");
 }
@@ -129,7 +130,7 @@ TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
     // A line names its frame by its entities here; the device finishes frames late, two at once, or never.
     FrameLog log;
     const auto times = [](std::uint64_t frame, float ms) {
-        return FramePassTimes{frame, {{"uploads", 0.25f}, {"1:scene", ms}}};
+        return FramePassTimes{frame, {{"uploads", 0.25f}, {"1:scene", ms}}, {{"m2.frag", frame}}};
     };
     const auto step = [&](std::optional<std::uint64_t> drawn, std::vector<FramePassTimes> finished) {
         const std::string text =
@@ -148,11 +149,13 @@ TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(step(10, {}), Lines{});
     // Frame 9 was drawn before the log began.
-    EXPECT_EQ(step(11, {times(9, 1), times(10, 2)}), (Lines{"10 2.250 uploads=0.250 1:scene=2.000"}));
+    EXPECT_EQ(step(11, {times(9, 1), times(10, 2)}),
+              (Lines{"10 2.250 uploads=0.250 1:scene=2.000 fragments:m2.frag=10"}));
     // A frame that draws nothing has nothing to time, but keeps its place.
     EXPECT_EQ(step(std::nullopt, {}), Lines{});
     EXPECT_EQ(step(12, {times(11, 3), times(12, 4)}),
-              (Lines{"11 3.250 uploads=0.250 1:scene=3.000", "0 0.000", "12 4.250 uploads=0.250 1:scene=4.000"}));
+              (Lines{"11 3.250 uploads=0.250 1:scene=3.000 fragments:m2.frag=11", "0 0.000",
+                     "12 4.250 uploads=0.250 1:scene=4.000 fragments:m2.frag=12"}));
     // Times of a frame already logged change nothing.
     EXPECT_EQ(step(13, {times(12, 9)}), Lines{});
     // A frame whose times never come goes out without them, and those behind it follow.
@@ -161,7 +164,7 @@ TEST(MeasureSwitches, EachFrameLineCarriesTheDeviceTimesOfItsOwnFrame) {
     const Lines flushed = step(std::nullopt, {});
     ASSERT_EQ(flushed.size(), frame_log_wait_limit + 1);
     EXPECT_EQ(flushed.front(), "13 -");
-    EXPECT_EQ(flushed[1], "14 5.250 uploads=0.250 1:scene=5.000");
+    EXPECT_EQ(flushed[1], "14 5.250 uploads=0.250 1:scene=5.000 fragments:m2.frag=14");
     EXPECT_EQ(flushed.back(), "0 0.000");
     EXPECT_TRUE(log.held.empty());
 }

@@ -257,12 +257,19 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
     ASSERT_FALSE(stats().gpu_frames.empty()) << "a capture waits for its frame";
     EXPECT_EQ(stats().gpu_frames.back().frame + 1, stats().frames_drawn);
     EXPECT_TRUE(stats().gpu_frames.back().passes.empty()) << "passes are timed only when asked";
+    EXPECT_TRUE(stats().gpu_frames.back().fragments.empty());
 
     // Drawn without captures, a stepped run does not look for finished frames: the capture then finds two of them
     // finished at once, and each keeps its own times.
     const ScopedEnv timed("VELDRA_PASS_TIMES", "1");
     world.edit_resource<RunMode>().draw = DrawMode::On;
     const std::uint64_t first = stats().frames_drawn;
+    // The pixels that a card of `side` covers, seen head-on from `distance`.
+    const auto card_pixels = [&](float side, float distance) {
+        const float across = side / (2 * distance * std::tan(lens().projection.fov / 2)) *
+                             static_cast<float>(world.resource<Window>().size.y);
+        return across * across;
+    };
     std::vector<std::uint64_t> finished;
     for (int frame = 0; frame < 4; ++frame) {
         if (frame < 3) {
@@ -280,6 +287,14 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
             }
             EXPECT_EQ(passes, (std::vector<std::string>{"uploads", "1:scene", "1:copy", "1:readers", "finish"}))
                 << "frame " << times.frame;
+            // Each card is drawn before whatever lies in front of it, so all of it is counted, where the green one
+            // covers the red one too; to within a pixel along each edge.
+            ASSERT_EQ(times.fragments.size(), 2u) << "frame " << times.frame;
+            EXPECT_EQ(times.fragments[0].first, "standard.frag");
+            const float both = card_pixels(6, 11) + card_pixels(1, 9);
+            EXPECT_NEAR(static_cast<float>(times.fragments[0].second), both, 0.04f * both);
+            EXPECT_EQ(times.fragments[1].first, "puppet.frag");
+            EXPECT_NEAR(static_cast<float>(times.fragments[1].second), card_pixels(4, 10), 0.04f * card_pixels(4, 10));
         }
     }
     EXPECT_EQ(finished, (std::vector<std::uint64_t>{first, first + 1, first + 2, first + 3}));
