@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace veldra::gpu {
@@ -93,6 +94,16 @@ public:
         check(create(device.handle(), &info, nullptr, &handle_), "creating a device object");
         lease_ =
             Lease(device, [destroy, owner = device.handle(), handle = handle_] { destroy(owner, handle, nullptr); });
+    }
+
+    /// As above, with host memory of the caller's, which lives until the object is destroyed.
+    template <class Create, class Destroy, class Info>
+    Owned(Device& device, Create create, Destroy destroy, const Info& info,
+          std::shared_ptr<const VkAllocationCallbacks> allocator) {
+        check(create(device.handle(), &info, allocator.get(), &handle_), "creating a device object");
+        lease_ = Lease(device, [destroy, owner = device.handle(), handle = handle_, allocator = std::move(allocator)] {
+            destroy(owner, handle, allocator.get());
+        });
     }
 
     operator Handle() const { return handle_; }

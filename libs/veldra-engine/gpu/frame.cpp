@@ -1,6 +1,7 @@
 #include "veldra-engine/gpu/frame.hpp"
 
 #include "veldra-base/environment.hpp"
+#include "veldra-engine/gpu/command_memory.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -41,14 +42,21 @@ bool keeps_time(const Device& device) {
            device.properties().limits.timestampPeriod > 0;
 }
 
+/// The pool and its memory go together: the memory's callbacks are what the pool is made and destroyed with.
+Owned<VkCommandPool> make_command_pool(Device& device) {
+    const auto memory = std::make_shared<CommandMemory>();
+    return {device, vkCreateCommandPool, vkDestroyCommandPool,
+            VkCommandPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
+                                    .flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT,
+                                    .queueFamilyIndex = device.queue_family()},
+            std::shared_ptr<const VkAllocationCallbacks>(memory, &memory->callbacks())};
+}
+
 } // namespace
 
 Frame::Frame(Device& device)
     : device_(device),
-      pool_(device, vkCreateCommandPool, vkDestroyCommandPool,
-            VkCommandPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-                                    .flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT,
-                                    .queueFamilyIndex = device.queue_family()}),
+      pool_(make_command_pool(device)),
       fence_(device, vkCreateFence, vkDestroyFence, VkFenceCreateInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO}),
       uploads_(allocate_commands(device.handle(), pool_)),
       drawing_(allocate_commands(device.handle(), pool_)) {
