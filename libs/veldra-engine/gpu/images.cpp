@@ -61,18 +61,20 @@ GpuImages::GpuImages(Context& context) : context_(context), assets_(context.worl
 
 void GpuImages::refresh() {
     if (!white_) white_ = create(Image::filled(1, 1, Color::white));
-    std::size_t expanded_bytes = 0;
-    residents_.sweep(assets_, [&](auto& entry) {
-        if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
-        if (entry.copy) expanded_bytes += entry.copy->expanded_bytes;
-    });
-    expanded_bytes_ = expanded_bytes;
+    // The copies are not visited one by one here: that would fetch each of them from memory every frame.
+    residents_.sweep(
+        assets_,
+        [&](auto& entry) {
+            if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
+        },
+        [&](const auto& dropped) { held_expanded_bytes_ -= dropped.copy->expanded_bytes; });
+    expanded_bytes_ = held_expanded_bytes_;
 }
 
 GpuImage* GpuImages::find(AssetId id) {
     const Image* image = assets_.get(id);
     if (!image) return nullptr;
-    auto& entry = residents_[id];
+    auto& entry = residents_.at(id, [&](const auto& dropped) { held_expanded_bytes_ -= dropped.copy->expanded_bytes; });
     if (entry.revision != assets_.revision(id)) update(entry, *image);
     return entry.copy.get();
 }
@@ -120,6 +122,7 @@ void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
     std::optional<std::string_view> fault = flaw;
     if (!fault && image.pixels_released && image.pixels.empty()) fault = "its pixels were let go";
     if (fault) logger.warn("an image of {}x{} is left out: {}", image.width, image.height, *fault);
+    if (old) held_expanded_bytes_ -= old->expanded_bytes;
     entry.copy = fault ? nullptr : create(image);
     note_releasable(entry, image);
 }
@@ -144,6 +147,7 @@ std::unique_ptr<GpuImage> GpuImages::create(const Image& image) {
                                                     .sampler = sampler(image.sampler),
                                                     .expanded_bytes = expands ? bytes_as_rgba8(image) : 0});
     expanded_bytes_ += copy->expanded_bytes;
+    held_expanded_bytes_ += copy->expanded_bytes;
     if (shape.flags & VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT) {
         copy->encoded_view = copy->texture.view_as(context_.device, VK_FORMAT_R8G8B8A8_UNORM);
     }

@@ -62,8 +62,11 @@ private:
     std::uint64_t binding_epoch_ = 0;
     /// Uploaded images whose pixels may go, with the revision that was uploaded.
     std::vector<std::pair<AssetId, std::uint64_t>> releasable_;
-    /// The sum of all `GpuImage::expanded_bytes`.
+    /// The sum of all `GpuImage::expanded_bytes` at the last `refresh`, and of those made since, which decides what
+    /// a new image may take.
     std::size_t expanded_bytes_ = 0;
+    /// The sum of all `GpuImage::expanded_bytes` of the copies held now.
+    std::size_t held_expanded_bytes_ = 0;
 };
 
 } // namespace veldra::gpu

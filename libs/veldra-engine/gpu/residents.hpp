@@ -3,6 +3,7 @@
 #include "veldra-engine/assets/assets.hpp"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace veldra::gpu {
@@ -18,25 +19,41 @@ public:
         std::unique_ptr<Copy> copy;
     };
 
-    /// The entry of a living asset; it has no copy when it is new.
-    Entry& operator[](AssetId id) {
+    /// The entry of a living asset; it has no copy when it is new. `drop` sees the entry of a freed asset whose place
+    /// the new one takes, if that keeps a copy, before the copy goes.
+    template <class Drop>
+    Entry& at(AssetId id, Drop drop) {
         if (id.index >= entries_.size()) entries_.resize(id.index + 1);
         Entry& entry = entries_[id.index];
-        if (entry.id != id) entry = {id};
+        if (entry.id != id) {
+            if (entry.copy) drop(std::as_const(entry));
+            entry = {id};
+        }
         return entry;
     }
 
-    /// Drops the copies of freed assets, and calls `visit` with every entry that keeps one.
-    template <class Visit>
-    void sweep(const AssetStore& assets, Visit visit) {
+    Entry& operator[](AssetId id) {
+        return at(id, [](const Entry&) {});
+    }
+
+    /// Drops the copies of freed assets, each seen by `drop` before it goes, and calls `visit` with every entry that
+    /// keeps one.
+    template <class Visit, class Drop>
+    void sweep(const AssetStore& assets, Visit visit, Drop drop) {
         for (Entry& entry : entries_) {
             if (!entry.copy) continue;
             if (assets.contains(entry.id)) {
                 visit(entry);
             } else {
+                drop(std::as_const(entry));
                 entry = {};
             }
         }
+    }
+
+    template <class Visit>
+    void sweep(const AssetStore& assets, Visit visit) {
+        sweep(assets, visit, [](const Entry&) {});
     }
 
     void sweep(const AssetStore& assets) {
