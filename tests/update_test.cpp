@@ -12,7 +12,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
+#include <memory>
 #include <thread>
 
 // The updater across real processes: two builds of the game that differ only in their stamp, and the stand-in's
@@ -50,18 +53,25 @@ protected:
     /// Runs the game at its place beside the update files until its screenshot, taken so many seconds into a phase.
     /// The switches given go over the fixed ones.
     os::ProcessOutput start(Switches switches, std::string_view phase, std::string_view seconds) {
-        Switches all{{"HALVORIA_HIDDEN", "1"},
-                     {"VELDRA_STEP", "0.05"},
-                     {"VELDRA_DRAW", "captures"},
-                     {"VELDRA_REPAIR", "0"},
-                     {"HALVORIA_NO_FILM", ""},
-                     {"HALVORIA_SHOT", path_text(shot)},
+        Switches all{{"HALVORIA_SHOT", path_text(shot)},
                      {"HALVORIA_SHOT_PHASE", std::string(phase)},
-                     {"HALVORIA_SHOT_AT", std::string(seconds)},
-                     {"HALVORIA_SAVES", std::nullopt},
-                     {"HALVORIA_LANG", std::nullopt}};
+                     {"HALVORIA_SHOT_AT", std::string(seconds)}};
         all.insert(all.end(), switches.begin(), switches.end());
-        return os::run_process({.program = updater.program, .environment = all, .working_folder = home.path()}).value();
+        return os::run_process(command(std::move(all))).value();
+    }
+
+    /// Starts the game at its place as `start` does, but without a picture: it and the runs it starts play until the
+    /// test ends them. A picture's switches would reach every run that it starts, and the older build, counting the
+    /// frames of its own title, would take it whenever its title had lasted so long, on a busy machine before its
+    /// download had ended, and end there with the download and its lock left behind.
+    std::unique_ptr<game_runs::BackgroundRun> begin(Switches switches) const {
+        Switches all{{"HALVORIA_SHOT", std::nullopt}};
+        all.insert(all.end(), switches.begin(), switches.end());
+        return std::make_unique<game_runs::BackgroundRun>(command(std::move(all)));
+    }
+
+    bool log_says(std::initializer_list<std::string_view> parts) const {
+        return game_runs::log_says(home / "logs" / "halvoria.log", parts);
     }
 
     /// Waits for a run that another run started, and that this test cannot wait for directly, to take its picture.
@@ -82,6 +92,15 @@ protected:
         return switches;
     }
 
+    /// The run of the game at its place, hidden and stepped; the switches given go over the fixed ones.
+    os::Command command(Switches switches) const {
+        Switches all{{"HALVORIA_HIDDEN", "1"},       {"VELDRA_STEP", "0.05"},  {"VELDRA_DRAW", "captures"},
+                     {"VELDRA_REPAIR", "0"},         {"HALVORIA_NO_FILM", ""}, {"HALVORIA_SAVES", std::nullopt},
+                     {"HALVORIA_LANG", std::nullopt}};
+        all.insert(all.end(), switches.begin(), switches.end());
+        return {.program = updater.program, .environment = std::move(all), .working_folder = home.path()};
+    }
+
     Bytes installed() const { return read_file(updater.program).value_or(Bytes{}); }
 
     update::Updater updater{home / "game" / "halvoria"};
@@ -97,10 +116,12 @@ TEST_F(StandinUpdate, ASignedNewerReleaseIsPlacedAndTakesOver) {
                            {{"OpenAL32.dll", to_bytes("next sound")}, {"zlib1.dll", to_bytes("next zlib")}});
 
     // The older build finds the release, places it and, told to, starts it at once. The new one runs long enough to
-    // count as working.
-    const auto first = start(with(services, {{"HALVORIA_DEV_UPDATE_RESTART", ""}}), "Title", "20");
-    EXPECT_EQ(first.exit_code, 0);
-    ASSERT_TRUE(detached_run_ends());
+    // count as working: it has confirmed itself, and removed what the older build left, once it looks for updates in
+    // its own name; it is ended on its title.
+    const auto runs = begin(with(services, {{"HALVORIA_DEV_UPDATE_RESTART", ""}}));
+    const bool taken_over = log_says({fmt::format("update: release {}, looking at", next_stamp), "phase: Title"});
+    EXPECT_EQ(runs->end(), 0) << "the older build ends after handing over";
+    ASSERT_TRUE(taken_over) << log_text();
 
     const std::string base_log = log_text("halvoria.old.log");
     EXPECT_THAT(base_log, HasSubstr(fmt::format("update: 1.0.1 ({}) is out, loading", next_stamp)));
@@ -146,10 +167,12 @@ TEST_F(StandinUpdate, AReleaseThatEndsTwiceUnconfirmedIsRolledBackAtItsThirdStar
     }
     ASSERT_TRUE(remove_file(shot));
 
-    // The previous program that this start puts back runs on to the title screen.
-    const auto third = start(with(services), "Title", "2");
-    EXPECT_EQ(third.exit_code, 0);
-    ASSERT_TRUE(detached_run_ends());
+    // The previous program that this start puts back runs on to the title screen, where it has looked at the release
+    // that failed; it is ended there.
+    const auto runs = begin(with(services));
+    const bool back = log_says({"update: 1.0.1 did not start here before, waiting for a newer one", "phase: Title"});
+    EXPECT_EQ(runs->end(), 0) << "the start that rolls back ends by itself";
+    ASSERT_TRUE(back) << log_text();
     EXPECT_EQ(installed(), base);
     EXPECT_EQ(read_text_file(updater.beside("OpenAL32.dll")).value_or(""), "base sound");
     EXPECT_EQ(read_text_file(updater.skip).value_or(""), std::to_string(next_stamp));
@@ -247,8 +270,12 @@ TEST_F(StandinUpdate, ABadNoteOrDownloadLeavesTheProgramUntouched) {
     const Bytes base = installed();
     for (const auto& [name, served, cut_after, logged] : cases) {
         TestChannel channel{.note = served, .program = {.body = program, .cut_after = cut_after}};
-        EXPECT_EQ(start({{"HALVORIA_UPDATE_URL", channel.server.url("/c/")}}, "Title", "4").exit_code, 0) << name;
-        EXPECT_THAT(log_text(), HasSubstr(logged)) << name;
+        // The run is ended once its check has judged the release and removed what it left, just after saying so.
+        const auto run = begin({{"HALVORIA_UPDATE_URL", channel.server.url("/c/")}});
+        const bool judged = log_says({logged});
+        (void)game_runs::eventually([&] { return !path_exists(updater.download) && !path_exists(updater.lock); });
+        (void)run->end();
+        EXPECT_TRUE(judged) << name << ": " << log_text();
         EXPECT_EQ(installed(), base) << name;
         for (const Path& leftover : {updater.old, updater.update, updater.download, updater.lock})
             EXPECT_FALSE(path_exists(leftover)) << name << " " << path_text(leftover);
