@@ -18,11 +18,13 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view play_url = "wss://play.invalid/ws";
 
-/// Patient enough for a loaded machine, quick enough for a test.
+/// Quick to ping and to try again, and patient with a silent service, as a loaded machine can keep the service's
+/// thread from answering for longer than a short watch would take for silence: only the test of that watch shortens
+/// it.
 const ClientTiming quick{.connect_limit = 10s,
                          .ping_period = 20ms,
-                         .silence_before_welcome = 300ms,
-                         .silence_after_welcome = 150ms,
+                         .silence_before_welcome = 20s,
+                         .silence_after_welcome = 20s,
                          .first_retry = 20ms,
                          .longest_retry = 80ms};
 
@@ -143,11 +145,12 @@ TEST(Client, RetriesWithAGrowingWaitWhileTheServiceCannotBeReached) {
     });
     ClientTiming timing = quick;
     timing.longest_retry = 40ms;
+    constexpr std::size_t attempts = 12;
     std::vector<ClientEvent> events;
     {
         const ClientHandle client =
             connect_client("wss://nowhere.invalid/ws", "halvoria", auth::Dev{.name = "a"}, timing);
-        events = await(client, at_least<client_event::Lost>(6));
+        events = await(client, at_least<client_event::Lost>(attempts));
     }
     remove_log_sink(sink);
     ASSERT_EQ(count_of<client_event::Lost>(events), events.size());
@@ -156,12 +159,13 @@ TEST(Client, RetriesWithAGrowingWaitWhileTheServiceCannotBeReached) {
     EXPECT_TRUE(reason.text.starts_with("Server nicht erreichbar (")) << reason.text;
 
     const std::scoped_lock lock(mutex);
-    ASSERT_GE(waits_begun.size(), 6u);
-    const Duration waits[] = {20ms, 40ms, 40ms, 40ms, 40ms};
-    for (std::size_t i = 0; i < std::size(waits); ++i)
-        EXPECT_GE(waits_begun[i + 1] - waits_begun[i], waits[i]) << i;
-    // Doubling on without the cap would take 80, 160 and 320 ms here.
-    EXPECT_LT(waits_begun[5] - waits_begun[2], 500ms);
+    ASSERT_GE(waits_begun.size(), attempts);
+    EXPECT_GE(waits_begun[1] - waits_begun[0], 20ms);
+    for (std::size_t i = 1; i + 1 < attempts; ++i)
+        EXPECT_GE(waits_begun[i + 1] - waits_begun[i], 40ms) << i;
+    // Nine waits of 40 ms; doubling on without the cap, they would take 80 ms, 160 ms and so on, 41 s together. A
+    // loaded machine stretches each wait, but not by seconds.
+    EXPECT_LT(waits_begun[attempts - 1] - waits_begun[2], 10s);
 }
 
 TEST(Client, EndsForGoodWhenRefusedAndTriesAgainWhenAskedTo) {
@@ -203,6 +207,7 @@ TEST(Client, GivesUpOnASilentServiceAndDropsWhatWasSentMeanwhile) {
     // The welcome may be slow on a busy machine: only the silence after it may end the first session.
     ClientTiming timing = quick;
     timing.silence_before_welcome = 2s;
+    timing.silence_after_welcome = 150ms;
     const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, timing);
     auto events = await(client, at_least<client_event::Lost>(1));
     ASSERT_EQ(events.size(), 2u);
@@ -228,10 +233,7 @@ TEST(Client, AFrameBeyondTheLimitEndsTheSessionAndTheNextOneGoesOn) {
         peer->send_text(R"({"t":"Chat","from":1,"name":"A","text":")" + flood + R"("})");
     };
     // The flood takes a while to arrive on a busy machine; it is its length, not the watchdog, that ends the session.
-    ClientTiming patient = quick;
-    patient.silence_before_welcome = 20s;
-    patient.silence_after_welcome = 20s;
-    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, patient);
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
     const auto events = await(client, at_least<client_event::Welcome>(2));
     EXPECT_EQ(count_of<client_event::Welcome>(events), 2u);
     std::vector<std::string> losses;
