@@ -41,6 +41,9 @@ Switches group_game(const standin::Services& services, Switches own) {
     return own;
 }
 
+/// Far longer than a group's one-minute race lasts with the game's start and its results on a busy machine.
+constexpr std::chrono::seconds run_limit{600};
+
 /// Until the member's game is there, so that the leader's invitation finds it.
 void wait_until_connected(standin::Services& services, const std::string& name) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -64,31 +67,39 @@ TEST_F(StandinGame, TwoGamesRaceTogetherAndOneComesBackInMidRace) {
                                    {"HALVORIA_SHOT_PHASE", "Results"},
                                    {"HALVORIA_SHOT_AT", "4"},
                                    {"HALVORIA_SHOT", path_text(home / "results.png")}});
-    // The member's game ends early in the race, as if it had been killed, and is started again while the race runs.
-    const Switches dropping = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
-                                    {"HALVORIA_DEV_ACCEPT", "1"},
-                                    {"HALVORIA_SHOT_PHASE", "Racing"},
-                                    {"HALVORIA_SHOT_AT", "5"},
-                                    {"HALVORIA_SHOT", path_text(second / "racing.png")}});
+    // The member's game is killed early in the race, and is started again while the race runs.
+    const Switches dropping = with({{"HALVORIA_DEV_NAME", "Firnkatze"}, {"HALVORIA_DEV_ACCEPT", "1"}});
     const Switches returning = with({{"HALVORIA_DEV_NAME", "Firnkatze"},
                                      {"HALVORIA_SHOT_PHASE", "Results"},
                                      {"HALVORIA_SHOT_AT", "4"},
                                      {"HALVORIA_SHOT", path_text(second / "results.png")}});
 
     const LogCapture served;
-    int member_status = -1;
+    bool raced = false;
     int returned_status = -1;
     std::string first_member_log;
     std::thread member([&] {
-        member_status = play_in(second.path(), dropping).exit_code;
-        first_member_log = read_text_file(second / "logs" / "halvoria.log").value_or("");
-        returned_status = play_in(second.path(), returning).exit_code;
+        const Path log = second / "logs" / "halvoria.log";
+        // Killed once it races and has seen the others in the race, so that its return does not wait for a game that
+        // ends by itself after seconds of its own race time: on a busy machine that took half of the race, which must
+        // still be running when it is back.
+        game_runs::BackgroundRun first(run_in(second.path(), dropping));
+        raced = game_runs::eventually([&] {
+            const std::string text = read_text_file(log).value_or("");
+            return text.contains("phase: Racing") && count_of(text, " is in the race") >= 2;
+        });
+        // A few seconds on the course, so that the others have seen it climb before it goes.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        (void)first.end();
+        first_member_log = read_text_file(log).value_or("");
+        // A game that missed the race would wait on its title for ever.
+        returned_status = game_runs::BackgroundRun(run_in(second.path(), returning)).wait(run_limit);
     });
     wait_until_connected(services, "Firnkatze");
-    const int leader_status = play(leading).exit_code;
+    const int leader_status = game_runs::BackgroundRun(run_in(home.path(), leading)).wait(run_limit);
     member.join();
     EXPECT_EQ(leader_status, 0);
-    EXPECT_EQ(member_status, 0);
+    EXPECT_TRUE(raced) << first_member_log;
     EXPECT_EQ(returned_status, 0);
 
     const std::string leader_log = log_text();
