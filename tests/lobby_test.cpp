@@ -34,12 +34,17 @@ protected:
     std::pair<int, int> play_both(std::string_view first_name, const Switches& first, const Switches& then) {
         int first_status = -1;
         std::thread early([&] { first_status = play_in(second.path(), first).exit_code; });
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!services.play().connected(std::string(first_name)) && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wait_until_connected(first_name);
         const int then_status = play(then).exit_code;
         early.join();
         return {first_status, then_status};
+    }
+
+    /// Until the server knows the player, for at most a minute.
+    void wait_until_connected(std::string_view name) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!services.play().connected(std::string(name)) && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     std::string second_log() const { return read_text_file(second / "logs" / "halvoria.log").value_or(""); }
@@ -51,28 +56,32 @@ protected:
 };
 
 TEST_F(StandinLobby, APublishedLobbyIsFoundInTheListAndJoinedAndOnlyItsLeaderSendsTheRules) {
-    // The joining game is up first and asks for the list until the lobby is there.
-    const Switches joining = with({{"HALVORIA_DEV_NAME", "Bob"},
-                                   {"HALVORIA_DEV_JOIN_ANY", "1"},
-                                   {"HALVORIA_SHOT_PHASE", "Title"},
-                                   {"HALVORIA_SHOT_AT", "300"},
-                                   {"HALVORIA_SHOT", path_text(second / "member.png")}});
-    // Three seats, so that two players do not fill the lobby and start a race.
-    const Switches leading = with({{"HALVORIA_DEV_NAME", "Ann"},
-                                   {"HALVORIA_DEV_PUBLIC", "3"},
-                                   {"HALVORIA_SITE", "Kristallsee"},
-                                   {"HALVORIA_SHOT_PHASE", "Title"},
-                                   {"HALVORIA_SHOT_AT", "60"},
-                                   {"HALVORIA_SHOT", path_text(home / "leader.png")}});
-    const auto [member_status, leader_status] = play_both("Bob", joining, leading);
-    EXPECT_EQ(member_status, 0);
-    EXPECT_EQ(leader_status, 0);
+    // The joining game is up first and asks for the list until the lobby is there. Three seats, so that two players do
+    // not fill the lobby and start a race. Both play until the group has formed and the leader's rules have reached
+    // the server: a leader that ended after so many frames of its title could end, on a busy machine, before the
+    // member had joined.
+    game_runs::BackgroundRun member(
+        run_in(second.path(), with({{"HALVORIA_DEV_NAME", "Bob"}, {"HALVORIA_DEV_JOIN_ANY", "1"}})));
+    wait_until_connected("Bob");
+    game_runs::BackgroundRun leader(
+        run_in(home.path(),
+               with({{"HALVORIA_DEV_NAME", "Ann"}, {"HALVORIA_DEV_PUBLIC", "3"}, {"HALVORIA_SITE", "Kristallsee"}})));
+    const auto in_group = [](const std::string& log) {
+        return log.contains("with 2 players (lobby ") && log.contains(", 3 runners)");
+    };
+    const bool formed = game_runs::eventually([&] {
+        return in_group(second_log()) && in_group(log_text()) && server_log.count(R"("site":"Kristallsee")") >= 1 &&
+               server_log.count(R"("title":"Lobby von Ann")") >= 1;
+    });
+    (void)leader.end();
+    (void)member.end();
+    EXPECT_TRUE(formed);
 
     // The lobby may still be untitled when it is joined: its title follows with the leader's rules.
     const std::string member_log = second_log();
     EXPECT_TRUE(member_log.contains("dev: joining lobby"));
     for (const std::string& log : {member_log, log_text()})
-        EXPECT_TRUE(log.contains("with 2 players (lobby ") && log.contains(", 3 runners)"));
+        EXPECT_TRUE(in_group(log)) << log;
     EXPECT_GE(server_log.count(R"("title":"Lobby von Ann")"), 1);
     // The leader's choice of site reaches the group; the member never writes the rules.
     EXPECT_GE(server_log.count(R"(sends {"t":"SetGroup")"), 1);
