@@ -74,18 +74,6 @@ protected:
         return game_runs::log_says(home / "logs" / "halvoria.log", parts);
     }
 
-    /// Waits for a run that another run started, and that this test cannot wait for directly, to take its picture.
-    bool detached_run_ends() const {
-        const auto deadline = std::chrono::steady_clock::now() + detached_run_limit;
-        while (!path_exists(shot)) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        // The picture is written just before the run ends.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        return true;
-    }
-
     static Switches with(const standin::Services& services, Switches switches = {}) {
         for (auto [name, value] : services.environment())
             switches.emplace_back(name, value);
@@ -208,20 +196,28 @@ TEST_F(StandinUpdate, WhatTheHandOverSaysBeforeTheLogFileOpensIsInTheLogFile) {
 
 TEST_F(StandinUpdate, ARestartAfterARenderErrorStartsTheReleaseThatWasPlacedMeanwhile) {
     standin::Services services(standin::testing::installation_dir(), {}, release_secret());
-    services.web().publish(program_bytes("next"), "1.0.1", next_stamp);
 
-    // In real time, so that the release is in place well before the graphics memory runs out. The restart must start
-    // the program's path as it was at start, which now holds the release, not the moved file that is running.
-    const auto failed = start(with(services, {{"VELDRA_STEP", std::nullopt},
-                                              {"HALVORIA_GPU_RESTARTS", std::nullopt},
-                                              {"HALVORIA_DEV_GPU_OOM", "8"},
-                                              {"HALVORIA_DEV_SHOT_AFTER", "2"}}),
-                              "Title", "1000");
-    EXPECT_EQ(failed.exit_code, 1);
-    ASSERT_TRUE(detached_run_ends());
+    // In real time, so that the graphics memory runs out seconds after the start. Meanwhile another copy of the game,
+    // whose download and lock the test writes beforehand, places its release, as the test does once this one runs:
+    // the game's own download would have to end before the error, which on a busy machine it did not. The restart
+    // must start the program's path as it was at start, which now holds the release, not the moved file that is
+    // running.
+    ASSERT_TRUE(replace_file(updater.download, program_bytes("next")));
+    ASSERT_TRUE(replace_file(updater.lock, ""));
+    game_runs::BackgroundRun failing(command(with(services, {{"VELDRA_STEP", std::nullopt},
+                                                             {"HALVORIA_GPU_RESTARTS", std::nullopt},
+                                                             {"HALVORIA_DEV_GPU_OOM", "8"},
+                                                             {"HALVORIA_DEV_SHOT_AFTER", "2"},
+                                                             {"HALVORIA_SHOT", path_text(shot)},
+                                                             {"HALVORIA_SHOT_PHASE", "Title"},
+                                                             {"HALVORIA_SHOT_AT", "1000"}})));
+    ASSERT_TRUE(log_says({"phase: Loading"}));
+    ASSERT_FALSE(update::place_release(updater, {.from = base_stamp, .to = next_stamp, .version = "1.0.1"}));
+    ASSERT_TRUE(remove_file(updater.lock));
+    EXPECT_EQ(failing.wait(detached_run_limit), 1);
+    ASSERT_TRUE(path_exists(shot)) << "the restarted release reaches its title";
 
     const std::string base_log = log_text("halvoria.old.log");
-    ASSERT_THAT(base_log, HasSubstr("update: 1.0.1 in place, the next start is it"));
     EXPECT_THAT(base_log, HasSubstr("render error OutOfMemory: dev"));
     EXPECT_THAT(log_text(), HasSubstr(fmt::format("update: first starts of 1.0.1 (release {})", next_stamp)));
     EXPECT_EQ(installed(), program_bytes("next"));
