@@ -2,6 +2,7 @@
 
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/render/render_plugin.hpp"
+#include "veldra-formats/adt/grid.hpp"
 #include "veldra-render/plugin.hpp"
 #include "veldra-render/scenery/streaming.hpp"
 #include "veldra-render/scenery/tests/valley.hpp"
@@ -52,9 +53,11 @@ Arrival stream_in(App& app, const Install& install) {
     world.edit<Camera>(arrival.camera)->multisampling = false;
     app.update();
     world.insert(arrival.camera, StreamTerrain{"valley"});
+    // The tile under the focus and those around it, all that the camera streams.
+    const Rect site = Rect::from_center(xz(focus), Vec2(2 * formats::terrain_tile_size));
     for (bool settled = false; !settled;) {
         arrival.slowest_frame = std::max(arrival.slowest_frame, bench::seconds_of([&] { app.update(); }));
-        world.run([&](SceneryProgress progress) { settled = progress.is_settled("valley", focus); });
+        world.run([&](SceneryProgress progress) { settled = progress.is_settled("valley", site); });
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return arrival;

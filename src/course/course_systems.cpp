@@ -53,10 +53,11 @@ Rect start_area(const Site& site) {
     return Rect::from_center(Vec2(start.x, start.z), Vec2(settle_extent));
 }
 
-/// Whether ground and collision around the site's start point are final, so that one seed gives one course. Once the
-/// tiles there have loaded or failed, a start point without terrain stays so, and the course stands on water.
+/// Whether ground and collision in the square around the site's start point are final, so that one seed gives one
+/// course; a course is laid out within that square, and the tiles beyond it are not waited for. Once the tiles there
+/// have loaded or failed, a start point without terrain stays so, and the course stands on water.
 bool world_settled(const Site& site, const render::SceneryProgress& scenery) {
-    return scenery.is_settled(std::string(site.map), site.start_position());
+    return scenery.is_settled(std::string(site.map), start_area(site));
 }
 
 /// The world as it was before any course stood in it: without the shown course's pieces, and with the world models

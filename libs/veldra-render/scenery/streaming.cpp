@@ -59,6 +59,18 @@ void for_tiles_around(const formats::Wdt& wdt, Vec3 point, std::int64_t rings, V
     });
 }
 
+/// Calls `visit(tile)` for the tiles that the map has under `area`, a rectangle of engine x and z.
+template <class Visit>
+void for_tiles_under(const formats::Wdt& wdt, const Rect& area, Visit visit) {
+    constexpr std::int64_t side = formats::tiles_per_map_side;
+    const IVec2 low = glm::clamp(tile_at(Vec3(area.min.x, 0.0f, area.min.y)), IVec2(0), IVec2(side));
+    const IVec2 high = glm::clamp(tile_at(Vec3(area.max.x, 0.0f, area.max.y)), IVec2(-1), IVec2(side - 1));
+    CellRect{low, high}.for_each([&](IVec2 tile) {
+        const auto number = static_cast<std::size_t>(tile.y * side + tile.x);
+        if (number < wdt.tiles.size() && wdt.tiles[number].root_id != 0) visit(tile);
+    });
+}
+
 void add_wishes(TileWishes& wishes, const StreamTerrain& stream, const formats::Wdt& wdt, Vec3 point) {
     const bool has_objects = stream.objects_radius != StreamTerrain::no_objects;
     for_tiles_around(wdt, point, std::int64_t{stream.radius} + 1, [&](IVec2 tile, std::int64_t ring) {
@@ -150,14 +162,14 @@ void let_tiles_go(World& world) {
 
 } // namespace
 
-bool SceneryProgress::is_settled(const std::string& map, Vec3 point, std::uint32_t radius) const {
+bool SceneryProgress::is_settled(const std::string& map, const Rect& area) const {
     const auto* wdt = streamer.maps.find(map);
     if (!wdt) return false;
     if (!*wdt) return true;
 
     std::set<Entity> tiles;
     bool all_requested = true;
-    for_tiles_around(**wdt, point, radius, [&](IVec2 place, std::int64_t) {
+    for_tiles_under(**wdt, area, [&](IVec2 place) {
         const TerrainStreamer::Tile* tile = find_value(streamer.loaded, TileKey{map, place.x, place.y});
         if (tile) tiles.insert(tile->entity);
         all_requested &= tile != nullptr;

@@ -66,10 +66,11 @@ struct SceneryProgress {
     Colliders unregistered;
     Query<const ChildOf> parents;
 
-    /// Whether ground and collision around an engine point are final: each tile within `radius` tiles of it has loaded
-    /// or failed once, so have its buildings and models, and their colliders are in `WorldCollision`.
-    /// False for as long as no `StreamTerrain` asks for those tiles; true on a map that cannot be read.
-    bool is_settled(const std::string& map, Vec3 point, std::uint32_t radius = 1) const;
+    /// Whether ground and collision under `area` (engine x and z) are final: each tile under it has loaded or failed
+    /// once, so have its buildings and models, and their colliders are in `WorldCollision`. Tiles beyond the area
+    /// are not waited for. False for as long as no `StreamTerrain` asks for those tiles; true on a map that cannot be
+    /// read.
+    bool is_settled(const std::string& map, const Rect& area) const;
 };
 
 /// Serves `StreamTerrain`.

@@ -22,16 +22,19 @@ protected:
         app.insert_resource(valley.open(lost));
     }
 
-    bool is_settled(const std::string& map = "valley") {
+    /// Whether the square of `side` around `centre` has settled.
+    bool is_settled(const std::string& map = "valley", Vec3 centre = Valley::rock_at, float side = 300) {
         bool settled = false;
-        world.run([&](SceneryProgress progress) { settled = progress.is_settled(map, Valley::rock_at); });
+        world.run([&](SceneryProgress progress) {
+            settled = progress.is_settled(map, Rect::from_center(xz(centre), Vec2(side)));
+        });
         return settled;
     }
 
-    void run_until_settled() {
-        for (int frame = 0; frame < 30 && !is_settled(); ++frame)
+    void run_until_settled(float side = 300) {
+        for (int frame = 0; frame < 30 && !is_settled("valley", Valley::rock_at, side); ++frame)
             app.update();
-        ASSERT_TRUE(is_settled());
+        ASSERT_TRUE(is_settled("valley", Valley::rock_at, side));
     }
 
     /// The columns of the tiles asked for, with a star for those that come with objects.
@@ -115,6 +118,17 @@ TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
         EXPECT_LE(chunks[frame] - chunks[frame - 1], 64u);
 }
 
+TEST_F(Streaming, SettlesOnTheTilesUnderTheAreaAlone) {
+    open({{32, 32}, {33, 32}});
+    world.spawn(StreamTerrain{"valley", 0, 0}, Transform::from_translation(Valley::rock_at));
+    run_until_settled();
+    EXPECT_EQ(requested(), "32* ") << "the tile beside it is neither asked for nor waited for";
+
+    const Vec3 near_the_edge{formats::terrain_tile_size - 50, 0, 10};
+    app.update(5);
+    EXPECT_FALSE(is_settled("valley", near_the_edge)) << "its square reaches into the tile that nobody asks for";
+}
+
 TEST_F(Streaming, KeepsAMarginAndReloadsATileThatNeedsItsObjects) {
     valley.terrain.paint = [](const standin::GroundPoint&, std::span<float> weights) { weights[0] = 1; };
     open({{32, 32}, {33, 32}, {34, 32}, {35, 32}, {36, 32}});
@@ -133,7 +147,7 @@ TEST_F(Streaming, KeepsAMarginAndReloadsATileThatNeedsItsObjects) {
 TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
     open({{31, 31}, {32, 31}, {33, 31}, {31, 32}, {32, 32}, {33, 32}, {31, 33}, {32, 33}, {33, 33}});
     const Entity anchor = world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
-    run_until_settled();
+    run_until_settled(2 * formats::terrain_tile_size);
     // The drawn chunks of the last tiles are still coming.
     app.update(10);
     const std::size_t site = world.entity_count();
