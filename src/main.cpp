@@ -33,6 +33,7 @@
 #include "race/results/results.hpp"
 #include "race/test_run.hpp"
 #include "recover/recover_plugin.hpp"
+#include "shell/heap_trim.hpp"
 #include "shell/scene.hpp"
 #include "shell/settings/settings_plugin.hpp"
 #include "shell/start_choice.hpp"
@@ -186,6 +187,9 @@ int main(int argc, char** argv) {
 
     app.add(Startup, start_scene);
     app.add(Update, group(site_stream, window_icon, game_cursor));
+    app.init_resource<HeapTrim>();
+    app.add(OnEnter(Phase::Countdown), group(arm_heap_trim));
+    app.add(Update, group(trim_heap_after_loading).run_if(in_state(Phase::Countdown)));
     app.add_plugin<halvoria::cdn::CdnPlugin>();
     return app.run();
 }

@@ -23,4 +23,9 @@ double thread_cpu_seconds();
 /// of their peaks. Large blocks are given back to the system when freed. Call before any thread starts.
 void share_heaps();
 
+/// Gives the pages that the heaps hold free back to the system. The heap keeps what a burst of loading freed, as
+/// room for the next; once loading is over that room is only memory held. It walks every heap, so it belongs in a
+/// frame that may take a little longer, not in one of many.
+void give_back_free_heap();
+
 } // namespace veldra::os

@@ -64,4 +64,8 @@ void share_heaps() {
     mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
 }
 
+void give_back_free_heap() {
+    malloc_trim(0);
+}
+
 } // namespace veldra::os

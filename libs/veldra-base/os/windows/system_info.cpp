@@ -50,4 +50,8 @@ void share_heaps() {
     // The process heap is already one for all threads.
 }
 
+void give_back_free_heap() {
+    // The process heap gives back what it no longer needs by itself.
+}
+
 } // namespace veldra::os

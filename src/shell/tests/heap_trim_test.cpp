@@ -1,0 +1,29 @@
+#include "shell/heap_trim.hpp"
+#include "veldra-base/testing/log_capture.hpp"
+#include "veldra-engine/engine.hpp"
+
+#include <gtest/gtest.h>
+
+namespace halvoria {
+namespace {
+
+TEST(HeapTrim, TrimsOnceAFewFramesAfterEachArming) {
+    const LogCapture log;
+    World world;
+    world.init_resource<HeapTrim>();
+    const auto frame = [&] { world.run(trim_heap_after_loading); };
+    frame();
+    EXPECT_EQ(log.count("heap: "), 0) << "not before a race has loaded";
+    for (int race = 1; race <= 2; ++race) {
+        world.run(arm_heap_trim);
+        for (std::uint32_t waited = 0; waited < heap_trim_frames; ++waited)
+            frame();
+        EXPECT_EQ(log.count("heap: "), race - 1) << "the frames in flight still hold what the start let go";
+        for (int more = 0; more < 5; ++more)
+            frame();
+        EXPECT_EQ(log.count("heap: "), race);
+    }
+}
+
+} // namespace
+} // namespace halvoria
