@@ -73,6 +73,8 @@ void keep_clips(const render::Install& install, const TitleClips& clips) {
 }
 
 void give_cameras_back(const Handle<Image>& capture_target, const ShotTarget* shot, GameCameras& cameras) {
+    // Once the clips are done there is no capture target, and a camera without a target draws to the window.
+    if (!capture_target) return;
     for (auto [camera, orbit] : cameras)
         if (camera->target == capture_target) camera.edit().target = shot ? shot->image : Handle<Image>{};
 }

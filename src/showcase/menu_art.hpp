@@ -55,6 +55,8 @@ struct MenuArt {
 /// Resource: the weekly tower pictures of last, this and next week.
 struct WeekArt {
     std::array<Handle<Image>, 3> slots{};
+    Task<std::array<std::optional<Image>, 3>> task;
+    bool started = false;
 };
 
 /// The web host's path of a picture.

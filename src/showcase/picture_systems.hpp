@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/prelude.hpp"
+#include "base/title_clips.hpp"
 #include "showcase/cover_fit.hpp"
 #include "showcase/menu_art.hpp"
 #include "showcase/picture_marks.hpp"
@@ -19,7 +20,7 @@ void fit_cover_art(const MenuArt& art, const Assets<Image>& images, Query<Mut<Co
 /// System: fits each weekly tower picture to its card; this week's card alone is in full colour.
 void fit_week_cards(const WeekArt& art, Query<const WeekCard, Mut<ImageNode>> nodes);
 
-/// The title cover's own picture, and the band of artwork measured for the picture last shown.
+/// Resource: the title cover's own picture, and the band of artwork measured for the picture last shown.
 struct TitleCoverState {
     Handle<Image> own;
     /// The load came to nothing; the loading art stands in for the rest of the run.
@@ -29,11 +30,21 @@ struct TitleCoverState {
     Band band;
 };
 
-/// System: the title's cover picture, its band of artwork cropped to cover the screen.
-void show_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
-                      Mut<Assets<Image>> images,
+/// System: loads the title's cover picture, unless it is there or cannot be had; without it, and without the loading
+/// art held, the loading art is loaded to stand in.
+void load_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
+                      Mut<Assets<Image>> images, TitleCoverState& state);
+
+/// System: the title's cover picture, its band of artwork cropped to cover the screen; the loading art stands in
+/// until it is there.
+void show_title_cover(const loading::LoadingArtImage* loading_art, const Assets<Image>& images,
                       Query<Entity, const ComputedNode, With<MenuCover>, Without<ImageNode>> bare,
-                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, Local<TitleCoverState> state,
+                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, TitleCoverState& state,
                       Commands commands);
+
+/// System, as a race is about to start: lets go of the pictures that only the title shows, its cards', cover's and
+/// clips', so that the race does not hold them. The title's systems make them again for the player's return.
+void let_title_pictures_go(MenuArt& art, WeekArt& week, TitleCoverState& cover, Mut<TitleClips> clips,
+                           const loading::LoadingArtImage* loading_art, Commands commands);
 
 } // namespace halvoria

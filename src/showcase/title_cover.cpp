@@ -17,37 +17,43 @@ std::optional<Image> load_cover(const render::Install& install) {
 
 } // namespace
 
-void show_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
-                      Mut<Assets<Image>> images,
-                      Query<Entity, const ComputedNode, With<MenuCover>, Without<ImageNode>> bare,
-                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, Local<TitleCoverState> state,
-                      Commands commands) {
-    if (!state->own && !state->failed && !state->task) {
+void load_title_cover(const render::Install* install, const loading::LoadingArtImage* loading_art,
+                      Mut<Assets<Image>> images, TitleCoverState& state) {
+    if (!state.own && !state.failed && !state.task) {
         if (!install) return;
-        state->task = spawn_task([data = *install] { return load_cover(data); });
+        // After a race the loading art is no longer held, and is loaded again to stand in.
+        state.task = spawn_task([data = *install, stand_in = !loading_art]() -> std::optional<Image> {
+            std::optional<Image> cover = load_cover(data);
+            if (!cover && stand_in) return loading::load_loading_art(data);
+            return cover;
+        });
     }
-    if (state->task) {
-        if (std::optional<std::optional<Image>> loaded = state->task.poll()) {
-            if (*loaded)
-                state->own = images.edit().add(std::move(**loaded));
-            else
-                state->failed = true;
-        }
+    if (!state.task) return;
+    if (std::optional<std::optional<Image>> loaded = state.task.poll()) {
+        if (*loaded)
+            state.own = images.edit().add(std::move(**loaded));
+        else
+            state.failed = true;
     }
+}
 
-    Handle<Image> picture = state->own;
+void show_title_cover(const loading::LoadingArtImage* loading_art, const Assets<Image>& images,
+                      Query<Entity, const ComputedNode, With<MenuCover>, Without<ImageNode>> bare,
+                      Query<Mut<ImageNode>, const ComputedNode, With<MenuCover>> covers, TitleCoverState& state,
+                      Commands commands) {
+    Handle<Image> picture = state.own;
     if (!picture && loading_art) picture = loading_art->image;
     if (!picture) return;
-    const Image* shown = images->get(picture);
+    const Image* shown = images.get(picture);
     if (!shown) return;
-    if (state->measured != picture) {
-        state->measured = picture;
-        state->band = opaque_band(*shown);
+    if (state.measured != picture) {
+        state.measured = picture;
+        state.band = opaque_band(*shown);
     }
 
     const auto laid_out = [](const ComputedNode& node) { return node.size.x >= 1.0f && node.size.y >= 1.0f; };
     const auto source_for = [&](const ComputedNode& node) {
-        return cover_crop(Vec2(shown->size()), state->band, node.size);
+        return cover_crop(Vec2(shown->size()), state.band, node.size);
     };
     for (auto [entity, node] : bare)
         if (laid_out(node)) commands.entity(entity).insert(ImageNode{.image = picture, .source = source_for(node)});

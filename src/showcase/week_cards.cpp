@@ -74,9 +74,8 @@ std::string week_label(std::uint64_t week, std::size_t slot) {
                      {{"week", std::int64_t(veldra::iso_week(shown))}});
 }
 
-void show_week_cards(const render::Install* install, const RaceChoice& choice, Mut<Assets<Image>> images, WeekArt& art,
-                     Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers, Local<WeekCardsState> state,
-                     Commands commands) {
+void show_week_cards(const RaceChoice& choice, Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers,
+                     Local<WeekCardsState> state, Commands commands) {
     if (towers.count() != 1) return;
     auto [entity, visibility, children] = *towers.single();
     const bool empty = !children || children->empty();
@@ -93,13 +92,15 @@ void show_week_cards(const render::Install* install, const RaceChoice& choice, M
         for (std::size_t slot = 0; slot < 3; ++slot)
             build_card(UiBuilder(commands, entity), week, slot);
     }
+}
 
-    if (install && !state->started) {
-        state->started = true;
-        state->task = spawn_blocking([data = *install, week = current_week()] { return week_art_task(data, week); });
+void load_week_art(const render::Install* install, Mut<Assets<Image>> images, WeekArt& art) {
+    if (install && !art.started) {
+        art.started = true;
+        art.task = spawn_blocking([data = *install, week = current_week()] { return week_art_task(data, week); });
     }
-    if (!state->task) return;
-    std::optional<std::array<std::optional<Image>, 3>> loaded = state->task.poll();
+    if (!art.task) return;
+    std::optional<std::array<std::optional<Image>, 3>> loaded = art.task.poll();
     if (!loaded) return;
     for (std::size_t slot = 0; slot < loaded->size(); ++slot)
         if ((*loaded)[slot]) art.slots[slot] = images.edit().add(std::move(*(*loaded)[slot]));

@@ -19,14 +19,14 @@ std::string week_label(std::uint64_t week, std::size_t slot);
 
 /// System state of the weekly tower cards.
 struct WeekCardsState {
-    Task<std::array<std::optional<Image>, 3>> task;
-    bool started = false;
     std::uint32_t language = 0;
 };
 
-/// System: shows the cards for the weekly tower, builds them in the current language, and fetches their pictures.
-void show_week_cards(const render::Install* install, const RaceChoice& choice, Mut<Assets<Image>> images, WeekArt& art,
-                     Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers, Local<WeekCardsState> state,
-                     Commands commands);
+/// System: shows the cards for the weekly tower and builds them in the current language.
+void show_week_cards(const RaceChoice& choice, Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers,
+                     Local<WeekCardsState> state, Commands commands);
+
+/// System: fetches the pictures of the weekly tower cards, unless they are there.
+void load_week_art(const render::Install* install, Mut<Assets<Image>> images, WeekArt& art);
 
 } // namespace halvoria

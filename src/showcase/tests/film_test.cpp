@@ -1,3 +1,4 @@
+#include "base/shot_target.hpp"
 #include "course/course.hpp"
 #include "course/course_entities.hpp"
 #include "showcase/clip_file.hpp"
@@ -127,6 +128,17 @@ TEST(Film, SwitchedOffOrUndrawnItFilmsNothingAndHandsTheCamerasBack) {
         EXPECT_FALSE(film.clips().slots[0].size());
         EXPECT_FALSE(film.world.get<Camera>(film.camera)->target) << "the window again";
     }
+}
+
+TEST(Film, WithoutItsCaptureTargetTheFilmLeavesTheCamerasWhereTheyDraw) {
+    FilmApp film(true, DrawMode::Off);
+    film.start();
+    // A race lets the capture target go once the clips are done.
+    film.world.edit_resource<TitleClips>().capture_target = Handle<Image>{};
+    const Handle<Image> shot = film.world.edit_resource<Assets<Image>>().add(Image::render_target(8, 8));
+    film.world.insert_resource(ShotTarget{shot});
+    film.app.update(3);
+    EXPECT_FALSE(film.world.get<Camera>(film.camera)->target) << "the window still";
 }
 
 TEST(Film, ATakeWaitsForItsCourseToStandStill) {

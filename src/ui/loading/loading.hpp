@@ -41,6 +41,9 @@ struct LoadingArtImage {
     Handle<Image> image;
 };
 
+/// The picture of the game data behind the loading screen, opaque. Blocks.
+std::optional<Image> load_loading_art(const render::Install& install);
+
 // The start curtain that covers the window while a race's course builds and its racers load.
 struct StartCurtain {};
 struct CurtainFill {};

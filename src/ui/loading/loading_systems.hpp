@@ -21,8 +21,6 @@ namespace halvoria::loading {
 /// The texture of the game data behind the loading screen.
 inline constexpr std::uint32_t loading_art_file = 7377860;
 
-std::optional<Image> load_loading_art(const render::Install& install);
-
 void spawn_loading_screen(Commands commands, Assets<Image>& images, const TitleLogo* logo);
 
 struct LoadingLocals {
