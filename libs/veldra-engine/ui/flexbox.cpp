@@ -489,6 +489,30 @@ void Tree::lay_out(BoxId root, glm::vec2 viewport) {
     if (boxes_[root].style.display) place_absolute(boxes_[root], {}, screen);
 }
 
+BoxId Tree::replace_within(BoxId id, const BoxStyle& style, const Content* content) {
+    Box& box = boxes_[id];
+    // A box that leaves its parent's flow changes that flow. An absolute box that shows or hides changes nothing else.
+    const bool was_absolute = box.style.absolute;
+    box.style = style;
+    box.content = content;
+    for (BoxId at = id;; at = boxes_[at].parent) {
+        Box& current = boxes_[at];
+        current.memory = {};
+        if (current.parent == no_box || (current.style.absolute && (at != id || was_absolute))) return at;
+    }
+}
+
+void Tree::place_again(BoxId id, glm::vec2 viewport) {
+    Box& box = boxes_[id];
+    if (!box.style.display) return;
+    if (box.parent == no_box) {
+        lay_out(id, viewport);
+        return;
+    }
+    const Box& parent = boxes_[box.parent];
+    place_absolute(box, parent.style, parent.placement);
+}
+
 bool Tree::has_flow(const Box& box) const {
     for (BoxId id = box.first_child; id != no_box; id = boxes_[id].next_sibling) {
         if (in_flow(boxes_[id].style)) return true;

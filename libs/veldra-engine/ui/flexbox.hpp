@@ -89,6 +89,14 @@ public:
     /// Lays a root out like an absolute child of the viewport.
     void lay_out(BoxId root, glm::vec2 viewport);
 
+    /// `replace` for a box whose change need not lay out all of its root: it forgets what was measured of the box and
+    /// of those around it up to the nearest absolute box or root that was one before, and returns that one. An absolute
+    /// box takes no part in the layout of its parent, so `place_again` on it is then enough.
+    BoxId replace_within(BoxId id, const BoxStyle& style, const Content* content);
+    /// Sizes and places a displayed absolute box or root, and all within it, anew against its parent as that was last
+    /// laid out, or against the viewport.
+    void place_again(BoxId id, glm::vec2 viewport);
+
     const BoxStyle& style(BoxId id) const { return boxes_[id].style; }
     /// Meaningless for a box that is not displayed, or that lies in one that is not.
     const Placement& placement(BoxId id) const { return boxes_[id].placement; }

@@ -119,11 +119,13 @@ void mirror_pictures(Query<Entity, With<ImageNode>> pictures, Nodes nodes, Ref<A
 
 void lay_out(NodeTree& tree, Query<Mut<ComputedNode>> results, Query<Mut<ScrollPosition>> scrolls, Mut<UiStack> stack) {
     if (!tree.lay_out()) return;
-    for (const Node& node : tree.nodes()) {
-        if (const auto result = results.get(node.entity)) result->set(node.computed);
-        if (node.style.overflow != Overflow::Scroll || !node.displayed) continue;
-        const auto scroll = scrolls.get(node.entity);
-        if (scroll && (*scroll)->y != node.scroll) scroll->edit().y = node.scroll;
+    for (const auto& [first, end] : tree.placed()) {
+        for (const Node& node : tree.nodes().subspan(first, end - first)) {
+            if (const auto result = results.get(node.entity)) result->set(node.computed);
+            if (node.style.overflow != Overflow::Scroll || !node.displayed) continue;
+            const auto scroll = scrolls.get(node.entity);
+            if (scroll && (*scroll)->y != node.scroll) scroll->edit().y = node.scroll;
+        }
     }
 
     std::vector<UiStack::Entry>& entries = stack.edit().entries;

@@ -1,5 +1,6 @@
 #include "veldra-engine/ui/node_tree.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 namespace veldra::ui {
@@ -108,6 +109,7 @@ void NodeTree::reset(std::vector<Root> roots) {
     nodes_.clear();
     boxes_.clear();
     painting_order_.clear();
+    stale_.clear();
     needs_layout_ = needs_paint_ = true;
 }
 
@@ -142,20 +144,18 @@ void NodeTree::update(NodeId id, const NodeState& state) {
     const bool blocked = node.blocks_pointer();
     const bool resized = update_content(node, state);
     const bool restyled = node.style != state.style;
+    bool replaced = !placed_alike(node.style, state.style);
     if (restyled) {
-        needs_layout_ |= !placed_alike(node.style, state.style);
         needs_paint_ = true;
         node.style = state.style;
     }
     if (resized || restyled) {
         const flex::BoxStyle box = box_style(node);
-        if (resized || box != boxes_.style(id)) {
-            boxes_.replace(id, box, node.content.get());
-            needs_layout_ = true;
-        }
+        if (resized || box != boxes_.style(id))
+            stale_.push_back({boxes_.replace_within(id, box, node.content.get()), true});
     }
-    needs_layout_ |=
-        node.visibility != state.visibility || node.scroll != state.scroll || blocked != node.blocks_pointer();
+    replaced |= node.visibility != state.visibility || node.scroll != state.scroll || blocked != node.blocks_pointer();
+    if (replaced) stale_.push_back({id, false});
     node.visibility = state.visibility;
     node.scroll = state.scroll;
 }
@@ -220,12 +220,30 @@ flex::BoxStyle NodeTree::box_style(const Node& node) const {
 }
 
 bool NodeTree::lay_out() {
-    if (!std::exchange(needs_layout_, false)) return false;
-    for (NodeId root = 0; root < nodes_.size(); root = nodes_[root].end) {
-        boxes_.lay_out(root, surface(nodes_[root]).size);
+    if (!needs_layout_ && stale_.empty()) return false;
+    // Outer ones first: a box within another is placed against where that one went. Each once, laid out if any asks.
+    std::ranges::sort(
+        stale_, [](const Stale& a, const Stale& b) { return std::pair(a.id, !a.boxes) < std::pair(b.id, !b.boxes); });
+    const auto repeats = std::ranges::unique(stale_, {}, &Stale::id);
+    stale_.erase(repeats.begin(), repeats.end());
+    placed_.clear();
+    const bool everything = std::exchange(needs_layout_, false);
+    if (everything) {
+        for (NodeId root = 0; root < nodes_.size(); root = nodes_[root].end) {
+            boxes_.lay_out(root, surface(nodes_[root]).size);
+        }
+        placed_.emplace_back(0, static_cast<NodeId>(nodes_.size()));
     }
-    for (NodeId id = 0; id < nodes_.size(); ++id)
-        place(id);
+    for (const auto& [id, boxes] : stale_) {
+        // Laying the roots out again reaches a box that holds a change only through a parent that changed too.
+        if (boxes) boxes_.place_again(id, surface(nodes_[id]).size);
+        if (!everything && (placed_.empty() || id >= placed_.back().second)) placed_.emplace_back(id, nodes_[id].end);
+    }
+    stale_.clear();
+    for (const auto& [first, end] : placed_) {
+        for (NodeId id = first; id < end; ++id)
+            place(id);
+    }
     stack();
     needs_paint_ = true;
     return true;

@@ -98,6 +98,9 @@ public:
 
     /// Brings `Node::computed` and the painting order up to date. False when they were already.
     bool lay_out();
+    /// The nodes that the last `lay_out` placed anew, as ranges of ids one past another: all of them, or those within
+    /// the nodes that changed, or within the absolute boxes that hold the changes. No other node's `computed` changed.
+    std::span<const std::pair<NodeId, NodeId>> placed() const { return placed_; }
 
     /// Whether anything visible may have changed since this was last asked.
     bool take_needs_paint() { return std::exchange(needs_paint_, false); }
@@ -125,6 +128,14 @@ private:
     std::vector<NodeId> ids_;
     flex::Tree boxes_;
     std::vector<NodeId> painting_order_;
+    /// Since the last layout: absolute boxes that hold a change of layout, which the boxes outside them do not follow,
+    /// and nodes whose place on the target changed otherwise. Each with all below it.
+    struct Stale {
+        NodeId id;
+        bool boxes;
+    };
+    std::vector<Stale> stale_;
+    std::vector<std::pair<NodeId, NodeId>> placed_;
     bool needs_layout_ = false;
     bool needs_paint_ = false;
 };

@@ -71,6 +71,104 @@ TEST_F(UiLayout, FollowsWritesAndChangesOfStructure) {
     EXPECT_EQ(left_of_last(), 0);
 }
 
+/// What changes in `ChangingScene` from one frame to the next.
+struct SceneState {
+    float marker_left = 20;
+    float marker_top = 10;
+    std::string label = "Nächster Punkt 42 m";
+    Length badge_height = 8;
+    bool badge_shown = true;
+    bool marker_shown = true;
+    float flow_width = 40;
+    bool flow_absolute = false;
+    float neighbour_shift = 0;
+    Visibility panel_visibility = Visibility::Inherited;
+};
+
+/// A panel that clips, holding a box in its flow and an absolute marker that fits its text into the room right of its
+/// left inset, with an absolute badge of its own; a box in the flow of the panel's parent; and a second root.
+struct ChangingScene {
+    std::vector<Entity> nodes;
+
+    ChangingScene(World& world, const SceneState& state) {
+        const auto top = UiBuilder::root(world.commands(), {.gap = 6, .padding = 8});
+        const auto panel = top.node({.width = 300, .height = 200, .padding = 4, .overflow = Overflow::Clip})
+                               .with(state.panel_visibility);
+        const auto flow = panel.node({.absolute = state.flow_absolute, .width = state.flow_width, .height = 30});
+        const auto marker = panel.node({.display = state.marker_shown,
+                                        .absolute = true,
+                                        .left = state.marker_left,
+                                        .top = state.marker_top,
+                                        .padding = 2,
+                                        .border = 1});
+        const auto label = marker.text(state.label, {.size = 16});
+        const auto badge = marker.node({.display = state.badge_shown,
+                                        .absolute = true,
+                                        .top = -6,
+                                        .right = -4,
+                                        .width = 8,
+                                        .height = state.badge_height});
+        const auto neighbour = top.node({.width = 50, .height = 20, .translation = {state.neighbour_shift, 0}});
+        const auto second = UiBuilder::root(world.commands(), {.absolute = true, .left = 500, .top = 400});
+        const auto corner = second.node({.absolute = true, .right = 0, .bottom = 0, .width = 12, .height = 12});
+        nodes = {top.id(),   panel.id(),     flow.id(),   marker.id(), label.id(),
+                 badge.id(), neighbour.id(), second.id(), corner.id()};
+    }
+
+    void apply(World& world, const SceneState& state) const {
+        world.insert(nodes[1], state.panel_visibility);
+        world.edit<Style>(nodes[2])->width = state.flow_width;
+        world.edit<Style>(nodes[2])->absolute = state.flow_absolute;
+        Style& marker = *world.edit<Style>(nodes[3]);
+        marker.display = state.marker_shown;
+        marker.left = state.marker_left;
+        marker.top = state.marker_top;
+        world.edit<Text>(nodes[4])->value = state.label;
+        world.edit<Style>(nodes[5])->display = state.badge_shown;
+        world.edit<Style>(nodes[5])->height = state.badge_height;
+        world.edit<Style>(nodes[6])->translation = {state.neighbour_shift, 0};
+    }
+};
+
+TEST_F(UiLayout, LaysOutOnlyWhatAChangeReachesAsLayingAllOutAnewWould) {
+    const ChangingScene scene(world, {});
+    frame();
+    const auto moved = [](float left, float top) { return SceneState{.marker_left = left, .marker_top = top}; };
+    const std::vector<SceneState> steps{
+        moved(60, 35),
+        // The text must break in the room that is left.
+        moved(250, 35),
+        {.marker_left = 250, .marker_top = 35, .label = "42 m"},
+        {.badge_height = 50_pct},
+        {.badge_shown = false},
+        {.marker_left = -30, .marker_top = 190, .marker_shown = false},
+        moved(-30, 190),
+        {.flow_width = 90, .neighbour_shift = 7},
+        {.marker_left = 100, .label = "Gipfel", .panel_visibility = Visibility::Hidden},
+        {.marker_left = 101, .flow_width = 20},
+        {.flow_absolute = true},
+        {.marker_top = 12},
+    };
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        scene.apply(world, steps[step]);
+        frame();
+
+        App fresh;
+        fresh.add_plugin<InterfacePlugin>();
+        fresh.world().edit_resource<Window>().size = {800, 600};
+        const ChangingScene expected(fresh.world(), steps[step]);
+        fresh.world().flush();
+        fresh.update();
+        for (std::size_t index = 0; index < scene.nodes.size(); ++index) {
+            EXPECT_EQ(computed(scene.nodes[index]), *fresh.world().get<ComputedNode>(expected.nodes[index]))
+                << "node " << index << " in step " << step;
+        }
+        if (step == 1) {
+            EXPECT_LT(computed(scene.nodes[3]).size.x, 100) << "the text breaks";
+        }
+    }
+}
+
 TEST_F(UiLayout, LaysARootOutAgainstItsCamerasPicture) {
     const auto picture = world.edit_resource<Assets<Image>>().add(Image::render_target(200, 100));
     const Entity node = root(overlay()).with(UiTargetCamera{world.spawn(Camera{.target = picture, .projection = {}})});
