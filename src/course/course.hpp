@@ -2,6 +2,7 @@
 
 #include "base/site_id.hpp"
 #include "course/piece.hpp"
+#include "course/piece_grid.hpp"
 #include "course/route.hpp"
 #include "course/trap.hpp"
 
@@ -37,6 +38,8 @@ struct Course {
     /// The point, at the water level, that the course winds around.
     Vec3 axis{0.0f};
     SiteId site = SiteId::Fennhalde;
+    /// Filled for the course that is raced, once it is in place; `piece_under` walks all pieces without it.
+    PieceGridSlot piece_grid;
 
     /// The summit's height above the water.
     [[nodiscard]] float climb() const { return end.y - water_level; }

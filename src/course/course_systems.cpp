@@ -269,6 +269,15 @@ void watch_install(Commands commands, std::optional<Ref<render::Install>> instal
         CourseModels{[data = **install](std::uint32_t fdid) { return shape_from_model(data.storage(), fdid); }});
 }
 
+/// The pieces of the course that is raced stay where they are: only its moving offsets are written. So they are filed
+/// once, for the questions of which piece carries a racer. Left unmarked, since nothing else follows from it.
+void file_course_pieces(std::optional<Mut<Course>> course) {
+    if (!course) return;
+    const Course& raced = **course;
+    if (const PieceGrid* grid = raced.piece_grid.get(); grid && grid->piece_count() == raced.pieces.size()) return;
+    course->edit_unmarked().piece_grid.fill(raced.pieces);
+}
+
 /// The editor shows its own course; only its test run asks for a build.
 bool may_start_build(const State<Phase>& phase, const editor::EditorRun* run) {
     return phase != Phase::Editor || (run && run->run_from_editor);
@@ -292,6 +301,7 @@ void CoursePlugin::build(App& app) {
             chain(course_systems, group(start_course_build).run_if(Condition(may_start_build))).after(watch_install));
     app.add(Update, group(prebuild_weekly_site).after(watch_install));
     app.add(Update, group(clear_world_models));
+    app.add(Update, group(file_course_pieces).after(course_systems));
 }
 
 } // namespace halvoria::course

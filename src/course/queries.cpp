@@ -1,11 +1,15 @@
 #include "course/queries.hpp"
 
+#include "course/piece_grid.hpp"
 #include "course/surface.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <ranges>
+#include <span>
 #include <vector>
 
 namespace halvoria::course {
@@ -80,6 +84,49 @@ bool rests_throughout(const CourseTrap& ride, float now, float step_time) {
     });
 }
 
+/// The margin by which a piece's box may miss a point that it still carries.
+constexpr float box_margin = 0.3f;
+/// How far a walkable top may lie below and above a racer's feet and still carry them.
+constexpr float top_below_feet = 0.6f;
+constexpr float top_above_feet = 0.3f;
+/// How far a racer's feet may lie below and above a piece's box that holds them.
+constexpr float box_below_feet = 0.1f;
+constexpr float box_above_feet = 0.3f;
+/// With more pieces near a point than this, the piece under it is sought over all pieces.
+constexpr std::size_t most_sought = 96;
+
+/// The piece under a point, as the pieces are considered one after another in ascending order.
+class PieceSearch {
+public:
+    explicit PieceSearch(Vec3 point) : point_(point) {}
+
+    void consider(const PlacedPiece& piece, std::size_t index, Vec3 offset) {
+        const Vec3 local = point_ - offset;
+        if (may_be_within(piece, xz(local), Surface::stance)) {
+            const auto top = top_height_at(piece, local);
+            if (top && *top <= local.y + top_above_feet && *top >= local.y - top_below_feet &&
+                *top + offset.y >= carrier_height_) {
+                carrier_ = index;
+                carrier_height_ = *top + offset.y;
+            }
+        }
+        if (!carrier_ && local.y >= piece.bottom - box_below_feet && local.y <= piece.top + box_above_feet &&
+            footprint_contains(piece, local, box_margin) && piece.top >= box_height_) {
+            box_ = index;
+            box_height_ = piece.top;
+        }
+    }
+
+    std::optional<std::size_t> result() const { return carrier_ ? carrier_ : box_; }
+
+private:
+    Vec3 point_;
+    std::optional<std::size_t> carrier_;
+    float carrier_height_ = -infinity;
+    std::optional<std::size_t> box_;
+    float box_height_ = -infinity;
+};
+
 } // namespace
 
 Vec3 start_spot(const Course& course, std::size_t slot) {
@@ -102,30 +149,40 @@ Vec3 start_spot(const Course& course, std::size_t slot) {
 std::optional<std::size_t> piece_under(const Course& course, Vec3 point) {
     // The highest top at the feet wins, the later piece on a tie. Only where none is, the highest box that holds the
     // point: a racer can also stand on parts of a model that its coarse shape does not show. Both are sought in one
-    // walk over the pieces, most of which lie too far off for either.
-    std::optional<std::size_t> carrier;
-    float carrier_height = -infinity;
-    std::optional<std::size_t> box;
-    float box_height = -infinity;
-    const std::vector<Vec3> offsets = piece_offsets(course);
-    for (std::size_t index = 0; index < course.pieces.size(); ++index) {
-        const PlacedPiece& piece = course.pieces[index];
-        const Vec3& offset = offsets[index];
-        const Vec3 local = point - offset;
-        if (may_be_within(piece, xz(local), Surface::stance)) {
-            const auto top = top_height_at(piece, local);
-            if (top && *top <= local.y + 0.3f && *top >= local.y - 0.6f && *top + offset.y >= carrier_height) {
-                carrier = index;
-                carrier_height = *top + offset.y;
-            }
+    // walk over the pieces in order, most of which lie too far off for either: the course's grid leaves those out.
+    static_assert(Surface::stance <= PieceGrid::reach_beyond && 2.0f * box_margin <= PieceGrid::reach_beyond);
+    static_assert(std::max({top_below_feet, top_above_feet, box_below_feet, box_above_feet}) <=
+                  PieceGrid::reach_beyond);
+    PieceSearch search{point};
+    const PieceGrid* grid = course.piece_grid.get();
+    std::array<std::uint32_t, most_sought> sought{};
+    std::size_t count = 0;
+    const auto seek = [&](std::uint32_t piece) {
+        if (count < sought.size()) sought[count] = piece;
+        ++count;
+    };
+    if (grid && grid->piece_count() == course.pieces.size()) {
+        for (const std::span<const PieceGrid::Entry> entries : {grid->near(xz(point)), grid->anywhere()}) {
+            for (const PieceGrid::Entry& entry : entries)
+                if (point.y >= entry.low && point.y <= entry.high) seek(entry.piece);
         }
-        if (!carrier && local.y >= piece.bottom - 0.1f && local.y <= piece.top + 0.3f &&
-            footprint_contains(piece, local, 0.3f) && piece.top >= box_height) {
-            box = index;
-            box_height = piece.top;
-        }
+        // A moving piece is sought wherever it is.
+        for (const MovingOffset& moving : course.moving_offsets)
+            if (moving.piece < course.pieces.size()) seek(static_cast<std::uint32_t>(moving.piece));
     }
-    return carrier ? carrier : box;
+    if (!grid || grid->piece_count() != course.pieces.size() || count > sought.size()) {
+        const std::vector<Vec3> offsets = piece_offsets(course);
+        for (std::size_t index = 0; index < course.pieces.size(); ++index)
+            search.consider(course.pieces[index], index, offsets[index]);
+        return search.result();
+    }
+    const auto candidates = std::span(sought).first(count);
+    std::ranges::sort(candidates);
+    for (std::size_t at = 0; at < candidates.size(); ++at) {
+        if (at > 0 && candidates[at] == candidates[at - 1]) continue;
+        search.consider(course.pieces[candidates[at]], candidates[at], course.offset_of(candidates[at]));
+    }
+    return search.result();
 }
 
 std::optional<std::size_t> node_near(const Course& course, Vec3 point, std::size_t piece, std::size_t node) {

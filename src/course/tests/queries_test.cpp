@@ -50,6 +50,39 @@ TEST(Queries, ATopAtTheFeetComesBeforeABoxAndTheLaterPieceTakesATie) {
     EXPECT_EQ(piece_under(course, {16.25f, 0.5f, 0}), 3u) << "by its box";
 }
 
+TEST(Queries, TheCoursesGridFindsThePiecesThatAWalkOverAllFinds) {
+    // Decks, stones and posts of many sizes and turns, some overlapping and some the same, one far too wide to file,
+    // and two that move: one within the grid and one out beyond it.
+    Course course;
+    for (int index = 0; index < 60; ++index) {
+        const float size = 0.5f + static_cast<float>(index % 7) * 1.3f;
+        const Vec3 place(static_cast<float>(index % 10) * 4.7f - 12.0f, static_cast<float>(index % 5) * 0.8f,
+                         static_cast<float>(index / 10) * 5.3f - 14.0f);
+        const auto shape = box_shape(0.5f + static_cast<float>(index % 3), size, 0.6f * size + 0.5f);
+        course.pieces.push_back(PlacedPiece::make(1, shape, 1.0f + static_cast<float>(index % 4) * 0.25f,
+                                                  static_cast<float>(index) * 0.7f, place, 0));
+    }
+    course.pieces.push_back(course.pieces[23]);
+    course.pieces.push_back(PlacedPiece::make(2, box_shape(1.0f, 900.0f, 900.0f), 1.0f, 0.3f, {0, -3, 0}, 0));
+    course.moving_offsets = {{12, {1.5f, 0.4f, -2.0f}}, {40, {70.0f, 1.0f, 3.0f}}, {12, {9.0f, 9.0f, 9.0f}}};
+    const Course walked = course;
+    course.piece_grid.fill(course.pieces);
+    ASSERT_EQ(walked.piece_grid.get(), nullptr) << "a copy is left without the grid";
+
+    int found = 0;
+    for (float x = -30.0f; x < 90.0f; x += 0.37f) {
+        for (float z = -36.0f; z < 40.0f; z += 0.41f) {
+            for (const float y : {-2.6f, -0.2f, 0.3f, 1.1f, 2.4f, 3.7f, 6.0f}) {
+                const Vec3 point(x, y, z);
+                const auto expected = piece_under(walked, point);
+                ASSERT_EQ(piece_under(course, point), expected) << x << ", " << y << ", " << z;
+                found += expected && *expected < 60 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(found, 10000) << "the points find the small pieces, not only the wide one";
+}
+
 TEST(Queries, ProgressNeverGoesBackOnOnePiece) {
     const Course course = deck_and_stone();
     EXPECT_EQ(node_near(course, {5, 0, 0.9f}, 0, 0), 1u) << "beside the walked stretch";
