@@ -47,4 +47,9 @@ void show_title_cover(const loading::LoadingArtImage* loading_art, const Assets<
 void let_title_pictures_go(MenuArt& art, WeekArt& week, TitleCoverState& cover, Mut<TitleClips> clips,
                            const loading::LoadingArtImage* loading_art, Commands commands);
 
+/// Run condition of the loaders of the title's pictures: wherever the menu's pages are a step away, on the title, on a
+/// race's results or its pause overlay (whose MAIN MENU passes no results) and in the editor, so that the pictures a
+/// race let go are back before a page shows them.
+Condition title_pictures_wanted();
+
 } // namespace halvoria

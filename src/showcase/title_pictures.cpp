@@ -1,5 +1,8 @@
 #include "showcase/picture_systems.hpp"
 
+#include "base/pause_menu.hpp"
+#include "base/phase.hpp"
+
 namespace halvoria {
 
 void let_title_pictures_go(MenuArt& art, WeekArt& week, TitleCoverState& cover, Mut<TitleClips> clips,
@@ -13,6 +16,11 @@ void let_title_pictures_go(MenuArt& art, WeekArt& week, TitleCoverState& cover, 
     cover = TitleCoverState{.failed = cover.failed};
     // Once every clip is there, nothing is filmed into it again.
     if (clips->done && clips->capture_target) clips.edit().capture_target = Handle<Image>{};
+}
+
+Condition title_pictures_wanted() {
+    return in_state(Phase::Title, Phase::Results, Phase::Editor) ||
+           Condition([](const race::PauseMenu* pause) { return pause && pause->open; });
 }
 
 } // namespace halvoria

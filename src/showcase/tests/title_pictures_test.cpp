@@ -1,3 +1,4 @@
+#include "base/pause_menu.hpp"
 #include "base/phase.hpp"
 #include "showcase/picture_systems.hpp"
 #include "veldra-engine/assets/assets.hpp"
@@ -57,6 +58,29 @@ TEST(TitlePictures, WhereTheCoverCouldNotBeHadTheLoadingArtStaysToStandIn) {
     EXPECT_EQ(title.images_held(), 2u);
     EXPECT_TRUE(title.world.find_resource<loading::LoadingArtImage>());
     EXPECT_TRUE(title.world.resource<TitleCoverState>().failed) << "it is not tried again";
+}
+
+TEST(TitlePictures, AreMadeAgainWhereverTheMenuIsAStepAwayAndNotInARaceThatGoesOn) {
+    App app;
+    World& world = app.world();
+    app.init_state(Phase::Title);
+    bool loading = false;
+    app.add(Update, group([&] { loading = true; }).run_if(title_pictures_wanted()));
+    const struct {
+        Phase phase;
+        bool paused;
+        bool wanted;
+    } cases[] = {{Phase::Title, false, true},  {Phase::Countdown, false, false}, {Phase::Racing, false, false},
+                 {Phase::Racing, true, true},  {Phase::Countdown, true, true},   {Phase::Results, false, true},
+                 {Phase::Editor, false, true}, {Phase::Loading, false, false}};
+    for (const auto& [phase, paused, wanted] : cases) {
+        world.edit_resource<NextState<Phase>>().set(phase);
+        world.insert_resource(race::PauseMenu{.open = paused});
+        app.update();
+        loading = false;
+        app.update();
+        EXPECT_EQ(loading, wanted) << static_cast<int>(phase) << (paused ? " paused" : "");
+    }
 }
 
 } // namespace
