@@ -56,8 +56,9 @@ TEST(Queries, TheCoursesGridFindsThePiecesThatAWalkOverAllFinds) {
     Course course;
     for (int index = 0; index < 60; ++index) {
         const float size = 0.5f + static_cast<float>(index % 7) * 1.3f;
+        const int row = index / 10;
         const Vec3 place(static_cast<float>(index % 10) * 4.7f - 12.0f, static_cast<float>(index % 5) * 0.8f,
-                         static_cast<float>(index / 10) * 5.3f - 14.0f);
+                         static_cast<float>(row) * 5.3f - 14.0f);
         const auto shape = box_shape(0.5f + static_cast<float>(index % 3), size, 0.6f * size + 0.5f);
         course.pieces.push_back(PlacedPiece::make(1, shape, 1.0f + static_cast<float>(index % 4) * 0.25f,
                                                   static_cast<float>(index) * 0.7f, place, 0));
