@@ -11,7 +11,10 @@ constexpr PassFormat shadow_pass{.depth = depth_format};
 constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
-/// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last.
+/// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last. A finer
+/// order spares hardly more. A pass of depth alone before the colours would shade each seen pixel once, but it runs
+/// every mesh's vertices and triangles a second time, and on the software device that cost more than the shading it
+/// spared: a race's frames took 1.3 to 1.8 times as long.
 std::uint64_t opaque_rank(const Drawable& drawable, Vec3 eye, float depth_bias, std::uint32_t pipeline) {
     constexpr float last_layer = 7;
     constexpr float first_band_end = 8;
