@@ -13,28 +13,33 @@ MATERIAL_CONSTANT(0, layer_count);
 MATERIAL_CONSTANT(1, height_blend);
 // Ground is matt and not metal: with these as constants the lighting loses the terms that depend on them.
 MATERIAL_CONSTANT(2, matt_dielectric);
+// Bit k: layer k's own texture holds its height in alpha, so that one sample serves both.
+MATERIAL_CONSTANT(3, heights_in_alpha);
 
-#define layer_color(layer) material_texture(layer, uv0 * params.repeats[layer]).rgb
-#define layer_height(layer) material_texture(5 + layer, uv0 * params.repeats[layer]).a
+#define layer_texel(layer) material_texture(layer, uv0 * params.repeats[layer])
+#define layer_height(layer, texel) \
+    ((heights_in_alpha & (1u << (layer))) != 0u ? (texel).a \
+                                                : material_texture(5 + (layer), uv0 * params.repeats[layer]).a)
 
 vec3 cross_faded(vec3 opacities) {
-    vec3 color = layer_color(0);
-    if (layer_count > 1u) color = mix(color, layer_color(1), opacities.r);
-    if (layer_count > 2u) color = mix(color, layer_color(2), opacities.g);
-    if (layer_count > 3u) color = mix(color, layer_color(3), opacities.b);
+    vec3 color = layer_texel(0).rgb;
+    if (layer_count > 1u) color = mix(color, layer_texel(1).rgb, opacities.r);
+    if (layer_count > 2u) color = mix(color, layer_texel(2).rgb, opacities.g);
+    if (layer_count > 3u) color = mix(color, layer_texel(3).rgb, opacities.b);
     return color;
 }
 
 /// Layers clearly lower than the highest fade out, so that stones show between the grass.
 vec3 blended_by_height(vec3 opacities) {
+    vec4 t0 = layer_texel(0), t1 = layer_texel(1), t2 = layer_texel(2), t3 = layer_texel(3);
     vec3 upper = mix(vec3(0.0), opacities, greaterThan(uvec3(layer_count), uvec3(1u, 2u, 3u)));
-    vec4 heights = vec4(layer_height(0), layer_height(1), layer_height(2), layer_height(3));
+    vec4 heights = vec4(layer_height(0, t0), layer_height(1, t1), layer_height(2, t2), layer_height(3, t3));
     vec4 weights = vec4(1.0 - clamp(upper.r + upper.g + upper.b, 0.0, 1.0), upper) *
                    (heights * params.height_scale + params.height_offset);
 
     float top = max(max(weights.x, weights.y), max(weights.z, weights.w));
     vec4 kept = weights * (1.0 - clamp(top - weights, 0.0, 1.0));
-    vec3 sum = layer_color(0) * kept.x + layer_color(1) * kept.y + layer_color(2) * kept.z + layer_color(3) * kept.w;
+    vec3 sum = t0.rgb * kept.x + t1.rgb * kept.y + t2.rgb * kept.z + t3.rgb * kept.w;
     return sum / max(kept.x + kept.y + kept.z + kept.w, 0.00001);
 }
 

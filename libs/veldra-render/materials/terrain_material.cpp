@@ -18,18 +18,25 @@ MaterialDescription TerrainMaterial::describe() const {
 
     // What cannot show stays unbound: it costs no sample, and chunks that differ only in it share a pipeline.
     std::vector<Handle<Image>> textures(texture_count);
+    std::uint32_t heights_in_alpha = 0;
     if (layer_count > 1) textures[alpha_slot] = alpha;
     for (std::uint32_t layer = 0; layer < layer_count; ++layer) {
         textures[layer] = layers[layer];
         const bool height_counts = params.height_blend && params.height_scale[static_cast<int>(layer)] != 0.0f;
-        if (height_counts) textures[first_height_slot + layer] = heights[layer];
+        if (!height_counts) continue;
+        if (height_in_alpha[layer] && layers[layer]) {
+            heights_in_alpha |= 1u << layer;
+        } else {
+            textures[first_height_slot + layer] = heights[layer];
+        }
     }
 
     return {.base = base,
             .fragment_shader = Shader(embedded::render_files(), "terrain.frag"),
             .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
             .textures = std::move(textures),
-            .constants = {layer_count, params.height_blend, base.roughness == 1.0f && base.metallic == 0.0f}};
+            .constants = {layer_count, params.height_blend, base.roughness == 1.0f && base.metallic == 0.0f,
+                          heights_in_alpha}};
 }
 
 } // namespace veldra::render

@@ -30,6 +30,8 @@ struct TerrainMaterial {
     /// Red, green and blue are the opacities of layers 1 to 3: `ColorSpace::Linear`, clamped to its edges.
     Handle<Image> alpha{};
     std::array<Handle<Image>, 4> heights{};
+    /// Layers whose own image holds their height in its alpha, one sample serving both; their `heights` are unused.
+    std::array<bool, 4> height_in_alpha{};
 
     MaterialDescription describe() const;
 };

@@ -20,13 +20,22 @@ namespace {
 
 constexpr Logger logger{"veldra_render::terrain"};
 
+using LayerImages = HashMap<LayerFiles, Handle<Image>>;
+
 /// A tile with all its costly work done, so that the main thread has only to hand the pieces over.
 struct PreparedTile {
     TileData data;
     TileGeometry geometry;
     std::vector<ChunkColours> colours;
-    /// Those of `data.images`, which is then emptied.
+    /// Those of `data.images` and `data.layer_textures`, which are then emptied.
     TextureImagesByFile images;
+    HashMap<LayerFiles, TextureImage> layer_images;
+};
+
+/// Resource: the images of the layers whose colour and height are one texture, shared by all tiles that use them as
+/// `SharedModelAssets` shares the others.
+struct SharedLayerImages {
+    LayerImages images;
 };
 
 struct TerrainTask {
@@ -45,6 +54,7 @@ struct PendingChunks {
     std::vector<ChunkSurface> chunks;
     /// Those that the chunks name.
     ImagesByFile images;
+    LayerImages layer_images;
 };
 
 /// The last error told of each tile that has not loaded since, by the tile's name. A tile that fails is asked for
@@ -58,6 +68,8 @@ Loaded<PreparedTile> prepare_tile(const Install& install, const TerrainRequest& 
     tile.colours = chunk_colour_maps(tile.data.root, tile.data.textures, tile.data.colours);
     tile.data.textures = {};
     tile.images = texture_images(std::exchange(tile.data.images, {}));
+    for (const auto& [files, texture] : std::exchange(tile.data.layer_textures, {}))
+        tile.layer_images.emplace(files, texture_image(texture));
     return tile;
 }
 
@@ -81,8 +93,12 @@ std::size_t spawn_chunks(EntityCommands root, PendingChunks& pending, std::size_
     for (; spawned < budget && !pending.chunks.empty(); ++spawned) {
         ChunkSurface& chunk = pending.chunks.back();
         TerrainMaterial material{.params = chunk.params};
-        std::ranges::transform(chunk.layers, material.layers.begin(), image_of);
-        std::ranges::transform(chunk.heights, material.heights.begin(), image_of);
+        for (std::size_t layer = 0; layer < chunk.layers.size(); ++layer) {
+            const auto joined = pending.layer_images.find(LayerFiles{chunk.layers[layer], chunk.heights[layer]});
+            material.height_in_alpha[layer] = joined != pending.layer_images.end();
+            material.layers[layer] = material.height_in_alpha[layer] ? joined->second : image_of(chunk.layers[layer]);
+            if (!material.height_in_alpha[layer]) material.heights[layer] = image_of(chunk.heights[layer]);
+        }
         if (chunk.alpha) material.alpha = assets.images.edit().add(*std::move(chunk.alpha));
         // Collision and heights come from the tile's data; the mesh is only drawn.
         chunk.mesh.releases_vertices = true;
@@ -121,11 +137,28 @@ std::size_t hand_over_chunks(Query<Entity, Mut<PendingChunks>, Without<ReleasedT
     return budget;
 }
 
+LayerImages share_layer_images(SharedLayerImages& shared, HashMap<LayerFiles, TextureImage> images,
+                               const SceneryAssets& assets) {
+    LayerImages handles;
+    for (auto& [files, texture] : images) {
+        Handle<Image>& image = shared.images[files];
+        if (!image) {
+            texture.image.releases_pixels = true;
+            image = assets.images.edit().add(std::move(texture.image));
+        }
+        handles.emplace(files, image);
+    }
+    return handles;
+}
+
 /// Builds one tile a frame. A failure does not use the turn up, or a few broken tiles would starve the sound ones.
 void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
                        Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> pending, const Install& install,
                        Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
-                       Assets<TerrainMaterial>& materials, Local<TileFaults> faults, Commands commands) {
+                       Assets<TerrainMaterial>& materials, SharedLayerImages& layer_images, Local<TileFaults> faults,
+                       Commands commands) {
+    // Those that no tile uses any more go.
+    erase_if(layer_images.images, [](const auto& entry) { return entry.second.use_count() == 1; });
     const std::size_t budget = hand_over_chunks(pending, assets, materials, commands);
     for (auto [entity, request, load] : loads.in_spawn_order()) {
         std::optional<Loaded<PreparedTile>> result = load.task.poll();
@@ -150,7 +183,8 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
         const EntityCommands root = requester.spawn_child(Transform{}, Visibility{}, Name{tile_name(request)});
         // Taken from the back, so reversed to go in their order.
         std::ranges::reverse(tile.geometry.chunks);
-        PendingChunks chunks{root.id(), std::move(tile.geometry.chunks), assets.images_of(std::move(tile.images))};
+        PendingChunks chunks{root.id(), std::move(tile.geometry.chunks), assets.images_of(std::move(tile.images)),
+                             share_layer_images(layer_images, std::move(tile.layer_images), assets)};
         spawn_chunks(root, chunks, budget, assets, materials);
         if (!chunks.chunks.empty()) requester.insert(std::move(chunks));
         if (request.objects) spawn_objects(root, tile.data);
@@ -175,7 +209,8 @@ IVec2 tile_at(Vec3 point) {
 }
 
 void TerrainPlugin::build(App& app) {
-    app.add_plugin<MaterialsPlugin>().init_resource<TerrainHeights, WaterLevels, SharedModelAssets>();
+    app.add_plugin<MaterialsPlugin>()
+        .init_resource<TerrainHeights, WaterLevels, SharedModelAssets, SharedLayerImages>();
     app.add(Update, group(forget_tiles).in_set(RenderStep::ForgetTerrain));
     app.add(
         Update,

@@ -91,6 +91,29 @@ void resolve_liquids(TileData& tile, const data::GameData& tables, const std::st
     }
 }
 
+/// Joins each layer's colour and height texture where that is exact, and lets go of those that then serve no layer
+/// on their own.
+void join_layer_textures(TileData& tile) {
+    const formats::AdtTextures& textures = tile.textures;
+    HashSet<std::uint32_t> kept_apart;
+    for (std::size_t number = 0; number < std::max(textures.diffuse_ids.size(), textures.height_ids.size()); ++number) {
+        const LayerFiles files{number < textures.diffuse_ids.size() ? textures.diffuse_ids[number] : 0,
+                               number < textures.height_ids.size() ? textures.height_ids[number] : 0};
+        if (tile.layer_textures.contains(files)) continue;
+        const auto colour = tile.images.find(files.first);
+        const auto height = tile.images.find(files.second);
+        if (colour != tile.images.end() && height != tile.images.end()) {
+            if (auto joined = with_height_in_alpha(colour->second, height->second)) {
+                tile.layer_textures.emplace(files, *std::move(joined));
+                continue;
+            }
+        }
+        kept_apart.insert(files.first);
+        kept_apart.insert(files.second);
+    }
+    erase_if(tile.images, [&](const auto& entry) { return !kept_apart.contains(entry.first); });
+}
+
 Vec3 rgb565_at(const std::uint8_t* bytes) {
     const int packed = bytes[0] | bytes[1] << 8;
     return Vec3(packed >> 11, packed >> 5 & 63, packed & 31) * 255.0f / Vec3(31, 63, 31);
@@ -118,7 +141,10 @@ Loaded<TileData> load_tile(const Install& install, const TerrainRequest& request
     VELDRA_CHECK(load_placements(tile, install, stem, files.obj0_id));
 
     load_textures(tile, install, stem, tile.textures.diffuse_ids);
-    if (tile.height_textured) load_textures(tile, install, stem, tile.textures.height_ids);
+    if (tile.height_textured) {
+        load_textures(tile, install, stem, tile.textures.height_ids);
+        join_layer_textures(tile);
+    }
     resolve_liquids(tile, *install.data, stem);
     return tile;
 }

@@ -7,6 +7,7 @@
 #include "veldra-render/models/texture.hpp"
 #include "veldra-render/scenery/terrain.hpp"
 #include "veldra-render/scenery/terrain_heights.hpp"
+#include "veldra-render/scenery/terrain_textures.hpp"
 
 // Everything here is safe from any thread.
 
@@ -26,8 +27,10 @@ struct TileData {
     formats::AdtTextures textures;
     std::vector<Placement> doodads;
     std::vector<Placement> wmos;
-    /// By FileDataID: those that could be read.
+    /// By FileDataID: those that could be read, but not those that serve only in `layer_textures`.
     HashMap<std::uint32_t, DecodedTexture> images;
+    /// Layers whose colour and height could be joined, on a map with height textures.
+    LayerTextures layer_textures;
     AverageColours colours;
     /// By `LiquidInstance::liquid_type`; nothing for a type that the tables lack.
     HashMap<std::uint16_t, std::optional<data::LiquidTypeInfo>> liquid_types;

@@ -275,6 +275,13 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
     // The weights come to 0.4 x 2.5, 0.4 x 4 and 0.2 x 2, of which 0.4, 1.6 and nothing are kept.
     material.params = {material.params.repeats, {5, 5, 1, 1}, {0.5f, 1, 1, 1}, 3, true};
     EXPECT_TRUE(looks_like(wall_with(material), probed(t0 * 0.2f + t1 * 0.8f, 1)));
+    // The same heights in the alpha of the layers' own images.
+    TerrainMaterial joined = material;
+    joined.layers[0] = paint(255, [&](Vec2 uv) { return Vec4(uv, 0, s1.a); });
+    joined.layers[1] = plain(Vec4(t1, 0, s3.a));
+    joined.heights = {};
+    joined.height_in_alpha = {true, true};
+    EXPECT_TRUE(looks_like(wall_with(joined), probed(t0 * 0.2f + t1 * 0.8f, 1)));
     material.params.height_scale = material.params.height_offset = Vec4(0);
     EXPECT_TRUE(looks_like(wall_with(material), Color::black));
 }

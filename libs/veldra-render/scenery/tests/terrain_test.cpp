@@ -1,14 +1,18 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-formats/blp/block_compression.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/models/prepared_model.hpp"
 #include "veldra-render/plugin.hpp"
 #include "veldra-render/scenery/streaming.hpp"
+#include "veldra-render/scenery/terrain_textures.hpp"
 #include "veldra-render/scenery/tests/valley.hpp"
 #include "veldra-render/scenery/tile_geometry.hpp"
 #include "veldra-render/scenery/water_levels.hpp"
 #include "veldra-render/scenery/wmo_geometry.hpp"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace veldra::render {
 namespace {
@@ -160,6 +164,46 @@ TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
     EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
 }
 
+TEST_F(Streaming, ALayerTakesItsHeightFromItsOwnImageWhereTheTwoJoin) {
+    standin::GroundTexture& grass = valley.terrain.textures[0];
+    grass.height_file_id = valley.texture("grass_h.blp", {0, 0, 0, 0.5f});
+    grass.height_scale = 1;
+    // A relief of another size than its colour stays an image of its own.
+    standin::GroundTexture& brick = valley.terrain.textures[1];
+    brick.height_file_id = standin::add_texture(valley.content(), {standin::IdRange::Pieces, "brick_h.blp"}, [] {
+        return standin::paint_image(16, 16, [](Vec2) { return Vec4(0, 0, 0, 0.5f); });
+    });
+    brick.height_scale = 1;
+    open({{32, 32}});
+    world.spawn(StreamTerrain{"valley"});
+    for (int frame = 0; frame < 30 && all<TerrainSpawned>(world).empty(); ++frame)
+        app.update();
+    app.update(5);
+    ASSERT_EQ(all<TerrainSpawned>(world).size(), 1u);
+
+    const auto& shared = world.resource<SharedModelAssets>().images;
+    const auto image_of = [&](std::uint32_t file) { return shared.contains({file, true, true}); };
+    EXPECT_FALSE(image_of(grass.file_id) || image_of(grass.height_file_id)) << "only the joined one";
+    const Handle<Image> brick_colour = shared.at({brick.file_id, true, true});
+    const Handle<Image> brick_height = shared.at({brick.height_file_id, true, true});
+    std::size_t joined = 0;
+    for (auto [material] : world.query<const MeshMaterial<TerrainMaterial>>()) {
+        const TerrainMaterial& chunk = *world.resource<Assets<TerrainMaterial>>().get(material.material);
+        for (std::uint32_t layer = 0; layer < chunk.params.layer_count; ++layer) {
+            EXPECT_TRUE(chunk.layers[layer]) << "a colour that was joined is still shown";
+            if (chunk.layers[layer] == brick_colour) {
+                EXPECT_FALSE(chunk.height_in_alpha[layer]);
+                EXPECT_EQ(chunk.heights[layer], brick_height);
+            }
+            if (chunk.height_in_alpha[layer]) {
+                ++joined;
+                EXPECT_FALSE(chunk.heights[layer]);
+            }
+        }
+    }
+    EXPECT_GT(joined, 0u);
+}
+
 TEST_F(Streaming, BrokenTilesAreRetriedAndHoldNothingElseUp) {
     valley.terrain.buildings.push_back({.file = 999u, .position = {-9, -9, 0}});
     valley.terrain.doodads.push_back({.file = "unlisted.m2", .position = {-9, -9, 0}});
@@ -242,6 +286,102 @@ TEST(TileLoader, AveragesASmallMipInEveryFormat) {
     EXPECT_EQ(average_colour({.levels = {with_alpha}, .format = TexelFormat::Bc3}), (Rgb8{127, 0, 127}));
     EXPECT_EQ(average_colour({.levels = {{}, {10, 20, 30, 0, 20, 40, 60, 0}, {}}, .height = 32}), (Rgb8{15, 30, 45}));
     EXPECT_FALSE(average_colour({.levels = {{1, 2, 3}}}));
+}
+
+/// One level of 4 x 4 texels.
+DecodedTexture one_block(TexelFormat format, Bytes bytes) {
+    return {.levels = {std::move(bytes)}, .width = 4, .height = 4, .format = format};
+}
+
+Bytes bc1_half(std::uint16_t first, std::uint16_t second, std::uint32_t codes) {
+    return ByteWriter().u16(first).u16(second).u32(codes).take();
+}
+
+/// A BC2 or BC3 block.
+Bytes alpha_and_colour(ByteView alpha, ByteView colour) {
+    return ByteWriter().bytes(alpha).bytes(colour).take();
+}
+
+/// What a decoder reads of the colour of one and the alpha of the other.
+Bytes rgb_and_alpha(const DecodedTexture& colour, const DecodedTexture& height, std::size_t level = 0) {
+    const UVec2 size = colour.level_size(level);
+    Bytes texels = formats::decode_bc(colour.format, size.x, size.y, colour.levels[level]);
+    const Bytes alphas = formats::decode_bc(height.format, size.x, size.y, height.levels[level]);
+    for (std::size_t alpha = 3; alpha < texels.size(); alpha += 4)
+        texels[alpha] = alphas[alpha];
+    return texels;
+}
+
+TEST(TerrainTextures, JoinColourAndHeightOnlyWhereEveryTexelStaysAsItWas) {
+    const Bytes ramp = {0xF0, 0x10, 0x88, 0xC6, 0xFA, 0x05, 0x39, 0x77};
+    const DecodedTexture height =
+        one_block(TexelFormat::Bc3, alpha_and_colour(ramp, bc1_half(0x1234, 0x0042, 0x1B1B1B1B)));
+    const auto joined_from = [&](const Bytes& colour) {
+        return with_height_in_alpha(one_block(TexelFormat::Bc1, colour), height);
+    };
+
+    // A BC1 block whose first end is not the greater has three colours and black, which a BC3 block lacks.
+    for (const auto& [colour, joins] : {std::pair{bc1_half(0xF800, 0x001F, 0xE4E4E4E4), true},
+                                        {bc1_half(0x001F, 0xF800, 0x44414441), true},
+                                        {bc1_half(0x001F, 0xF800, 0x00000002), false},
+                                        {bc1_half(0x07E0, 0x07E0, 0x0000000E), false},
+                                        {bc1_half(0x07E0, 0x07E0, 0x0000000A), true},
+                                        {bc1_half(0, 0, 0xFFFFFFFF), true}}) {
+        const std::optional<DecodedTexture> joined = joined_from(colour);
+        ASSERT_EQ(joined.has_value(), joins) << to_hex(colour);
+        if (!joined) continue;
+        EXPECT_EQ(joined->format, TexelFormat::Bc3);
+        EXPECT_EQ(rgb_and_alpha(*joined, *joined), rgb_and_alpha(one_block(TexelFormat::Bc1, colour), height));
+    }
+
+    std::mt19937 random(23);
+    int three_colour_blocks_joined = 0;
+    for (int block = 0; block < 4000; ++block) {
+        // Few end points, so that equal ones come up, and codes mostly low, so that some three-colour blocks join.
+        const auto end = [&] { return static_cast<std::uint16_t>(random() % 8 * 0x0841); };
+        const std::uint16_t first = end();
+        const std::uint16_t second = end();
+        const auto codes = static_cast<std::uint32_t>(random());
+        const Bytes colour = bc1_half(first, second, codes & static_cast<std::uint32_t>(random()));
+        const std::optional<DecodedTexture> joined = joined_from(colour);
+        if (!joined) continue;
+        three_colour_blocks_joined += first <= second;
+        ASSERT_EQ(rgb_and_alpha(*joined, *joined), rgb_and_alpha(one_block(TexelFormat::Bc1, colour), height))
+            << to_hex(colour);
+    }
+    EXPECT_GT(three_colour_blocks_joined, 100);
+}
+
+TEST(TerrainTextures, JoinOnlyTexturesOfOneSizeAndFormatsThatAgree) {
+    const DecodedTexture plain{.levels = {Bytes(16, 7), Bytes(4, 9)}, .width = 2, .height = 2};
+    DecodedTexture relief = plain;
+    relief.levels = {Bytes(16, 200), Bytes(4, 100)};
+    const std::optional<DecodedTexture> pixels = with_height_in_alpha(plain, relief);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->levels,
+              (std::vector<Bytes>{{7, 7, 7, 200, 7, 7, 7, 200, 7, 7, 7, 200, 7, 7, 7, 200}, {9, 9, 9, 100}}));
+
+    const Bytes explicit_alpha = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
+    const DecodedTexture bc3 =
+        one_block(TexelFormat::Bc3, alpha_and_colour(Bytes(8, 0xFF), bc1_half(0x0042, 0x1234, 0x1B1B1B1B)));
+    const DecodedTexture bc2 = one_block(TexelFormat::Bc2, alpha_and_colour(explicit_alpha, Bytes(8, 0)));
+    const std::optional<DecodedTexture> blocks = with_height_in_alpha(bc3, bc2);
+    ASSERT_TRUE(blocks);
+    EXPECT_EQ(blocks->format, TexelFormat::Bc2);
+    EXPECT_EQ(rgb_and_alpha(*blocks, *blocks), rgb_and_alpha(bc3, bc2));
+
+    DecodedTexture wider = bc2;
+    wider.width = 8;
+    wider.levels[0] = alpha_and_colour(bc2.levels[0], bc2.levels[0]);
+    DecodedTexture with_mips = bc2;
+    with_mips.levels.push_back(bc2.levels[0]);
+    for (const auto& [colour, relief_of] : {std::pair{plain, bc3},
+                                            {bc3, plain},
+                                            {bc3, one_block(TexelFormat::Bc1, Bytes(8))},
+                                            {bc3, wider},
+                                            {bc3, with_mips}}) {
+        EXPECT_FALSE(with_height_in_alpha(colour, relief_of));
+    }
 }
 
 TEST(LiquidSurface, TellsItsDepthAndSurvivesAnEmptyGridOfAnySize) {
