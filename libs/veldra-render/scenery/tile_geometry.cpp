@@ -68,9 +68,14 @@ Mesh chunk_mesh(const McnkChunk& chunk) {
     return mesh;
 }
 
-/// Each of the upper layers takes one colour channel.
+/// Each of the upper layers takes one colour channel. One alone needs no other channel, and takes a quarter of the
+/// memory.
 Image alpha_image(std::span<const TextureLayer> upper_layers) {
-    Image image = Image::filled(alpha_map_side, alpha_map_side, Color::black);
+    constexpr auto side = static_cast<std::uint32_t>(alpha_map_side);
+    Image image = upper_layers.size() == 1
+                      ? Image{.width = side, .height = side, .format = PixelFormat::R8, .pixels = Bytes(alpha_map_size)}
+                      : Image::filled(side, side, Color::black);
+    const std::size_t channels = image.format == PixelFormat::R8 ? 1 : 4;
     image.color_space = ColorSpace::Linear;
     image.sampler.mip_filter = Filter::Nearest;
     image.releases_pixels = true;
@@ -78,7 +83,7 @@ Image alpha_image(std::span<const TextureLayer> upper_layers) {
         const std::optional<Bytes>& alpha = upper_layers[channel].alpha;
         if (!alpha) continue;
         for (std::size_t texel = 0; texel < alpha_map_size; ++texel)
-            image.pixels[texel * 4 + channel] = (*alpha)[texel];
+            image.pixels[texel * channels + channel] = (*alpha)[texel];
     }
     return image;
 }

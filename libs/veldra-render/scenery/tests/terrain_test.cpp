@@ -276,6 +276,14 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     EXPECT_EQ(chunk.alpha->pixel(63, 63), Color::srgb8(0, 9, 0));
     EXPECT_EQ(chunk.mesh.uv0[26], Vec2(0.5f, 1.5f) / 8.0f);
     EXPECT_EQ(geometry.liquids.at(0).mesh.indices.size(), (63u + 64) * 6);
+
+    // Of two layers the upper alone needs a channel.
+    tile.textures.chunks[1].resize(2);
+    tile.textures.chunks[1][1].alpha = veil;
+    const std::optional<Image> alpha = tile_geometry(tile).chunks.at(0).alpha;
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->format, PixelFormat::R8);
+    EXPECT_EQ(alpha->pixels, veil);
 }
 
 TEST(TileLoader, AveragesASmallMipInEveryFormat) {
