@@ -75,6 +75,12 @@ void measure_materials() {
         terrain.params.layer_count = layers;
         screen.measure(fmt::format("terrain, {} of 4 layers", layers), terrain);
     }
+    terrain.params.height_blend = true;
+    terrain.params.height_scale = Vec4(1);
+    terrain.heights = {texture(), texture(), texture(), texture()};
+    screen.measure("terrain blended by height, heights apart", terrain);
+    terrain.height_in_alpha = {true, true, true, true};
+    screen.measure("terrain blended by height, heights in the layers' alpha", terrain);
     screen.measure("water", LiquidMaterial{{.sparkle_strength = 1}, texture()});
     screen.measure("model", M2Material{.textures = {texture()}});
     screen.measure("building", WmoMaterial{.base = terrain.base, .texture1 = texture()});
