@@ -29,9 +29,6 @@ using Kind = WebSocketEvent::Kind;
 /// the stream's own limit would fail the connection with whatever its TLS shutdown reports instead.
 constexpr std::size_t read_chunk = 64 << 10;
 
-/// How long a closing client waits for the peer's own close frame.
-constexpr Duration close_patience = std::chrono::milliseconds(300);
-
 std::unexpected<WebSocketError> failure(std::string text) {
     return std::unexpected(WebSocketError{.text = std::move(text)});
 }
@@ -114,14 +111,19 @@ struct WebSocket::State {
         asio::post(io, [] {});
     }
 
-    /// Runs until the operation that was started with a `Completion` has ended.
-    Outcome finish(Clock::time_point deadline) {
+    /// Runs until the operation that was started with a `Completion` has ended, and gives its result; nothing when the
+    /// deadline passed first or the socket was aborted.
+    std::optional<error_code> await_result(Clock::time_point deadline) {
         while (!connection->result) {
-            if (aborted) return failure("aborted");
-            if (io.run_one_until(deadline) == 0) return std::unexpected(WebSocketError{true, "timed out"});
+            if (aborted || io.run_one_until(deadline) == 0) return std::nullopt;
         }
-        const error_code error = *std::exchange(connection->result, std::nullopt);
-        return error ? Outcome(failure(error.message())) : Outcome();
+        return std::exchange(connection->result, std::nullopt);
+    }
+
+    Outcome finish(Clock::time_point deadline) {
+        const auto ended = await_result(deadline);
+        if (!ended) return aborted ? failure("aborted") : std::unexpected(WebSocketError{true, "timed out"});
+        return *ended ? Outcome(failure(ended->message())) : Outcome();
     }
 
     Outcome open_socket(const Endpoint& endpoint, Clock::time_point deadline) {
@@ -209,12 +211,15 @@ std::expected<WebSocketEvent, WebSocketError> WebSocket::receive(Duration wait) 
     return event;
 }
 
-void WebSocket::close() {
+bool WebSocket::close(Duration limit) {
+    bool answered = false;
     if (const auto& connection = state_->connection) {
         connection->stream.async_close(websocket::close_reason(), Completion{connection});
-        (void)state_->finish(Clock::now() + close_patience);
+        const auto ended = state_->await_result(Clock::now() + limit);
+        answered = ended && (!*ended || *ended == websocket::error::closed);
     }
     drop();
+    return answered;
 }
 
 void WebSocket::drop() {

@@ -51,8 +51,11 @@ public:
     /// Waits at most `wait` for the next frame.
     std::expected<WebSocketEvent, WebSocketError> receive(Duration wait);
 
-    /// Sends a close frame without a status code, waiting only briefly for the peer, and drops the connection.
-    void close();
+    /// Sends a close frame without a status code after all that was sent before, and waits at most `limit` for the
+    /// peer's own, reading and discarding what comes before it; then drops the connection. True when the peer
+    /// answered: it has read all that was sent. A connection dropped earlier would make a peer that is slow to read
+    /// lose the end of it, as the system resets a connection that receives more once its program has closed it.
+    bool close(Duration limit);
 
     /// Drops the connection without a word.
     void drop();

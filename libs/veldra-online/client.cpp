@@ -24,6 +24,10 @@ constexpr Logger logger{"veldra_online::client"};
 /// A round trip this much longer than the best one says more about a queue on the way than about the clocks.
 constexpr double slow_round_trip_factor = 1.5;
 
+/// How long the thread of a handle that was let go without `close` waits for the service to answer the close. Nobody
+/// waits for it, but a connection dropped sooner may lose its end at a service slow to read it.
+constexpr Duration dropped_close_limit = std::chrono::seconds(10);
+
 /// Unix time in seconds, with fraction; 0 before 1970.
 double unix_now() {
     const double seconds = std::chrono::duration<double>(wall_now().time_since_epoch()).count();
@@ -50,6 +54,10 @@ struct ClientHandle::Link {
     std::mutex end_mutex;
     std::condition_variable end_changed;
     bool ended = false;
+    /// Until when the thread waits for the service to answer its close, once the game has let go.
+    Instant close_by = Instant::max();
+    /// The service answered the close: it has read all that was sent.
+    bool delivered = false;
 
     /// Requests made meanwhile are dropped. False once the game has let go.
     bool sit_out(Duration wait) {
@@ -59,22 +67,35 @@ struct ClientHandle::Link {
         return !requests.closed();
     }
 
-    void let_go() {
+    /// The thread closes the connection once it has sent what was asked before, waiting until `close_limit` from now
+    /// for the service to answer.
+    void let_go(Duration close_limit = dropped_close_limit) {
+        {
+            const std::scoped_lock lock(end_mutex);
+            close_by = steady_now() + close_limit;
+        }
         requests.close();
         events.close();
         socket.wake();
     }
 
+    [[nodiscard]] Duration close_time_left() {
+        const std::scoped_lock lock(end_mutex);
+        return std::max(close_by - steady_now(), Duration::zero());
+    }
+
     /// Marks the thread's end, once it has sent what the game asked before letting go and closed the connection.
-    void end() {
+    void end(bool answered) {
         const std::scoped_lock lock(end_mutex);
         ended = true;
+        delivered = answered;
         end_changed.notify_all();
     }
 
+    /// Whether the thread has ended within `limit`, with what was asked delivered.
     bool await_end(Duration limit) {
         std::unique_lock lock(end_mutex);
-        return end_changed.wait_for(lock, limit, [this] { return ended; });
+        return end_changed.wait_for(lock, limit, [this] { return ended; }) && delivered;
     }
 
     void take_pong(const from_server::Pong& pong) {
@@ -119,7 +140,7 @@ public:
 
     void run() {
         run_sessions();
-        link_->end();
+        link_->end(closed_with_answer_);
     }
 
 private:
@@ -232,7 +253,7 @@ private:
     SessionEnd fail(Reason reason) { return fail(retry(std::move(reason))); }
 
     SessionEnd close_for_good() {
-        link_->socket.close();
+        closed_with_answer_ = link_->socket.close(link_->close_time_left());
         return {};
     }
 
@@ -242,6 +263,7 @@ private:
     Auth auth_;
     ClientTiming timing_;
     bool welcomed_ = false;
+    bool closed_with_answer_ = false;
 };
 
 } // namespace
@@ -265,7 +287,7 @@ ClientHandle::~ClientHandle() {
 bool ClientHandle::close(Duration limit) {
     if (!link_) return true;
     const std::shared_ptr<Link> link = std::exchange(link_, nullptr);
-    link->let_go();
+    link->let_go(limit);
     return link->await_end(limit);
 }
 

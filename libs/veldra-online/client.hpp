@@ -73,8 +73,9 @@ public:
     void send(ToServer request) const;
 
     /// Ends the connection as the destructor does, but waits up to `limit` until the requests made before have gone
-    /// out and the connection is closed: a program that ends right after would cut its thread short. False when the
-    /// limit passed first. The handle is empty afterwards.
+    /// out and the service has answered the close, which it does once it has read them: a program that ends right
+    /// after would cut its thread short. False when the limit passed first, or when there was no connection to take
+    /// them. The handle is empty afterwards.
     bool close(Duration limit);
 
     /// All that happened since the last call, in order.

@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 using Kind = WebSocketEvent::Kind;
 
 void obey(const standin::PeerHandle& peer, const std::string& order) {
+    // The server's one thread reads on, and answers a close, only a second later.
+    if (order == "stall") return std::this_thread::sleep_for(1s);
     if (order == "close") return peer->close();
     if (order == "cut") return peer->cut();
     if (order == "binary") return peer->send_binary("\xff");
@@ -53,7 +55,16 @@ TEST_F(WebSocketTest, ExchangesFramesAndConnectsAgainAfterEveryKindOfEnd) {
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().text, "message too big");
     connect();
-    socket.close();
+    EXPECT_TRUE(socket.close(60s));
+}
+
+TEST_F(WebSocketTest, ClosingWaitsForAPeerSlowToReadWithinItsLimit) {
+    for (const auto& [limit, answered] : {std::pair{Duration(60s), true}, std::pair{Duration(50ms), false}}) {
+        connect();
+        ASSERT_TRUE(socket.send_text("stall"));
+        EXPECT_EQ(socket.close(limit), answered) << limit.count();
+        EXPECT_FALSE(socket.send_text("too late"));
+    }
 }
 
 TEST_F(WebSocketTest, AnotherThreadCanEndAWait) {

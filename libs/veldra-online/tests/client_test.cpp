@@ -94,7 +94,8 @@ TEST(Client, GreetsSendsWhatWaitedAndPassesMessagesOn) {
             peer->send_text("not json");
             peer->send_text(R"({"t":"Welcome","me":{"id":7,"name":"Ann#1"}})");
         }
-        if (text.starts_with(R"({"t":"Chat")")) peer->send_text(R"({"t":"Chat","from":7,"name":"Ann#1","text":"hi"})");
+        // Answered once the last request is in, so that all are heard when the answer arrives.
+        if (text.starts_with(R"({"t":"Kick")")) peer->send_text(R"({"t":"Chat","from":7,"name":"Ann#1","text":"hi"})");
     };
     const LogCapture log;
     const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "ann"}, quick);
@@ -258,31 +259,43 @@ TEST(Client, LettingGoEndsTheConnection) {
     EXPECT_EQ(service.connections, 1);
 }
 
-/// A game that ends right after its last requests still gets them out before its connection goes.
-TEST(Client, ClosingSendsWhatWasAskedBeforeAndThenEnds) {
-    Service service;
+/// A service that reads the requests after "bye" only a second later, as a busy one may.
+void read_slowly_after_bye(Service& service) {
     service.answer = [](const standin::PeerHandle& peer, const std::string& text) {
         if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+        if (text == R"({"t":"Chat","text":"bye"})") std::this_thread::sleep_for(1s);
     };
+}
+
+/// A game that ends right after its last requests still gets them out before its connection goes, also to a service
+/// slow to read them: the close waits for the service's answer, which comes once it has read them all.
+TEST(Client, ClosingSendsWhatWasAskedBeforeAndThenEnds) {
+    Service service;
+    read_slowly_after_bye(service);
     ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
     (void)await(client, at_least<client_event::Welcome>(1));
     client.send(to_server::Chat{.text = "bye"});
     client.send(to_server::Finish{});
-    EXPECT_TRUE(client.close(10s));
+    EXPECT_TRUE(client.close(20s));
     client.send(to_server::Kick{.id = 3});
     EXPECT_TRUE(client.drain().empty());
 
-    const std::vector<std::string> expected{R"({"t":"Chat","text":"bye"})", R"({"t":"Finish"})"};
-    std::vector<std::string> heard;
-    for (const Instant until = steady_now() + 10s; steady_now() < until; std::this_thread::sleep_for(5ms)) {
-        heard = service.requests();
-        if (heard.size() > expected.size()) break;
-    }
-    ASSERT_EQ(heard.size(), expected.size() + 1) << testing::PrintToString(heard);
+    const std::vector<std::string> heard = service.requests();
+    ASSERT_EQ(heard.size(), 3u) << testing::PrintToString(heard);
     EXPECT_TRUE(is_hello(heard.front()));
-    EXPECT_EQ(std::vector(heard.begin() + 1, heard.end()), expected);
+    EXPECT_EQ(std::vector(heard.begin() + 1, heard.end()),
+              (std::vector<std::string>{R"({"t":"Chat","text":"bye"})", R"({"t":"Finish"})"}));
     const std::scoped_lock lock(service.mutex);
     EXPECT_EQ(service.connections, 1);
+}
+
+TEST(Client, ClosingSaysWhenTheServiceDidNotAnswerInTime) {
+    Service service;
+    read_slowly_after_bye(service);
+    ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, quick);
+    (void)await(client, at_least<client_event::Welcome>(1));
+    client.send(to_server::Chat{.text = "bye"});
+    EXPECT_FALSE(client.close(50ms));
 }
 
 } // namespace
