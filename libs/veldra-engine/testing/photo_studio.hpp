@@ -16,12 +16,18 @@
 
 namespace veldra {
 
-/// Whether two colours agree within `tolerance` steps of a byte in every channel.
+/// Whether two colours agree within `tolerance` steps of a byte in every channel. For counting pixels: it costs no
+/// message where they differ, which most pixels of a picture do.
+inline bool colour_near(Color seen, Color expected, int tolerance = 3) {
+    return std::ranges::equal(seen.to_srgb8(), expected.to_srgb8(),
+                              [&](int x, int y) { return std::abs(x - y) <= tolerance; });
+}
+
+/// The same as an assertion, which says both colours where they differ.
 inline testing::AssertionResult looks_like(Color seen, Color expected, int tolerance = 3) {
+    if (colour_near(seen, expected, tolerance)) return testing::AssertionSuccess();
     const auto a = seen.to_srgb8();
     const auto b = expected.to_srgb8();
-    if (std::ranges::equal(a, b, [&](int x, int y) { return std::abs(x - y) <= tolerance; }))
-        return testing::AssertionSuccess();
     return testing::AssertionFailure() << "saw " << testing::PrintToString(std::vector<int>(a.begin(), a.end()))
                                        << ", expected " << testing::PrintToString(std::vector<int>(b.begin(), b.end()));
 }

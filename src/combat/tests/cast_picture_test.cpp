@@ -89,7 +89,7 @@ TEST_F(StandinCastPicture, AFireballFliesFromTheCasterToItsTarget) {
     std::size_t changed = 0;
     for (auto x = static_cast<std::uint32_t>(to.x); x < static_cast<std::uint32_t>(from.x); ++x)
         for (auto y = static_cast<std::uint32_t>(to.y); y < static_cast<std::uint32_t>(from.y); ++y)
-            if (!looks_like(before.pixel(x, y), during.pixel(x, y), 24)) ++changed;
+            if (!colour_near(before.pixel(x, y), during.pixel(x, y), 24)) ++changed;
     EXPECT_GT(changed, 40u);
 }
 

@@ -17,7 +17,7 @@ std::size_t pixels_like(const Image& picture, Color color) {
     std::size_t count = 0;
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         for (std::uint32_t x = 0; x < picture.width; ++x)
-            count += looks_like(picture.pixel(x, y), color, 6) ? 1 : 0;
+            count += colour_near(picture.pixel(x, y), color, 6) ? 1 : 0;
     }
     return count;
 }

@@ -16,7 +16,7 @@ std::size_t pixels_like(const Image& picture, Color colour) {
     std::size_t count = 0;
     for (std::uint32_t y = 0; y < picture.height; y += 2) {
         for (std::uint32_t x = 0; x < picture.width; x += 2) {
-            if (looks_like(picture.pixel(x, y), colour, 6)) ++count;
+            if (colour_near(picture.pixel(x, y), colour, 6)) ++count;
         }
     }
     return count;

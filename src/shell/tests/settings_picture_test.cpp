@@ -113,7 +113,7 @@ TEST(SettingsPicture, NothingBelowShowsThroughTheWindow) {
     std::size_t differ = 0;
     for (auto y = static_cast<std::uint32_t>(card.min.y) + 4; y + 4 < card.max.y; y += 3)
         for (auto x = static_cast<std::uint32_t>(card.min.x) + 4; x + 4 < card.max.x; x += 3)
-            differ += looks_like(alone.pixel(x, y), over_lines.pixel(x, y), 2) ? 0 : 1;
+            differ += colour_near(alone.pixel(x, y), over_lines.pixel(x, y), 2) ? 0 : 1;
     EXPECT_EQ(differ, 0u) << "the lines below show through the card";
 }
 
