@@ -6,6 +6,8 @@
 #include "base/profile.hpp"
 #include "base/race_choice.hpp"
 #include "base/title_clips.hpp"
+#include "veldra-base/bytes.hpp"
+#include "veldra-base/image_codec.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 #include "veldra-engine/ui/node.hpp"
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace halvoria {
 
@@ -44,9 +47,19 @@ std::optional<std::size_t> clip_slot_of(Mode mode);
 /// The frame of a clip of `count` frames that `clock` seconds of playback show; it loops.
 std::size_t clip_frame_at(float clock, std::size_t count);
 
+/// What `play_scene_picture` keeps from frame to frame: the frames that are likely to come next, decoding on tasks.
+struct ClipDecoding {
+    struct Ahead {
+        Bytes frame;
+        Task<std::optional<RgbaImage>> decoding;
+    };
+    std::vector<Ahead> ahead;
+};
+
 /// System: puts the chosen mode's clip frame, or the live take of that mode, into every scene picture.
 void play_scene_picture(const GameClock& clock, const RaceChoice& choice, Mut<TitleClips> clips,
-                        Mut<Assets<Image>> images, Query<Mut<ImageNode>, With<ScenePicture>> pictures);
+                        Mut<Assets<Image>> images, Query<Mut<ImageNode>, With<ScenePicture>> pictures,
+                        Local<ClipDecoding> decoding);
 
 /// System: writes the panel's title, caption and Solo's two clock lines for the chosen mode.
 void write_scene_texts(const RaceChoice& choice, const TitleClips& clips, const profile::Profile& profile,

@@ -56,6 +56,16 @@ protected:
         }
     }
 
+    /// As `play`, but keeping the system's state from frame to frame as a schedule does, with the tasks that a frame
+    /// starts finished by its end.
+    void play_on(int frames, double seconds) {
+        for (int frame = 0; frame < frames; ++frame) {
+            world.edit_resource<GameClock>().advance(seconds);
+            const tasks::LockstepFrame lockstep;
+            player.run(world, ecs::Role::System);
+        }
+    }
+
     Handle<Image> shown() { return world.query<const ImageNode, With<ScenePicture>>().single()->image; }
 
     int poster_red() {
@@ -86,6 +96,7 @@ protected:
     App app;
     World& world = app.world();
     Entity panel;
+    ecs::System player{play_scene_picture};
 };
 
 TEST_F(ScenePanel, PlaysTheModesClipInALoopAtFifteenFramesASecond) {
@@ -100,6 +111,17 @@ TEST_F(ScenePanel, PlaysTheModesClipInALoopAtFifteenFramesASecond) {
     EXPECT_EQ(clip_frame_at(0.0f, 120), 0u);
     EXPECT_EQ(clip_frame_at(7.99f, 120), 119u);
     EXPECT_EQ(clip_frame_at(1.0f, 0), 0u) << "no frames, no division";
+}
+
+TEST_F(ScenePanel, EveryFrameShowsThePictureOfThePlaybackClockWhileTheNextIsDecodedAhead) {
+    choose(Mode::Solo);
+    clips().slots[2] = clip(40);
+    // Frames of a fast machine, now and then one that takes longer than a clip frame, so that the frame decoded ahead
+    // is not always the one that comes.
+    for (int frame = 0; frame < 120; ++frame) {
+        play_on(1, frame % 7 == 6 ? 0.2 : 1.0 / 60);
+        ASSERT_NEAR(poster_red(), 2 * int(clips().display.frame), 3) << "at frame " << frame;
+    }
 }
 
 TEST_F(ScenePanel, SwitchingModesRestartsTheClipOnlyWhenAnotherClipWasShown) {
