@@ -86,33 +86,41 @@ public:
     explicit Placer(const Mat4& matrix) : matrix_(matrix) {}
 #endif
 
-    /// Writes the placed triangle and its bounds, and gives the cells under it; nothing if it is not fit to file.
-    std::optional<CellRect> place(const Triangle& model, Triangle& placed, Aabb& bounds) const {
+    /// What `place` found of a triangle.
+    enum class Placing : std::uint8_t { Unfit, SameCells, OtherCells };
+
+    /// Writes the placed triangle and its bounds, and the cells under it in place of `cover` if they differ; nothing
+    /// is written to `cover` if it is not fit to file.
+    Placing place(const Triangle& model, Triangle& placed, Aabb& bounds, CellRect& cover) const {
 #if defined(__SSE2__)
+        static_assert(sizeof(Triangle) == 9 * sizeof(float) && sizeof(Aabb) == 6 * sizeof(float));
+        static_assert(sizeof(CellRect) == 4 * sizeof(std::int32_t));
         const __m128 a = point(model.a);
         const __m128 b = point(model.b);
         const __m128 c = point(model.c);
         // `glm::min(x, y)` is `y < x ? y : x`, which `_mm_min_ps(y, x)` is; likewise for the greatest.
         const __m128 least = _mm_min_ps(c, _mm_min_ps(b, a));
         const __m128 most = _mm_max_ps(c, _mm_max_ps(b, a));
-        // Each store's fourth lane is overwritten by the next, or falls beyond what is copied.
-        float corners[10];
-        _mm_storeu_ps(corners, a);
-        _mm_storeu_ps(corners + 3, b);
-        _mm_storeu_ps(corners + 6, c);
-        placed = {Vec3(corners[0], corners[1], corners[2]), Vec3(corners[3], corners[4], corners[5]),
-                  Vec3(corners[6], corners[7], corners[8])};
-        float ends[7];
-        _mm_storeu_ps(ends, least);
-        _mm_storeu_ps(ends + 3, most);
-        bounds = {Vec3(ends[0], ends[1], ends[2]), Vec3(ends[3], ends[4], ends[5])};
-        if (!is_fit(_mm_add_ps(_mm_add_ps(a, b), c), least, most)) return std::nullopt;
-        return cover(least, most);
+        // The fourth lane of a whole store is overwritten by the next one; the last corner is stored in three lanes.
+        _mm_storeu_ps(&placed.a.x, a);
+        _mm_storeu_ps(&placed.b.x, b);
+        store_three(&placed.c.x, c);
+        _mm_storeu_ps(&bounds.min.x, least);
+        store_three(&bounds.max.x, most);
+        if (!is_fit(_mm_add_ps(_mm_add_ps(a, b), c), least, most)) return Placing::Unfit;
+        const __m128i cells = cover_cells(least, most);
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cover));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(cells, before)) == 0xFFFF) return Placing::SameCells;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&cover), cells);
+        return Placing::OtherCells;
 #else
         placed = model.transformed(matrix_);
         bounds = placed.bounds();
-        if (!is_fit_to_file(placed, bounds)) return std::nullopt;
-        return cover_of(bounds);
+        if (!is_fit_to_file(placed, bounds)) return Placing::Unfit;
+        const CellRect cells = cover_of(bounds);
+        if (cells == cover) return Placing::SameCells;
+        cover = cells;
+        return Placing::OtherCells;
 #endif
     }
 
@@ -124,6 +132,11 @@ private:
             _mm_add_ps(_mm_mul_ps(columns_[0], _mm_set1_ps(point.x)), _mm_mul_ps(columns_[1], _mm_set1_ps(point.y)));
         const __m128 second = _mm_add_ps(_mm_mul_ps(columns_[2], _mm_set1_ps(point.z)), columns_[3]);
         return _mm_add_ps(first, second);
+    }
+
+    static void store_three(float* to, __m128 lanes) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(to), lanes);
+        _mm_store_ss(to + 2, _mm_movehl_ps(lanes, lanes));
     }
 
     /// `is_fit_to_file`, from the sum of the corners and the bounds.
@@ -138,15 +151,14 @@ private:
                (_mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(most, least), _mm_set1_ps(widest_triangle))) & xz) == xz;
     }
 
-    /// `cover_of`, for bounds that are fit to file: their cells are far within the fast way of `floor_to_cell`.
-    static CellRect cover(__m128 least, __m128 most) {
+    /// `cover_of`, for bounds that are fit to file, laid out as a `CellRect`: their cells are far within the fast way
+    /// of `floor_to_cell`.
+    static __m128i cover_cells(__m128 least, __m128 most) {
         const __m128 ground = _mm_mul_ps(_mm_shuffle_ps(least, most, _MM_SHUFFLE(2, 0, 2, 0)),
                                          _mm_set1_ps(1.0f / WorldCollision::cell_size));
         const __m128i truncated = _mm_cvttps_epi32(ground);
         const __m128i below = _mm_castps_si128(_mm_cmplt_ps(ground, _mm_cvtepi32_ps(truncated)));
-        alignas(16) std::int32_t cells[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(cells), _mm_add_epi32(truncated, below));
-        return {IVec2(cells[0], cells[1]), IVec2(cells[2], cells[3])};
+        return _mm_add_epi32(truncated, below);
     }
 
     __m128 columns_[4];
@@ -269,80 +281,80 @@ struct WorldCollision::Body {
 
     /// Places the model's triangles anew, in place of those of the same index. Nothing if the model does not suit the
     /// body, which is then good only for taking out of the world; otherwise whether any triangle came under other
-    /// cells, after which `regroup` must follow. Inlined whole: it runs for every triangle of each moving collider in
-    /// every frame.
+    /// cells, after which `refile_crossed` must follow. Inlined whole: it runs for every triangle of each moving
+    /// collider in every frame.
     [[gnu::flatten]] std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
         if (model.size() != triangles.size()) return std::nullopt;
-        if (covers.empty()) {
-            // A body that moves keeps its covers and bounds, and its runs are not grouped: it would measure them
-            // every time.
-            placed_bounds.resize(triangles.size());
-            covers.resize(triangles.size());
-            std::ranges::transform(triangles, covers.begin(), [](const Triangle& placed) { return cover_of(placed); });
-            for (auto& [cell, run] : runs)
-                run.groups = {};
-            group_bounds.clear();
-        }
-        bool other_cells = false;
+        if (covers.empty()) start_moving();
+        crossed.clear();
         const Placer placer(to_world);
         for (std::size_t index = 0; index < model.size(); ++index) {
-            const std::optional<CellRect> cover = placer.place(model[index], triangles[index], placed_bounds[index]);
-            if (!cover) return std::nullopt;
-            other_cells |= *cover != covers[index];
-            covers[index] = *cover;
+            const CellRect before = covers[index];
+            switch (placer.place(model[index], triangles[index], placed_bounds[index], covers[index])) {
+            case Placer::Placing::Unfit: return std::nullopt;
+            case Placer::Placing::SameCells: break;
+            case Placer::Placing::OtherCells: crossed.push_back({static_cast<std::uint32_t>(index), before}); break;
+            }
         }
-        return other_cells;
+        return !crossed.empty();
     }
 
-    /// Files the triangles anew by their covers, in the order of `sorted_filings`. A moving collider that crosses into
-    /// other cells does it in every frame, so its cells are counted straight into `by_cell` where they are few.
-    [[gnu::flatten]] void regroup() {
-        by_cell.clear();
-        runs.clear();
-        if (covers.empty()) return;
-        CellRect all{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
-        std::int64_t total = 0;
-        for (const CellRect& cover : covers) {
-            all = {glm::min(all.min, cover.min), glm::max(all.max, cover.max)};
-            total += std::int64_t{cover.max.x - cover.min.x + 1} * (cover.max.y - cover.min.y + 1);
+    /// Moves the triangles that `place_again` found under other cells from the runs of their old cells into those of
+    /// their new ones, each run kept in the triangles' order: the runs that filing all of them anew would give, at a
+    /// cost that follows the few that crossed. A moving collider does it in many frames, once out of the world.
+    void refile_crossed() {
+        for (const auto& [index, before] : crossed) {
+            const Triangle* triangle = &triangles[index];
+            const CellRect& after = covers[index];
+            before.for_each([&](IVec2 cell) {
+                if (after.contains(cell)) return;
+                std::vector<const Triangle*>& list = run_lists[run_at(cell)];
+                list.erase(std::ranges::lower_bound(list, triangle, std::less<>{}));
+            });
+            after.for_each([&](IVec2 cell) {
+                if (before.contains(cell)) return;
+                std::vector<const Triangle*>& list = run_lists[run_at(cell)];
+                list.insert(std::ranges::lower_bound(list, triangle, std::less<>{}), triangle);
+            });
         }
-        const std::int64_t depth = std::int64_t{all.max.y} - all.min.y + 1;
-        const std::int64_t area = (std::int64_t{all.max.x} - all.min.x + 1) * depth;
-        if (area > most_cells_per_filing * total) {
-            group_by_cell(sorted_filings(covers), false);
-            return;
-        }
-        // By cell in x, then in z, and within a cell in the triangles' order. Most triangles lie within one cell.
-        const auto for_each_slot = [&](const CellRect& cover, auto visit) {
-            if (cover.min == cover.max) {
-                visit(static_cast<std::size_t>((std::int64_t{cover.min.x} - all.min.x) * depth + cover.min.y -
-                                               all.min.y));
-                return;
+        for (std::size_t run = 0; run < runs.size();) {
+            if (!run_lists[run].empty()) {
+                runs[run].second.triangles = run_lists[run];
+                ++run;
+                continue;
             }
-            for (std::int64_t x = cover.min.x; x <= cover.max.x; ++x) {
-                const std::int64_t column = (x - all.min.x) * depth - all.min.y;
-                for (std::int64_t y = cover.min.y; y <= cover.max.y; ++y)
-                    visit(static_cast<std::size_t>(column + y));
-            }
-        };
-        slot_ends.assign(static_cast<std::size_t>(area) + 1, 0);
-        for (const CellRect& cover : covers)
-            for_each_slot(cover, [&](std::size_t slot) { ++slot_ends[slot + 1]; });
-        std::partial_sum(slot_ends.begin(), slot_ends.end(), slot_ends.begin());
-        by_cell.resize(static_cast<std::size_t>(total));
-        for (std::size_t index = 0; index < covers.size(); ++index)
-            for_each_slot(covers[index], [&](std::size_t slot) { by_cell[slot_ends[slot]++] = &triangles[index]; });
-        // Each slot's end is now where its triangles end.
-        std::uint32_t begin = 0;
-        for (std::size_t slot = 0; slot + 1 < slot_ends.size(); ++slot) {
-            const std::uint32_t end = slot_ends[slot];
-            if (end == begin) continue;
-            const auto column = static_cast<std::int64_t>(slot) / depth;
-            const IVec2 cell(all.min.x + column, all.min.y + static_cast<std::int64_t>(slot) - column * depth);
-            runs.emplace_back(cell, Run{{}, std::span(by_cell).subspan(begin, end - begin), {}});
-            begin = end;
+            // The order of a body's runs tells nothing: each names a cell of its own.
+            runs[run] = std::move(runs.back());
+            runs.pop_back();
+            run_lists[run] = std::move(run_lists.back());
+            run_lists.pop_back();
         }
+        by_cell = {};
         measure();
+    }
+
+    /// A body that moves keeps its covers and bounds, and the triangles of each of its runs in a list of their own,
+    /// which the runs show from the first `refile_crossed` on: until then, the world's cells know them by where they
+    /// point. Its runs are not grouped: it would measure them every time.
+    void start_moving() {
+        placed_bounds.resize(triangles.size());
+        covers.resize(triangles.size());
+        std::ranges::transform(triangles, covers.begin(), [](const Triangle& placed) { return cover_of(placed); });
+        run_lists.clear();
+        for (auto& [cell, run] : runs) {
+            run_lists.emplace_back(run.triangles.begin(), run.triangles.end());
+            run.groups = {};
+        }
+        group_bounds.clear();
+    }
+
+    /// The index of the run under `cell`, added if there is none.
+    std::size_t run_at(IVec2 cell) {
+        const auto found = std::ranges::find(runs, cell, &std::pair<IVec2, Run>::first);
+        if (found != runs.end()) return static_cast<std::size_t>(found - runs.begin());
+        runs.emplace_back(cell, Run{});
+        run_lists.emplace_back();
+        return runs.size() - 1;
     }
 
     void group_by_cell(std::span<const Filing> filings, bool grouped) {
@@ -400,11 +412,29 @@ struct WorldCollision::Body {
         const Triangle* first = triangles.data();
         for (auto& [cell, run] : runs) {
             Aabb box;
+#if defined(__SSE2__)
+            // `glm::min(x, y)` is `_mm_min_ps(y, x)`, as in `Placer`. Each box is read as its first four floats and as
+            // its last four, which stay within it: the least corner in the first three lanes of `least`, the greatest
+            // in the last three of `most`.
+            static_assert(sizeof(Aabb) == 6 * sizeof(float));
+            __m128 least = _mm_set1_ps(infinity);
+            __m128 most = _mm_set1_ps(-infinity);
+            for (const Triangle* triangle : run.triangles) {
+                const float* own = &placed_bounds[static_cast<std::size_t>(triangle - first)].min.x;
+                least = _mm_min_ps(_mm_loadu_ps(own), least);
+                most = _mm_max_ps(_mm_loadu_ps(own + 2), most);
+            }
+            float ends[8];
+            _mm_storeu_ps(ends, least);
+            _mm_storeu_ps(ends + 4, most);
+            box = {Vec3(ends[0], ends[1], ends[2]), Vec3(ends[5], ends[6], ends[7])};
+#else
             for (const Triangle* triangle : run.triangles) {
                 const Aabb& own = placed_bounds[static_cast<std::size_t>(triangle - first)];
                 box.min = glm::min(box.min, own.min);
                 box.max = glm::max(box.max, own.max);
             }
+#endif
             run.bounds = with_tolerance(box);
             bounds.extend(run.bounds);
         }
@@ -417,8 +447,10 @@ struct WorldCollision::Body {
     /// The bounds of each triangle and the cells under it, once it has moved.
     std::vector<Aabb> placed_bounds;
     std::vector<CellRect> covers;
-    /// Room for `regroup`'s counts, kept between frames.
-    std::vector<std::uint32_t> slot_ends;
+    /// Once it has moved, the triangles of each run, which `Run::triangles` then shows.
+    std::vector<std::vector<const Triangle*>> run_lists;
+    /// The triangles that the last `place_again` found under other cells, with the cells they were under before.
+    std::vector<std::pair<std::uint32_t, CellRect>> crossed;
     Aabb bounds;
 };
 
@@ -454,7 +486,7 @@ bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> tria
     if (*other_cells) {
         // Taken out of its old cells while its runs still point at them, and entered again.
         unfile(body);
-        body.regroup();
+        body.refile_crossed();
         file(body);
         return true;
     }

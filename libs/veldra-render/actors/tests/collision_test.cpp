@@ -229,6 +229,45 @@ TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldP
     EXPECT_NEAR(collision_ground_height(moved, -7.2f, 1.5f, 5, 4).value_or(0), 3.3f, 1e-5f);
 }
 
+TEST(Collision, AColliderOfManyTrianglesMovedBySmallStepsIsFiledAsIfEnteredAnew) {
+    // A platform of small tiles, on a slope, so that each step takes a few of them across the edges of cells while
+    // most stay under theirs; now and then it turns, which moves many.
+    std::vector<Triangle> tiles;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            const Vec3 corner(static_cast<float>(column) * 0.7f - 4, static_cast<float>(row) * 0.05f,
+                              static_cast<float>(row) * 0.7f - 4);
+            tiles.push_back({corner, corner + Vec3(0.7f, 0, 0), corner + Vec3(0, 0.05f, 0.7f)});
+            tiles.push_back(
+                {corner + Vec3(0.7f, 0, 0), corner + Vec3(0.7f, 0.05f, 0.7f), corner + Vec3(0, 0.05f, 0.7f)});
+        }
+    }
+    WorldCollision moved, entered;
+    for (WorldCollision* collision : {&moved, &entered}) {
+        collision->insert(first, std::array{floor_at(0)});
+        collision->insert(second, tiles, Transform::from_xyz(0, 2, 0).matrix());
+        collision->insert({3, 1}, std::array{floor_at(8)});
+    }
+    Xorshift32 random{11};
+    Vec3 place(0, 2, 0);
+    float angle = 0;
+    for (int step = 0; step < 300; ++step) {
+        place += Vec3(random.signed_unit() * 0.3f, random.signed_unit() * 0.05f, random.signed_unit() * 0.3f);
+        if (step % 40 == 39) angle += 0.4f;
+        const Mat4 matrix = Transform::from_translation(place).with_rotation(rotation_y(angle)).matrix();
+        const Triangle* before = moved.triangles_of(second).data();
+        moved.insert(second, tiles, matrix);
+        entered.remove(second);
+        entered.insert(second, tiles, matrix);
+        ASSERT_EQ(moved.triangles_of(second).data(), before) << step;
+        ASSERT_EQ(filed(moved, second), filed(entered, second)) << step;
+        const Vec3 probe = place + Vec3(random.signed_unit(), 1, random.signed_unit()) * 3.0f;
+        ASSERT_EQ(collision_ground_height(moved, probe.x, probe.z, probe.y + 2, 6),
+                  collision_ground_height(entered, probe.x, probe.z, probe.y + 2, 6))
+            << step;
+    }
+}
+
 TEST(Collision, CellsAreTheFloorOfEveryCoordinate) {
     std::vector<float> values{0.0f,    -0.0f,    0.5f, -0.5f, 4.0f,     -4.0f,     0x1p24f + 2, -0x1p24f - 2,
                               0x1p30f, -0x1p30f, 3e9f, -3e9f, infinity, -infinity, NAN};
