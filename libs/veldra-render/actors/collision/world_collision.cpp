@@ -3,6 +3,8 @@
 #include "veldra-formats/adt/grid.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -89,15 +91,34 @@ public:
     /// What `place` found of a triangle.
     enum class Placing : std::uint8_t { Unfit, SameCells, OtherCells };
 
-    /// Writes the placed triangle and its bounds, and the cells under it in place of `cover` if they differ; nothing
-    /// is written to `cover` if it is not fit to file.
-    Placing place(const Triangle& model, Triangle& placed, Aabb& bounds, CellRect& cover) const {
+#if defined(__SSE2__)
+    /// A corner placed in the world, in the first three lanes.
+    struct Corner {
+        __m128 lanes;
+    };
+    /// `matrix * Vec4(point, 1)`: glm sums the columns' products pairwise, and the last one is multiplied by 1.
+    Corner corner(Vec3 point) const {
+        const __m128 first =
+            _mm_add_ps(_mm_mul_ps(columns_[0], _mm_set1_ps(point.x)), _mm_mul_ps(columns_[1], _mm_set1_ps(point.y)));
+        const __m128 second = _mm_add_ps(_mm_mul_ps(columns_[2], _mm_set1_ps(point.z)), columns_[3]);
+        return {_mm_add_ps(first, second)};
+    }
+#else
+    struct Corner {
+        Vec3 point;
+    };
+    Corner corner(Vec3 point) const { return {transform_point(matrix_, point)}; }
+#endif
+
+    /// Writes the triangle of the placed corners and its bounds, and the cells under it in place of `cover` if they
+    /// differ; nothing is written to `cover` if it is not fit to file.
+    Placing place(Corner first, Corner second, Corner third, Triangle& placed, Aabb& bounds, CellRect& cover) const {
 #if defined(__SSE2__)
         static_assert(sizeof(Triangle) == 9 * sizeof(float) && sizeof(Aabb) == 6 * sizeof(float));
         static_assert(sizeof(CellRect) == 4 * sizeof(std::int32_t));
-        const __m128 a = point(model.a);
-        const __m128 b = point(model.b);
-        const __m128 c = point(model.c);
+        const __m128 a = first.lanes;
+        const __m128 b = second.lanes;
+        const __m128 c = third.lanes;
         // `glm::min(x, y)` is `y < x ? y : x`, which `_mm_min_ps(y, x)` is; likewise for the greatest.
         const __m128 least = _mm_min_ps(c, _mm_min_ps(b, a));
         const __m128 most = _mm_max_ps(c, _mm_max_ps(b, a));
@@ -114,7 +135,7 @@ public:
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&cover), cells);
         return Placing::OtherCells;
 #else
-        placed = model.transformed(matrix_);
+        placed = {first.point, second.point, third.point};
         bounds = placed.bounds();
         if (!is_fit_to_file(placed, bounds)) return Placing::Unfit;
         const CellRect cells = cover_of(bounds);
@@ -126,14 +147,6 @@ public:
 
 private:
 #if defined(__SSE2__)
-    /// `matrix * Vec4(point, 1)`: glm sums the columns' products pairwise, and the last one is multiplied by 1.
-    __m128 point(Vec3 point) const {
-        const __m128 first =
-            _mm_add_ps(_mm_mul_ps(columns_[0], _mm_set1_ps(point.x)), _mm_mul_ps(columns_[1], _mm_set1_ps(point.y)));
-        const __m128 second = _mm_add_ps(_mm_mul_ps(columns_[2], _mm_set1_ps(point.z)), columns_[3]);
-        return _mm_add_ps(first, second);
-    }
-
     static void store_three(float* to, __m128 lanes) {
         _mm_storel_pi(reinterpret_cast<__m64*>(to), lanes);
         _mm_store_ss(to + 2, _mm_movehl_ps(lanes, lanes));
@@ -286,17 +299,44 @@ struct WorldCollision::Body {
     [[gnu::flatten]] std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
         if (model.size() != triangles.size()) return std::nullopt;
         if (covers.empty()) start_moving();
+        know_corners(model);
         crossed.clear();
         const Placer placer(to_world);
+        placed_corners.resize(model_corners.size());
+        for (std::size_t index = 0; index < model_corners.size(); ++index)
+            placed_corners[index] = placer.corner(model_corners[index]);
         for (std::size_t index = 0; index < model.size(); ++index) {
             const CellRect before = covers[index];
-            switch (placer.place(model[index], triangles[index], placed_bounds[index], covers[index])) {
+            const std::uint32_t* corner = &corner_indices[3 * index];
+            switch (placer.place(placed_corners[corner[0]], placed_corners[corner[1]], placed_corners[corner[2]],
+                                 triangles[index], placed_bounds[index], covers[index])) {
             case Placer::Placing::Unfit: return std::nullopt;
             case Placer::Placing::SameCells: break;
             case Placer::Placing::OtherCells: crossed.push_back({static_cast<std::uint32_t>(index), before}); break;
             }
         }
         return !crossed.empty();
+    }
+
+    /// Finds the model's distinct corners, unless it is the model of the last time: triangles share most of their
+    /// corners, and each is placed once. Corners are told apart by their bits, so that each is placed as the
+    /// triangles' own would be.
+    void know_corners(std::span<const Triangle> model) {
+        const std::size_t bytes = model.size_bytes();
+        if (known_model.size() == model.size() && std::memcmp(known_model.data(), model.data(), bytes) == 0) return;
+        known_model.assign(model.begin(), model.end());
+        model_corners.clear();
+        corner_indices.clear();
+        HashMap<std::array<std::uint32_t, 3>, std::uint32_t> seen;
+        for (const Triangle& triangle : model) {
+            for (const Vec3& point : {triangle.a, triangle.b, triangle.c}) {
+                const std::array bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                                      std::bit_cast<std::uint32_t>(point.z)};
+                const auto [at, fresh] = seen.try_emplace(bits, static_cast<std::uint32_t>(model_corners.size()));
+                if (fresh) model_corners.push_back(point);
+                corner_indices.push_back(at->second);
+            }
+        }
     }
 
     /// Moves the triangles that `place_again` found under other cells from the runs of their old cells into those of
@@ -449,6 +489,12 @@ struct WorldCollision::Body {
     std::vector<CellRect> covers;
     /// Once it has moved, the triangles of each run, which `Run::triangles` then shows.
     std::vector<std::vector<const Triangle*>> run_lists;
+    /// The model that the corners below are of, its distinct corners, and three of them for each triangle.
+    std::vector<Triangle> known_model;
+    std::vector<Vec3> model_corners;
+    std::vector<std::uint32_t> corner_indices;
+    /// Room for the corners placed, kept between frames.
+    std::vector<Placer::Corner> placed_corners;
     /// The triangles that the last `place_again` found under other cells, with the cells they were under before.
     std::vector<std::pair<std::uint32_t, CellRect>> crossed;
     Aabb bounds;
