@@ -305,11 +305,18 @@ struct WorldCollision::Body {
         placed_corners.resize(model_corners.size());
         for (std::size_t index = 0; index < model_corners.size(); ++index)
             placed_corners[index] = placer.corner(model_corners[index]);
-        for (std::size_t index = 0; index < model.size(); ++index) {
-            const CellRect before = covers[index];
-            const std::uint32_t* corner = &corner_indices[3 * index];
-            switch (placer.place(placed_corners[corner[0]], placed_corners[corner[1]], placed_corners[corner[2]],
-                                 triangles[index], placed_bounds[index], covers[index])) {
+        // Through pointers of its own, which the stores of the loop cannot move: the members would be read anew for
+        // every triangle.
+        const Placer::Corner* const placed = placed_corners.data();
+        const std::uint32_t* corner = corner_indices.data();
+        Triangle* const triangle = triangles.data();
+        Aabb* const boxes = placed_bounds.data();
+        CellRect* const cover = covers.data();
+        const std::size_t count = model.size();
+        for (std::size_t index = 0; index < count; ++index, corner += 3) {
+            const CellRect before = cover[index];
+            switch (placer.place(placed[corner[0]], placed[corner[1]], placed[corner[2]], triangle[index], boxes[index],
+                                 cover[index])) {
             case Placer::Placing::Unfit: return std::nullopt;
             case Placer::Placing::SameCells: break;
             case Placer::Placing::OtherCells: crossed.push_back({static_cast<std::uint32_t>(index), before}); break;
