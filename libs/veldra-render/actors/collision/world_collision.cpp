@@ -223,9 +223,11 @@ public:
     explicit NearTest(const Aabb& box) : least_(lanes(box.min)), most_(lanes(box.max)) {}
 
     bool may_touch(const Triangle& triangle) const {
-        const __m128 a = lanes(triangle.a);
-        const __m128 b = lanes(triangle.b);
-        const __m128 c = lanes(triangle.c);
+        // Each corner in the first three lanes, read whole from within the triangle; the fourth lane is not judged.
+        const __m128 a = _mm_loadu_ps(&triangle.a.x);
+        const __m128 b = _mm_loadu_ps(&triangle.b.x);
+        const __m128 before_c = _mm_loadu_ps(&triangle.b.z);
+        const __m128 c = _mm_shuffle_ps(before_c, before_c, _MM_SHUFFLE(0, 3, 2, 1));
         // As in `Placer`: `_mm_min_ps(y, x)` is `glm::min(x, y)`.
         const __m128 least = _mm_min_ps(c, _mm_min_ps(b, a));
         const __m128 most = _mm_max_ps(c, _mm_max_ps(b, a));
