@@ -4,8 +4,6 @@ namespace veldra::render {
 namespace {
 
 constexpr float least_determinant = 1e-8f;
-/// In barycentric weight.
-constexpr float edge_tolerance = 0.002f;
 /// Of the normal's y. Between the two a slope can be stood on, but not walked up.
 constexpr float least_walkable_upness = 0.5f;
 constexpr float most_wall_upness = 0.7f;
@@ -40,21 +38,22 @@ bool is_walkable(const Triangle& triangle) {
     return normal && std::abs(normal->y) > least_walkable_upness;
 }
 
+std::optional<Footing> Footing::of(const Triangle& triangle) {
+    Footing footing;
+    footing.to_a_ = xz(triangle.a - triangle.c);
+    footing.to_b_ = xz(triangle.b - triangle.c);
+    footing.determinant_ = perp_dot(footing.to_a_, footing.to_b_);
+    if (std::abs(footing.determinant_) < least_determinant) return std::nullopt;
+    footing.corner_ = xz(triangle.c);
+    footing.corner_height_ = triangle.c.y;
+    footing.rise_to_a_ = triangle.a.y - triangle.c.y;
+    footing.rise_to_b_ = triangle.b.y - triangle.c.y;
+    return footing;
+}
+
 std::optional<float> height_over(const Triangle& triangle, Vec2 point) {
-    const Vec2 to_a = xz(triangle.a - triangle.c);
-    const Vec2 to_b = xz(triangle.b - triangle.c);
-    const float determinant = perp_dot(to_a, to_b);
-    if (std::abs(determinant) < least_determinant) return std::nullopt;
-
-    const Vec2 offset = point - xz(triangle.c);
-    const float weight_a = perp_dot(offset, to_b) / determinant;
-    const float weight_b = perp_dot(to_a, offset) / determinant;
-    const float weight_c = 1.0f - weight_a - weight_b;
-    if (!(weight_a >= -edge_tolerance && weight_b >= -edge_tolerance && weight_c >= -edge_tolerance))
-        return std::nullopt;
-
-    // Summed from one corner, so that a level floor has exactly one height.
-    return triangle.c.y + weight_a * (triangle.a.y - triangle.c.y) + weight_b * (triangle.b.y - triangle.c.y);
+    const auto footing = Footing::of(triangle);
+    return footing ? footing->height_at(point) : std::nullopt;
 }
 
 std::optional<float> walkable_height(const Triangle& triangle, Vec2 point) {

@@ -33,6 +33,38 @@ bool is_walkable(const Triangle& triangle);
 /// The height of the triangle over a ground point. A hair's breadth beyond the edges counts, which closes seams.
 std::optional<float> height_over(const Triangle& triangle, Vec2 point);
 
+/// A triangle seen from above, for its heights over several ground points: `height_over` for each, with what does not
+/// depend on the point worked out once.
+class Footing {
+public:
+    /// In barycentric weight.
+    static constexpr float edge_tolerance = 0.002f;
+
+    /// Nothing for a triangle that covers no ground, standing upright or degenerate.
+    static std::optional<Footing> of(const Triangle& triangle);
+
+    std::optional<float> height_at(Vec2 point) const {
+        const Vec2 offset = point - corner_;
+        const float weight_a = perp_dot(offset, to_b_) / determinant_;
+        const float weight_b = perp_dot(to_a_, offset) / determinant_;
+        const float weight_c = 1.0f - weight_a - weight_b;
+        if (!(weight_a >= -edge_tolerance && weight_b >= -edge_tolerance && weight_c >= -edge_tolerance))
+            return std::nullopt;
+        // Summed from one corner, so that a level floor has exactly one height.
+        return corner_height_ + weight_a * rise_to_a_ + weight_b * rise_to_b_;
+    }
+
+private:
+    /// From the third corner, on the ground, to the other two.
+    Vec2 corner_;
+    Vec2 to_a_;
+    Vec2 to_b_;
+    float determinant_ = 0.0f;
+    float corner_height_ = 0.0f;
+    float rise_to_a_ = 0.0f;
+    float rise_to_b_ = 0.0f;
+};
+
 /// `height_over` for a walkable triangle.
 std::optional<float> walkable_height(const Triangle& triangle, Vec2 point);
 

@@ -647,8 +647,10 @@ std::optional<float> collision_ground_height(const WorldCollision& collision, fl
     std::optional<float> highest;
     visit_near(collision, band, [&](const Triangle& triangle) {
         if (!is_walkable(triangle)) return false;
+        const auto footing = Footing::of(triangle);
+        if (!footing) return false;
         for (const Vec2& offset : offsets) {
-            const auto height = height_over(triangle, center + offset);
+            const auto height = footing->height_at(center + offset);
             if (!height || *height > top || *height < band.min.y) continue;
             // Whatever lies lower no longer matters.
             band.min.y = *height;
