@@ -1,7 +1,5 @@
 #include "veldra-engine/ui/canvas.hpp"
 
-#include <span>
-
 namespace veldra::ui {
 namespace {
 
@@ -46,9 +44,17 @@ void Canvas::begin(Vec2 size) {
     cells_.assign(static_cast<std::size_t>(grid_size_.x) * static_cast<std::size_t>(grid_size_.y), 0);
 }
 
-void Canvas::enter(const ComputedNode& node) {
+void Canvas::enter(const ComputedNode& node, std::vector<CanvasPiece>& pieces) {
     node_ = &node;
+    pieces_ = &pieces;
     upright_ = node.is_upright();
+}
+
+void Canvas::place(std::span<const CanvasPiece> pieces) {
+    for (const CanvasPiece& piece : pieces) {
+        batch_of_quad_.push_back(batch_for(piece.on_target, piece.shading, piece.texture));
+        quads_.push_back(piece.quad);
+    }
 }
 
 Canvas::Brush Canvas::brush_for(const RoundedBox& box, Vec4 color) const {
@@ -155,10 +161,9 @@ void Canvas::draw(const Brush& brush, Rect area, UiShading shading) {
     if (area.empty() || on_target.empty()) return;
     if (upright_) area = moved(on_target, -node_->center);
 
-    static const Handle<Image> no_texture;
-    batch_of_quad_.push_back(batch_for(on_target, shading, brush.texture ? *brush.texture : no_texture));
-    quads_.push_back(brush.quad);
-    quads_.back().area = {area.min - brush.origin, area.max - brush.origin};
+    CanvasPiece& piece = pieces_->emplace_back(brush.quad, on_target, shading);
+    if (brush.texture) piece.texture = *brush.texture;
+    piece.quad.area = {area.min - brush.origin, area.max - brush.origin};
 }
 
 std::uint32_t Canvas::batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture) {

@@ -4,6 +4,7 @@
 #include "veldra-engine/ui/draw_list.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace veldra::ui {
@@ -24,16 +25,29 @@ struct TextureMapping {
     bool radial = false;
 };
 
+/// One quad as a node paints it, before it joins a batch.
+struct CanvasPiece {
+    UiQuad quad;
+    /// The pixels of the target that it may touch.
+    Rect on_target;
+    UiShading shading;
+    /// Empty where the shading samples nothing.
+    Handle<Image> texture;
+};
+
 /// Turns shapes into the quads of a draw list, sparing fragments and draws.
 ///
 /// Boxes are cut into pieces, so that only corners pay for anti-aliasing and the hollow of a border costs nothing.
-/// A quad joins an earlier batch of its kind whenever nothing painted since lies under it.
+/// A node's shapes become pieces, which depend on nothing but the node, so that a node that has not changed can hand
+/// in those of an earlier picture. A piece joins an earlier batch of its kind whenever nothing since lies under it.
 class Canvas {
 public:
     /// Starts an empty picture of this size.
     void begin(Vec2 size);
-    /// What follows is placed, turned and clipped like this node.
-    void enter(const ComputedNode& node);
+    /// The shapes that follow are placed, turned and clipped like this node, and their pieces go to `pieces`.
+    void enter(const ComputedNode& node, std::vector<CanvasPiece>& pieces);
+    /// Adds pieces to the picture, on top of all before them.
+    void place(std::span<const CanvasPiece> pieces);
 
     // Colours are linear and premultiplied.
     void fill(const RoundedBox& box, Vec4 color);
@@ -68,6 +82,7 @@ private:
     std::uint32_t batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture);
 
     const ComputedNode* node_ = nullptr;
+    std::vector<CanvasPiece>* pieces_ = nullptr;
     bool upright_ = true;
     std::vector<UiQuad> quads_;
     std::vector<std::uint32_t> batch_of_quad_;

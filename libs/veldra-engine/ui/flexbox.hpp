@@ -67,6 +67,8 @@ struct Placement {
     glm::vec2 content_size{0.0f}; ///< How far children and padding reach from the inside of the border.
     Sides border;
     Sides padding;
+
+    bool operator==(const Placement&) const = default;
 };
 
 using BoxId = std::uint32_t;

@@ -40,8 +40,10 @@ AtlasGlyph GlyphAtlas::find(Assets<Image>& images, const FontFace& face, std::ui
     return glyphs_[key] = add(images, face.draw(glyph, key.size_steps * size_step, key.shift_steps * shift_step));
 }
 
-void GlyphAtlas::trim() {
-    if (pages_.size() > most_pages) *this = {};
+bool GlyphAtlas::trim() {
+    if (pages_.size() <= most_pages) return false;
+    *this = {};
+    return true;
 }
 
 AtlasGlyph GlyphAtlas::add(Assets<Image>& images, const GlyphBitmap& bitmap) {

@@ -30,8 +30,9 @@ public:
 
     const Handle<Image>& page(std::uint32_t index) const { return pages_[index]; }
 
-    /// Starts afresh once texts of ever new sizes have filled too many pages. Call it between two paintings.
-    void trim();
+    /// Starts afresh once texts of ever new sizes have filled too many pages, and says whether it did. Call it between
+    /// two paintings.
+    bool trim();
 
 private:
     struct Key {

@@ -125,6 +125,7 @@ NodeId NodeTree::append(Entity entity, std::uint64_t spawn_number, NodeId parent
     node.spawn_number = spawn_number;
     node.parent = parent;
     node.root = root;
+    revise(node);
     node.style = state.style;
     node.visibility = state.visibility;
     node.scroll = state.scroll;
@@ -146,7 +147,7 @@ void NodeTree::update(NodeId id, const NodeState& state) {
     const bool restyled = node.style != state.style;
     bool replaced = !placed_alike(node.style, state.style);
     if (restyled) {
-        needs_paint_ = true;
+        revise(node);
         node.style = state.style;
     }
     if (resized || restyled) {
@@ -166,8 +167,9 @@ bool NodeTree::update_content(Node& node, const NodeState& state) {
     const bool same_text = state.text ? node.text && measures_alike(*node.text, *state.text) : !node.text;
     const bool resized = !same_text || source_size != node.source_size;
 
-    needs_paint_ |= assign_if_different(node.text, state.text);
-    needs_paint_ |= assign_if_different(node.image, state.image) || node.picture_size != state.picture_size;
+    const bool new_text = assign_if_different(node.text, state.text);
+    const bool new_image = assign_if_different(node.image, state.image) || node.picture_size != state.picture_size;
+    if (new_text || new_image) revise(node);
     node.picture_size = state.picture_size;
     node.source_size = source_size;
     if (!resized) return false;
@@ -180,6 +182,11 @@ bool NodeTree::update_content(Node& node, const NodeState& state) {
         node.content = std::make_unique<PictureContent>(source_size.x * scale);
     }
     return true;
+}
+
+void NodeTree::revise(Node& node) {
+    needs_paint_ = true;
+    node.revision = ++last_revision_;
 }
 
 flex::BoxStyle NodeTree::box_style(const Node& node) const {

@@ -54,6 +54,9 @@ inline constexpr NodeId no_node = flex::no_box;
 struct Node {
     Entity entity;
     std::uint64_t spawn_number = 0;
+    /// Rises whenever the style, the text or the image is taken over anew. No two nodes of a tree share one, even
+    /// after it has been built again, so that what was painted for one revision is that node's as it is.
+    std::uint64_t revision = 0;
     NodeId parent = no_node;
     /// One past the last node below this one.
     NodeId end = 0;
@@ -117,6 +120,8 @@ public:
 
 private:
     bool update_content(Node& node, const NodeState& state);
+    /// Notes that painting reads something new of the node.
+    void revise(Node& node);
     flex::BoxStyle box_style(const Node& node) const;
     void place(NodeId id);
     void stack();
@@ -138,6 +143,7 @@ private:
     std::vector<std::pair<NodeId, NodeId>> placed_;
     bool needs_layout_ = false;
     bool needs_paint_ = false;
+    std::uint64_t last_revision_ = 0;
 };
 
 } // namespace veldra::ui

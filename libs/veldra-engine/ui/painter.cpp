@@ -98,7 +98,9 @@ float share_before(TextAlign align) {
 } // namespace
 
 void Painter::paint(const NodeTree& tree, Assets<Image>& images, UiDrawLists& lists) {
-    atlas_.trim();
+    // The glyphs that earlier pictures show are gone.
+    if (atlas_.trim()) painted_.clear();
+    painted_.resize(tree.nodes().size());
     std::vector<Entity> cameras;
     for (const Root& root : tree.roots()) {
         const Entity camera = root.surface.camera;
@@ -130,25 +132,55 @@ void Painter::paint_surface(const NodeTree& tree, const Surface& surface, Assets
 
     canvas_.begin(surface.size);
     for (const NodeId id : seen)
-        paint_node(tree, id, images);
+        canvas_.place(pieces_of(tree, id, images));
     canvas_.finish(list);
 }
 
-void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images) {
+std::span<const CanvasPiece> Painter::pieces_of(const NodeTree& tree, NodeId id, Assets<Image>& images) {
+    Painted& painted = painted_[id];
+    if (!is_painted_as(painted, tree, id, images)) paint_node(tree, id, images, painted);
+    return painted.pieces;
+}
+
+bool Painter::is_painted_as(const Painted& painted, const NodeTree& tree, NodeId id, Assets<Image>& images) {
+    const Node& node = tree.nodes()[id];
+    const Image* picture = node.image ? images.get(node.image->image) : nullptr;
+    const bool same = painted.revision == node.revision && painted.computed == node.computed &&
+                      painted.origin == node.origin && painted.resting_center == node.resting_center &&
+                      painted.placement == tree.placement(id) &&
+                      painted.picture_size == (picture ? picture->size() : UVec2(0)) &&
+                      painted.picture_is_target == (picture && picture->is_render_target);
+    if (!same) return false;
+    // The ramps that its gradients showed must still be theirs, and stay in use.
+    for (std::size_t index = 0; index < painted.ramps.size(); ++index) {
+        if (ramp(node.style.gradients[index].stops, images) != painted.ramps[index]) return false;
+    }
+    return true;
+}
+
+void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images, Painted& painted) {
     const Node& node = tree.nodes()[id];
     const Style& style = node.style;
     const float scale = tree.surface(node).scale;
     const RoundedBox box{Rect::from_center(Vec2(0.0f), node.computed.size), node.computed.radii};
-    canvas_.enter(node.computed);
+    const Image* picture = node.image ? images.get(node.image->image) : nullptr;
+    painted.revision = node.revision;
+    painted.computed = node.computed;
+    painted.placement = tree.placement(id);
+    painted.origin = node.origin;
+    painted.resting_center = node.resting_center;
+    painted.picture_size = picture ? picture->size() : UVec2(0);
+    painted.picture_is_target = picture && picture->is_render_target;
+    painted.ramps.clear();
+    painted.pieces.clear();
+    canvas_.enter(node.computed, painted.pieces);
 
     if (!box.rect.empty()) {
         if (style.shadow.color.a > 0.0f) paint_shadow(canvas_, style, box, scale);
         if (style.fill.a > 0.0f) canvas_.fill(box, premultiplied(style.fill));
         for (const Gradient& gradient : style.gradients)
-            paint_gradient(gradient, box, images);
-        if (node.image && node.image->tint.a > 0.0f) {
-            if (const Image* picture = images.get(node.image->image)) paint_image(canvas_, node, *picture);
-        }
+            paint_gradient(gradient, painted.ramps.emplace_back(ramp(gradient.stops, images)), box);
+        if (node.image && node.image->tint.a > 0.0f && picture) paint_image(canvas_, node, *picture);
         if (style.border_color.a > 0.0f && node.computed.border != Vec4(0.0f)) {
             canvas_.border(box, node.computed.border, premultiplied(style.border_color));
         }
@@ -173,8 +205,7 @@ void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images)
     }
 }
 
-void Painter::paint_gradient(const Gradient& gradient, const RoundedBox& box, Assets<Image>& images) {
-    const Handle<Image>& colors = ramp(gradient.stops, images);
+void Painter::paint_gradient(const Gradient& gradient, const Handle<Image>& colors, const RoundedBox& box) {
     const Vec2 size = box.rect.size();
     if (gradient.shape == Gradient::Shape::Radial) {
         const Vec2 per_pixel = 1.0f / glm::max(gradient.radius * size, 1.0f);

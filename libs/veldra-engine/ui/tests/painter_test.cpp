@@ -4,6 +4,7 @@
 #include "veldra-engine/ui/draw_list.hpp"
 #include "veldra-engine/ui/tests/screen_fixture.hpp"
 
+#include <cstring>
 #include <gmock/gmock.h>
 
 namespace veldra {
@@ -98,6 +99,58 @@ TEST_F(UiPainting, PaintsAHoverInTheFrameOfARebuildAndThenRests) {
     world.edit<Style>(node)->width = 10;
     app.update(3);
     EXPECT_EQ(paintings, 1);
+}
+
+/// A screen of texts with shadows, a gradient, a picture and a moving marker, as a race's display has them.
+struct Board {
+    Entity clock;
+    Entity marker;
+    Entity panel;
+
+    static Board build(UiBuilder screen, Handle<Image> picture) {
+        const TextStyle ringed{.size = 24, .shadow = TextShadow{{2, 2}, Color::black, 1}};
+        screen.text("Zeit", ringed);
+        return {.clock = screen.text("0:00.0", ringed, {.width = 160}),
+                .marker =
+                    screen.image(std::move(picture),
+                                 {.absolute = true, .left = 10, .top = 300, .width = 12, .height = 12, .fill = red}),
+                .panel = screen.node({.width = 200,
+                                      .height = 40,
+                                      .radius = 6,
+                                      .gradients = {linear_gradient(to_right, {{red, 0}, {glass, 100}})}})};
+    }
+};
+
+/// The quads and batches must be those of a painting of every node.
+void expect_same_painting(const UiDrawList& painted, const UiDrawList& whole) {
+    ASSERT_EQ(painted.batches.size(), whole.batches.size());
+    for (std::size_t index = 0; index < whole.batches.size(); ++index) {
+        EXPECT_EQ(painted.batches[index].shading, whole.batches[index].shading);
+        EXPECT_EQ(painted.batches[index].texture, whole.batches[index].texture);
+        EXPECT_EQ(painted.batches[index].first, whole.batches[index].first);
+        EXPECT_EQ(painted.batches[index].count, whole.batches[index].count);
+    }
+    ASSERT_EQ(painted.quads.size(), whole.quads.size());
+    EXPECT_EQ(std::memcmp(painted.quads.data(), whole.quads.data(), whole.quads.size() * sizeof(UiQuad)), 0);
+}
+
+TEST_F(UiPainting, RepaintsWhatChangedAsIfAllWerePaintedAnew) {
+    const Handle<Image> picture = world.edit_resource<Assets<Image>>().add(Image::rgba8(2, 2, {}));
+    const UiBuilder screen = root({.direction = FlexDirection::Column, .gap = 8});
+    const Board board = Board::build(screen, picture);
+    frame();
+    // The panel moves with the gap, and changes in nothing else; the marker, which is absolute, stays.
+    world.edit<Style>(screen)->gap = 12;
+    world.edit<Text>(board.clock)->value = "0:01.5";
+    world.edit<ImageNode>(board.marker)->tint = glass;
+    frame();
+    const UiDrawList painted = list();
+    EXPECT_GT(painted.quads.size(), 40u);
+
+    // A new node makes the tree be built again, and every node painted.
+    root({.width = 0, .height = 0});
+    frame();
+    expect_same_painting(painted, list());
 }
 
 TEST_F(UiPainting, PaintsNothingForARunThatShowsNothingButLaysOut) {
