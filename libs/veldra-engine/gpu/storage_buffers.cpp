@@ -22,9 +22,12 @@ void GpuStorageBuffers::refresh() {
         if (bound_size(buffer) != entry.copy->slice.size) {
             entry.copy = create(buffer);
             ++binding_epoch_;
-        } else if (const auto [begin, end] = buffer.take_unsent(); begin < end) {
-            const BufferSlice staged = context_.frame->stage(buffer.bytes().subspan(begin, end - begin));
-            context_.frame->upload(staged, entry.copy->slice.part(begin, staged.size));
+        } else {
+            const DirtyRanges unsent = buffer.take_unsent();
+            for (const auto& [begin, end] : unsent.ranges()) {
+                const BufferSlice staged = context_.frame->stage(buffer.bytes().subspan(begin, end - begin));
+                context_.frame->upload(staged, entry.copy->slice.part(begin, staged.size));
+            }
         }
     });
 }

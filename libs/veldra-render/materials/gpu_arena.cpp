@@ -14,15 +14,15 @@ ArenaBlocks::ArenaBlocks(Assets<StorageBuffer>& buffers, std::string_view label,
     : label_(label),
       capacity_(std::max<std::size_t>(capacity, 1)),
       element_size_(element_size),
-      buffer_(buffers.add(StorageBuffer(capacity_ * element_size))) {}
+      buffer_(buffers.add(StorageBuffer(capacity_ * element_size))),
+      dirty_(storage_write_gap / element_size) {}
 
 void ArenaBlocks::free_block(std::uint32_t start, std::uint32_t size) {
     if (size > 0) free_[size].push_back(start);
 }
 
 void ArenaBlocks::mark_dirty(std::size_t begin, std::size_t end) {
-    if (begin >= end) return;
-    dirty_ = dirty_ ? Range{std::min(dirty_->begin, begin), std::max(dirty_->end, end)} : Range{begin, end};
+    dirty_.add(begin, end);
 }
 
 std::optional<std::uint32_t> ArenaBlocks::take_free_block(std::uint32_t size) {
@@ -34,7 +34,7 @@ std::optional<std::uint32_t> ArenaBlocks::take_free_block(std::uint32_t size) {
 }
 
 void ArenaBlocks::upload_bytes(Assets<StorageBuffer>& buffers, ByteView elements) {
-    if (!dirty_) return;
+    if (dirty_.empty()) return;
     StorageBuffer& target = *buffers.edit(buffer_);
     if (elements.size() > capacity_ * element_size_) {
         while (elements.size() > capacity_ * element_size_)
@@ -42,9 +42,11 @@ void ArenaBlocks::upload_bytes(Assets<StorageBuffer>& buffers, ByteView elements
         target.resize(capacity_ * element_size_);
         logger.info("{}: grown to {} elements (materials bind it anew)", label_, capacity_);
     }
-    const std::size_t offset = dirty_->begin * element_size_;
-    target.write(offset, elements.subspan(offset, (dirty_->end - dirty_->begin) * element_size_));
-    dirty_.reset();
+    for (const auto& [begin, end] : dirty_.ranges()) {
+        const std::size_t offset = begin * element_size_;
+        target.write(offset, elements.subspan(offset, (end - begin) * element_size_));
+    }
+    dirty_.clear();
 }
 
 } // namespace veldra::render

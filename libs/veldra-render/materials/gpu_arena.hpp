@@ -19,12 +19,7 @@ namespace veldra::render {
 class ArenaBlocks {
 public:
     /// A half-open range of elements.
-    struct Range {
-        std::size_t begin = 0;
-        std::size_t end = 0;
-
-        bool operator==(const Range&) const = default;
-    };
+    using Range = DirtyRanges::Range;
 
     /// Keeps the block for a later one of exactly this size. Blocks are neither split nor merged: their owners use
     /// few sizes.
@@ -34,8 +29,8 @@ public:
     const Handle<StorageBuffer>& buffer() const { return buffer_; }
     /// Elements that the buffer holds.
     std::size_t capacity() const { return capacity_; }
-    /// The one range that covers all changes since the last upload.
-    const std::optional<Range>& dirty() const { return dirty_; }
+    /// The one range that covers all changes since the last upload; only the changed parts of it are uploaded.
+    std::optional<Range> dirty() const { return dirty_.covering(); }
 
 protected:
     ArenaBlocks(Assets<StorageBuffer>& buffers, std::string_view label, std::size_t capacity, std::size_t element_size);
@@ -51,7 +46,7 @@ private:
     std::size_t element_size_;
     Handle<StorageBuffer> buffer_;
     HashMap<std::uint32_t, std::vector<std::uint32_t>> free_;
-    std::optional<Range> dirty_;
+    DirtyRanges dirty_;
 };
 
 /// Resource: one storage buffer that many entities share, each owning a block of elements. A mesh finds its block

@@ -182,6 +182,15 @@ TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
     picture = shoot();
     EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green));
     EXPECT_TRUE(looks_like(seen(picture, {0, -3, 0}), green));
+
+    // Writes far apart are sent apart, and each of them arrives.
+    set_bone(edit(bones), 0, {3, 0, 0});
+    set_bone(edit(bones), 999, {0, 3, 0});
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {0, 3, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), Color::black));
+    EXPECT_TRUE(looks_like(seen(picture, {0, -3, 0}), Color::black));
 }
 
 TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {

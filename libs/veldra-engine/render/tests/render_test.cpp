@@ -1,5 +1,6 @@
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
+#include "veldra-engine/render/dirty_ranges.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 
@@ -20,6 +21,30 @@ TEST(Images, MipsAverageInLinearLightAndIgnoreTheColourOfHoles) {
     image.generate_mips();
     EXPECT_EQ(Bytes(image.pixels.begin() + 16, image.pixels.end()), (Bytes{188, 188, 188, 128}));
     EXPECT_EQ((Image{.width = 8, .height = 2, .format = PixelFormat::Bc1}.mip_offset(4)), 16u + 8 + 8 + 8);
+}
+
+TEST(DirtyRanges, JoinWhatMeetsOrComesNearAndKeepTheRestApart) {
+    using Range = DirtyRanges::Range;
+    struct Case {
+        std::vector<Range> added;
+        std::vector<Range> kept;
+    };
+    const Case cases[] = {
+        {{{10, 20}, {40, 50}, {0, 5}}, {{0, 5}, {10, 20}, {40, 50}}},
+        {{{10, 20}, {20, 30}}, {{10, 30}}},
+        {{{10, 20}, {23, 30}}, {{10, 30}}},
+        {{{10, 20}, {24, 30}}, {{10, 20}, {24, 30}}},
+        {{{0, 2}, {10, 12}, {20, 22}, {30, 32}, {11, 21}}, {{0, 2}, {10, 22}, {30, 32}}},
+        {{{40, 50}, {10, 20}, {5, 60}}, {{5, 60}}},
+        {{{10, 20}, {12, 14}, {7, 7}}, {{10, 20}}},
+    };
+    for (const auto& [added, kept] : cases) {
+        DirtyRanges ranges(3);
+        for (const Range& range : added)
+            ranges.add(range.begin, range.end);
+        EXPECT_EQ(std::vector(ranges.ranges().begin(), ranges.ranges().end()), kept) << added.size();
+        EXPECT_EQ(ranges.covering(), (Range{kept.front().begin, kept.back().end}));
+    }
 }
 
 TEST(Screenshots, TellWhetherTheirFileWasWritten) {
