@@ -1,5 +1,6 @@
 #include "veldra-engine/gpu/draw_queue.hpp"
 
+#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 
 #include <bit>
@@ -9,6 +10,9 @@ namespace {
 
 constexpr PassFormat shadow_pass{.depth = depth_format};
 constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
+
+/// Drawables fetched before they are read: as many as are culled while one comes from memory.
+constexpr std::size_t fetch_ahead = 8;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
 /// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last. A finer
@@ -93,7 +97,15 @@ bool DrawQueue::Draw::can_join(const Draw& first) const {
 void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
     clear();
     const Vec3 eye = view.uniforms.position;
-    for (auto [entity, drawable, place] : context_.world.query<Entity, const Drawable, const GlobalTransform>()) {
+    // Thousands of drawables lie scattered over the pages of all entities, and most are only looked at to be culled:
+    // taking their places first lets each be fetched a few steps before it is read.
+    candidates_.clear();
+    for (auto [entity, drawable, place] : context_.world.query<Entity, const Drawable, const GlobalTransform>())
+        candidates_.push_back({entity, &drawable, &place});
+    for (std::size_t index = 0; index < candidates_.size(); ++index) {
+        if (index + fetch_ahead < candidates_.size()) prefetch_into_cache(candidates_[index + fetch_ahead].drawable);
+        const auto [entity, found, place] = candidates_[index];
+        const Drawable& drawable = *found;
         if (!drawable.material_kind || !is_in_view(drawable, view.layers, view.frustum)) continue;
         const GpuMesh* mesh = meshes_.find(drawable.mesh);
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
@@ -110,7 +122,7 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
                                                            context_.world.spawn_number(entity), count_of(draws_)}
                                                     : Rank{opaque_rank(drawable, eye, bias, pipeline->number()),
                                                            batch_rank(drawable, *material), count_of(draws_)});
-        draws_.push_back({mesh, material, pipeline, &drawable, &place.matrix(), lights});
+        draws_.push_back({mesh, material, pipeline, &drawable, &place->matrix(), lights});
     }
     sort();
 }

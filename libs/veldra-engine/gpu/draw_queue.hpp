@@ -44,6 +44,13 @@ private:
         bool can_join(const Draw& first) const;
     };
 
+    /// A drawable that the queue looks at, in the order of the world's query.
+    struct Candidate {
+        Entity entity;
+        const Drawable* drawable;
+        const GlobalTransform* place;
+    };
+
     /// Draws go in rising order of (major, minor).
     struct Rank {
         std::uint64_t major;
@@ -61,6 +68,7 @@ private:
     Context& context_;
     GpuMeshes& meshes_;
     GpuMaterials& materials_;
+    std::vector<Candidate> candidates_;
     std::vector<Draw> draws_;
     std::vector<Rank> order_;
 };

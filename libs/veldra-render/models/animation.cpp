@@ -1,5 +1,6 @@
 #include "veldra-render/models/animation.hpp"
 
+#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
@@ -102,14 +103,34 @@ void thaw_still_poses(Query<Entity, Changed<M2Animator>, With<StillPose>> touche
         commands.entity(entity).remove<StillPose>();
 }
 
-void animate_m2(
-    const GameClock& clock, Cameras cameras,
-    Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>> models,
-    BonePalette& palette, Local<std::uint32_t> run, const NothingShown* unseen, Commands commands) {
+using Animated = Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
+
+/// An animator that `animate_m2` advances, as its query gives it.
+struct AnimatedModel {
+    Entity entity;
+    Mut<M2Animator> shared;
+    const GlobalTransform* global;
+    const InheritedVisibility* inherited;
+};
+
+/// Animators fetched before they are advanced. Models lie scattered over the pages of all entities, and advancing one
+/// costs less than the wait for its animator to come from memory.
+constexpr std::size_t fetch_ahead = 8;
+
+void animate_m2(const GameClock& clock, Cameras cameras, Animated models, BonePalette& palette,
+                Local<std::uint32_t> run, Local<std::vector<AnimatedModel>> listed, const NothingShown* unseen,
+                Commands commands) {
     ++*run;
     const Viewers viewers(cameras);
     const Viewer* orbit = viewers.orbit ? &*viewers.orbit : nullptr;
-    for (auto [entity, shared, global, inherited] : models) {
+    listed->clear();
+    for (auto [entity, shared, global, inherited] : models)
+        listed->push_back({entity, shared, &global, inherited});
+    for (std::size_t index = 0; index < listed->size(); ++index) {
+        if (index + fetch_ahead < listed->size())
+            prefetch_into_cache(&*(*listed)[index + fetch_ahead].shared, sizeof(M2Animator));
+        auto [entity, shared, found, inherited] = (*listed)[index];
+        const GlobalTransform& global = *found;
         // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
         if (unseen && shared->posed && !shared->animated && !shared.is_changed()) {
             commands.entity(entity).insert(StillPose{});
