@@ -35,9 +35,17 @@ Image blank_page() {
 AtlasGlyph GlyphAtlas::find(Assets<Image>& images, const FontFace& face, std::uint32_t glyph, float size, float shift) {
     const Key key{&face, glyph, saturate_cast<std::uint16_t>(size / size_step + 0.5f),
                   saturate_cast<std::uint16_t>(size > largest_shifted_size ? 0.0f : shift / shift_step)};
-    if (const AtlasGlyph* found = find_value(glyphs_, key)) return *found;
+    // The map's hash leaves the glyph out of its low bits.
+    const std::size_t mixed = key.glyph ^ std::size_t{key.size_steps} << 3 ^ std::size_t{key.shift_steps} << 6 ^
+                              reinterpret_cast<std::uintptr_t>(key.face) >> 4;
+    Recent& recent = recent_[mixed % recent_count];
+    if (recent.key == key) return recent.glyph;
     if (key.size_steps == 0) return {};
-    return glyphs_[key] = add(images, face.draw(glyph, key.size_steps * size_step, key.shift_steps * shift_step));
+    const AtlasGlyph* found = find_value(glyphs_, key);
+    recent = {key, found ? *found
+                         : glyphs_[key] =
+                               add(images, face.draw(glyph, key.size_steps * size_step, key.shift_steps * shift_step))};
+    return recent.glyph;
 }
 
 bool GlyphAtlas::trim() {

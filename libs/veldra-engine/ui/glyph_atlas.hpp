@@ -4,6 +4,7 @@
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ui/font_face.hpp"
 
+#include <array>
 #include <vector>
 
 namespace veldra {
@@ -58,7 +59,16 @@ private:
     AtlasGlyph add(Assets<Image>& images, const GlyphBitmap& bitmap);
     Shelf& shelf_for(Assets<Image>& images, UVec2 size);
 
+    /// The glyphs found last, in the place that their key's hash gives: a text is painted up to ten times over for its
+    /// shadow, with the same glyphs each time, and these stay in the processor's cache where the map does not.
+    struct Recent {
+        Key key{};
+        AtlasGlyph glyph;
+    };
+    static constexpr std::size_t recent_count = 256;
+
     HashMap<Key, AtlasGlyph> glyphs_;
+    std::array<Recent, recent_count> recent_{};
     std::vector<Shelf> shelves_;
     std::vector<Handle<Image>> pages_;
 };
