@@ -5,13 +5,17 @@
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-engine/render/render_plugin.hpp"
+#include "veldra-engine/render/storage_buffer.hpp"
 #include "veldra-render/materials/liquid_looks.hpp"
 #include "veldra-render/materials/m2_material.hpp"
 #include "veldra-render/materials/materials_plugin.hpp"
+#include "veldra-render/materials/see_through.hpp"
 #include "veldra-render/materials/terrain_material.hpp"
 #include "veldra-render/materials/wmo_material.hpp"
 
+#include <array>
 #include <ctime>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -32,6 +36,15 @@ public:
         world_.spawn(Camera{.multisampling = false, .tone_mapping = false, .dithering = false}, DistanceFog{},
                      Transform::from_xyz(0, 8, 8).looking_at(Vec3(0)));
         world_.spawn(DirectionalLight{}, Transform{}.looking_to({-1, -2, -1}));
+    }
+
+    /// The camera and one figure to keep in sight, behind the camera: each fragment asks whether it hides the figure,
+    /// and none does.
+    Handle<StorageBuffer> figure_in_sight() {
+        const std::array<SeeItem, 2> items{SeeItem{Vec4(0, 8, 8, 1)}, SeeItem{Vec4(0, 1, 20, 1)}};
+        StorageBuffer list(see_item_count * sizeof(SeeItem));
+        list.write(0, raw_bytes(std::span(items)));
+        return add(std::move(list));
     }
 
     Handle<Image> texture() {
@@ -83,6 +96,8 @@ void measure_materials() {
     screen.measure("terrain blended by height, heights in the layers' alpha", terrain);
     screen.measure("water", LiquidMaterial{{.sparkle_strength = 1}, texture()});
     screen.measure("model", M2Material{.textures = {texture()}});
+    screen.measure("model that is cut away in front of figures",
+                   M2Material{.params = {.see_through = 1}, .textures = {texture()}, .see = screen.figure_in_sight()});
     screen.measure("building", WmoMaterial{.base = terrain.base, .texture1 = texture()});
 }
 
