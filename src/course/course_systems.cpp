@@ -113,10 +113,11 @@ std::vector<Entity> with_descendants(const Query<const Children>& children,
 using Teardown = Query<Entity, WithAny<CoursePiece, combat::TrapPart>>;
 
 struct BuildStart {
-    using Params = SystemParams<const WantedCourse&, const BuiltFrom*, const CourseBuild*, const CourseModels*,
-                                const render::TerrainHeights*, const render::WorldCollision*, const PendingCourse*,
-                                const BuiltCourses&, const ClearedModels&, const RealClock&, render::SceneryProgress,
-                                Query<Entity, With<CoursePiece>>, Query<const Children>, Teardown, Commands>;
+    using Params =
+        SystemParams<const WantedCourse&, const BuiltFrom*, const CourseBuild*, const CourseModels*,
+                     const render::TerrainHeights*, const render::WorldCollision*, const PendingCourse*,
+                     const BuiltCourses&, Prebuild&, const ClearedModels&, const RealClock&, render::SceneryProgress,
+                     Query<Entity, With<CoursePiece>>, Query<const Children>, Teardown, Commands>;
 
     const WantedCourse& wanted;
     const BuiltFrom* shown;
@@ -126,6 +127,7 @@ struct BuildStart {
     const render::WorldCollision* collision;
     const PendingCourse* pending;
     const BuiltCourses& cache;
+    Prebuild& prebuild;
     const ClearedModels& cleared;
     const RealClock& clock;
     render::SceneryProgress scenery;
@@ -164,6 +166,13 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
 
     std::optional<Course> cached;
     if (const Course* found = start.cache.find(request)) cached = *found;
+    // A course that is being built ahead is not begun again: its build becomes this one.
+    if (auto ahead = std::ranges::find(start.prebuild.running, request, &std::pair<BuiltFrom, BuildTask>::first);
+        !cached && ahead != start.prebuild.running.end()) {
+        start.commands.insert_resource(CourseBuild{request, std::move(ahead->second)});
+        start.prebuild.running.erase(ahead);
+        return;
+    }
     BuildInputs inputs = build_inputs(request, *start.models, start.heights,
                                       layout_collision(collision, start.cleared, course_entities), start.pending);
     start.commands.insert_resource(CourseBuild{request, start_build(request, std::move(cached), std::move(inputs))});
@@ -236,24 +245,58 @@ struct WeeklyPrebuild {
     bool started = false;
 };
 
-void prebuild_weekly_site(const CourseModels* models, const render::TerrainHeights* heights,
-                          const render::WorldCollision* collision, const ClearedModels& cleared,
-                          render::SceneryProgress scenery, Query<Entity, With<CoursePiece>> pieces,
-                          Query<const Children> children, BuiltCourses& cache, Prebuild& prebuild,
-                          Local<WeeklyPrebuild> state) {
-    if (!models) return;
+struct PrebuildWorld {
+    using Params = SystemParams<const CourseModels*, const render::TerrainHeights*, const render::WorldCollision*,
+                                const ClearedModels&, render::SceneryProgress, Query<Entity, With<CoursePiece>>,
+                                Query<const Children>>;
+
+    const CourseModels* models;
+    const render::TerrainHeights* heights;
+    const render::WorldCollision* collision;
+    const ClearedModels& cleared;
+    render::SceneryProgress scenery;
+    Query<Entity, With<CoursePiece>> pieces;
+    Query<const Children> children;
+
+    /// The same ground that a build for the wanted course would get.
+    BuildTask start(const BuiltFrom& request) const {
+        const render::WorldCollision world = collision ? *collision : render::WorldCollision{};
+        BuildInputs inputs = build_inputs(
+            request, *models, heights, layout_collision(world, cleared, with_descendants(children, pieces)), nullptr);
+        return start_build(request, std::nullopt, std::move(inputs));
+    }
+};
+
+bool is_running(const Prebuild& prebuild, const BuiltFrom& request) {
+    return std::ranges::find(prebuild.running, request, &std::pair<BuiltFrom, BuildTask>::first) !=
+           prebuild.running.end();
+}
+
+/// A course asked for ahead is built once its world has settled. On a rock the buildings keep arriving after that,
+/// which only the wanted course's own build waits out, so a site with a rock is left to it.
+bool may_build_ahead(const BuiltFrom& request, const PrebuildWorld& world, const BuiltCourses& cache,
+                     const Prebuild& prebuild, const WantedCourse& wanted, const CourseBuild* running) {
+    const Site& site = site_row(request.site);
+    if (site.rock || cache.find(request) || is_running(prebuild, request)) return false;
+    // The wanted course has a build of its own.
+    if (wanted.request == request || (running && running->request == request)) return false;
+    return request.form != BuiltFrom::Form::Custom && world_settled(site, world.scenery);
+}
+
+void prebuild_courses(PrebuildWorld world, const CoursesAhead& ahead, const WantedCourse& wanted,
+                      const CourseBuild* running, BuiltCourses& cache, Prebuild& prebuild,
+                      Local<WeeklyPrebuild> state) {
+    if (!world.models) return;
     if (!state->started) {
         const BuiltFrom request = weekly_site_seed(week_number(unix_seconds()));
-        const Site& site = site_row(request.site);
-        if (world_settled(site, scenery) && !cache.find(request)) {
+        if (world_settled(site_row(request.site), world.scenery) && !cache.find(request)) {
             state->started = true;
-            const render::WorldCollision world = collision ? *collision : render::WorldCollision{};
-            BuildInputs inputs =
-                build_inputs(request, *models, heights,
-                             layout_collision(world, cleared, with_descendants(children, pieces)), nullptr);
-            prebuild.running.emplace_back(request, start_build(request, std::nullopt, std::move(inputs)));
+            prebuild.running.emplace_back(request, world.start(request));
         }
     }
+    for (const BuiltFrom& request : ahead.requests)
+        if (may_build_ahead(request, world, cache, prebuild, wanted, running))
+            prebuild.running.emplace_back(request, world.start(request));
     std::erase_if(prebuild.running, [&](auto& entry) {
         auto finished = entry.second.poll();
         if (!finished) return false;
@@ -295,11 +338,11 @@ void BuiltCourses::add(const BuiltFrom& request, const Course& course) {
 }
 
 void CoursePlugin::build(App& app) {
-    app.init_resource<BuiltCourses, ViewLines, Prebuild, ClearedModels>();
+    app.init_resource<BuiltCourses, ViewLines, Prebuild, ClearedModels, CoursesAhead>();
     app.add(Update, group(watch_install));
     app.add(Update,
             chain(course_systems, group(start_course_build).run_if(Condition(may_start_build))).after(watch_install));
-    app.add(Update, group(prebuild_weekly_site).after(watch_install));
+    app.add(Update, group(prebuild_courses).after(watch_install));
     app.add(Update, group(clear_world_models));
     app.add(Update, group(file_course_pieces).after(course_systems));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace halvoria::course {
 
@@ -13,6 +14,14 @@ struct WantedCourse {
     BuiltFrom request{};
 
     bool operator==(const WantedCourse&) const = default;
+};
+
+/// Resource: courses that will be wanted soon. Each is built in the background, once the world around its site has
+/// come to rest, and kept with the built courses, so that the change to it costs no build.
+struct CoursesAhead {
+    std::vector<BuiltFrom> requests{};
+
+    bool operator==(const CoursesAhead&) const = default;
 };
 
 /// Resource: the level that the next `Custom` request is built from. Menu, editor and group races write it, and a

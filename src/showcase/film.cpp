@@ -125,6 +125,18 @@ course::SiteId slot_site(std::size_t slot) {
     return slot == 1 ? course::SiteId::Himmelsleiter : course::SiteId::Kristallsee;
 }
 
+/// The courses of the other empty slots, which can be built while this slot's course stands.
+course::CoursesAhead courses_ahead(const TitleClips& clips, std::size_t slot) {
+    course::CoursesAhead ahead;
+    for (std::size_t other = 0; other < clips.slots.size(); ++other) {
+        const course::BuiltFrom level = course::BuiltFrom::level(slot_site(other));
+        if (clips.slots[other].empty() && slot_site(other) != slot_site(slot) &&
+            std::ranges::find(ahead.requests, level) == ahead.requests.end())
+            ahead.requests.push_back(level);
+    }
+    return ahead;
+}
+
 void dump_frames(const std::vector<Bytes>& frames, std::size_t slot) {
     const auto folder = env_text("HALVORIA_FILM_DUMP");
     if (!folder) return;
@@ -254,6 +266,7 @@ void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle
             keep_clips(*world.install, *clips);
         }
         if (world.aggression->value != 1.0f) world.aggression.edit().value = 1.0f;
+        world.ahead.set(course::CoursesAhead{});
         return;
     }
 
@@ -268,6 +281,7 @@ void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle
         settle->waiting = false;
         return;
     }
+    world.ahead.set(courses_ahead(*clips, slot));
     const float now = world.clock.elapsed();
     if (!scene.new_meshes.empty() || !settle->waiting) {
         settle->waiting = true;

@@ -1,6 +1,7 @@
 #include "showcase/film_plugin.hpp"
 
 #include "course/course.hpp"
+#include "course/wanted_course.hpp"
 #include "race/race_plugin.hpp"
 #include "showcase/film_systems.hpp"
 #include "showcase/loading_flight.hpp"
@@ -9,6 +10,7 @@
 namespace halvoria {
 
 void FilmPlugin::build(App& app) {
+    app.init_resource<course::CoursesAhead>();
     app.add(Startup, group(create_title_clips));
     app.add(Update, group(ui_camera_clear));
     // The race's own systems make a take a real bot race, outside the race's phases.

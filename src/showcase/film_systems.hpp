@@ -41,10 +41,11 @@ using GameCameras = Query<Mut<Camera>, Mut<render::OrbitCamera>>;
 
 /// What the film reads and writes of the game.
 struct FilmWorld {
-    using Params = SystemParams<const GameClock&, const render::Install*, const combat::AbilityList&, const RaceChoice&,
-                                Mut<TitleClips>, Mut<Assets<Image>>, const course::Course*, const course::BuiltFrom*,
-                                Mut<course::WantedCourse>, Mut<race::RaceClock>, Mut<race::Aggression>,
-                                const ShotTarget*, const render::WorldCollision*, const AdapterInfo*, const RunMode&>;
+    using Params =
+        SystemParams<const GameClock&, const render::Install*, const combat::AbilityList&, const RaceChoice&,
+                     Mut<TitleClips>, Mut<Assets<Image>>, const course::Course*, const course::BuiltFrom*,
+                     Mut<course::WantedCourse>, Mut<course::CoursesAhead>, Mut<race::RaceClock>, Mut<race::Aggression>,
+                     const ShotTarget*, const render::WorldCollision*, const AdapterInfo*, const RunMode&>;
     const GameClock& clock;
     const render::Install* install;
     const combat::AbilityList& abilities;
@@ -54,6 +55,8 @@ struct FilmWorld {
     const course::Course* course;
     const course::BuiltFrom* built;
     Mut<course::WantedCourse> wanted;
+    /// The courses of the takes after this one, built while it is filmed.
+    Mut<course::CoursesAhead> ahead;
     Mut<race::RaceClock> race_clock;
     Mut<race::Aggression> aggression;
     const ShotTarget* shot;

@@ -15,7 +15,11 @@
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace halvoria::course {
 namespace {
@@ -132,6 +136,43 @@ TEST(CourseSystems, ALayoutSeesTheWorldAsItWasBeforeAnyCourseStoodInIt) {
     spawn_decoration(*fresh, decoration);
     fresh->update();
     testing::settle_site(*fresh, site);
+    ASSERT_TRUE(course_stands(*fresh));
+    expect_same_course(app->world().resource<Course>(), fresh->world().resource<Course>());
+}
+
+bool is_built_ahead(App& app, const BuiltFrom& request) {
+    return std::ranges::count(app.world().resource<Prebuild>().running, request,
+                              &std::pair<BuiltFrom, BuildTask>::first) > 0;
+}
+
+TEST(CourseSystems, ACourseAskedForAheadIsBuiltBesideTheShownOneAndNotAgainWhenWanted) {
+    const BuiltFrom shown = BuiltFrom::level(SiteId::Kueste);
+    const BuiltFrom next = BuiltFrom::seeded(5, SiteId::Kueste);
+    const BuiltFrom on_rock = BuiltFrom::level(SiteId::Fennhalde);
+    auto app = course_app(shown);
+    ASSERT_TRUE(course_stands(*app));
+    testing::settle_site(*app, on_rock.site);
+    auto loads = std::make_shared<std::atomic<int>>(0);
+    app->world().insert_resource(
+        CourseModels{[loads, shapes = app->world().resource<CourseModels>().shape_of](std::uint32_t fdid) {
+            ++*loads;
+            return shapes(fdid);
+        }});
+
+    app->world().edit_resource<CoursesAhead>().requests = {next, on_rock};
+    app->update();
+    EXPECT_TRUE(is_built_ahead(*app, next));
+    EXPECT_FALSE(is_built_ahead(*app, on_rock)) << "its buildings may still be coming";
+    EXPECT_EQ(app->world().resource<BuiltFrom>(), shown);
+    const int built_ahead = loads->load();
+    EXPECT_GT(built_ahead, 0);
+
+    // Wanted before or after its build ahead has ended, the course is built once.
+    want(*app, next);
+    ASSERT_TRUE(course_stands(*app));
+    EXPECT_FALSE(is_built_ahead(*app, next));
+    EXPECT_EQ(loads->load(), built_ahead) << "nothing is built twice";
+    auto fresh = course_app(next);
     ASSERT_TRUE(course_stands(*fresh));
     expect_same_course(app->world().resource<Course>(), fresh->world().resource<Course>());
 }

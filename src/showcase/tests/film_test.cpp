@@ -36,6 +36,7 @@ struct FilmApp {
         app.insert_resource(combat::AbilityList{});
         app.insert_resource(RaceChoice{});
         app.insert_resource(course::WantedCourse{});
+        app.insert_resource(course::CoursesAhead{});
         app.insert_resource(race::RaceClock{});
         app.insert_resource(race::Aggression{});
         app.add(Startup, group(create_title_clips));
@@ -193,12 +194,18 @@ TEST(Film, TakesOfSevenFramesAreFilmedAgainAndEightAreKept) {
 }
 
 TEST(Film, AllThreeClipsAreKeptInTheCache) {
+    using course::BuiltFrom;
+    using course::SiteId;
+    // While one course is filmed, the course of another site that still waits for its take is built.
+    const std::vector<BuiltFrom> ahead[] = {
+        {BuiltFrom::level(SiteId::Himmelsleiter)}, {BuiltFrom::level(SiteId::Kristallsee)}, {}};
     FilmApp film;
-    film.build(course::SiteId::Kristallsee);
+    film.build(SiteId::Kristallsee);
     for (int take = 0; take < 3; ++take) {
-        if (take == 1) film.build(course::SiteId::Himmelsleiter);
-        if (take == 2) film.build(course::SiteId::Kristallsee);
+        if (take == 1) film.build(SiteId::Himmelsleiter);
+        if (take == 2) film.build(SiteId::Kristallsee);
         ASSERT_TRUE(film.take_within(3.0f)) << take;
+        EXPECT_EQ(film.world.resource<course::CoursesAhead>().requests, ahead[take]) << take;
         film.finish_take(8);
     }
     film.app.update();
