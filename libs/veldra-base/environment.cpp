@@ -1,15 +1,16 @@
 #include "veldra-base/environment.hpp"
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 
+#include "veldra-base/hash_map.hpp"
 #include "veldra-base/os/process.hpp"
 
 namespace veldra {
 namespace {
 
-using Values = std::map<std::string, std::optional<std::string>, std::less<>>;
+/// Hashed: systems ask for their switches in every frame, and a sorted map would compare each name with several.
+using Values = HashMap<std::string, std::optional<std::string>>;
 
 struct Overrides {
     std::mutex mutex;
@@ -26,23 +27,31 @@ Overrides& overrides() {
     return *instance;
 }
 
+/// The answer for `name`; the caller holds the record's lock.
+const std::optional<std::string>& known_value(Overrides& record, std::string_view name) {
+    if (!record.values.empty()) {
+        if (const auto* found = find_value(record.values, name)) return *found;
+    }
+    if (const std::uint64_t changes = os::environment_changes(); changes != record.read_at) {
+        record.read.clear();
+        record.read_at = changes;
+    }
+    if (const auto* known = find_value(record.read, name)) return *known;
+    return record.read.emplace(std::string(name), os::environment_variable(std::string(name))).first->second;
+}
+
 } // namespace
 
 std::optional<std::string> env_text(std::string_view name) {
-    auto& [mutex, values, read, read_at] = overrides();
-    const std::scoped_lock lock(mutex);
-    if (const auto found = values.find(name); found != values.end()) return found->second;
-    if (const std::uint64_t changes = os::environment_changes(); changes != read_at) {
-        read.clear();
-        read_at = changes;
-    }
-    auto known = read.find(name);
-    if (known == read.end()) known = read.emplace(name, os::environment_variable(std::string(name))).first;
-    return known->second;
+    Overrides& record = overrides();
+    const std::scoped_lock lock(record.mutex);
+    return known_value(record, name);
 }
 
 bool env_is_set(std::string_view name) {
-    return env_text(name).has_value();
+    Overrides& record = overrides();
+    const std::scoped_lock lock(record.mutex);
+    return known_value(record, name).has_value();
 }
 
 void override_env(std::string_view name, std::optional<std::string> value) {

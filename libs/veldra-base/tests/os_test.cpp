@@ -5,6 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/command_line.hpp"
@@ -28,6 +32,30 @@ TEST(Environment, ASwitchIsReadAnewOnceTheRealEnvironmentChanges) {
     EXPECT_EQ(env_text(name), "second");
     set_environment_variable(name, std::nullopt);
     EXPECT_FALSE(env_is_set(name));
+}
+
+TEST(Environment, AnOverrideHidesOrReplacesTheRealValueForEveryThread) {
+    const std::string name = "VELDRA_TEST_OVERRIDDEN_SWITCH";
+    set_environment_variable(name, "real");
+    EXPECT_EQ(env_text(name), "real");
+    const auto asked_elsewhere = [&] {
+        std::optional<std::string> seen;
+        bool set = false;
+        std::thread([&] {
+            seen = env_text(name);
+            set = env_is_set(name);
+        }).join();
+        return std::pair(seen, set);
+    };
+    {
+        const ScopedEnv hidden(name, std::nullopt);
+        EXPECT_FALSE(env_is_set(name));
+        EXPECT_EQ(asked_elsewhere(), std::pair(std::optional<std::string>(), false));
+        const ScopedEnv empty(name, "");
+        EXPECT_EQ(asked_elsewhere(), std::pair(std::optional<std::string>(""), true));
+    }
+    EXPECT_EQ(asked_elsewhere(), std::pair(std::optional<std::string>("real"), true));
+    set_environment_variable(name, std::nullopt);
 }
 
 /// Started by the test below: says what it was given, and ends with status 3.
