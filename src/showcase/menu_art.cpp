@@ -1,12 +1,9 @@
 #include "showcase/menu_art.hpp"
 
-#include "base/site_id.hpp"
 #include "ui/loading/loading.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/models/texture.hpp"
-
-#include <algorithm>
 
 namespace halvoria {
 
@@ -14,38 +11,39 @@ std::string art_path(std::string_view name) {
     return "shots/" + std::string(name) + ".jpg";
 }
 
-std::optional<Image> load_picture(const render::Install& install, ArtPicture picture) {
-    std::optional<Image> loaded = loading::load_art(art_path(picture.name), picture.name);
-    if (!loaded) {
-        render::Loaded<Image> texture =
-            render::load_texture_image(install.storage(), install.texture_cache, picture.fallback_texture);
-        if (!texture) return std::nullopt;
-        loaded = std::move(*texture);
+LoadedArt menu_art_task(const render::Install& install) {
+    LoadedArt loaded;
+    // Where the web host's pictures cannot be had, several names fall back to one texture: it is decoded, held and
+    // put on the device once for all of them.
+    HashMap<std::uint32_t, std::optional<std::size_t>> textures;
+    const auto texture_picture = [&](std::uint32_t file) -> std::optional<std::size_t> {
+        if (const auto* known = find_value(textures, file)) return *known;
+        std::optional<std::size_t> index;
+        if (render::Loaded<Image> texture =
+                render::load_texture_image(install.storage(), install.texture_cache, file)) {
+            index = loaded.pictures.size();
+            loaded.pictures.push_back(std::move(*texture));
+        }
+        return textures.emplace(file, index).first->second;
+    };
+    for (const ArtPicture& picture : menu_pictures) {
+        std::optional<std::size_t> index;
+        if (std::optional<Image> own = loading::load_art(art_path(picture.name), picture.name)) {
+            index = loaded.pictures.size();
+            loaded.pictures.push_back(std::move(*own));
+        } else {
+            index = texture_picture(picture.fallback_texture);
+        }
+        if (index) loaded.names.emplace_back(std::string(picture.name), *index);
     }
     // The menus only show them.
-    loaded->releases_pixels = true;
-    return loaded;
-}
-
-NamedPictures menu_art_task(const render::Install& install) {
-    NamedPictures loaded;
-    for (const ArtPicture& picture : menu_pictures)
-        loaded.emplace_back(std::string(picture.name), load_picture(install, picture));
+    for (Image& image : loaded.pictures)
+        image.releases_pixels = true;
     return loaded;
 }
 
 std::uint64_t card_week(std::uint64_t week, std::size_t slot) {
     return slot == 0 ? (week == 0 ? 0 : week - 1) : week + (slot - 1);
-}
-
-std::array<std::optional<Image>, 3> week_art_task(const render::Install& install, std::uint64_t week) {
-    std::array<std::optional<Image>, 3> loaded;
-    for (std::size_t slot = 0; slot < loaded.size(); ++slot) {
-        // The menu's first rows are the sites, in the order of the site table.
-        const auto site = std::size_t(course::all_sites[card_week(week, slot) % course::race_site_count]);
-        loaded[slot] = load_picture(install, menu_pictures[site]);
-    }
-    return loaded;
 }
 
 void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Image>> images) {
@@ -54,10 +52,13 @@ void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Imag
         art.task = spawn_blocking([data = *install] { return menu_art_task(data); });
     }
     if (!art.task) return;
-    std::optional<NamedPictures> loaded = art.task.poll();
+    std::optional<LoadedArt> loaded = art.task.poll();
     if (!loaded) return;
-    for (auto& [name, picture] : *loaded)
-        if (picture) art.pictures.insert_or_assign(name, images.edit().add(std::move(*picture)));
+    std::vector<Handle<Image>> handles;
+    for (Image& picture : loaded->pictures)
+        handles.push_back(images.edit().add(std::move(picture)));
+    for (auto& [name, index] : loaded->names)
+        art.pictures.insert_or_assign(std::move(name), handles[index]);
 }
 
 } // namespace halvoria

@@ -43,33 +43,33 @@ inline constexpr std::array<ArtPicture, 10> menu_pictures{{
     {"closing", 7266211},
 }};
 
-using NamedPictures = std::vector<std::pair<std::string, std::optional<Image>>>;
+/// The menu's pictures as they are loaded: each picture once, however many names show it.
+struct LoadedArt {
+    std::vector<Image> pictures;
+    /// Each name that has a picture, with the index of that picture.
+    std::vector<std::pair<std::string, std::size_t>> names;
+};
 
-/// Resource: the menu's pictures by name, loaded once the game data are open.
+/// Resource: the menu's pictures by name, loaded once the game data are open. Names may share a picture.
 struct MenuArt {
     HashMap<std::string, Handle<Image>> pictures;
-    Task<NamedPictures> task;
+    Task<LoadedArt> task;
     bool started = false;
 };
 
-/// Resource: the weekly tower pictures of last, this and next week.
+/// Resource: the weekly tower pictures of last, this and next week, which are their sites' pictures of `MenuArt`.
 struct WeekArt {
     std::array<Handle<Image>, 3> slots{};
-    Task<std::array<std::optional<Image>, 3>> task;
+    /// The slots were taken from a loaded `MenuArt`.
     bool started = false;
 };
 
 /// The web host's path of a picture.
 std::string art_path(std::string_view name);
 
-/// A picture from the web host or its cache, else the game texture; nothing when neither can be had. Blocks.
-std::optional<Image> load_picture(const render::Install& install, ArtPicture picture);
-
-/// All menu pictures, in table order. Blocks.
-NamedPictures menu_art_task(const render::Install& install);
-
-/// The picture of each week's site, for the weeks before, of and after `week`. Blocks.
-std::array<std::optional<Image>, 3> week_art_task(const render::Install& install, std::uint64_t week);
+/// All menu pictures, each from the web host or its cache, else from its game texture; a name that has neither is
+/// left out. Blocks.
+LoadedArt menu_art_task(const render::Install& install);
 
 /// The week of a card: `week` moved by the card's offset from this week, never before the first.
 std::uint64_t card_week(std::uint64_t week, std::size_t slot);

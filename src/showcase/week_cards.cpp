@@ -6,7 +6,6 @@
 #include "ui/kit.hpp"
 #include "veldra-base/calendar.hpp"
 #include "veldra-base/clock.hpp"
-#include "veldra-render/models/install.hpp"
 
 #include <array>
 
@@ -94,16 +93,16 @@ void show_week_cards(const RaceChoice& choice, Query<Entity, Mut<Visibility>, co
     }
 }
 
-void load_week_art(const render::Install* install, Mut<Assets<Image>> images, WeekArt& art) {
-    if (install && !art.started) {
-        art.started = true;
-        art.task = spawn_blocking([data = *install, week = current_week()] { return week_art_task(data, week); });
+void load_week_art(const MenuArt& menu, WeekArt& art) {
+    if (art.started || !menu.started || menu.task) return;
+    art.started = true;
+    const std::uint64_t week = current_week();
+    for (std::size_t slot = 0; slot < art.slots.size(); ++slot) {
+        // The menu's first pictures are the sites', in the order of the site table.
+        const auto site = std::size_t(course::all_sites[card_week(week, slot) % course::race_site_count]);
+        if (const Handle<Image>* picture = find_value(menu.pictures, menu_pictures[site].name))
+            art.slots[slot] = *picture;
     }
-    if (!art.task) return;
-    std::optional<std::array<std::optional<Image>, 3>> loaded = art.task.poll();
-    if (!loaded) return;
-    for (std::size_t slot = 0; slot < loaded->size(); ++slot)
-        if ((*loaded)[slot]) art.slots[slot] = images.edit().add(std::move(*(*loaded)[slot]));
 }
 
 } // namespace halvoria

@@ -26,7 +26,7 @@ struct WeekCardsState {
 void show_week_cards(const RaceChoice& choice, Query<Entity, Mut<Visibility>, const Children*, With<Towers>> towers,
                      Local<WeekCardsState> state, Commands commands);
 
-/// System: fetches the pictures of the weekly tower cards, unless they are there.
-void load_week_art(const render::Install* install, Mut<Assets<Image>> images, WeekArt& art);
+/// System: takes the pictures of the weekly tower cards from the menu's pictures once those have loaded.
+void load_week_art(const MenuArt& menu, WeekArt& art);
 
 } // namespace halvoria

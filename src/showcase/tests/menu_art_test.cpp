@@ -1,0 +1,61 @@
+#include "base/phase.hpp"
+#include "showcase/week_cards.hpp"
+#include "standin/testing/installation.hpp"
+#include "veldra-base/files.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-engine/engine.hpp"
+#include "veldra-render/models/install.hpp"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace halvoria {
+namespace {
+
+/// The menu's pictures on the stand-in, whose web host is not there: every name falls back to its texture.
+class StandinMenuArt : public testing::Test {
+protected:
+    StandinMenuArt() { std::filesystem::current_path(standin::testing::installation_dir() / "home"); }
+    ~StandinMenuArt() override { std::filesystem::current_path(started_in_); }
+
+    ScopedEnv no_repair{"VELDRA_REPAIR", "0"};
+
+private:
+    Path started_in_ = std::filesystem::current_path();
+};
+
+TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureAndTheWeekCardsTakeTheSitesOwn) {
+    App app;
+    World& world = app.world();
+    app.init_state(Phase::Loading).add_plugin<AssetPlugin<Image>>().add_plugin<render::OpenInstallPlugin>();
+    app.init_resource<MenuArt, WeekArt>();
+    app.add(Update, chain(load_menu_art, load_week_art));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!world.resource<WeekArt>().started && std::chrono::steady_clock::now() < limit) {
+        app.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(world.resource<WeekArt>().started);
+
+    const MenuArt& art = world.resource<MenuArt>();
+    ASSERT_EQ(art.pictures.size(), menu_pictures.size());
+    std::vector<std::uint32_t> textures;
+    for (const ArtPicture& one : menu_pictures) {
+        if (std::ranges::count(textures, one.fallback_texture) == 0) textures.push_back(one.fallback_texture);
+        for (const ArtPicture& other : menu_pictures) {
+            EXPECT_EQ(art.pictures.at(std::string(one.name)) == art.pictures.at(std::string(other.name)),
+                      one.fallback_texture == other.fallback_texture)
+                << one.name << " and " << other.name;
+        }
+    }
+    const auto& images = world.resource<Assets<Image>>();
+    EXPECT_EQ(images.size(), textures.size()) << "one picture for each texture, and none of the week cards' own";
+    for (const Handle<Image>& slot : world.resource<WeekArt>().slots) {
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(std::ranges::any_of(art.pictures, [&](const auto& named) { return named.second == slot; }));
+    }
+}
+
+} // namespace
+} // namespace halvoria
