@@ -9,6 +9,11 @@ namespace {
 /// wastes up to this much.
 constexpr VkDeviceSize block_bytes = 32 << 20;
 
+/// Images and buffers this large or larger are each an allocation of their own, a few dozen at most: the title's
+/// pictures and the cameras' targets. Freed, the memory goes back to the driver at once, where in a shared block it
+/// would stay held (on a software device, the process's) until something of a fitting size came to take its place.
+constexpr VkDeviceSize own_allocation_bytes = 2 << 20;
+
 bool is_mapped(MemoryUse use) {
     return use == MemoryUse::Upload || use == MemoryUse::Download;
 }
@@ -24,14 +29,17 @@ MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements
         return Allocation{block.memory, offset, needs.size, block.mapped ? block.mapped + offset : nullptr};
     };
     const std::uint32_t type = choose_type(needs.memoryTypeBits, use);
-    for (Block& block : blocks_) {
-        if (block.type != type || block.use != use) continue;
-        if (const auto offset = block.ranges.allocate(needs.size, needs.alignment)) return part_of(block, *offset);
-    }
     // The few staging and read-back buffers are each an allocation of their own: one that a loading frame asks for
     // is given back with it, where a shared block would stay as large as the largest burst. On a software device
     // these bytes are the process's own.
-    Block& block = add_block(type, use, is_mapped(use) ? needs.size : std::max(needs.size, block_bytes));
+    const bool shared = !is_mapped(use) && needs.size < own_allocation_bytes;
+    for (Block& block : blocks_) {
+        if (!shared) break;
+        if (!block.shared || block.type != type || block.use != use) continue;
+        if (const auto offset = block.ranges.allocate(needs.size, needs.alignment)) return part_of(block, *offset);
+    }
+    Block& block = add_block(type, use, shared ? block_bytes : needs.size);
+    block.shared = shared;
     return part_of(block, *block.ranges.allocate(needs.size, needs.alignment));
 }
 

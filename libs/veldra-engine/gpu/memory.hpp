@@ -18,6 +18,8 @@ class MemoryAllocator {
         MemoryUse use;
         std::uint8_t* mapped;
         RangeAllocator ranges;
+        /// Holds the allocations of many; else it is one allocation's own.
+        bool shared = false;
     };
 
 public:

@@ -1,0 +1,40 @@
+#include "veldra-engine/gpu/device.hpp"
+#include "veldra-engine/gpu/instance.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::gpu {
+namespace {
+
+constexpr VkDeviceSize mebibyte = 1 << 20;
+
+TEST(MemoryAllocator, SmallAllocationsShareABlockAndALargeOneGoesBackToTheDriverAsItIsFreed) {
+    const Instance instance({}, false);
+    Device device(instance, VK_NULL_HANDLE);
+    MemoryAllocator& memory = device.memory();
+    const VkDeviceSize reserved_before = memory.reserved();
+    const auto needs = [](VkDeviceSize size) {
+        return VkMemoryRequirements{.size = size, .alignment = 256, .memoryTypeBits = ~0u};
+    };
+
+    const auto small = memory.allocate(needs(mebibyte / 4), MemoryUse::Image);
+    const auto other = memory.allocate(needs(mebibyte / 4), MemoryUse::Image);
+    EXPECT_EQ(small.memory, other.memory);
+    const VkDeviceSize shared_reserve = memory.reserved();
+
+    // A picture of 1920 x 1080, in a gap of the shared block or not.
+    const VkDeviceSize picture = 1920 * 1080 * 4;
+    const auto large = memory.allocate(needs(picture), MemoryUse::Image);
+    EXPECT_NE(large.memory, small.memory);
+    EXPECT_EQ(memory.reserved(), shared_reserve + picture);
+    memory.free(large);
+    EXPECT_EQ(memory.reserved(), shared_reserve) << "the picture's memory is held no longer";
+
+    memory.free(small);
+    EXPECT_EQ(memory.reserved(), shared_reserve) << "the block serves the other";
+    memory.free(other);
+    EXPECT_EQ(memory.reserved(), reserved_before);
+}
+
+} // namespace
+} // namespace veldra::gpu
