@@ -46,10 +46,13 @@ Task<ModelResult> start_load(const Install& install, const ModelRequest& request
     return spawn_task([install, request] { return load_model(install, request); });
 }
 
-void collect_finished_loads(ModelCache& cache) {
+/// The keys whose loads ended.
+std::vector<ModelKey> collect_finished_loads(ModelCache& cache) {
+    std::vector<ModelKey> finished;
     for (auto& [key, task] : cache.loading) {
         std::optional<ModelResult> result = task.poll();
         if (!result) continue;
+        finished.push_back(key);
         if (*result) {
             logger.info("{} ready", key.text());
             cache.ready[key] = **std::move(result);
@@ -59,6 +62,7 @@ void collect_finished_loads(ModelCache& cache) {
         }
     }
     std::erase_if(cache.loading, [](const auto& load) { return !load.second; });
+    return finished;
 }
 
 void request_item(EntityCommands wearer, const ItemAttachment& attachment) {
@@ -80,15 +84,16 @@ void answer_request(EntityCommands requester, const ModelAssets& assets, const s
     requester.insert(ModelSpawned{root});
 }
 
-void serve_custom(EntityCommands requester, const ModelRequest& request, const Install& install, ModelCache& cache,
+/// True once the request is answered.
+bool serve_custom(EntityCommands requester, const ModelRequest& request, const Install& install, ModelCache& cache,
                   const ModelAssets& assets) {
     Task<ModelResult>& task = cache.loading_custom[requester.id()];
     if (!task) {
         task = start_load(install, request);
-        return;
+        return false;
     }
     const std::optional<ModelResult> result = task.poll();
-    if (!result) return;
+    if (!result) return false;
     cache.loading_custom.erase(requester.id());
     if (*result) {
         answer_request(requester, assets, **result);
@@ -96,31 +101,64 @@ void serve_custom(EntityCommands requester, const ModelRequest& request, const I
         logger.error("model {}: {}", std::get<ModelRequest::Custom>(request.form).file, result->error());
         requester.insert(ModelFailed{result->error()});
     }
+    return true;
 }
 
-void request_models(const Install* install, ModelCache& cache, ModelAssets assets,
-                    Query<Entity, const ModelRequest, Without<ModelSpawned, ModelFailed>> waiting, Commands commands) {
-    if (!install) return;
-    collect_finished_loads(cache);
+using Waiting = Query<Entity, const ModelRequest, Without<ModelSpawned, ModelFailed>>;
+
+/// The requests that may be answered or must start a load in this frame, oldest first: those that are new or
+/// changed, those whose model has just loaded or failed, and those that were held back in the last frame. A request
+/// whose model is still loading has nothing to do, and the thousands of a site that streams in are not walked.
+std::vector<Entity> requests_to_serve(const Waiting& waiting, const Query<Entity, Changed<ModelRequest>>& changed,
+                                      std::span<const ModelKey> finished, WaitingRequests& known) {
+    std::vector<Entity> serve = std::exchange(known.again, {});
+    for (auto [entity] : changed)
+        serve.push_back(entity);
+    for (const ModelKey& key : finished) {
+        auto found = known.by_load.find(key);
+        if (found == known.by_load.end()) continue;
+        serve.insert(serve.end(), found->second.begin(), found->second.end());
+        known.by_load.erase(found);
+    }
+    std::erase_if(serve, [&](Entity entity) { return !waiting.contains(entity); });
+    std::ranges::sort(serve, [&](Entity first, Entity second) { return waiting.spawned_before(first, second); });
+    const auto repeated = std::ranges::unique(serve);
+    serve.erase(repeated.begin(), repeated.end());
+    return serve;
+}
+
+void request_models(const Install* install, ModelCache& cache, ModelAssets assets, Waiting waiting,
+                    Query<Entity, Changed<ModelRequest>> changed, Commands commands, Local<WaitingRequests> known) {
+    if (!install) {
+        // Until the data are open, what asks for a model is only noted: the next run no longer sees it as changed.
+        for (auto [entity] : changed)
+            known->again.push_back(entity);
+        return;
+    }
+    const std::vector<ModelKey> finished = collect_finished_loads(cache);
     erase_if(cache.loading_custom, [&](const auto& load) { return !waiting.contains(load.first); });
 
     int prepared = 0;
     int spawned = 0;
-    for (auto [entity, request] : waiting.in_spawn_order()) {
+    for (const Entity entity : requests_to_serve(waiting, changed, finished, *known)) {
+        const ModelRequest& request = *waiting.get<const ModelRequest>(entity);
         const EntityCommands requester = commands.entity(entity);
         const std::optional<ModelKey> key = ModelKey::of(request);
         if (!key) {
-            serve_custom(requester, request, *install, cache, assets);
+            if (!serve_custom(requester, request, *install, cache, assets)) known->again.push_back(entity);
         } else if (const auto* model = find_value(cache.ready, *key)) {
             const bool is_prepared = assets.shared.models.contains(model->get());
             if (spawned < most_spawned_per_frame && (is_prepared || prepared++ < most_prepared_per_frame)) {
                 ++spawned;
                 answer_request(requester, assets, *model);
+            } else {
+                known->again.push_back(entity);
             }
         } else if (const std::string* error = find_value(cache.failed, *key)) {
             requester.insert(ModelFailed{*error});
-        } else if (!cache.loading.contains(*key)) {
-            cache.loading.emplace(*key, start_load(*install, request));
+        } else {
+            if (!cache.loading.contains(*key)) cache.loading.emplace(*key, start_load(*install, request));
+            known->by_load[*key].push_back(entity);
         }
     }
 }

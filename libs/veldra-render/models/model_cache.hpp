@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace veldra {
 class App;
@@ -34,6 +35,13 @@ struct ModelCache {
     std::map<ModelKey, Task<ModelResult>> loading;
     /// By requester.
     HashMap<Entity, Task<ModelResult>> loading_custom;
+};
+
+/// What the request system keeps from frame to frame: the requests that wait for a load, by its key, and those that
+/// are looked at again in the next frame (held back by the frame's budget, or waiting for a load of their own).
+struct WaitingRequests {
+    std::map<ModelKey, std::vector<Entity>> by_load;
+    std::vector<Entity> again;
 };
 
 /// Answers every `ModelRequest`, and forgets idle models.

@@ -81,6 +81,22 @@ TEST_F(Models, RequestsWaitForTheDataThenShareOneLoad) {
     EXPECT_EQ(world.resource<Assets<Image>>().size(), 1u);
 }
 
+TEST_F(Models, ARequestThatChangesWhileItsModelLoadsGetsTheModelThatItAsksForNow) {
+    const std::uint32_t red = files.model("world/red.m2", rising_box(files.texture("red.blp", {1, 0, 0, 1})));
+    const std::uint32_t blue = files.model("world/blue.m2", rising_box(files.texture("blue.blp", {0, 0, 1, 1})));
+    app.insert_resource(*(opened = files.open()));
+    const Entity changing = world.spawn(ModelRequest::m2(red));
+    const Entity waiting = world.spawn(ModelRequest::m2(red));
+    app.update(); // both loads of red begin
+    world.insert(changing, ModelRequest::m2(blue));
+    app.update(); // red has loaded; the changed request starts blue instead of taking red
+    EXPECT_TRUE(world.has<ModelSpawned>(waiting));
+    EXPECT_FALSE(world.has<ModelSpawned>(changing));
+    const Entity other = spawn(ModelRequest::m2(blue));
+    EXPECT_EQ(animator(changing).model, animator(other).model);
+    EXPECT_NE(animator(changing).model, animator(waiting).model);
+}
+
 TEST_F(Models, ALostModelFailsOnceAndALostTextureOrAnimationOnlyWarns) {
     const std::uint32_t file = files.model("world/torch.m2", standin::samples::torch());
     app.insert_resource(*(opened = files.open(".anim")));
