@@ -8,6 +8,9 @@
 #include "veldra-render/models/model_geometry.hpp"
 #include "veldra-render/steps.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace veldra::render {
 namespace {
 
@@ -106,14 +109,27 @@ bool serve_custom(EntityCommands requester, const ModelRequest& request, const I
 
 using Waiting = Query<Entity, const ModelRequest, Without<ModelSpawned, ModelFailed>>;
 
-/// The requests that may be answered or must start a load in this frame, oldest first: those that are new or
-/// changed, those whose model has just loaded or failed, and those that were held back in the last frame. A request
-/// whose model is still loading has nothing to do, and the thousands of a site that streams in are not walked.
-std::vector<Entity> requests_to_serve(const Waiting& waiting, const Query<Entity, Changed<ModelRequest>>& changed,
-                                      std::span<const ModelKey> finished, WaitingRequests& known) {
+/// What asks to be looked at again: a request that is new or changed, or one whose answer was taken away.
+struct Asking {
+    const Query<Entity, Changed<ModelRequest>>& changed;
+    const Removed<ModelSpawned>& unspawned;
+    const Removed<ModelFailed>& unfailed;
+
+    void note(std::vector<Entity>& entities) const {
+        for (auto [entity] : changed)
+            entities.push_back(entity);
+        std::ranges::copy(unspawned.read(), std::back_inserter(entities));
+        std::ranges::copy(unfailed.read(), std::back_inserter(entities));
+    }
+};
+
+/// The requests that may be answered or must start a load in this frame, oldest first: those that ask anew, those
+/// whose model has just loaded or failed, and those that were held back in the last frame. A request whose model is
+/// still loading has nothing to do, and the thousands of a site that streams in are not walked.
+std::vector<Entity> requests_to_serve(const Waiting& waiting, const Asking& asking, std::span<const ModelKey> finished,
+                                      WaitingRequests& known) {
     std::vector<Entity> serve = std::exchange(known.again, {});
-    for (auto [entity] : changed)
-        serve.push_back(entity);
+    asking.note(serve);
     for (const ModelKey& key : finished) {
         auto found = known.by_load.find(key);
         if (found == known.by_load.end()) continue;
@@ -128,11 +144,12 @@ std::vector<Entity> requests_to_serve(const Waiting& waiting, const Query<Entity
 }
 
 void request_models(const Install* install, ModelCache& cache, ModelAssets assets, Waiting waiting,
-                    Query<Entity, Changed<ModelRequest>> changed, Commands commands, Local<WaitingRequests> known) {
+                    Query<Entity, Changed<ModelRequest>> changed, Removed<ModelSpawned> unspawned,
+                    Removed<ModelFailed> unfailed, Commands commands, Local<WaitingRequests> known) {
+    const Asking asking{changed, unspawned, unfailed};
     if (!install) {
-        // Until the data are open, what asks for a model is only noted: the next run no longer sees it as changed.
-        for (auto [entity] : changed)
-            known->again.push_back(entity);
+        // Until the data are open, what asks for a model is only noted: the next run no longer sees it as asking.
+        asking.note(known->again);
         return;
     }
     const std::vector<ModelKey> finished = collect_finished_loads(cache);
@@ -140,7 +157,7 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
 
     int prepared = 0;
     int spawned = 0;
-    for (const Entity entity : requests_to_serve(waiting, changed, finished, *known)) {
+    for (const Entity entity : requests_to_serve(waiting, asking, finished, *known)) {
         const ModelRequest& request = *waiting.get<const ModelRequest>(entity);
         const EntityCommands requester = commands.entity(entity);
         const std::optional<ModelKey> key = ModelKey::of(request);

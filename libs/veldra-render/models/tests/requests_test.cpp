@@ -97,6 +97,28 @@ TEST_F(Models, ARequestThatChangesWhileItsModelLoadsGetsTheModelThatItAsksForNow
     EXPECT_NE(animator(changing).model, animator(waiting).model);
 }
 
+TEST_F(Models, ARequestWhoseAnswerIsTakenAwayIsAnsweredAgain) {
+    const std::uint32_t file = files.model("world/box.m2", rising_box());
+    // A shared model, one of the requester's own, and one that fails.
+    for (const ModelRequest& request : {ModelRequest::m2(file), ModelRequest::custom(file, {}), ModelRequest::m2(5)}) {
+        SCOPED_TRACE(request.form.index());
+        const Entity requester = spawn(request);
+        if (const ModelSpawned* answer = world.get<ModelSpawned>(requester)) {
+            const Entity first = answer->root;
+            world.despawn(first);
+            world.remove<ModelSpawned>(requester);
+            app.update(2);
+            ASSERT_TRUE(world.has<ModelSpawned>(requester));
+            EXPECT_NE(world.get<ModelSpawned>(requester)->root, first);
+        } else {
+            ASSERT_TRUE(world.has<ModelFailed>(requester));
+            world.remove<ModelFailed>(requester);
+            app.update(2);
+            EXPECT_TRUE(world.has<ModelFailed>(requester));
+        }
+    }
+}
+
 TEST_F(Models, ALostModelFailsOnceAndALostTextureOrAnimationOnlyWarns) {
     const std::uint32_t file = files.model("world/torch.m2", standin::samples::torch());
     app.insert_resource(*(opened = files.open(".anim")));
