@@ -42,7 +42,7 @@ constexpr float settle_extent = 300.0f;
 /// On a rock the buildings keep arriving for a while after the tiles are in: seconds without a new collider.
 constexpr double rock_quiet_seconds = 3.0;
 
-/// What `start_course_build` last saw of the collision around the wanted site.
+/// What `start_course_build` last saw of the collision around a rock site's start point.
 struct CollisionWatch {
     std::optional<std::size_t> count{};
     double changed_at = 0.0;
@@ -146,13 +146,17 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
     const Site& site = site_row(request.site);
     const render::WorldCollision none;
     const render::WorldCollision& collision = start.collision ? *start.collision : none;
-    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
-    // The shown course is no part of the world that must come to rest, and its traps never do.
-    std::vector<Entity> own_colliders = course_entities;
-    for (auto [part] : start.teardown)
-        own_colliders.push_back(part);
-    const std::size_t count = render::collision_entry_count(collision, start_area(site), own_colliders);
-    if (watch->count != count) *watch = {count, start.clock.elapsed()};
+    if (site.rock) {
+        // The shown course is no part of the world that must come to rest, and its traps never do.
+        std::vector<Entity> own_colliders = with_descendants(start.children, start.pieces);
+        for (auto [part] : start.teardown)
+            own_colliders.push_back(part);
+        const std::size_t count = render::collision_entry_count(collision, start_area(site), own_colliders);
+        if (watch->count != count) *watch = {count, start.clock.elapsed()};
+    } else {
+        // Elsewhere nothing waits for the collision to rest; a rock site visited later starts its wait afresh.
+        watch->count.reset();
+    }
 
     if (!world_settled(site, start.scenery)) return;
     if (site.rock && start.clock.elapsed() - watch->changed_at < rock_quiet_seconds) return;
@@ -173,6 +177,7 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
         start.prebuild.running.erase(ahead);
         return;
     }
+    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
     BuildInputs inputs = build_inputs(request, *start.models, start.heights,
                                       layout_collision(collision, start.cleared, course_entities), start.pending);
     start.commands.insert_resource(CourseBuild{request, start_build(request, std::move(cached), std::move(inputs))});
