@@ -1,6 +1,7 @@
 #include "veldra-engine/ecs/schedule.hpp"
 
 #include "veldra-base/fatal.hpp"
+#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/ecs/world.hpp"
 
 #include <algorithm>
@@ -13,6 +14,15 @@
 #include <fmt/format.h>
 
 namespace veldra {
+namespace {
+
+/// How many steps before its run a system's state is asked for, in stages that each find in the cache what the one
+/// before asked for two steps earlier: the system, then its instance, then the state that the instance points to.
+constexpr std::size_t system_ahead = 6;
+constexpr std::size_t instance_ahead = 4;
+constexpr std::size_t state_ahead = 2;
+
+} // namespace
 
 struct Systems::Node {
     std::optional<ecs::System> system;
@@ -93,8 +103,11 @@ public:
     void run(World& world) {
         if (!std::exchange(sorted_, true)) sort();
         ++run_number_;
-        for (const Step& step : steps_) {
-            if (!std::ranges::all_of(step.gates, [&](Scope* gate) { return is_open(*gate, world); })) continue;
+        for (std::size_t index = 0; index < steps_.size(); ++index) {
+            prefetch_ahead_of(index);
+            Step& step = steps_[index];
+            step.ran_last = std::ranges::all_of(step.gates, [&](Scope* gate) { return is_open(*gate, world); });
+            if (!step.ran_last) continue;
             step.system->run(world, ecs::Role::System);
             world.flush();
         }
@@ -117,6 +130,9 @@ private:
         ecs::System* system;
         /// The scopes around the system that have conditions, outermost first.
         std::vector<Scope*> gates;
+        /// Whether the conditions held in the last run, as they mostly do again in the next: the state of only such
+        /// systems is fetched ahead, since one that is skipped reads none.
+        bool ran_last = true;
     };
 
     /// Of the vertices that may come next, which goes first.
@@ -239,6 +255,18 @@ private:
             vertex = blocker[vertex];
         } while (vertex != start);
         fatal("the order of these systems, or of sets, is a cycle:" + names);
+    }
+
+    void prefetch_ahead_of(std::size_t index) const {
+        if (index + system_ahead < steps_.size() && steps_[index + system_ahead].ran_last) {
+            prefetch_into_cache(steps_[index + system_ahead].system);
+        }
+        if (index + instance_ahead < steps_.size() && steps_[index + instance_ahead].ran_last) {
+            steps_[index + instance_ahead].system->prefetch_instance();
+        }
+        if (index + state_ahead < steps_.size() && steps_[index + state_ahead].ran_last) {
+            steps_[index + state_ahead].system->prefetch_state();
+        }
     }
 
     bool is_open(Scope& scope, World& world) const {

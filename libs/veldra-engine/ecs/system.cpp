@@ -2,9 +2,12 @@
 
 #include "veldra-base/fatal.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/ecs/type_record.hpp"
 #include "veldra-engine/ecs/world.hpp"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace veldra::ecs {
@@ -24,9 +27,15 @@ std::string_view role_name(Role role) {
     return "system";
 }
 
+/// The places that a run reads first, beside the instance itself: at most this many, taken in the order in which
+/// `list_warmed_places` lists them.
+constexpr std::size_t warmed_places = 8;
+
 /// A resource parameter, whose slot is filled anew for each run since the resource may come, go or be replaced.
 struct ResourceBinding {
     const ParamSpec* spec;
+    /// The spec's, kept here since the spec lies apart from everything else that a run reads.
+    ParamKind kind;
     ResourceSlot* resource;
     void** slot;
     TrackedValue tracked{};
@@ -41,7 +50,10 @@ public:
         : callable(std::move(callable)), params(params), invoke_(invoke) {}
 
     bool run(World& world, Role role) {
-        if (!slots_) slots_ = prepare(world, params);
+        if (!slots_) {
+            slots_ = prepare(world, params);
+            list_warmed_places();
+        }
         if (!has_resources(world, role)) return false;
 
         ticks_.this_run = world.advance_tick();
@@ -59,6 +71,12 @@ public:
 
         if (outcome.error) world.report({role_name(role), name, std::move(*outcome.error)});
         return outcome.value && !outcome.error;
+    }
+
+    /// Asks for the places that `list_warmed_places` found, which are named in the instance itself.
+    void prefetch_state() const {
+        for (const void* place : warmed_)
+            prefetch_into_cache(place);
     }
 
     Box callable;
@@ -91,7 +109,7 @@ private:
         case ParamKind::ReadResource:
         case ParamKind::WriteResource:
         case ParamKind::MutResource:
-            resources_.push_back({&spec, &world.resource_slot(*spec.type), &slot});
+            resources_.push_back({&spec, spec.kind, &world.resource_slot(*spec.type), &slot});
             if (!spec.optional) needed_.push_back({resources_.back().resource, spec.type});
             break;
         case ParamKind::Local: slot = states_.emplace_back(spec.create()).get(); break;
@@ -103,6 +121,20 @@ private:
         case ParamKind::RemoveEvent: trigger_slot_ = &slot; break;
         case ParamKind::Group: slot = static_cast<void*>(prepare(world, spec.members)); break;
         }
+    }
+
+    /// The slots and lists that a run walks, the resources' slots and the queries' states: each lies in a memory
+    /// allocation of its own.
+    void list_warmed_places() {
+        const void* slots = static_cast<const void*>(slots_);
+        std::vector<const void*> places{slots, resources_.data(), needed_.data(), callable.get()};
+        for (const ResourceBinding& binding : resources_)
+            places.push_back(binding.resource);
+        for (const Box& state : states_)
+            places.push_back(state.get());
+        std::erase(places, nullptr);
+        warmed_.fill(slots);
+        std::copy_n(places.begin(), std::min(places.size(), warmed_.size()), warmed_.begin());
     }
 
     /// Reports a missing resource once, not in every frame for which it stays away.
@@ -121,8 +153,8 @@ private:
     void bind(ResourceBinding& binding) const {
         ResourceSlot& resource = *binding.resource;
         *binding.slot = resource.value.get();
-        if (!*binding.slot || binding.spec->kind == ParamKind::ReadResource) return;
-        if (binding.spec->kind != ParamKind::WriteResource) {
+        if (!*binding.slot || binding.kind == ParamKind::ReadResource) return;
+        if (binding.kind != ParamKind::WriteResource) {
             binding.tracked = {resource.value.get(), &resource.changed, resource.added, ticks_};
             *binding.slot = &binding.tracked;
             return;
@@ -135,6 +167,8 @@ private:
     }
 
     Invoker invoke_;
+    /// Null until the first run; the unused ones repeat the slots.
+    std::array<const void*, warmed_places> warmed_{};
     RunTicks ticks_;
     void** slots_ = nullptr;
     void** trigger_slot_ = nullptr;
@@ -154,6 +188,14 @@ System::~System() = default;
 
 bool System::run(World& world, Role role) {
     return instance_->run(world, role);
+}
+
+void System::prefetch_instance() const {
+    prefetch_into_cache(instance_.get(), sizeof(Instance));
+}
+
+void System::prefetch_state() const {
+    instance_->prefetch_state();
 }
 
 const void* System::identity() const {

@@ -161,6 +161,12 @@ public:
     /// An instance belongs to the first world it runs in.
     bool run(World& world, Role role);
 
+    /// A run reads state that lies scattered over memory, and a schedule of hundreds of systems waits for most of it
+    /// in turn. These ask for it to be brought into the cache a few runs early, in two steps some runs apart, since
+    /// the second reads what the first asked for: the instance, then the state that the instance points to.
+    void prefetch_instance() const;
+    void prefetch_state() const;
+
     /// The address of the function or lambda.
     const void* identity() const;
     const ParamSpec* params() const;
