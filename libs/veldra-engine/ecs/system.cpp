@@ -34,7 +34,8 @@ constexpr std::size_t warmed_places = 8;
 /// A resource parameter, whose slot is filled anew for each run since the resource may come, go or be replaced.
 struct ResourceBinding {
     const ParamSpec* spec;
-    /// The spec's, kept here since the spec lies apart from everything else that a run reads.
+    /// The parameter's kind, kept beside the slot since its `ParamSpec` lies apart from everything else that a run
+    /// reads.
     ParamKind kind;
     ResourceSlot* resource;
     void** slot;
