@@ -38,7 +38,8 @@ void* Pool::add(std::uint32_t index, Tick tick) {
         occupied_.resize(block / block_size + 1);
     }
     Page*& page = pages_[block];
-    if (!page) page = new (operator new(sizeof(Page) + block_size * type_.size, page_alignment)) Page;
+    // Zeroed, so that the marks of slots that never held a value can be read along with the others.
+    if (!page) page = new (operator new(sizeof(Page) + block_size * type_.size, page_alignment)) Page();
 
     page->present |= block_bit(index);
     page->added[index % block_size] = tick;

@@ -262,6 +262,43 @@ TEST(Changes, AreMarkedByWriteAccessOrByARealWrite) {
     EXPECT_THAT(added, IsEmpty()) << "replacing is not adding";
 }
 
+TEST(Changes, AreFoundAmongManyOrFewInABlock) {
+    App app;
+    World& world = app.world();
+    std::vector<Entity> all;
+    for (int number = 0; number < 150; ++number)
+        all.push_back(world.spawn(Health{number}));
+    std::vector<Entity> changed;
+    std::vector<Entity> added;
+    app.add(Update, [&](Query<Entity, Changed<Health>> marked, Query<Entity, Added<Health>> fresh) {
+        changed = marked.entities();
+        added = fresh.entities();
+    });
+    app.update();
+    ASSERT_EQ(changed, all);
+
+    // Whole blocks, scattered slots from the first of a block to its last, and a few alone.
+    for (const int every : {1, 3, 37, 200}) {
+        std::vector<Entity> written;
+        world.run([&](Query<Entity, Mut<Health>> healths) {
+            for (auto [entity, health] : healths) {
+                if (entity.index % every == 0 || entity.index == 63 || entity.index == 64) {
+                    health.edit().points += 1;
+                    written.push_back(entity);
+                }
+            }
+        });
+        app.update();
+        EXPECT_EQ(changed, written) << "every " << every;
+        EXPECT_THAT(added, IsEmpty());
+    }
+    world.despawn(all[70]);
+    const Entity newcomer = world.spawn(Health{});
+    app.update();
+    EXPECT_THAT(added, ElementsAre(newcomer));
+    EXPECT_THAT(changed, ElementsAre(newcomer));
+}
+
 TEST(Changes, MarkedOnAComponentThatLeftItsBlockEmptyAreGoneWithIt) {
     App app;
     World& world = app.world();
