@@ -152,29 +152,33 @@ private:
         _mm_store_ss(to + 2, _mm_movehl_ps(lanes, lanes));
     }
 
-    /// `is_fit_to_file`, from the sum of the corners and the bounds.
-    static bool is_fit(__m128 sum, __m128 least, __m128 most) {
+    /// `is_fit_to_file`, from the sum of the corners and the bounds. The bounds' three tests are judged together:
+    /// once the sum is finite every coordinate is, so the height, which has no widest, always passes against infinity.
+    bool is_fit(__m128 sum, __m128 least, __m128 most) const {
         const float total = (_mm_cvtss_f32(sum) + _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 1))) +
                             _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 2));
         constexpr int xyz = 0b111;
-        constexpr int xz = 0b101;
-        return total - total == 0.0f &&
-               (_mm_movemask_ps(_mm_cmple_ps(most, _mm_set1_ps(farthest_corner))) & xyz) == xyz &&
-               (_mm_movemask_ps(_mm_cmpge_ps(least, _mm_set1_ps(-farthest_corner))) & xyz) == xyz &&
-               (_mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(most, least), _mm_set1_ps(widest_triangle))) & xz) == xz;
+        const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(most, farthest_), _mm_cmpge_ps(least, nearest_)),
+                                         _mm_cmple_ps(_mm_sub_ps(most, least), widest_));
+        return total - total == 0.0f && (_mm_movemask_ps(within) & xyz) == xyz;
     }
 
     /// `cover_of`, for bounds that are fit to file, laid out as a `CellRect`: their cells are far within the fast way
     /// of `floor_to_cell`.
-    static __m128i cover_cells(__m128 least, __m128 most) {
-        const __m128 ground = _mm_mul_ps(_mm_shuffle_ps(least, most, _MM_SHUFFLE(2, 0, 2, 0)),
-                                         _mm_set1_ps(1.0f / WorldCollision::cell_size));
+    __m128i cover_cells(__m128 least, __m128 most) const {
+        const __m128 ground = _mm_mul_ps(_mm_shuffle_ps(least, most, _MM_SHUFFLE(2, 0, 2, 0)), per_cell_);
         const __m128i truncated = _mm_cvttps_epi32(ground);
         const __m128i below = _mm_castps_si128(_mm_cmplt_ps(ground, _mm_cvtepi32_ps(truncated)));
         return _mm_add_epi32(truncated, below);
     }
 
     __m128 columns_[4];
+    /// The constants of the tests, made once for all the triangles of a placing. The fourth lane is not judged; set
+    /// apart, it keeps the compiler from building the constant anew for every triangle.
+    __m128 farthest_ = _mm_setr_ps(farthest_corner, farthest_corner, farthest_corner, 0.0f);
+    __m128 nearest_ = _mm_setr_ps(-farthest_corner, -farthest_corner, -farthest_corner, 0.0f);
+    __m128 widest_ = _mm_setr_ps(widest_triangle, infinity, widest_triangle, infinity);
+    __m128 per_cell_ = _mm_set1_ps(1.0f / WorldCollision::cell_size);
 #else
     const Mat4& matrix_;
 #endif
