@@ -268,6 +268,33 @@ TEST(Collision, AColliderOfManyTrianglesMovedBySmallStepsIsFiledAsIfEnteredAnew)
     }
 }
 
+TEST(Collision, AMovedColliderKeepsTheTrianglesThatEnteringItAnewWouldKeep) {
+    // A tile, a wall far taller than a triangle may be wide, and a ramp that a stretch makes too wide.
+    const std::vector<Triangle> model{
+        floor_at(0), {{0, 0, 0}, {1, 0, 0}, {0, 3000, 0}}, {{0, 0, 0}, {600, 0, 0}, {0, 0, 1}}};
+    WorldCollision moved, entered;
+    for (WorldCollision* collision : {&moved, &entered})
+        collision->insert(second, model, Mat4(1.0f));
+    // Whether the body stays the one it was, as moving it keeps it while every triangle stays fit to file.
+    const struct {
+        Vec3 place;
+        float stretch;
+        bool kept;
+    } steps[] = {{{3, 1, 2}, 1, true},      {{3, 1, 2}, 2, false},     {{3, 1, 2}, 1, false},
+                 {{34000, 0, 0}, 1, false}, {{0, 40000, 0}, 1, false}, {{0, -40000, 0}, 1, false},
+                 {{5, 0, -5}, 1, false},    {{5, 1, -5}, 1, true}};
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        const Mat4 place =
+            Transform::from_translation(steps[step].place).with_scale({steps[step].stretch, 1, 1}).matrix();
+        const Triangle* before = moved.triangles_of(second).data();
+        moved.insert(second, model, place);
+        entered.remove(second);
+        entered.insert(second, model, place);
+        ASSERT_EQ(filed(moved, second), filed(entered, second)) << step;
+        EXPECT_EQ(moved.triangles_of(second).data() == before, steps[step].kept) << step;
+    }
+}
+
 TEST(Collision, CellsAreTheFloorOfEveryCoordinate) {
     std::vector<float> values{0.0f,    -0.0f,    0.5f, -0.5f, 4.0f,     -4.0f,     0x1p24f + 2, -0x1p24f - 2,
                               0x1p30f, -0x1p30f, 3e9f, -3e9f, infinity, -infinity, NAN};
