@@ -17,43 +17,46 @@ std::uint32_t lowest_bit(std::uint64_t mask) {
     return static_cast<std::uint32_t>(std::countr_zero(mask));
 }
 
-/// Those of `candidates` whose tick is later than `since`, one at a time.
-std::uint64_t newer_one_by_one(const Tick* ticks, Tick since, std::uint64_t candidates) {
+#if defined(__SSE2__)
+/// The candidates of a block that are asked one at a time before the rest are compared four slots at a time.
+constexpr int candidates_one_by_one = 6;
+
+/// Those of `candidates` whose tick is later than `since`. `ticks` holds a whole block, every tick of it written (a
+/// page starts zeroed). The first few candidates are asked one at a time, which is all that most blocks have; a block
+/// with more, as those of a common component that a system writes have in every frame, is compared four slots at a
+/// time over the stretch from its next candidate to its last: a tick is later exactly when `since - tick` is negative,
+/// since ticks count runs and stay far below 2^63.
+std::uint64_t newer_than(const Tick* ticks, Tick since, std::uint64_t candidates) {
     std::uint64_t newer = 0;
-    for (; candidates != 0; candidates &= candidates - 1) {
+    for (int asked = 0; asked < candidates_one_by_one; ++asked, candidates &= candidates - 1) {
+        if (candidates == 0) return newer;
         const std::uint32_t slot = lowest_bit(candidates);
         newer |= std::uint64_t{ticks[slot] > since} << slot;
     }
-    return newer;
-}
-
-#if defined(__SSE2__)
-/// Below this many candidates a block is asked one slot at a time.
-constexpr int candidates_for_lanes = 8;
-
-/// Those of `candidates` whose tick is later than `since`. `ticks` holds a whole block, every tick of it written (a
-/// page starts zeroed). A block that has many candidates, as those of a common component that a system writes have in
-/// every frame, is compared four slots at a time over the stretch from its first candidate to its last: a tick is later
-/// exactly when `since - tick` is negative, since ticks count runs and stay far below 2^63.
-std::uint64_t newer_than(const Tick* ticks, Tick since, std::uint64_t candidates) {
-    if (std::popcount(candidates) < candidates_for_lanes) return newer_one_by_one(ticks, since, candidates);
+    if (candidates == 0) return newer;
     static_assert(block_size % 4 == 0);
     const std::uint32_t end = block_size - static_cast<std::uint32_t>(std::countl_zero(candidates));
     const __m128i threshold = _mm_set1_epi64x(static_cast<long long>(since));
-    std::uint64_t newer = 0;
+    std::uint64_t later = 0;
     for (std::uint32_t slot = lowest_bit(candidates) & ~3u; slot < end; slot += 4) {
         const __m128i first = _mm_sub_epi64(threshold, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ticks + slot)));
         const __m128i second =
             _mm_sub_epi64(threshold, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ticks + slot + 2)));
         // The sign of each difference is that of its upper half.
         const __m128 signs = _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(3, 1, 3, 1));
-        newer |= static_cast<std::uint64_t>(_mm_movemask_ps(signs)) << slot;
+        later |= static_cast<std::uint64_t>(_mm_movemask_ps(signs)) << slot;
     }
-    return newer & candidates;
+    return newer | (later & candidates);
 }
 #else
+/// Those of `candidates` whose tick is later than `since`.
 std::uint64_t newer_than(const Tick* ticks, Tick since, std::uint64_t candidates) {
-    return newer_one_by_one(ticks, since, candidates);
+    std::uint64_t newer = 0;
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const std::uint32_t slot = lowest_bit(candidates);
+        newer |= std::uint64_t{ticks[slot] > since} << slot;
+    }
+    return newer;
 }
 #endif
 

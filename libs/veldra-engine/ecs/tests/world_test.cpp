@@ -265,8 +265,10 @@ TEST(Changes, AreMarkedByWriteAccessOrByARealWrite) {
 TEST(Changes, AreFoundAmongManyOrFewInABlock) {
     App app;
     World& world = app.world();
+    constexpr int count = 150;
     std::vector<Entity> all;
-    for (int number = 0; number < 150; ++number)
+    all.reserve(count);
+    for (int number = 0; number < count; ++number)
         all.push_back(world.spawn(Health{number}));
     std::vector<Entity> changed;
     std::vector<Entity> added;
