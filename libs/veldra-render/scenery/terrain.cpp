@@ -195,10 +195,14 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
 }
 
 void forget_tiles(Removed<TerrainSpawned> removed, Mut<TerrainHeights> heights, Mut<WaterLevels> water) {
+    std::vector<std::shared_ptr<const void>> going;
     for (const Entity tile : removed.read()) {
-        heights.edit().remove(tile);
+        going.push_back(heights.edit().remove(tile));
         water.edit().remove(tile);
     }
+    // A tile's ground is a few megabytes in thousands of blocks: freeing them held a frame.
+    if (std::ranges::any_of(going, [](const auto& tile) { return tile != nullptr; }))
+        spawn_task([going = std::move(going)] { (void)going; }).detach();
 }
 
 } // namespace

@@ -91,7 +91,7 @@ IVec2 TerrainHeights::key_at(float x, float z) {
 }
 
 void TerrainHeights::insert(Entity entity, std::vector<formats::McnkChunk> chunks, std::vector<ChunkColours> colours) {
-    remove(entity);
+    (void)remove(entity);
     ++generation_;
     auto tile = std::make_shared<const Tile>(Tile{std::move(chunks), std::move(colours)});
     for (std::size_t position = 0; position < tile->chunks.size(); ++position) {
@@ -100,15 +100,17 @@ void TerrainHeights::insert(Entity entity, std::vector<formats::McnkChunk> chunk
     tiles_.edit(entity) = std::move(tile);
 }
 
-void TerrainHeights::remove(Entity entity) {
+std::shared_ptr<const void> TerrainHeights::remove(Entity entity) {
     const auto* tile = tiles_.find(entity);
-    if (!tile) return;
+    if (!tile) return nullptr;
     ++generation_;
     for (const formats::McnkChunk& chunk : (*tile)->chunks) {
         // A tile entered later may have taken the key over.
         if (Slot& slot = slots_.edit(key_of(chunk)); slot.tile == tile->get()) slot = {.changed = generation_};
     }
+    std::shared_ptr<const void> held = *tile;
     tiles_.erase(entity);
+    return held;
 }
 
 const formats::McnkChunk* TerrainHeights::chunk_at(IVec2 key) const {

@@ -46,7 +46,9 @@ public:
 
     /// Enters a tile in place of what `tile` had before. `colours` has one map for each chunk, or is empty.
     void insert(Entity tile, std::vector<formats::McnkChunk> chunks, std::vector<ChunkColours> colours = {});
-    void remove(Entity tile);
+    /// Returns what the map held of the tile: its chunks and colours are thousands of blocks, and whoever drops the
+    /// last hold of them pays for freeing them.
+    std::shared_ptr<const void> remove(Entity tile);
 
     /// Null where no tile is loaded.
     const formats::McnkChunk* chunk_at(IVec2 key) const;

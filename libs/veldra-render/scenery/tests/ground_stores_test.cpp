@@ -24,7 +24,10 @@ TEST(TerrainHeights, TheNewestTileAnswersAndASnapshotKeepsTheOld) {
     EXPECT_FALSE(terrain_ground_height(heights, 67, 0));
 
     const std::uint64_t stamp = terrain_area_stamp(heights, area);
-    heights.remove(second);
+    // The map's hold on the tile goes to the caller, which frees it where that costs no frame.
+    const std::shared_ptr<const void> held = heights.remove(second);
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(heights.remove(second), nullptr);
     EXPECT_GT(terrain_area_stamp(heights, area), stamp);
     EXPECT_FALSE(terrain_ground_height(heights, 1, 1));
     EXPECT_EQ(terrain_ground_height(snapshot, 1, 1), 3.0f);
