@@ -41,11 +41,17 @@ constexpr Logger logger{"halvoria::course::systems"};
 constexpr float settle_extent = 300.0f;
 /// On a rock the buildings keep arriving for a while after the tiles are in: seconds without a new collider.
 constexpr double rock_quiet_seconds = 3.0;
+/// Seconds without a new collider after which a rock site's layout begins on the world as it stands. It is kept when
+/// the collision rests until the wait is over, since it then saw the same world that a build begun then would see;
+/// any change drops it. Shorter, and the colliders that still arrive while a site streams in would restart it often.
+constexpr double rock_layout_ahead_seconds = 1.0;
 
 /// What `start_course_build` last saw of the collision around a rock site's start point.
 struct CollisionWatch {
     std::optional<std::size_t> count{};
     double changed_at = 0.0;
+    /// The layout begun ahead of the wait's end, and what it was asked for.
+    std::optional<CourseBuild> ahead{};
 };
 
 Rect start_area(const Site& site) {
@@ -155,11 +161,29 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
         if (watch->count != count) *watch = {count, start.clock.elapsed()};
     } else {
         // Elsewhere nothing waits for the collision to rest; a rock site visited later starts its wait afresh.
-        watch->count.reset();
+        *watch = {};
     }
+    if (watch->ahead && watch->ahead->request != request) watch->ahead.reset();
 
-    if (!world_settled(site, start.scenery)) return;
-    if (site.rock && start.clock.elapsed() - watch->changed_at < rock_quiet_seconds) return;
+    if (!world_settled(site, start.scenery)) {
+        watch->ahead.reset();
+        return;
+    }
+    const Course* cached = start.cache.find(request);
+    const auto inputs = [&] {
+        return build_inputs(request, *start.models, start.heights,
+                            layout_collision(collision, start.cleared, with_descendants(start.children, start.pieces)),
+                            start.pending);
+    };
+    if (site.rock) {
+        const double rested = start.clock.elapsed() - watch->changed_at;
+        if (rested < rock_quiet_seconds) {
+            if (!cached && !watch->ahead && request.form != BuiltFrom::Form::Custom &&
+                rested >= rock_layout_ahead_seconds)
+                watch->ahead = CourseBuild{request, start_build(request, std::nullopt, inputs())};
+            return;
+        }
+    }
 
     if (start.shown) {
         for (auto [entity] : start.teardown)
@@ -168,8 +192,11 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
         start.commands.remove_resource<BuiltFrom>();
     }
 
-    std::optional<Course> cached;
-    if (const Course* found = start.cache.find(request)) cached = *found;
+    if (watch->ahead) {
+        start.commands.insert_resource(std::move(*watch->ahead));
+        watch->ahead.reset();
+        return;
+    }
     // A course that is being built ahead is not begun again: its build becomes this one.
     if (auto ahead = std::ranges::find(start.prebuild.running, request, &std::pair<BuiltFrom, BuildTask>::first);
         !cached && ahead != start.prebuild.running.end()) {
@@ -177,10 +204,8 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
         start.prebuild.running.erase(ahead);
         return;
     }
-    const std::vector<Entity> course_entities = with_descendants(start.children, start.pieces);
-    BuildInputs inputs = build_inputs(request, *start.models, start.heights,
-                                      layout_collision(collision, start.cleared, course_entities), start.pending);
-    start.commands.insert_resource(CourseBuild{request, start_build(request, std::move(cached), std::move(inputs))});
+    start.commands.insert_resource(
+        CourseBuild{request, start_build(request, cached ? std::optional(*cached) : std::nullopt, inputs())});
 }
 
 float height_of(const Course& course) {

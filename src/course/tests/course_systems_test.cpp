@@ -140,6 +140,31 @@ TEST(CourseSystems, ALayoutSeesTheWorldAsItWasBeforeAnyCourseStoodInIt) {
     expect_same_course(app->world().resource<Course>(), fresh->world().resource<Course>());
 }
 
+TEST(CourseSystems, OnARockALayoutBegunDuringTheWaitIsDroppedWhenAColliderComes) {
+    const BuiltFrom request = BuiltFrom::level(SiteId::Fennhalde);
+    auto bare = course_app(request);
+    ASSERT_TRUE(course_stands(*bare));
+    const Vec3 in_the_way = bare->world().resource<Course>().route[2].position;
+    const auto block = [&](App& app) {
+        app.world().spawn(Transform::from_translation(in_the_way),
+                          render::testing::box_collider(Vec3(-3.0f), Vec3(3.0f)));
+    };
+
+    auto standing = course_app(request);
+    block(*standing);
+    ASSERT_TRUE(course_stands(*standing));
+    const Course& expected = standing->world().resource<Course>();
+    ASSERT_NE(expected.route, bare->world().resource<Course>().route) << "the block moves the course";
+
+    auto late = course_app(request);
+    late->update(90);
+    block(*late);
+    late->update(150);
+    EXPECT_FALSE(late->world().has_resource<CourseBuild>()) << "the wait begins again";
+    ASSERT_TRUE(course_stands(*late));
+    expect_same_course(late->world().resource<Course>(), expected);
+}
+
 bool is_built_ahead(App& app, const BuiltFrom& request) {
     return std::ranges::count(app.world().resource<Prebuild>().running, request,
                               &std::pair<BuiltFrom, BuildTask>::first) > 0;
