@@ -1,11 +1,11 @@
 #include "veldra-casc/listfile.hpp"
 
 #include "veldra-base/numbers.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-casc/sorted_table.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <numeric>
 
@@ -14,6 +14,14 @@ namespace {
 
 /// Positions in the text are 32 bits wide; a real listfile is a thirtieth of this.
 constexpr std::size_t max_text_size = std::numeric_limits<std::uint32_t>::max();
+
+/// The piece of a listfile read at once; a longer line makes it grow.
+constexpr std::size_t read_piece_size = 1 << 20;
+
+/// Room for `size` characters, left as it is: the pages that are never written never become resident.
+void make_room(std::string& text, std::size_t size) {
+    text.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+}
 
 /// Nearly every path is lower-case ASCII already, and then needs no copy.
 std::string_view lower_case(std::string_view path, std::string& buffer) {
@@ -40,7 +48,46 @@ std::uint32_t tag_of(std::uint64_t hash) {
 Listfile Listfile::parse(std::string text) {
     Listfile listfile;
     listfile.text_ = std::move(text);
-    listfile.split_lines();
+    const std::string_view whole = std::string_view(listfile.text_).substr(0, max_text_size);
+    listfile.text_.resize(listfile.take_lines(whole, 0));
+    listfile.index_ids();
+    listfile.index_paths();
+    return listfile;
+}
+
+IoResult<Listfile> Listfile::read(const std::filesystem::path& path) {
+    const auto file = os::File::open(path);
+    if (!file) return std::unexpected(file.error());
+    const auto size = file->size();
+    if (!size) return std::unexpected(size.error());
+    Listfile listfile;
+    make_room(listfile.text_, std::min<std::uint64_t>(*size, max_text_size));
+
+    Bytes piece(read_piece_size);
+    std::uint64_t offset = 0;
+    std::size_t kept = 0;
+    for (std::size_t held = 0;;) {
+        if (held == piece.size()) piece.resize(2 * piece.size());
+        const auto count = file->read_at(offset, std::span(piece).subspan(held));
+        if (!count) return std::unexpected(count.error());
+        offset += *count;
+        const std::size_t filled = held + *count;
+        const bool at_end = filled < piece.size();
+        const std::string_view text = text_of(ByteView(piece).first(filled));
+        // No line's end lies inside a character, so the pieces can be checked one by one.
+        std::size_t whole_lines = filled;
+        if (!at_end) {
+            const std::size_t last_end = text.rfind('\n');
+            whole_lines = last_end == std::string_view::npos ? 0 : last_end + 1;
+        }
+        if (!is_utf8(text.substr(0, whole_lines))) return io_failure(std::errc::illegal_byte_sequence);
+        kept = listfile.take_lines(text.substr(0, whole_lines), kept);
+        if (at_end) break;
+        std::copy(piece.begin() + static_cast<std::ptrdiff_t>(whole_lines),
+                  piece.begin() + static_cast<std::ptrdiff_t>(filled), piece.begin());
+        held = filled - whole_lines;
+    }
+    listfile.text_.resize(kept);
     listfile.index_ids();
     listfile.index_paths();
     return listfile;
@@ -64,9 +111,8 @@ std::optional<std::string_view> Listfile::path_of(std::uint32_t file_id) const {
 
 /// The slot that holds the path, or the free one where it belongs.
 std::size_t Listfile::find_slot(std::string_view lower_path, std::uint64_t hash) const {
-    const std::size_t mask = by_path_.size() - 1;
     std::string buffer;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+    for (std::size_t index = hash % by_path_.size();; index = index + 1 == by_path_.size() ? 0 : index + 1) {
         const Slot& slot = by_path_[index];
         if (slot.line_plus_one == 0) return index;
         if (slot.hash_tag == tag_of(hash) && lower_case(path_at(slot.line_plus_one - 1), buffer) == lower_path) {
@@ -75,18 +121,25 @@ std::size_t Listfile::find_slot(std::string_view lower_path, std::uint64_t hash)
     }
 }
 
-void Listfile::split_lines() {
-    const std::string_view text = std::string_view(text_).substr(0, max_text_size);
+std::size_t Listfile::take_lines(std::string_view text, std::size_t kept) {
     for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
         end = std::min(text.find('\n', start), text.size());
         const auto fields = split_once(trim_end(text.substr(start, end - start), "\r"), ';');
         if (!fields || fields->second.empty()) continue;
         const auto [number, path] = *fields;
-        if (const auto file_id = parse_number<std::uint32_t>(number)) {
-            lines_.push_back({*file_id, static_cast<std::uint32_t>(path.data() - text.data()),
-                              static_cast<std::uint32_t>(path.size())});
+        const auto file_id = parse_number<std::uint32_t>(number);
+        if (!file_id) continue;
+        // Only a file that grew while it was read can outrun the room.
+        if (path.size() > text_.size() - kept) {
+            if (path.size() > max_text_size - kept) continue;
+            make_room(text_, std::min(max_text_size, std::max(2 * text_.size(), kept + path.size())));
         }
+        // Forwards, since the path may lie in the room itself, behind the place it moves to.
+        std::copy(path.begin(), path.end(), text_.begin() + static_cast<std::ptrdiff_t>(kept));
+        lines_.push_back({*file_id, static_cast<std::uint32_t>(kept), static_cast<std::uint32_t>(path.size())});
+        kept += path.size();
     }
+    return kept;
 }
 
 void Listfile::index_ids() {
@@ -97,7 +150,8 @@ void Listfile::index_ids() {
 
 void Listfile::index_paths() {
     // At most three quarters full, so that every probe meets a free slot soon.
-    by_path_.resize(std::bit_ceil(lines_.size() + lines_.size() / 3 + 1));
+    // Not rounded up to a power of two, which would leave up to half of the slots free beyond that.
+    by_path_.resize(lines_.size() + lines_.size() / 3 + 1);
     std::string buffer;
     for (std::uint32_t line = 0; line < lines_.size(); ++line) {
         const std::string_view lower_path = lower_case(path_at(line), buffer);

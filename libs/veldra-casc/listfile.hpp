@@ -1,7 +1,10 @@
 #pragma once
 
+#include "veldra-base/io_error.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -12,8 +15,8 @@ namespace veldra::casc {
 
 /// The community's names for FileDataIDs, one `id;path` to a line. Immutable, so safe from any thread.
 ///
-/// A real listfile has two million lines, so paths are not copied out of the text: both directions
-/// are small tables of positions in it.
+/// A real listfile has two million lines, so paths are not copied out one by one: the text keeps only the paths,
+/// and both directions are small tables of positions in it.
 class Listfile {
 public:
     struct Entry {
@@ -23,6 +26,9 @@ public:
 
     /// Malformed lines are skipped; of two lines with the same id or path the later one counts.
     static Listfile parse(std::string text);
+    /// As `parse`, reading the file in pieces, so that its whole text is never held beside the table. A file that is
+    /// not UTF-8 is an `illegal_byte_sequence`.
+    static IoResult<Listfile> read(const std::filesystem::path& path);
 
     /// Ignores letter case.
     [[nodiscard]] std::optional<std::uint32_t> id_of(std::string_view path) const;
@@ -48,7 +54,9 @@ private:
         return std::string_view(text_).substr(lines_[line].path_offset, lines_[line].path_length);
     }
     [[nodiscard]] std::size_t find_slot(std::string_view lower_path, std::uint64_t hash) const;
-    void split_lines();
+    /// Takes every line of `text`, which ends at a line's end, and writes its path into the text's room at `kept`,
+    /// which may lie before `text` in that same room, or else grows the room as needed. Gives the end of what is kept.
+    std::size_t take_lines(std::string_view text, std::size_t kept);
     void index_ids();
     void index_paths();
 
@@ -57,7 +65,7 @@ private:
         std::uint32_t hash_tag = 0;      ///< Spares most probes a visit to the text.
     };
 
-    std::string text_;
+    std::string text_; ///< The paths alone, one after another.
     std::vector<Line> lines_;
     std::vector<std::uint32_t> by_id_; ///< Line numbers.
     std::vector<Slot> by_path_;        ///< Open addressing over the lower-cased paths.

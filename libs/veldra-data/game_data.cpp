@@ -31,9 +31,9 @@ using LoadedListfile = DataResult<std::optional<casc::Listfile>>;
 /// Nothing when there is no such file.
 LoadedListfile load_listfile(const Path& path) {
     if (!is_file(path)) return std::nullopt;
-    auto text = read_text_file(path);
-    if (!text) return failure(DataError::Storage{path_text(path), casc::CascError::io(text.error())});
-    return casc::Listfile::parse(*std::move(text));
+    auto listfile = casc::Listfile::read(path);
+    if (!listfile) return failure(DataError::Storage{path_text(path), casc::CascError::io(listfile.error())});
+    return *std::move(listfile);
 }
 
 /// Waits for the loader. Only a listfile that exists and cannot be read is a failure.

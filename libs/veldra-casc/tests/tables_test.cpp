@@ -187,6 +187,29 @@ TEST(Listfile, MapsBothWaysAndSkipsMalformedLines) {
     EXPECT_THAT(paths, ElementsAre("twice", "TWICE", "a;b", "new", "World/Ärger.M2"));
 }
 
+/// Lines that cross the pieces in which a listfile is read, one longer than a piece, and a last one without an end.
+TEST(Listfile, ReadsAFileAsItsTextParses) {
+    std::string text;
+    for (std::uint32_t id = 1; text.size() < (3u << 20); ++id)
+        text += fmt::format("{};Dir/File_{:08}.blp{}", id, id, id % 3 == 0 ? "\r\n" : "\n");
+    text += "12;" + std::string(1500 << 10, 'x') + "\nbad line\n13;last";
+    const TempFolder folder;
+    const auto read = Listfile::read(folder.write("listfile.csv", text));
+    ASSERT_TRUE(read.has_value());
+    const Listfile parsed = Listfile::parse(text);
+    ASSERT_EQ(read->size(), parsed.size());
+    EXPECT_TRUE(std::ranges::equal(read->entries(), parsed.entries(), [](const auto& a, const auto& b) {
+        return a.file_id == b.file_id && a.path == b.path;
+    }));
+    EXPECT_EQ(read->path_of(13), "last");
+    EXPECT_EQ(read->path_of(12).value_or("").size(), 1500u << 10);
+    EXPECT_EQ(read->id_of("dir/file_00000003.BLP"), 3u);
+
+    text[(2u << 20) + 5] = '\xFF';
+    EXPECT_EQ(Listfile::read(folder.write("broken.csv", text)).error().code, std::errc::illegal_byte_sequence);
+    EXPECT_FALSE(Listfile::read(folder / "absent.csv"));
+}
+
 TEST(BuildTexts, ReadsInfoAndConfiguration) {
     const auto rows =
         parse_build_info("Product!STRING:0|Active|Other|CDN Hosts!STRING:0\r\nwow|1|x|a  b\r\n \nwowt|1 ");
