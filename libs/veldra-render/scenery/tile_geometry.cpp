@@ -3,6 +3,7 @@
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/numbers.hpp"
 
+#include <algorithm>
 #include <bitset>
 
 namespace veldra::render {
@@ -88,11 +89,25 @@ Image alpha_image(std::span<const TextureLayer> upper_layers) {
     return image;
 }
 
+/// An upper layer that is nowhere opaque at all adds nothing to the colour under it, and those at the end can go
+/// unsampled. Ones between others stay, since the sums of the blend would change their order.
+std::size_t shown_layer_count(std::span<const TextureLayer> layers) {
+    const auto is_clear = [](const TextureLayer& layer) {
+        return !layer.alpha || std::ranges::all_of(*layer.alpha, [](std::uint8_t opacity) { return opacity == 0; });
+    };
+    std::size_t shown = layers.size();
+    while (shown > 1 && is_clear(layers[shown - 1]))
+        --shown;
+    return shown;
+}
+
 void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, const AdtTextures& textures) {
     layers = layers.first(std::min(layers.size(), most_layers));
-    surface.params.layer_count = static_cast<std::uint32_t>(layers.size());
-    if (layers.size() > 1) surface.alpha = alpha_image(layers.subspan(1));
-    for (std::size_t slot = 0; slot < layers.size(); ++slot) {
+    const std::size_t shown = shown_layer_count(layers);
+    surface.params.layer_count = static_cast<std::uint32_t>(shown);
+    // The image keeps the channels of every upper layer: its format decides how a software device filters it.
+    if (shown > 1) surface.alpha = alpha_image(layers.subspan(1));
+    for (std::size_t slot = 0; slot < shown; ++slot) {
         const std::size_t texture = layers[slot].texture;
         const std::uint32_t scale = std::min(element_or(textures.texture_scales, texture), largest_texture_scale);
         const TextureHeightParams height = element_or(textures.height_params, texture);

@@ -266,14 +266,15 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     tile.textures.diffuse_ids = {70, 71};
     tile.textures.texture_scales = {1, 5};
     const Bytes veil(formats::alpha_map_size, 9);
-    tile.textures.chunks = {{}, {{0}, {1}, {.texture = 5, .alpha = veil}, {0}, {.alpha = veil}}};
+    tile.textures.chunks = {{}, {{0}, {1}, {.texture = 5, .alpha = veil}, {.alpha = veil}, {.alpha = veil}}};
 
     const TileGeometry geometry = tile_geometry(tile);
     ASSERT_EQ(geometry.chunks.size(), 1u);
     const ChunkSurface& chunk = geometry.chunks[0];
+    EXPECT_EQ(chunk.params.layer_count, 4u);
     EXPECT_EQ(chunk.layers, (std::array<std::uint32_t, 4>{70, 71, 0, 70}));
     EXPECT_EQ(chunk.params.repeats, Vec4(4, 1, 8, 4));
-    EXPECT_EQ(chunk.alpha->pixel(63, 63), Color::srgb8(0, 9, 0));
+    EXPECT_EQ(chunk.alpha->pixel(63, 63), Color::srgb8(0, 9, 9));
     EXPECT_EQ(chunk.mesh.uv0[26], Vec2(0.5f, 1.5f) / 8.0f);
     EXPECT_EQ(geometry.liquids.at(0).mesh.indices.size(), (63u + 64) * 6);
 
@@ -284,6 +285,38 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     ASSERT_TRUE(alpha);
     EXPECT_EQ(alpha->format, PixelFormat::R8);
     EXPECT_EQ(alpha->pixels, veil);
+}
+
+TEST(TileGeometry, LeavesUnsampledOnlyTheLastUpperLayersThatAreNowhereOpaque) {
+    TileData tile;
+    tile.root.chunks.resize(1);
+    tile.textures.diffuse_ids = {70, 71, 72, 73};
+    const Bytes veil(formats::alpha_map_size, 9);
+    const Bytes clear(formats::alpha_map_size, 0);
+    Bytes speck = clear;
+    speck.back() = 1;
+    const formats::TextureLayer base{.texture = 0};
+    struct Case {
+        std::vector<formats::TextureLayer> layers;
+        std::uint32_t shown;
+    };
+    for (const auto& [layers, shown] : std::initializer_list<Case>{
+             {{base, {.texture = 1, .alpha = clear}}, 1},
+             {{base, {.texture = 1, .alpha = veil}, {.texture = 2, .alpha = clear}, {.texture = 3}}, 2},
+             {{base, {.texture = 1, .alpha = clear}, {.texture = 2, .alpha = veil}}, 3},
+             {{base, {.texture = 1, .alpha = veil}, {.texture = 2, .alpha = speck}}, 3},
+         }) {
+        tile.textures.chunks = {layers};
+        const ChunkSurface chunk = tile_geometry(tile).chunks.at(0);
+        EXPECT_EQ(chunk.params.layer_count, shown) << layers.size();
+        for (std::uint32_t layer = 0; layer < 4; ++layer)
+            EXPECT_EQ(chunk.layers[layer], layer < shown ? 70 + layer : 0) << layers.size() << " " << layer;
+        // The opacities keep their channels, and the format that decides how they are filtered.
+        ASSERT_EQ(chunk.alpha.has_value(), shown > 1);
+        if (chunk.alpha) {
+            EXPECT_EQ(chunk.alpha->format, layers.size() == 2 ? PixelFormat::R8 : PixelFormat::Rgba8);
+        }
+    }
 }
 
 TEST(TileLoader, AveragesASmallMipInEveryFormat) {
