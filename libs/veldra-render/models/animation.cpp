@@ -63,9 +63,7 @@ struct Viewers {
 };
 
 Sphere bounding_sphere(const M2Animator& animator, const Transform& place) {
-    const formats::M2Sequence* sequence = animator.model->sequence(animator.current);
-    const float radius = sequence ? std::max(sequence->bounds_radius, 1.0f) : 1.0f;
-    return {place.translation, radius * max_element(place.scale) + view_margin};
+    return {place.translation, animator.bounds_radius() * max_element(place.scale) + view_margin};
 }
 
 /// `turn` counts frames from a different start for each model, which spreads the far ones over the frames.
@@ -104,45 +102,64 @@ void thaw_still_poses(Query<Entity, Changed<M2Animator>, With<StillPose>> touche
 }
 
 using Animated = Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
+/// The same animators while something is shown, when every one of them is written: the plain column marks each as it
+/// is fetched, as `Mut::edit` would, without reading its page's marks of insertion, which cost a wait from memory for
+/// each of the many scattered pages.
+using AnimatedShown = Query<Entity, M2Animator, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
 
-/// An animator that `animate_m2` advances, as its query gives it.
+/// An animator that `animate_m2` advances, as its queries give it.
 struct AnimatedModel {
     Entity entity;
-    Mut<M2Animator> shared;
+    M2Animator* animator;
     const GlobalTransform* global;
     const InheritedVisibility* inherited;
+    /// Only while nothing is shown, when an animator that nobody touched is left still instead of written.
+    std::optional<Mut<M2Animator>> tracked;
 };
 
 /// Animators fetched before they are advanced. Models lie scattered over the pages of all entities, and advancing one
 /// costs less than the wait for its animator to come from memory.
 constexpr std::size_t fetch_ahead = 8;
 
-void animate_m2(const GameClock& clock, Cameras cameras, Animated models, BonePalette& palette,
-                Local<std::uint32_t> run, Local<std::vector<AnimatedModel>> listed, const NothingShown* unseen,
-                Commands commands) {
+void list_animated(Animated still_candidates, AnimatedShown shown, bool nothing_shown,
+                   std::vector<AnimatedModel>& listed) {
+    listed.clear();
+    if (nothing_shown) {
+        for (auto [entity, shared, global, inherited] : still_candidates)
+            listed.push_back({entity, &shared.edit_unmarked(), &global, inherited, shared});
+        return;
+    }
+    for (auto [entity, animator, global, inherited] : shown)
+        listed.push_back({entity, &animator, &global, inherited, std::nullopt});
+}
+
+void animate_m2(const GameClock& clock, Cameras cameras, Animated still_candidates, AnimatedShown shown,
+                BonePalette& palette, Local<std::uint32_t> run, Local<std::vector<AnimatedModel>> listed,
+                const NothingShown* unseen, Commands commands) {
     ++*run;
     const Viewers viewers(cameras);
     const Viewer* orbit = viewers.orbit ? &*viewers.orbit : nullptr;
-    listed->clear();
-    for (auto [entity, shared, global, inherited] : models)
-        listed->push_back({entity, shared, &global, inherited});
+    list_animated(still_candidates, shown, unseen != nullptr, *listed);
     for (std::size_t index = 0; index < listed->size(); ++index) {
         if (index + fetch_ahead < listed->size())
-            prefetch_into_cache(&*(*listed)[index + fetch_ahead].shared, sizeof(M2Animator));
-        auto [entity, shared, found, inherited] = (*listed)[index];
-        const GlobalTransform& global = *found;
-        // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
-        if (unseen && shared->posed && !shared->animated && !shared.is_changed()) {
-            commands.entity(entity).insert(StillPose{});
-            continue;
+            prefetch_into_cache((*listed)[index + fetch_ahead].animator, sizeof(M2Animator));
+        const AnimatedModel& model = (*listed)[index];
+        const Entity entity = model.entity;
+        if (const auto& shared = model.tracked) {
+            // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
+            if ((*shared)->posed && !(*shared)->animated && !shared->is_changed()) {
+                commands.entity(entity).insert(StillPose{});
+                continue;
+            }
+            shared->edit();
         }
-        M2Animator& animator = shared.edit();
+        M2Animator& animator = *model.animator;
         animator.advance(clock.delta() * 1000.0f);
         if (animator.posed && !animator.animated) continue;
 
-        const Transform place = global.to_transform();
+        const Transform place = model.global->to_transform();
         const Sphere sphere = bounding_sphere(animator, place);
-        const RenderLayers layers = inherited ? inherited->layers : RenderLayers{};
+        const RenderLayers layers = model.inherited ? model.inherited->layers : RenderLayers{};
         const Viewer* other = viewers.other_showing(sphere, layers);
         if (animator.posed && orbit && !other && !is_due(*orbit, sphere, entity.index + *run)) continue;
 

@@ -78,10 +78,23 @@ void M2Animator::advance(float milliseconds) {
 }
 
 float M2Animator::duration() const {
-    // The model is shared as const, so an entry's duration stays what it was.
-    if (known_duration_.model != model.get() || known_duration_.entry != current)
-        known_duration_ = {.model = model.get(), .entry = current, .milliseconds = model->duration(current)};
-    return known_duration_.milliseconds;
+    return known_entry().milliseconds;
+}
+
+float M2Animator::bounds_radius() const {
+    return known_entry().radius;
+}
+
+const M2Animator::KnownEntry& M2Animator::known_entry() const {
+    // The model is shared as const, so what an entry has stays what it was.
+    if (known_entry_.model != model.get() || known_entry_.entry != current) {
+        const formats::M2Sequence* sequence = model->sequence(current);
+        known_entry_ = {.model = model.get(),
+                        .entry = current,
+                        .milliseconds = model->duration(current),
+                        .radius = sequence ? std::max(sequence->bounds_radius, 1.0f) : 1.0f};
+    }
+    return known_entry_;
 }
 
 SampleTime M2Animator::sample_time() const {

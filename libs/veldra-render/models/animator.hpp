@@ -53,6 +53,8 @@ struct M2Animator {
 
     /// Of the current entry.
     float duration() const;
+    /// The current entry's bounds radius, at least 1; 1 without such an entry.
+    float bounds_radius() const;
     /// Now, for the tracks of the model file itself: materials and emitters.
     SampleTime sample_time() const;
 
@@ -81,14 +83,16 @@ struct M2Animator {
     bool posed = false;
 
 private:
-    /// The duration last looked up. Every model of the world is advanced on every frame, and the lookup follows the
-    /// model's aliases through memory that is seldom near.
-    struct KnownDuration {
+    /// What was last looked up of the current entry. Every model of the world is advanced on every frame, and the
+    /// lookup follows the model's aliases through memory that is seldom near.
+    struct KnownEntry {
         const M2Data* model = nullptr;
         std::size_t entry = 0;
         float milliseconds = 0.0f;
+        float radius = 1.0f;
     };
-    mutable KnownDuration known_duration_;
+    const KnownEntry& known_entry() const;
+    mutable KnownEntry known_entry_;
 };
 
 /// A stamp that no animator's pose has had before.
