@@ -73,6 +73,7 @@ std::vector<std::pair<AssetChange, AssetId>> AssetStore::collect() {
         entries_[id.index] = {.value = {}, .handles = {}, .generation = id.generation + 1};
         free_.push_back(id.index);
         changes_.emplace_back(AssetChange::Removed, id);
+        ++frees_;
     }
     return std::exchange(changes_, {});
 }

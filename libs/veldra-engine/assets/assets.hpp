@@ -31,6 +31,8 @@ public:
     /// Rises with every `edit`; 0 for an asset that is gone.
     std::uint64_t revision(AssetId id) const { return contains(id) ? entries_[id.index].revision : 0; }
     std::vector<AssetId> ids() const;
+    /// Rises whenever an asset is freed, so that what was matched against the store can be kept until then.
+    std::uint64_t frees() const { return frees_; }
 
     /// Frees the assets whose last handle is gone, and tells what happened since the previous call.
     std::vector<std::pair<AssetChange, AssetId>> collect();
@@ -58,6 +60,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::pair<AssetChange, AssetId>> changes_;
     std::shared_ptr<Released> released_;
+    std::uint64_t frees_ = 0;
 };
 
 /// Resource: all assets of a type, added by `AssetPlugin<T>`. An asset never moves in memory.

@@ -56,12 +56,20 @@ public:
         sweep(assets, visit, [](const Entry&) {});
     }
 
+    /// Drops the copies of freed assets. An entry is only made for a living asset, so while the store has freed
+    /// nothing since the last sweep there is nothing to drop, and the walk over every entry is skipped.
     void sweep(const AssetStore& assets) {
+        if (swept_ && swept_frees_ == assets.frees()) return;
         sweep(assets, [](Entry&) {});
+        swept_ = true;
+        swept_frees_ = assets.frees();
     }
 
 private:
     std::vector<Entry> entries_;
+    /// The store's count of frees at the last sweep of `sweep(assets)`.
+    bool swept_ = false;
+    std::uint64_t swept_frees_ = 0;
 };
 
 } // namespace veldra::gpu
