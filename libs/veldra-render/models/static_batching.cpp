@@ -35,10 +35,12 @@ void join_group(StaticBatches& batches, const Member& member, const M2Batch& bat
     const float size = cell_sizes[range];
     const IVec2 cell(floor_to<std::int32_t>(position.x / size), floor_to<std::int32_t>(position.z / size));
 
-    Group& group = batches.groups[{batch.material.id(), cell.x, cell.y, casts_shadow, range}];
+    const StaticBatches::Key key{batch.material.id(), cell.x, cell.y, casts_shadow, range};
+    Group& group = batches.groups[key];
     if (!group.geometry) group = {batch.material, std::move(geometry), from_xz((Vec2(cell) + 0.5f) * size, position.y)};
     group.members.push_back(member);
     group.changed_at = now;
+    batches.busy.insert(key);
 }
 
 void enter_static_members(Query<Entity, const Cullable, const GlobalTransform, const M2Model, const Children,
@@ -71,6 +73,7 @@ void drop_removed_members(Removed<Batched> removed, StaticBatches& batches, cons
     for (auto& [key, group] : batches.groups) {
         if (std::erase_if(group.members, [&](const Member& member) { return gone.contains(member.model); }) > 0) {
             group.changed_at = clock.elapsed();
+            batches.busy.insert(key);
         }
     }
 }
@@ -115,23 +118,27 @@ void update_static_batches(StaticBatches& batches, const GameClock& clock, Asset
     const auto is_settled = [&](const Group& group) {
         return !group.merge && group.changed_at && clock.elapsed() - *group.changed_at >= quiet_time;
     };
-    auto merging = std::ranges::count_if(batches.groups, [](const auto& entry) { return bool(entry.second.merge); });
-    for (auto entry = batches.groups.begin(); entry != batches.groups.end();) {
-        auto& [key, group] = *entry;
+    // Only the busy groups can have anything to do, and they are visited in the order of all groups.
+    auto merging = std::ranges::count_if(
+        batches.busy, [&](const StaticBatches::Key& key) { return bool(batches.groups.at(key).merge); });
+    for (auto key = batches.busy.begin(); key != batches.busy.end();) {
+        const auto entry = batches.groups.find(*key);
+        Group& group = entry->second;
         if (std::optional<Mesh> merged = group.merge.poll()) {
             // The members' own geometry stays for the next merge; the merged copy is only drawn.
             merged->releases_vertices = true;
-            finish_merge(group, key.casts_shadow, meshes.add(*std::move(merged)), alive, commands);
+            finish_merge(group, key->casts_shadow, meshes.add(*std::move(merged)), alive, commands);
             --merging;
         } else if (is_settled(group) && group.members.empty()) {
             commands.despawn(group.entity);
-            entry = batches.groups.erase(entry);
+            batches.groups.erase(entry);
+            key = batches.busy.erase(key);
             continue;
         } else if (is_settled(group) && merging < most_merges) {
             start_merge(group);
             ++merging;
         }
-        ++entry;
+        key = group.merge || group.changed_at ? std::next(key) : batches.busy.erase(key);
     }
 }
 

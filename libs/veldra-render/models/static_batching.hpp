@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct StaticBatches {
     };
 
     std::map<Key, Group> groups;
+    /// The groups with a merge running or a change not yet merged: the only ones that a frame has to look at.
+    std::set<Key> busy;
 };
 
 /// One mesh with a copy of the geometry at each placement.
