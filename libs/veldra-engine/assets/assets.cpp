@@ -54,6 +54,7 @@ void* AssetStore::modify(AssetId id) {
     if (!contains(id)) return nullptr;
     Entry& entry = entries_[id.index];
     ++entry.revision;
+    ++edits_;
     if (!std::exchange(entry.reported, true)) changes_.emplace_back(AssetChange::Modified, id);
     return entry.value.get();
 }

@@ -33,6 +33,8 @@ public:
     std::vector<AssetId> ids() const;
     /// Rises whenever an asset is freed, so that what was matched against the store can be kept until then.
     std::uint64_t frees() const { return frees_; }
+    /// Rises with every `edit` of any asset, so that what follows the revisions can skip a look while it stays.
+    std::uint64_t edits() const { return edits_; }
 
     /// Frees the assets whose last handle is gone, and tells what happened since the previous call.
     std::vector<std::pair<AssetChange, AssetId>> collect();
@@ -61,6 +63,7 @@ private:
     std::vector<std::pair<AssetChange, AssetId>> changes_;
     std::shared_ptr<Released> released_;
     std::uint64_t frees_ = 0;
+    std::uint64_t edits_ = 0;
 };
 
 /// Resource: all assets of a type, added by `AssetPlugin<T>`. An asset never moves in memory.

@@ -61,13 +61,19 @@ GpuImages::GpuImages(Context& context) : context_(context), assets_(context.worl
 
 void GpuImages::refresh() {
     if (!white_) white_ = create(Image::filled(1, 1, Color::white));
-    // The copies are not visited one by one here: that would fetch each of them from memory every frame.
-    residents_.sweep(
-        assets_,
-        [&](auto& entry) {
-            if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
-        },
-        [&](const auto& dropped) { held_expanded_bytes_ -= dropped.copy->expanded_bytes; });
+    // A copy can only fall behind its image through an edit or a free, so while the store has had neither since
+    // the last sweep the walk over every entry is skipped. The copies are not visited one by one here: that would
+    // fetch each of them from memory every frame.
+    const std::pair stamp{assets_.edits(), assets_.frees()};
+    if (swept_at_ != stamp) {
+        residents_.sweep(
+            assets_,
+            [&](auto& entry) {
+                if (entry.revision != assets_.revision(entry.id)) update(entry, *assets_.get(entry.id));
+            },
+            [&](const auto& dropped) { held_expanded_bytes_ -= dropped.copy->expanded_bytes; });
+        swept_at_ = stamp;
+    }
     expanded_bytes_ = held_expanded_bytes_;
 }
 

@@ -4,6 +4,9 @@
 #include "veldra-engine/gpu/residents.hpp"
 #include "veldra-engine/render/image.hpp"
 
+#include <optional>
+#include <utility>
+
 namespace veldra::gpu {
 
 /// What a texture needs in order to be a camera's target.
@@ -67,6 +70,8 @@ private:
     std::size_t expanded_bytes_ = 0;
     /// The sum of all `GpuImage::expanded_bytes` of the copies held now.
     std::size_t held_expanded_bytes_ = 0;
+    /// The store's counts of edits and of frees at the last sweep.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> swept_at_;
 };
 
 } // namespace veldra::gpu

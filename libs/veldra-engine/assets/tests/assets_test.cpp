@@ -39,5 +39,21 @@ TEST(Assets, LiveAsLongAsTheirLastHandleAndReportEachChangeOnce) {
     EXPECT_FALSE(texts.handle(id));
 }
 
+TEST(Assets, CountEveryEditOfAnyAssetButNoneThatTheirUsersCannotTell) {
+    Assets<std::string> texts;
+    const Handle<std::string> first = texts.add("a");
+    const Handle<std::string> second = texts.add("b");
+    EXPECT_EQ(texts.edits(), 0u) << "adding is not editing";
+    *texts.edit(first) += "c";
+    *texts.edit(second) += "d";
+    *texts.edit(first) += "e";
+    EXPECT_EQ(texts.edits(), 3u);
+    texts.edit_unseen(first.id())->clear();
+    (void)texts.get(second);
+    EXPECT_EQ(texts.edits(), 3u);
+    EXPECT_EQ(texts.edit(AssetId{}), nullptr);
+    EXPECT_EQ(texts.edits(), 3u) << "an edit of nothing changes nothing";
+}
+
 } // namespace
 } // namespace veldra
