@@ -14,7 +14,7 @@ constexpr Logger logger{"veldra_engine::gpu"};
 constexpr std::size_t expansion_budget_bytes = 128 << 20;
 
 bool is_compressed(PixelFormat format) {
-    return format != PixelFormat::Rgba8 && format != PixelFormat::R8;
+    return format != PixelFormat::Rgba8 && format != PixelFormat::R8 && format != PixelFormat::Rg8;
 }
 
 std::size_t bytes_as_rgba8(const Image& image) {
@@ -25,6 +25,7 @@ VkFormat format_of(PixelFormat format, ColorSpace color_space) {
     const bool srgb = color_space == ColorSpace::Srgb;
     switch (format) {
     case PixelFormat::R8: return VK_FORMAT_R8_UNORM;
+    case PixelFormat::Rg8: return VK_FORMAT_R8G8_UNORM;
     case PixelFormat::Bc1: return srgb ? VK_FORMAT_BC1_RGBA_SRGB_BLOCK : VK_FORMAT_BC1_RGBA_UNORM_BLOCK;
     case PixelFormat::Bc2: return srgb ? VK_FORMAT_BC2_SRGB_BLOCK : VK_FORMAT_BC2_UNORM_BLOCK;
     case PixelFormat::Bc3: return srgb ? VK_FORMAT_BC3_SRGB_BLOCK : VK_FORMAT_BC3_UNORM_BLOCK;

@@ -46,6 +46,7 @@ std::size_t mip_byte_size(PixelFormat format, UVec2 size) {
     switch (format) {
     case PixelFormat::Rgba8: return texels * rgba_bytes;
     case PixelFormat::R8: return texels;
+    case PixelFormat::Rg8: return texels * 2;
     case PixelFormat::Bc1: return blocks * 8;
     case PixelFormat::Bc2:
     case PixelFormat::Bc3: return blocks * 16;

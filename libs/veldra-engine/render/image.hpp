@@ -9,8 +9,9 @@
 
 namespace veldra {
 
-/// How an image stores its texels. `R8` is for coverage masks such as glyphs; it samples as (r, 0, 0, 1).
-enum class PixelFormat : std::uint8_t { Rgba8, R8, Bc1, Bc2, Bc3 };
+/// How an image stores its texels. `R8` is for coverage masks such as glyphs; it samples as (r, 0, 0, 1), and `Rg8`,
+/// for two masks in one, as (r, g, 0, 1).
+enum class PixelFormat : std::uint8_t { Rgba8, R8, Bc1, Bc2, Bc3, Rg8 };
 
 /// Whether the colour channels are sRGB-encoded (pictures) or plain numbers (masks, heights).
 enum class ColorSpace : std::uint8_t { Srgb, Linear };

@@ -69,14 +69,16 @@ Mesh chunk_mesh(const McnkChunk& chunk) {
     return mesh;
 }
 
-/// Each of the upper layers takes one colour channel. One alone needs no other channel, and takes a quarter of the
-/// memory.
+/// Each of the upper layers takes one colour channel. One or two alone need no other channel, and take a quarter or
+/// a half of the memory.
 Image alpha_image(std::span<const TextureLayer> upper_layers) {
     constexpr auto side = static_cast<std::uint32_t>(alpha_map_side);
-    Image image = upper_layers.size() == 1
-                      ? Image{.width = side, .height = side, .format = PixelFormat::R8, .pixels = Bytes(alpha_map_size)}
-                      : Image::filled(side, side, Color::black);
-    const std::size_t channels = image.format == PixelFormat::R8 ? 1 : 4;
+    const std::size_t channels = upper_layers.size() < 3 ? upper_layers.size() : 4;
+    Image image = channels == 4 ? Image::filled(side, side, Color::black)
+                                : Image{.width = side,
+                                        .height = side,
+                                        .format = channels == 1 ? PixelFormat::R8 : PixelFormat::Rg8,
+                                        .pixels = Bytes(alpha_map_size * channels)};
     image.color_space = ColorSpace::Linear;
     image.sampler.mip_filter = Filter::Nearest;
     image.releases_pixels = true;

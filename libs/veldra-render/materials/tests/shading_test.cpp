@@ -271,11 +271,15 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
         material.params.layer_count = count;
         EXPECT_TRUE(looks_like(wall_with(material), probed(color, 1))) << count;
     }
-    // Two layers need only the red channel of the alpha map.
-    TerrainMaterial two_layers = material;
-    two_layers.params.layer_count = 2;
-    two_layers.alpha = add(Image{.format = PixelFormat::R8, .color_space = ColorSpace::Linear, .pixels = {102}});
-    EXPECT_TRUE(looks_like(wall_with(two_layers), probed(two, 1)));
+    // Two layers need only the red channel of the alpha map, and three the red and green.
+    TerrainMaterial fewer_channels = material;
+    fewer_channels.params.layer_count = 2;
+    fewer_channels.alpha = add(Image{.format = PixelFormat::R8, .color_space = ColorSpace::Linear, .pixels = {102}});
+    EXPECT_TRUE(looks_like(wall_with(fewer_channels), probed(two, 1)));
+    fewer_channels.params.layer_count = 3;
+    fewer_channels.alpha =
+        add(Image{.format = PixelFormat::Rg8, .color_space = ColorSpace::Linear, .pixels = {102, 51}});
+    EXPECT_TRUE(looks_like(wall_with(fewer_channels), probed(three, 1)));
 
     // The weights come to 0.4 x 2.5, 0.4 x 4 and 0.2 x 2, of which 0.4, 1.6 and nothing are kept.
     material.params = {material.params.repeats, {5, 5, 1, 1}, {0.5f, 1, 1, 1}, 3, true};

@@ -278,13 +278,25 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     EXPECT_EQ(chunk.mesh.uv0[26], Vec2(0.5f, 1.5f) / 8.0f);
     EXPECT_EQ(geometry.liquids.at(0).mesh.indices.size(), (63u + 64) * 6);
 
-    // Of two layers the upper alone needs a channel.
+    // Of two layers the upper alone needs a channel, and of three the upper two.
     tile.textures.chunks[1].resize(2);
     tile.textures.chunks[1][1].alpha = veil;
     const std::optional<Image> alpha = tile_geometry(tile).chunks.at(0).alpha;
     ASSERT_TRUE(alpha);
     EXPECT_EQ(alpha->format, PixelFormat::R8);
     EXPECT_EQ(alpha->pixels, veil);
+
+    Bytes rising(formats::alpha_map_size);
+    std::ranges::generate(rising, [next = 0]() mutable { return static_cast<std::uint8_t>(next++); });
+    tile.textures.chunks[1].push_back({.texture = 1, .alpha = rising});
+    const std::optional<Image> both = tile_geometry(tile).chunks.at(0).alpha;
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->format, PixelFormat::Rg8);
+    ASSERT_EQ(both->pixels.size(), 2 * formats::alpha_map_size);
+    for (const std::size_t texel : {std::size_t{0}, std::size_t{255}, formats::alpha_map_size - 1}) {
+        EXPECT_EQ(both->pixels[2 * texel], 9) << texel;
+        EXPECT_EQ(both->pixels[2 * texel + 1], rising[texel]) << texel;
+    }
 }
 
 TEST(TileGeometry, LeavesUnsampledOnlyTheLastUpperLayersThatAreNowhereOpaque) {
@@ -314,7 +326,8 @@ TEST(TileGeometry, LeavesUnsampledOnlyTheLastUpperLayersThatAreNowhereOpaque) {
         // The opacities keep their channels, and the format that decides how they are filtered.
         ASSERT_EQ(chunk.alpha.has_value(), shown > 1);
         if (chunk.alpha) {
-            EXPECT_EQ(chunk.alpha->format, layers.size() == 2 ? PixelFormat::R8 : PixelFormat::Rgba8);
+            const std::array formats{PixelFormat::R8, PixelFormat::Rg8, PixelFormat::Rgba8};
+            EXPECT_EQ(chunk.alpha->format, formats.at(layers.size() - 2)) << layers.size();
         }
     }
 }
