@@ -24,6 +24,12 @@ Buffer::Buffer(Device& device, VkDeviceSize size, MemoryUse use)
     whole_ = {buffer_, 0, size, allocation.mapped};
 }
 
+void Buffer::free_now() {
+    buffer_.destroy_now();
+    memory_.end_now();
+    whole_ = {};
+}
+
 BufferPool::Entry BufferPool::allocate(VkDeviceSize size, VkDeviceSize alignment) {
     const auto entry_at = [&](const Page& page, VkDeviceSize offset) {
         return Entry{page.buffer.whole().part(offset, size),

@@ -30,6 +30,9 @@ public:
 
     const BufferSlice& whole() const { return whole_; }
 
+    /// Destroys the buffer and gives its memory back at once, for one that no frame in flight can use any longer.
+    void free_now();
+
 private:
     Lease memory_;
     Owned<VkBuffer> buffer_;

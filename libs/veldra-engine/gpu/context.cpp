@@ -37,8 +37,13 @@ void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::fun
                            &region);
     memory_barrier(commands(), VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
                    VK_PIPELINE_STAGE_2_HOST_BIT, VK_ACCESS_2_HOST_READ_BIT);
-    frame->when_finished(
-        [buffer, deliver = std::move(deliver)] { deliver({buffer->whole().mapped, buffer->whole().size}); });
+    // The frame that copied into the buffer has finished, so its memory goes back at once instead of a frame or two
+    // later: a picture of the window is as large, and what is delivered is often saved to a file right away, while the
+    // buffer would still be held.
+    frame->when_finished([buffer, deliver = std::move(deliver)] {
+        deliver({buffer->whole().mapped, buffer->whole().size});
+        buffer->free_now();
+    });
 }
 
 void Context::mark_pass(std::string_view pass) const {

@@ -77,6 +77,11 @@ public:
         if (device_) device_->retire(std::move(destroy_));
     }
 
+    /// Destroys the object at once, for one that no frame in flight can use any longer.
+    void end_now() {
+        if (std::exchange(device_, nullptr)) std::exchange(destroy_, {})();
+    }
+
 private:
     Device* device_ = nullptr;
     std::function<void()> destroy_;
@@ -108,6 +113,12 @@ public:
 
     operator Handle() const { return handle_; }
     const Handle* address() const { return &handle_; }
+
+    /// See `Lease::end_now`.
+    void destroy_now() {
+        lease_.end_now();
+        handle_ = VK_NULL_HANDLE;
+    }
 
 private:
     Handle handle_ = VK_NULL_HANDLE;

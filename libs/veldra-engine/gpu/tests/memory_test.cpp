@@ -1,3 +1,4 @@
+#include "veldra-engine/gpu/buffer.hpp"
 #include "veldra-engine/gpu/device.hpp"
 #include "veldra-engine/gpu/instance.hpp"
 
@@ -34,6 +35,23 @@ TEST(MemoryAllocator, SmallAllocationsShareABlockAndALargeOneGoesBackToTheDriver
     EXPECT_EQ(memory.reserved(), shared_reserve) << "the block serves the other";
     memory.free(other);
     EXPECT_EQ(memory.reserved(), reserved_before);
+}
+
+TEST(MemoryAllocator, ABufferFreedAtOnceIsGivenBackBeforeAnyFrameEndsAndOnlyOnce) {
+    const Instance instance({}, false);
+    Device device(instance, VK_NULL_HANDLE);
+    const VkDeviceSize reserved_before = device.memory().reserved();
+    {
+        Buffer picture(device, 8 * mebibyte, MemoryUse::Download);
+        Buffer other(device, 8 * mebibyte, MemoryUse::Download);
+        EXPECT_EQ(device.memory().reserved(), reserved_before + 16 * mebibyte);
+        picture.free_now();
+        EXPECT_EQ(device.memory().reserved(), reserved_before + 8 * mebibyte);
+        EXPECT_EQ(picture.whole().buffer, VK_NULL_HANDLE);
+    }
+    EXPECT_EQ(device.memory().reserved(), reserved_before + 8 * mebibyte) << "the other waits for its frame";
+    device.frame_finished(device.close_frame());
+    EXPECT_EQ(device.memory().reserved(), reserved_before);
 }
 
 } // namespace
