@@ -60,6 +60,13 @@ Vec2 text_extent(const std::string& value, const ComputedNode* node) {
     return {glyph_width * static_cast<float>(decode_utf8(value).size()), line_height};
 }
 
+/// A card, a slot or a key cap of the interface drawn over the tags: the name would show through its translucent
+/// fill, cut at its edge.
+bool is_panel_over_tags(const Style& style, const ComputedNode& node) {
+    return node.visible && node.layer > tag_layer && style.fill.a > 0.0f && node.size.x > 0.0f &&
+           (node.border.x > 0.0f || node.border.y > 0.0f || node.border.z > 0.0f || node.border.w > 0.0f);
+}
+
 bool overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -93,7 +100,8 @@ void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras ca
                 Query<Entity, const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
                 Query<Mut<Text>, const ComputedNode*, With<TagName>> names,
-                Query<const Text, const ComputedNode, Without<TagName>> shown) {
+                Query<const Text, const ComputedNode, Without<TagName>> shown,
+                Query<const Style, const ComputedNode, Without<RacerTag>> panels) {
     const GlobalTransform* eye = nullptr;
     const Camera* camera = active_camera(cameras, &eye);
     if (!camera) return;
@@ -141,11 +149,14 @@ void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras ca
                           .rect = Rect::from_size(spot - Vec2(size->x / 2.0f, tag_anchor.y), *size)});
     }
 
-    // A name over the clock, the section, a notice or another name makes both unreadable: the display's texts
-    // come first, then the target's name, then the nearer racer's.
+    // A name over the clock, the section, a notice or another name makes both unreadable, and one that meets the
+    // place card or the ability bar shows through it: the display's texts and panels come first, then the target's
+    // name, then the nearer racer's.
     std::vector<Rect> taken;
     for (auto [text, node] : shown)
         if (node.visible && !text.value.empty() && node.size.x > 0) taken.push_back(node.logical_rect());
+    for (auto [style, node] : panels)
+        if (is_panel_over_tags(style, node)) taken.push_back(node.logical_rect());
     std::ranges::sort(placed, [](const PlacedTag& a, const PlacedTag& b) {
         return a.targeted != b.targeted ? a.targeted : a.away < b.away;
     });

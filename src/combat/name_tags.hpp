@@ -26,11 +26,12 @@ struct TagName {};
 void spawn_tags(Commands commands, Query<Entity, const RacerTag> tags, Query<Entity, const race::Racer> racers);
 
 /// Keeps every tag above its racer's head, hidden when it is far, off screen or finished, or when it would cover
-/// a shown text or a nearer rival's tag; the target's in red.
+/// a shown text, a panel of the interface or a nearer rival's tag; the target's in red.
 void place_tags(const PlayerTarget& target, const UiScale* scale, RaceCameras cameras,
                 Query<Entity, const RacerTag, Mut<Style>, Mut<Visibility>, const Children*> tags,
                 Query<const race::Racer, const GlobalTransform, Has<Polymorphed>> racers,
                 Query<Mut<Text>, const ComputedNode*, With<TagName>> names,
-                Query<const Text, const ComputedNode, Without<TagName>> shown);
+                Query<const Text, const ComputedNode, Without<TagName>> shown,
+                Query<const Style, const ComputedNode, Without<RacerTag>> panels);
 
 } // namespace halvoria::combat

@@ -288,6 +288,62 @@ TEST(RaceDisplayPictures, KeepsTheRivalsNamesClearOfTheDisplayAndOfEachOther) {
     EXPECT_THAT(shown(), testing::Not(testing::Contains(brann)));
 }
 
+TEST(RaceDisplayPictures, HidesARivalsNameThatWouldShowThroughThePlaceCardOrTheBar) {
+    set_language(Language::English);
+    screens::ScreenStudio studio({1600, 900});
+    RaceWorld scene(studio.app);
+    studio.world.insert_resource(combat::PlayerTarget{});
+    scene.build();
+    scene.update();
+    studio.app.update();
+
+    Camera camera;
+    camera.target_size = {1600, 900};
+    const Transform eye_place = Transform::from_xyz(0.0f, 30.0f, 40.0f).looking_at(Vec3(0.0f, 30.0f, 0.0f));
+    const GlobalTransform eye(eye_place);
+    studio.world.spawn(camera, render::OrbitCamera{}, eye_place, eye);
+    const auto parent_of = [&](Entity node) { return studio.world.get<ChildOf>(node)->parent; };
+    const auto rect_of = [&](Entity node) { return studio.world.get<ComputedNode>(node)->rect(); };
+    // The card holds the place; the bar's card holds the slots' columns.
+    const Rect card = rect_of(parent_of(*studio.world.query<Entity, With<PlaceText>>().first()));
+    const Rect bar = rect_of(parent_of(parent_of(*studio.world.query<Entity, With<AbilitySlot>>().first())));
+    const auto stand = [&](std::size_t rival, Vec2 pixel) {
+        const Entity racer = studio.world.query<Entity, const race::Racer>().entities()[rival + 1];
+        const Vec3 head =
+            camera.viewport_to_world(eye, pixel)->at(12.0f + static_cast<float>(rival)) - Vec3(0.0f, 2.5f, 0.0f);
+        studio.world.insert(racer, Transform::from_translation(head),
+                            GlobalTransform(Transform::from_translation(head)));
+        return racer;
+    };
+    // Each name meets its panel away from the panel's texts, which make a name give way already.
+    stand(0, {card.min.x + 8.0f, card.min.y + 40.0f});
+    stand(1, {card.min.x + 40.0f, card.min.y + 60.0f});
+    stand(2, {bar.min.x - 10.0f, bar.min.y + 30.0f});
+    const Entity clear = stand(3, {600.0f, 500.0f});
+    const Entity by_the_card = stand(4, {card.min.x - 70.0f, card.min.y + 40.0f});
+
+    const Image bare = studio.shoot("race-tags-panels-bare");
+    studio.world.run(combat::spawn_tags);
+    studio.world.flush();
+    for (int frame = 0; frame < 2; ++frame) {
+        studio.world.run(combat::place_tags);
+        studio.app.update();
+    }
+    std::vector<Entity> named;
+    for (auto [tag, node] : studio.world.query<const combat::RacerTag, const ComputedNode>())
+        if (node.visible) named.push_back(tag.racer);
+    EXPECT_THAT(named, testing::UnorderedElementsAre(clear, by_the_card));
+
+    const Image shot = studio.shoot("race-tags-panels");
+    std::size_t changed = 0;
+    for (const Rect& panel : {card, bar})
+        for (auto y = static_cast<std::uint32_t>(panel.min.y); y < static_cast<std::uint32_t>(panel.max.y); ++y)
+            for (auto x = static_cast<std::uint32_t>(panel.min.x); x < static_cast<std::uint32_t>(panel.max.x); ++x)
+                changed += shot.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0u) << "no name shows through a panel";
+    studio.expect_texts_fit();
+}
+
 TEST(SkillTooltip, FollowsThePointerFlipsAtTheRightEdgeAndGoesWithTheHover) {
     set_language(Language::English);
     screens::ScreenStudio studio({1600, 900}, false);
