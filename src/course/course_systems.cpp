@@ -68,9 +68,8 @@ bool world_settled(const Site& site, const render::SceneryProgress& scenery) {
 
 /// The world as it was before any course stood in it: without the shown course's pieces, and with the world models
 /// that were cleared for it or for an earlier one.
-render::WorldCollision layout_collision(const render::WorldCollision& world, const ClearedModels& cleared,
+render::WorldCollision layout_collision(render::WorldCollision snapshot, const ClearedModels& cleared,
                                         const std::vector<Entity>& course_entities) {
-    render::WorldCollision snapshot = world;
     for (const Entity entity : course_entities) {
         if (snapshot.contains(entity)) snapshot.remove(entity);
     }
@@ -80,26 +79,51 @@ render::WorldCollision layout_collision(const render::WorldCollision& world, con
     return snapshot;
 }
 
-BuildInputs build_inputs(const BuiltFrom& request, const CourseModels& models, const render::TerrainHeights* heights,
-                         render::WorldCollision collision, const PendingCourse* pending) {
-    WorldGround world{
-        .terrain_height = [heights = heights ? *heights : render::TerrainHeights{}](
-                              float x, float z) { return render::terrain_ground_height(heights, x, z); },
-        .raycast = [collision = std::move(collision)](
-                       Vec3 from, Vec3 to) { return render::collision_raycast(collision, from, to); },
-    };
+/// What a build lays its course out on, taken as the world stands when it starts. Turning the collision into the
+/// world before any course (`layout_collision`) copies the cells that the course stands in and places the cleared
+/// models' triangles anew, so the build's task does it: the copy of the collision is a snapshot, the same for it.
+struct BuildSource {
+    CourseModels models;
+    render::TerrainHeights heights;
+    render::WorldCollision collision;
+    std::vector<Entity> course_entities;
+    ClearedModels cleared;
+    std::string pending_level;
+
+    BuildInputs inputs(const BuiltFrom& request) && {
+        WorldGround world{
+            .terrain_height = [heights = std::move(heights)](
+                                  float x, float z) { return render::terrain_ground_height(heights, x, z); },
+            .raycast = [collision = layout_collision(std::move(collision), cleared, course_entities)](
+                           Vec3 from, Vec3 to) { return render::collision_raycast(collision, from, to); },
+        };
+        return {
+            .load_shape = models.shape_of,
+            .ground = ground_query(site_row(request.site), std::move(world)),
+            .pending_level = std::move(pending_level),
+        };
+    }
+};
+
+BuildSource build_source(const CourseModels& models, const render::TerrainHeights* heights,
+                         const render::WorldCollision* collision, std::vector<Entity> course_entities,
+                         const ClearedModels& cleared, const PendingCourse* pending) {
     return {
-        .load_shape = models.shape_of,
-        .ground = ground_query(site_row(request.site), std::move(world)),
+        .models = models,
+        .heights = heights ? *heights : render::TerrainHeights{},
+        .collision = collision ? *collision : render::WorldCollision{},
+        .course_entities = std::move(course_entities),
+        .cleared = cleared,
         .pending_level = pending ? pending->text() : std::string(),
     };
 }
 
 /// A cached course comes back as it is, without touching the data.
-BuildTask start_build(const BuiltFrom& request, std::optional<Course> cached, BuildInputs inputs) {
+BuildTask start_build(const BuiltFrom& request, std::optional<Course> cached, BuildSource source) {
     return spawn_task([request, cached = std::move(cached),
-                       inputs = std::move(inputs)](const CancelFlag& cancelled) mutable -> std::optional<Course> {
+                       source = std::move(source)](const CancelFlag& cancelled) mutable -> std::optional<Course> {
         if (cached) return std::move(cached);
+        BuildInputs inputs = std::move(source).inputs(request);
         inputs.cancelled = [&cancelled] { return cancelled.load(); };
         return build_course(request, inputs);
     });
@@ -171,9 +195,8 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
     }
     const Course* cached = start.cache.find(request);
     const auto inputs = [&] {
-        return build_inputs(request, *start.models, start.heights,
-                            layout_collision(collision, start.cleared, with_descendants(start.children, start.pieces)),
-                            start.pending);
+        return build_source(*start.models, start.heights, start.collision,
+                            with_descendants(start.children, start.pieces), start.cleared, start.pending);
     };
     if (site.rock) {
         const double rested = start.clock.elapsed() - watch->changed_at;
@@ -290,10 +313,9 @@ struct PrebuildWorld {
 
     /// The same ground that a build for the wanted course would get.
     BuildTask start(const BuiltFrom& request) const {
-        const render::WorldCollision world = collision ? *collision : render::WorldCollision{};
-        BuildInputs inputs = build_inputs(
-            request, *models, heights, layout_collision(world, cleared, with_descendants(children, pieces)), nullptr);
-        return start_build(request, std::nullopt, std::move(inputs));
+        return start_build(
+            request, std::nullopt,
+            build_source(*models, heights, collision, with_descendants(children, pieces), cleared, nullptr));
     }
 };
 
