@@ -5,6 +5,9 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // The game itself on the stand-in, hidden, on whatever graphics device the machine has: its start, a race drawn and
 // the same race stepped without drawing, and a walk through all sites.
@@ -61,6 +64,50 @@ GameRun start_once() {
                            shot_at("Countdown", 0, "start")));
 }
 
+/// The seconds at which the first line holding `text` after `from` seconds was written.
+std::optional<double> seconds_after(const GameRun& run, std::string_view text, double from) {
+    for (std::size_t index = 0; index < run.log.size(); ++index) {
+        if (run.log_seconds[index] >= from && run.log[index].find(text) != std::string::npos)
+            return run.log_seconds[index];
+    }
+    return std::nullopt;
+}
+
+/// The steps of a start to the title menu, for telling what the rules make it wait for from the rest. Before the
+/// title shows, the loading screen waits for readiness and meshes to hold still 1.5 s; on a first start it also waits
+/// for the title clips, each filmed in 11.4 s of a bot race once its course has stood still 2 s.
+void print_start_steps(const GameRun& run) {
+    const double title = run.seconds_to("phase: Title").value_or(NAN);
+    std::string takes;
+    double filming = 0.0;
+    double last_take = 0.0;
+    for (double at = 0.0;;) {
+        const auto begun = seconds_after(run, "title clips: filming ", at);
+        if (!begun || *begun > title) break;
+        const auto ended = seconds_after(run, " filmed, ", *begun);
+        if (!ended) break;
+        filming += *ended - *begun;
+        takes += fmt::format("{}{:.1f}-{:.1f}", takes.empty() ? "" : ", ", *begun, *ended);
+        at = last_take = *ended;
+    }
+    if (!takes.empty())
+        fmt::print("    (takes of the title clips at {} s: {:.1f} s of filming, {:.1f} s besides)\n", takes, filming,
+                   title - filming);
+    // The course that the title menu stands on is the last one built before it.
+    double built = NAN;
+    for (double at = 0.0;;) {
+        const auto next = seconds_after(run, "halvoria::dev: course ", at);
+        if (!next || *next > title) break;
+        built = *next;
+        at = *next + 1e-6;
+    }
+    const bool after_take = last_take > built;
+    fmt::print("    (loading screen at {:.2f} s, its course's models answered at {:.2f} s, {:.2f} s from the {} to "
+               "the title)\n",
+               run.seconds_to("phase: Loading").value_or(NAN), built, title - (after_take ? last_take : built),
+               after_take ? "last take" : "models");
+}
+
 /// The first run films the title clips and fills the caches, which every later run finds.
 void warm_caches() {
     static const bool warmed = [] {
@@ -68,6 +115,7 @@ void warm_caches() {
         fmt::print(
             "  first start, cold caches: the menu's course built after {:.1f} s, the title menu after {:.1f} s\n",
             cold.seconds_to(course_built).value_or(NAN), cold.seconds_to("phase: Title").value_or(NAN));
+        print_start_steps(cold);
         return true;
     }();
     (void)warmed;
@@ -126,6 +174,7 @@ void measure_start() {
     at_most("start until the menu's course is built, warm caches", warm.seconds_to(course_built).value_or(NAN), 6, "s");
     fmt::print("  (the loading screen gave way to the title menu after {:.1f} s)\n",
                warm.seconds_to("phase: Title").value_or(NAN));
+    print_start_steps(warm);
     note_load("start");
 }
 
