@@ -109,6 +109,7 @@ void Frame::begin(std::uint64_t number) {
     number_ = number;
     scratch_.resize(1);
     scratch_used_ = 0;
+    staged_bytes_ = 0;
     check(vkResetCommandPool(device_.handle(), pool_, 0), "resetting commands");
     const VkCommandBufferBeginInfo info{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO,
                                         .flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT};
@@ -170,6 +171,7 @@ BufferSlice Frame::allocate(VkDeviceSize size) {
     }
     const BufferSlice slice = scratch_.back().whole().part(scratch_used_, size);
     scratch_used_ = align_up(scratch_used_ + size, scratch_alignment);
+    staged_bytes_ += size;
     return slice;
 }
 

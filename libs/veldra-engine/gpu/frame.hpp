@@ -40,6 +40,8 @@ public:
 
     /// Bytes held for `allocate`.
     VkDeviceSize scratch_bytes() const;
+    /// Bytes handed out by `allocate` since `begin`.
+    VkDeviceSize staged_bytes() const { return staged_bytes_; }
 
     /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark
     /// outside a rendering pass measures the whole of what came before it.
@@ -66,6 +68,7 @@ private:
     std::vector<Buffer> scratch_;
     /// Of the last scratch buffer.
     VkDeviceSize scratch_used_ = 0;
+    VkDeviceSize staged_bytes_ = 0;
     std::vector<std::function<void()>> finish_calls_;
     /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
     Owned<VkQueryPool> timestamps_;

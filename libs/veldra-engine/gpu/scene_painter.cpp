@@ -9,6 +9,10 @@ namespace {
 
 /// Entities warmed up in one frame. A terrain chunk takes about 25 microseconds.
 constexpr std::size_t warm_up_batch = 48;
+/// Once a frame has staged this much, it warms up no more: a building's meshes or a model's large images take about
+/// 0.6 ms a mebibyte to stage, and 48 of them held a streaming frame for over 10 ms. The first entity of a frame is
+/// warmed up whatever its size, so the list always moves.
+constexpr VkDeviceSize warm_up_bytes = 4 << 20;
 
 constexpr std::uint32_t display_features = ToneMapping | Dither;
 
@@ -84,7 +88,10 @@ void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity>
     for (const Entity camera : cameras)
         views.push_back(view_of(camera));
 
-    for (std::size_t done = 0; done < warm_up_batch && !entities.empty(); entities.pop_front()) {
+    const auto has_room = [&](std::size_t done) {
+        return done == 0 || (done < warm_up_batch && context_.frame->staged_bytes() < warm_up_bytes);
+    };
+    for (std::size_t done = 0; has_room(done) && !entities.empty(); entities.pop_front()) {
         const Drawable* drawable = context_.world.get<Drawable>(entities.front());
         if (!drawable) continue;
         ++done;
