@@ -33,10 +33,12 @@ PreparedModel prepare(const ModelAssets& assets, const M2Data& model) {
     PreparedModel prepared{.bounds = geometry.bounds,
                            .inverse_binds = std::make_shared<std::vector<Mat4>>(std::move(geometry.inverse_binds)),
                            .is_static = geometry.is_static};
+    std::vector<Image> unused;
     for (std::optional<TextureImage>& texture : model.textures.take()) {
-        prepared.textures.push_back(texture ? shared_image(assets.shared, assets.images, *std::move(texture))
+        prepared.textures.push_back(texture ? shared_image(assets.shared, assets.images, *std::move(texture), &unused)
                                             : Handle<Image>{});
     }
+    let_go_of(std::move(unused));
     hand_over_batches(assets, model, geometry, prepared);
     if (!geometry.collider.empty()) {
         prepared.collider = std::make_shared<std::vector<Triangle>>(std::move(geometry.collider));

@@ -74,12 +74,17 @@ TEST(Textures, AFileIsOneImageForEachWrappingButAPaintedTextureIsItsOwn) {
     wrapping.wrap_u = true;
     const DecodedTexture painted = blank(TexelFormat::Rgba8, {4, 4}, 1);
     app.world().run([&](SharedModelAssets& shared, Mut<Assets<Image>> images) {
+        std::vector<Image> unused;
         const auto share = [&](const DecodedTexture& texture) {
-            return shared_image(shared, images, texture_image(texture));
+            return shared_image(shared, images, texture_image(texture), &unused);
         };
         EXPECT_EQ(share(file), share(file));
         EXPECT_NE(share(file), share(wrapping));
         EXPECT_NE(share(painted), share(painted)) << "two characters' skins are two images";
+        // The copies that found their image shared, whole, for their pixels to be freed elsewhere.
+        ASSERT_EQ(unused.size(), 2u);
+        for (const Image& copy : unused)
+            EXPECT_EQ(copy.pixels.size(), 64u);
     });
 }
 
