@@ -1,6 +1,9 @@
 #include "veldra-engine/gpu/swapchain.hpp"
 
+#include "veldra-base/thread.hpp"
 #include "veldra-engine/window/native_window.hpp"
+
+#include <utility>
 
 namespace veldra::gpu {
 namespace {
@@ -50,6 +53,7 @@ Surface::~Surface() {
 Swapchain::Swapchain(Device& device, VkSurfaceKHR surface) : device_(device), surface_(surface) {
     for (Owned<VkSemaphore>& semaphore : acquired_)
         semaphore = make_semaphore(device);
+    presenter_ = start_thread("veldra-present", [this](const std::stop_token& stop) { show_handed_over(stop); });
 }
 
 std::optional<Swapchain::Turn> Swapchain::acquire(UVec2 window_size, bool vsync, std::size_t slot) {
@@ -75,17 +79,41 @@ void Swapchain::record_copy(VkCommandBuffer commands, Texture& picture, const Tu
 }
 
 void Swapchain::present(const Turn& turn) {
-    const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
-                                .waitSemaphoreCount = 1,
-                                .pWaitSemaphores = &turn.drawn,
-                                .swapchainCount = 1,
-                                .pSwapchains = swapchain_.address(),
-                                .pImageIndices = &turn.image};
-    const VkResult result = vkQueuePresentKHR(device_.queue(), &info);
+    const std::scoped_lock lock(mutex_);
+    handed_ = turn;
+    handed_over_.notify_one();
+}
+
+void Swapchain::finish_presenting() {
+    VkResult result = VK_SUCCESS;
+    {
+        std::unique_lock lock(mutex_);
+        shown_.wait(lock, [&] { return !handed_; });
+        result = std::exchange(presented_, VK_SUCCESS);
+    }
     if (result == VK_ERROR_OUT_OF_DATE_KHR || result == VK_SUBOPTIMAL_KHR) {
         is_stale_ = true;
     } else {
         check(result, "presenting");
+    }
+}
+
+void Swapchain::show_handed_over(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    while (handed_over_.wait(lock, stop, [&] { return handed_.has_value(); })) {
+        const Turn turn = *handed_;
+        lock.unlock();
+        const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
+                                    .waitSemaphoreCount = 1,
+                                    .pWaitSemaphores = &turn.drawn,
+                                    .swapchainCount = 1,
+                                    .pSwapchains = swapchain_.address(),
+                                    .pImageIndices = &turn.image};
+        const VkResult result = vkQueuePresentKHR(device_.queue(), &info);
+        lock.lock();
+        handed_.reset();
+        presented_ = result;
+        shown_.notify_all();
     }
 }
 

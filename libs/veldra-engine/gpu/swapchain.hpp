@@ -3,6 +3,11 @@
 #include "veldra-engine/gpu/texture.hpp"
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace veldra {
 class NativeWindow;
@@ -28,7 +33,9 @@ private:
     VkSurfaceKHR surface_ = VK_NULL_HANDLE;
 };
 
-/// Shows finished pictures in a window, and follows its size.
+/// Shows finished pictures in a window, and follows its size. Pictures are handed to a thread of its own, since a
+/// software device's present waits there until the frame is drawn and then copies its pixels to the desktop: meanwhile
+/// the next frame is made and recorded.
 class Swapchain {
 public:
     /// An image that is ours until it is presented.
@@ -39,19 +46,26 @@ public:
     };
 
     Swapchain(Device& device, VkSurfaceKHR surface);
+    Swapchain(const Swapchain&) = delete;
+    Swapchain& operator=(const Swapchain&) = delete;
 
     /// Blocks until the display has an image free. Nothing while the window has no area, or is out of sight for long.
-    /// `slot` names the frame in flight.
+    /// `slot` names the frame in flight. `finish_presenting` must have returned.
     std::optional<Turn> acquire(UVec2 window_size, bool vsync, std::size_t slot);
 
     void record_copy(VkCommandBuffer commands, Texture& picture, const Turn& turn) const;
 
-    /// After the commands have been submitted.
+    /// Hands the picture over to be shown, after its commands have been submitted.
     void present(const Turn& turn);
+    /// Blocks until the picture handed over last has been shown, and reports its failure. Until then nothing else may
+    /// use the device's queue or this swapchain.
+    void finish_presenting();
 
 private:
     /// False while the window has no area.
     bool rebuild();
+    /// The presenting thread's loop: each picture handed over is shown in turn, and the one still waiting at the end.
+    void show_handed_over(const std::stop_token& stop);
 
     Device& device_;
     VkSurfaceKHR surface_;
@@ -64,6 +78,15 @@ private:
     UVec2 window_size_{0u};
     bool vsync_ = true;
     bool is_stale_ = true;
+
+    std::mutex mutex_;
+    std::condition_variable_any handed_over_;
+    std::condition_variable shown_;
+    /// Under `mutex_`: the picture waiting to be shown or being shown, and how the last present ended.
+    std::optional<Turn> handed_;
+    VkResult presented_ = VK_SUCCESS;
+    /// Last, so that it stops first, once it has shown the picture still waiting.
+    std::jthread presenter_;
 };
 
 } // namespace veldra::gpu
