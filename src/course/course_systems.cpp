@@ -15,6 +15,7 @@
 #include "veldra-base/clock.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/hash_map.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"
@@ -142,12 +143,31 @@ std::vector<Entity> with_descendants(const Query<const Children>& children,
 
 using Teardown = Query<Entity, WithAny<CoursePiece, combat::TrapPart>>;
 
+/// The shown course's own colliders, which a rock site's wait leaves out of the world's: its pieces with all below
+/// them, and its traps' parts. The wait asks for them in every frame, and a course has thousands, so they are kept
+/// while they cannot have changed: no piece or trap part came or went and no list of children among them changed.
+/// With them is kept the count of the others around the start point, for as long as the collision stays unchanged.
+struct OwnColliders {
+    /// The pieces with their descendants, then the trap parts (pieces among them again).
+    std::vector<Entity> entities;
+    HashSet<Entity> members;
+    /// Those of `entities` that have children.
+    std::vector<Entity> parents;
+    std::size_t pieces = 0;
+    std::size_t parts = 0;
+    bool known = false;
+    /// The count around the start point of `counted_for`, leaving `entities` out.
+    std::optional<std::size_t> count;
+    SiteId counted_for{};
+};
+
 struct BuildStart {
-    using Params =
-        SystemParams<const WantedCourse&, const BuiltFrom*, const CourseBuild*, const CourseModels*,
-                     const render::TerrainHeights*, const render::WorldCollision*, const PendingCourse*,
-                     const BuiltCourses&, Prebuild&, const ClearedModels&, const RealClock&, render::SceneryProgress,
-                     Query<Entity, With<CoursePiece>>, Query<const Children>, Teardown, Commands>;
+    using Params = SystemParams<const WantedCourse&, const BuiltFrom*, const CourseBuild*, const CourseModels*,
+                                const render::TerrainHeights*, const render::WorldCollision*, const PendingCourse*,
+                                const BuiltCourses&, Prebuild&, const ClearedModels&, const RealClock&,
+                                render::SceneryProgress, Query<Entity, With<CoursePiece>>, Query<const Children>,
+                                Teardown, Query<Entity, Added<CoursePiece, combat::TrapPart>>,
+                                Query<Entity, Changed<Children>>, std::optional<Ref<render::WorldCollision>>, Commands>;
 
     const WantedCourse& wanted;
     const BuiltFrom* shown;
@@ -164,10 +184,42 @@ struct BuildStart {
     Query<Entity, With<CoursePiece>> pieces;
     Query<const Children> children;
     Teardown teardown;
+    Query<Entity, Added<CoursePiece, combat::TrapPart>> arrived;
+    Query<Entity, Changed<Children>> regrouped;
+    /// The same as `collision`, to tell whether it changed.
+    std::optional<Ref<render::WorldCollision>> collision_changes;
     Commands commands;
 };
 
-void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
+/// Whether the own colliders gathered in the run before are still those of the world. Only the changes since then
+/// are looked at, so the run before must have gathered or checked them.
+bool still_holds(const OwnColliders& own, const BuildStart& start) {
+    if (!own.known || !start.arrived.empty()) return false;
+    if (start.pieces.count() != own.pieces || start.teardown.count() != own.parts) return false;
+    for (auto [entity] : start.regrouped) {
+        if (own.members.contains(entity)) return false;
+    }
+    // An entity whose last child went loses its list, which no change mark then tells.
+    return std::ranges::all_of(own.parents, [&](Entity parent) { return start.children.contains(parent); });
+}
+
+OwnColliders gather_own_colliders(const BuildStart& start) {
+    OwnColliders own{.entities = with_descendants(start.children, start.pieces), .known = true};
+    own.pieces = start.pieces.count();
+    for (const Entity entity : own.entities) {
+        own.members.insert(entity);
+        if (start.children.contains(entity)) own.parents.push_back(entity);
+    }
+    for (auto [part] : start.teardown) {
+        own.entities.push_back(part);
+        ++own.parts;
+    }
+    return own;
+}
+
+void start_course_build(BuildStart start, Local<CollisionWatch> watch, Local<OwnColliders> own) {
+    // Kept only from one run that reaches the wait to the next.
+    OwnColliders kept = std::exchange(*own, {});
     const BuiltFrom& request = start.wanted.request;
     if (start.shown && *start.shown == request) return;
     if (start.running && start.running->request == request) return;
@@ -178,11 +230,14 @@ void start_course_build(BuildStart start, Local<CollisionWatch> watch) {
     const render::WorldCollision& collision = start.collision ? *start.collision : none;
     if (site.rock) {
         // The shown course is no part of the world that must come to rest, and its traps never do.
-        std::vector<Entity> own_colliders = with_descendants(start.children, start.pieces);
-        for (auto [part] : start.teardown)
-            own_colliders.push_back(part);
-        const std::size_t count = render::collision_entry_count(collision, start_area(site), own_colliders);
-        if (watch->count != count) *watch = {count, start.clock.elapsed()};
+        if (!still_holds(kept, start)) kept = gather_own_colliders(start);
+        const bool collision_changed = !start.collision_changes || start.collision_changes->is_changed();
+        if (!kept.count || kept.counted_for != request.site || collision_changed) {
+            kept.count = render::collision_entry_count(collision, start_area(site), kept.entities);
+            kept.counted_for = request.site;
+        }
+        if (watch->count != kept.count) *watch = {kept.count, start.clock.elapsed()};
+        *own = std::move(kept);
     } else {
         // Elsewhere nothing waits for the collision to rest; a rock site visited later starts its wait afresh.
         *watch = {};

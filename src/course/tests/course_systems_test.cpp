@@ -84,6 +84,41 @@ TEST(CourseSystems, OnARockTheBuildWaitsUntilTheCollisionHasBeenQuietForThreeSec
     EXPECT_TRUE(app->world().has_resource<CourseBuild>() || app->world().has_resource<Course>());
 }
 
+TEST(CourseSystems, OnARockWhatArrivesBelowTheShownCourseDoesNotRestartTheWait) {
+    // The next course of the same rock waits beside the shown one, whose models keep arriving below its pieces.
+    auto app = course_app(BuiltFrom::level(SiteId::Fennhalde));
+    ASSERT_TRUE(course_stands(*app));
+    // Without the scene's propagation the test gives each collider its place in the world itself.
+    const Vec3 start = site_row(SiteId::Fennhalde).start_position();
+    const GlobalTransform place(Transform::from_translation(start));
+    Entity piece;
+    app->world().run([&](Query<Entity, With<CoursePiece>> pieces) { piece = pieces.entities().front(); });
+    const auto arrive = [&](Transform local, auto... below) {
+        return app->world().spawn(local, place, render::testing::box_collider(Vec3(-1.0f), Vec3(1.0f)), below...);
+    };
+    // A collider of the world comes, and with it the wait begins.
+    arrive(Transform::from_translation(start));
+    app->update();
+    const BuiltFrom next = BuiltFrom::seeded(5, SiteId::Fennhalde);
+    want(*app, next);
+    app->update(30);
+    // A model below a piece, and one below that, then one goes again.
+    const Entity model = arrive(Transform{}, ChildOf{piece});
+    app->update(30);
+    const Entity part = arrive(Transform{}, ChildOf{model});
+    app->update(30);
+    app->world().despawn(part);
+    app->update(60);
+    const auto begun = [&] {
+        const CourseBuild* build = app->world().find_resource<CourseBuild>();
+        const BuiltFrom* shown = app->world().find_resource<BuiltFrom>();
+        return (build && build->request == next) || (shown && *shown == next);
+    };
+    EXPECT_FALSE(begun()) << "two and a half seconds into the wait";
+    app->update(60);
+    EXPECT_TRUE(begun()) << "three and a half seconds after the last collider of the world";
+}
+
 /// A decoration model with a block of collision, as the scenery spawns them.
 Entity spawn_decoration(App& app, Vec3 place) {
     auto data = std::make_shared<render::M2Data>();
