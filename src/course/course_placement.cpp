@@ -7,6 +7,7 @@
 #include "veldra-base/numbers.hpp"
 #include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/scene/visibility.hpp"
+#include "veldra-engine/tasks/task.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/model_request.hpp"
@@ -304,26 +305,46 @@ void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines,
         *judged =
             JudgedLayout{.pieces = (*course)->pieces, .route = (*course)->route, .water_level = (*course)->water_level};
     const bool everything = layout_changed || lines.is_changed();
-    // Made on the first model that asks: a course edited in the editor changes on every frame of a drag.
-    std::optional<CourseWay> way;
-    const auto judge = [&](Entity entity, const render::M2Model& model, const GlobalTransform& place) {
-        const float radius = model.data->m2.bounds_radius * max_element(place.scale());
-        const Vec3 at = place.translation();
-        if (!way) way.emplace(**course);
-        const bool in_way = way->holds(at, radius) && at.y + radius > (*course)->water_level;
-        if (!in_way && !in_view(*lines, at, radius)) return;
+    struct Candidate {
+        Entity entity;
+        const render::M2Model* model;
+        const GlobalTransform* place;
+    };
+    std::vector<Candidate> asking;
+    if (everything) {
+        for (auto [entity, model, place, cullable] : candidates)
+            asking.push_back({entity, &model, &place});
+    } else {
+        // The filter passes over whole blocks of models that were there before.
+        for (auto [entity, model, place] : arrived)
+            asking.push_back({entity, &model, &place});
+    }
+    // Made only when a model asks: a course edited in the editor changes on every frame of a drag.
+    if (asking.empty()) return;
+    const CourseWay way(**course);
+    std::vector<std::uint8_t> going(asking.size());
+    const auto judge = [&](std::size_t index) {
+        const Candidate& candidate = asking[index];
+        const float radius = candidate.model->data->m2.bounds_radius * max_element(candidate.place->scale());
+        const Vec3 at = candidate.place->translation();
+        const bool in_way = way.holds(at, radius) && at.y + radius > (*course)->water_level;
+        going[index] = in_way || in_view(*lines, at, radius) ? 1 : 0;
+    };
+    // All the world's models when a course is placed are judged on several threads; the few of a frame that streams
+    // in cost less than waking them. Either way they are cleared in their order.
+    if (everything) {
+        parallel_for(asking.size(), judge);
+    } else {
+        for (std::size_t index = 0; index < asking.size(); ++index)
+            judge(index);
+    }
+    for (std::size_t index = 0; index < asking.size(); ++index) {
+        if (going[index] == 0) continue;
+        const Entity entity = asking[index].entity;
         remember_triangles(solids, entity, cleared);
         for (const Entity below : descendants(children, entity))
             remember_triangles(solids, below, cleared);
         commands.despawn(entity);
-    };
-    if (everything) {
-        for (auto [entity, model, place, cullable] : candidates)
-            judge(entity, model, place);
-    } else {
-        // The filter passes over whole blocks of models that were there before.
-        for (auto [entity, model, place] : arrived)
-            judge(entity, model, place);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "course/course_entities.hpp"
 #include "course/course_placement.hpp"
 #include "course/testing/box_world.hpp"
+#include "veldra-base/value_text.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/m2_model.hpp"
@@ -163,6 +164,51 @@ TEST(CoursePlacement, DecorationInTheCoursesWayGoesUnlessItStaysUnderWater) {
     app.world().edit_resource<ViewLines>().segments.push_back({Vec3(40.0f, 0.0f, 5.0f), Vec3(40.0f, 0.0f, -5.0f)});
     app.update();
     EXPECT_FALSE(app.world().contains(far_away));
+}
+
+TEST(CoursePlacement, EachOfAFieldOfDecorationIsJudgedOnItsOwn) {
+    App app;
+    app.init_resource<ViewLines, ClearedModels>();
+    app.add(Update, group(clear_world_models));
+    Course course = row_of_crates(6);
+    course.water_level = -1.0f;
+    // Hundreds of models across the course and around it, at heights above, beside and below its pieces, all made
+    // known in one frame as a site streaming in does.
+    const auto field = [&](float lift) {
+        std::vector<std::pair<Entity, Vec3>> models;
+        for (float x = -6.0f; x <= 6.0f; x += 1.5f) {
+            for (float z = -26.0f; z <= 4.0f; z += 1.5f) {
+                const Vec3 at(x, lift + 0.25f * (x - z), z);
+                auto data = std::make_shared<render::M2Data>();
+                data->m2.bounds_radius = 0.5f;
+                models.emplace_back(
+                    app.world().spawn(Transform::from_translation(at), render::M2Model{std::move(data)}), at);
+            }
+        }
+        app.update();
+        for (const auto& [model, at] : models)
+            app.world().insert(model, render::Cullable{});
+        return models;
+    };
+    const auto expect_judged = [&](const std::vector<std::pair<Entity, Vec3>>& models) {
+        std::size_t cleared = 0;
+        for (const auto& [model, at] : models) {
+            const bool in_way = in_course_way(course, at, 0.5f) && at.y + 0.5f > course.water_level;
+            EXPECT_EQ(app.world().contains(model), !in_way) << vector_text(at);
+            cleared += in_way;
+        }
+        EXPECT_GT(cleared, 0u);
+        EXPECT_LT(cleared, models.size());
+    };
+    // Those that were there when the course came, and those that stream in after it.
+    const auto before = field(-4.0f);
+    app.update();
+    app.world().insert_resource(course);
+    app.update();
+    expect_judged(before);
+    const auto after = field(-2.0f);
+    app.update();
+    expect_judged(after);
 }
 
 TEST(CoursePlacement, DecorationIsJudgedAgainWhenTheLayoutChangesButNotWhenPlatformsMove) {
