@@ -1,6 +1,5 @@
 #include "veldra-engine/gpu/draw_queue.hpp"
 
-#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 
 #include <bit>
@@ -10,9 +9,6 @@ namespace {
 
 constexpr PassFormat shadow_pass{.depth = depth_format};
 constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
-
-/// Drawables fetched before they are read: as many as are culled while one comes from memory.
-constexpr std::size_t fetch_ahead = 8;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
 /// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last. A finer
@@ -97,16 +93,11 @@ bool DrawQueue::Draw::can_join(const Draw& first) const {
 void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
     clear();
     const Vec3 eye = view.uniforms.position;
-    // Thousands of drawables lie scattered over the pages of all entities, and most are only looked at to be culled:
-    // taking their places first lets each be fetched a few steps before it is read.
-    candidates_.clear();
-    for (auto [entity, drawable, place] : context_.world.query<Entity, const Drawable, const GlobalTransform>())
-        candidates_.push_back({entity, &drawable, &place});
+    gather_candidates();
     for (std::size_t index = 0; index < candidates_.size(); ++index) {
-        if (index + fetch_ahead < candidates_.size()) prefetch_into_cache(candidates_[index + fetch_ahead].drawable);
+        if (!bounds_[index].is_in_view(view.layers, view.frustum)) continue;
         const auto [entity, found, place] = candidates_[index];
         const Drawable& drawable = *found;
-        if (!drawable.material_kind || !is_in_view(drawable, view.layers, view.frustum)) continue;
         const GpuMesh* mesh = meshes_.find(drawable.mesh);
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
         if (!mesh || !material) continue;
@@ -125,6 +116,28 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
         draws_.push_back({mesh, material, pipeline, &drawable, &place->matrix(), lights});
     }
     sort();
+}
+
+void DrawQueue::gather_candidates() {
+    // Every write to a drawable marks its block, so a copy from a block without a newer mark is still exact. A mark
+    // as new as the last check may have come after it, and is taken again.
+    const ecs::Pool& drawables = context_.world.pool(ecs::component_type<Drawable>);
+    const ecs::Tick checked = bounds_checked_;
+    candidates_.clear();
+    std::size_t index = 0;
+    for (auto [entity, drawable, place] : context_.world.query<Entity, const Drawable, const GlobalTransform>()) {
+        candidates_.push_back({entity, &drawable, &place});
+        if (index == bounds_.size()) bounds_.emplace_back();
+        Bounds& bounds = bounds_[index++];
+        if (bounds.source == &drawable && drawables.newest_in(entity.index / ecs::block_size) < checked) continue;
+        bounds = {.center = drawable.center,
+                  .half_extents = drawable.half_extents,
+                  .layers = drawable.material_kind ? drawable.layers : 0,
+                  .source = &drawable,
+                  .is_cullable = drawable.is_cullable};
+    }
+    bounds_.resize(index);
+    bounds_checked_ = drawables.newest();
 }
 
 void DrawQueue::collect_casters(const View& view, const Frustum& casters) {

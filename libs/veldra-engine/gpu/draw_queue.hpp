@@ -51,6 +51,22 @@ private:
         const GlobalTransform* place;
     };
 
+    /// What culling reads of a candidate, copied into one dense array beside `candidates_`. Thousands of drawables
+    /// lie scattered over the pages of all entities and few of them are seen, so the walk tests these and reads only
+    /// the drawables that pass. A copy is taken again when its drawable may have changed since.
+    struct Bounds {
+        Vec3 center;
+        Vec3 half_extents;
+        /// Zero for a drawable without a material, which is never drawn.
+        std::uint64_t layers;
+        const Drawable* source;
+        bool is_cullable;
+
+        bool is_in_view(RenderLayers view, const Frustum& frustum) const {
+            return (layers & view.mask) != 0 && (!is_cullable || frustum.intersects_box(center, half_extents));
+        }
+    };
+
     /// Draws go in rising order of (major, minor).
     struct Rank {
         std::uint64_t major;
@@ -61,6 +77,8 @@ private:
     Variant variant_for(const Drawable& drawable, const GpuMesh& mesh, const View& view, const PassFormat& pass,
                         bool has_lights) const;
     const Pipeline* usable_pipeline(GpuMaterial& material, const Variant& variant);
+    /// Takes the candidates from the world, with their bounds up to date.
+    void gather_candidates();
     void clear();
     void sort();
     BufferSlice stage_instances(std::span<const Rank> ranks);
@@ -69,6 +87,9 @@ private:
     GpuMeshes& meshes_;
     GpuMaterials& materials_;
     std::vector<Candidate> candidates_;
+    std::vector<Bounds> bounds_;
+    /// The newest change mark of the drawables when `bounds_` was last brought up to date.
+    ecs::Tick bounds_checked_ = 0;
     std::vector<Draw> draws_;
     std::vector<Rank> order_;
 };

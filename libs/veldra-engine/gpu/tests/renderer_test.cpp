@@ -5,6 +5,8 @@
 #include "veldra-engine/gpu/tests/stage.hpp"
 #include "veldra-engine/render/gizmos.hpp"
 
+#include <set>
+
 namespace veldra {
 namespace {
 
@@ -91,6 +93,47 @@ TEST_F(Drawing, ThePictureFollowsEntitiesMeshesAndMaterials) {
     EXPECT_TRUE(looks_like(seen(shoot()), blue));
     world.remove<MeshInstance>(child);
     EXPECT_TRUE(looks_like(seen(shoot()), Color::black));
+}
+
+TEST_F(Drawing, EachFrameDrawsWhatIsInViewAfterMovesHidingAndRespawns) {
+    // Rows of squares over several blocks of entities, most of them out of view, and some changed in each frame.
+    const auto square = add(Mesh::rectangle(Vec2(1)));
+    const auto material = add(flat(red));
+    const auto spawn_at = [&](float x, float y) {
+        return world.spawn(MeshInstance{square}, MeshMaterial{material}, Transform::from_xyz(x, y, 0));
+    };
+    std::vector<Entity> squares;
+    squares.reserve(320);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 64; ++column)
+            squares.push_back(spawn_at(static_cast<float>(column - 32), static_cast<float>(row - 2)));
+    }
+    const auto in_view = [&] {
+        const Frustum& frustum = *world.get<Frustum>(camera);
+        std::uint64_t count = 0;
+        for (auto [drawable, place] : world.query<const Drawable, const GlobalTransform>()) {
+            count += drawable.material_kind && drawable.layers != 0 &&
+                     (!drawable.is_cullable || frustum.intersects_box(drawable.center, drawable.half_extents));
+        }
+        return count;
+    };
+
+    std::set<std::uint64_t> counts;
+    for (std::size_t frame = 0; frame < 8; ++frame) {
+        shoot();
+        EXPECT_EQ(stats().instances, in_view()) << "frame " << frame;
+        counts.insert(stats().instances);
+        for (std::size_t index = frame; index < squares.size(); index += 9)
+            world.edit<Transform>(squares[index])->translation.x += 13 - static_cast<float>(frame % 2) * 26;
+        world.insert(squares[frame * 5 + 20], frame % 2 ? Visibility::Inherited : Visibility::Hidden);
+        world.insert(squares[frame * 5 + 21], NoFrustumCulling{});
+        if (frame % 3 == 0) world.remove<MeshMaterial<>>(squares[frame * 5 + 22]);
+        if (frame % 3 == 1) world.insert(squares[frame * 5 + 19], MeshMaterial{material});
+        // A new square takes the place of the one let go, in the same block.
+        world.despawn(squares[frame * 5 + 24]);
+        squares[frame * 5 + 24] = spawn_at(static_cast<float>(frame) - 4, 1);
+    }
+    EXPECT_GE(counts.size(), 4u) << "the frames saw different counts";
 }
 
 TEST_F(Drawing, EveryVertexOfALargeMeshKeepsItsOwnAttributes) {
