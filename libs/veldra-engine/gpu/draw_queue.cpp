@@ -1,5 +1,6 @@
 #include "veldra-engine/gpu/draw_queue.hpp"
 
+#include "veldra-base/prefetch.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 
 #include <bit>
@@ -9,6 +10,9 @@ namespace {
 
 constexpr PassFormat shadow_pass{.depth = depth_format};
 constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
+
+/// Seen drawables fetched before they are read: as many as are queued while one comes from memory.
+constexpr std::size_t fetch_ahead = 4;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
 /// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last. A finer
@@ -94,9 +98,14 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
     clear();
     const Vec3 eye = view.uniforms.position;
     gather_candidates();
-    for (std::size_t index = 0; index < candidates_.size(); ++index) {
-        if (!bounds_[index].is_in_view(view.layers, view.frustum)) continue;
-        const auto [entity, found, place] = candidates_[index];
+    seen_.clear();
+    for (std::uint32_t index = 0; index < candidates_.size(); ++index) {
+        if (bounds_[index].is_in_view(view.layers, view.frustum)) seen_.push_back(index);
+    }
+    // The seen drawables lie apart in memory, and each is read at once.
+    for (std::size_t at = 0; at < seen_.size(); ++at) {
+        if (at + fetch_ahead < seen_.size()) prefetch_into_cache(candidates_[seen_[at + fetch_ahead]].drawable);
+        const auto [entity, found, place] = candidates_[seen_[at]];
         const Drawable& drawable = *found;
         const GpuMesh* mesh = meshes_.find(drawable.mesh);
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);

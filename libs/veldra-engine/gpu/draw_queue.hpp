@@ -88,6 +88,8 @@ private:
     GpuMaterials& materials_;
     std::vector<Candidate> candidates_;
     std::vector<Bounds> bounds_;
+    /// The positions in `candidates_` of those in view.
+    std::vector<std::uint32_t> seen_;
     /// The newest change mark of the drawables when `bounds_` was last brought up to date.
     ecs::Tick bounds_checked_ = 0;
     std::vector<Draw> draws_;
