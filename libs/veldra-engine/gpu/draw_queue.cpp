@@ -1,7 +1,6 @@
 #include "veldra-engine/gpu/draw_queue.hpp"
 
 #include "veldra-base/prefetch.hpp"
-#include "veldra-engine/render/view_visibility.hpp"
 
 #include <bit>
 
@@ -143,7 +142,8 @@ void DrawQueue::gather_candidates() {
                   .half_extents = drawable.half_extents,
                   .layers = drawable.material_kind ? drawable.layers : 0,
                   .source = &drawable,
-                  .is_cullable = drawable.is_cullable};
+                  .is_cullable = drawable.is_cullable,
+                  .casts_shadows = drawable.casts_shadows};
     }
     bounds_.resize(index);
     bounds_checked_ = drawables.newest();
@@ -151,15 +151,22 @@ void DrawQueue::gather_candidates() {
 
 void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
     clear();
-    for (auto [drawable, place] : context_.world.query<const Drawable, const GlobalTransform>()) {
-        if (!drawable.material_kind || !drawable.casts_shadows || !is_in_view(drawable, view.layers, casters)) continue;
+    gather_candidates();
+    seen_.clear();
+    for (std::uint32_t index = 0; index < candidates_.size(); ++index) {
+        if (bounds_[index].casts_shadows && bounds_[index].is_in_view(view.layers, casters)) seen_.push_back(index);
+    }
+    for (std::size_t at = 0; at < seen_.size(); ++at) {
+        if (at + fetch_ahead < seen_.size()) prefetch_into_cache(candidates_[seen_[at + fetch_ahead]].drawable);
+        const auto [entity, found, place] = candidates_[seen_[at]];
+        const Drawable& drawable = *found;
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
         const GpuMesh* mesh = material && !material->is_transparent() ? meshes_.find(drawable.mesh) : nullptr;
         const Pipeline* pipeline =
             mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}) : nullptr;
         if (!pipeline) continue;
         order_.push_back({pipeline->number(), batch_rank(drawable, *material), count_of(draws_)});
-        draws_.push_back({mesh, material, pipeline, &drawable, &place.matrix(), 0});
+        draws_.push_back({mesh, material, pipeline, &drawable, &place->matrix(), 0});
     }
     sort();
 }

@@ -61,6 +61,7 @@ private:
         std::uint64_t layers;
         const Drawable* source;
         bool is_cullable;
+        bool casts_shadows;
 
         bool is_in_view(RenderLayers view, const Frustum& frustum) const {
             return (layers & view.mask) != 0 && (!is_cullable || frustum.intersects_box(center, half_extents));
