@@ -91,9 +91,11 @@ void pose_skeleton(M2Animator& animator, std::optional<Quat> view_from_model, Bo
     }
 }
 
-/// Marks a model whose skeleton never moves, once posed, while nothing is shown: its clock then feeds nothing but the
-/// picture (materials, particles), so it is no longer advanced. Most models of a world are such, and advancing them
-/// all was most of the work of a frame's animation. Something else writing to its animator makes it live again.
+/// Marks a model whose skeleton never moves, once posed, while nothing shown follows its clock: nothing is shown at
+/// all, or nothing drawn of the model is timed (`M2Animator::timed`) and it loops, so that its play mode stays as it
+/// is. Its clock then feeds nothing that anybody sees, so it is no longer advanced. Most models of a world are such,
+/// and advancing them all was most of the work of a frame's animation. Something else writing to its animator makes it
+/// live again.
 struct StillPose {};
 
 void thaw_still_poses(Query<Entity, Changed<M2Animator>, With<StillPose>> touched, Commands commands) {
@@ -101,59 +103,45 @@ void thaw_still_poses(Query<Entity, Changed<M2Animator>, With<StillPose>> touche
         commands.entity(entity).remove<StillPose>();
 }
 
-using Animated = Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
-/// The same animators while something is shown, when every one of them is written: the plain column marks each as it
-/// is fetched, as `Mut::edit` would, without reading its page's marks of insertion, which cost a wait from memory for
-/// each of the many scattered pages.
-using AnimatedShown = Query<Entity, M2Animator, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
+bool rests(const M2Animator& animator, bool nothing_shown) {
+    if (!animator.posed || animator.animated) return false;
+    return nothing_shown || (!animator.timed && animator.mode.kind == PlayMode::Kind::Loop);
+}
 
-/// An animator that `animate_m2` advances, as its queries give it.
+using Animated = Query<Entity, Mut<M2Animator>, const GlobalTransform, const InheritedVisibility*, Without<StillPose>>;
+
+/// An animator that `animate_m2` advances, as its query gives it.
 struct AnimatedModel {
     Entity entity;
-    M2Animator* animator;
+    Mut<M2Animator> animator;
     const GlobalTransform* global;
     const InheritedVisibility* inherited;
-    /// Only while nothing is shown, when an animator that nobody touched is left still instead of written.
-    std::optional<Mut<M2Animator>> tracked;
 };
 
 /// Animators fetched before they are advanced. Models lie scattered over the pages of all entities, and advancing one
 /// costs less than the wait for its animator to come from memory.
 constexpr std::size_t fetch_ahead = 8;
 
-void list_animated(Animated still_candidates, AnimatedShown shown, bool nothing_shown,
-                   std::vector<AnimatedModel>& listed) {
-    listed.clear();
-    if (nothing_shown) {
-        for (auto [entity, shared, global, inherited] : still_candidates)
-            listed.push_back({entity, &shared.edit_unmarked(), &global, inherited, shared});
-        return;
-    }
-    for (auto [entity, animator, global, inherited] : shown)
-        listed.push_back({entity, &animator, &global, inherited, std::nullopt});
-}
-
-void animate_m2(const GameClock& clock, Cameras cameras, Animated still_candidates, AnimatedShown shown,
-                BonePalette& palette, Local<std::uint32_t> run, Local<std::vector<AnimatedModel>> listed,
-                const NothingShown* unseen, Commands commands) {
+void animate_m2(const GameClock& clock, Cameras cameras, Animated animated, BonePalette& palette,
+                Local<std::uint32_t> run, Local<std::vector<AnimatedModel>> listed, const NothingShown* unseen,
+                Commands commands) {
     ++*run;
     const Viewers viewers(cameras);
     const Viewer* orbit = viewers.orbit ? &*viewers.orbit : nullptr;
-    list_animated(still_candidates, shown, unseen != nullptr, *listed);
+    listed->clear();
+    for (auto [entity, animator, global, inherited] : animated)
+        listed->push_back({entity, animator, &global, inherited});
     for (std::size_t index = 0; index < listed->size(); ++index) {
         if (index + fetch_ahead < listed->size())
-            prefetch_into_cache((*listed)[index + fetch_ahead].animator, sizeof(M2Animator));
+            prefetch_into_cache(&(*listed)[index + fetch_ahead].animator.edit_unmarked(), sizeof(M2Animator));
         const AnimatedModel& model = (*listed)[index];
         const Entity entity = model.entity;
-        if (const auto& shared = model.tracked) {
-            // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
-            if ((*shared)->posed && !(*shared)->animated && !shared->is_changed()) {
-                commands.entity(entity).insert(StillPose{});
-                continue;
-            }
-            shared->edit();
+        // Unchanged since this system's last write: nobody else plays, speeds or pauses it.
+        if (rests(*model.animator, unseen != nullptr) && !model.animator.is_changed()) {
+            commands.entity(entity).insert(StillPose{});
+            continue;
         }
-        M2Animator& animator = *model.animator;
+        M2Animator& animator = model.animator.edit();
         animator.advance(clock.delta() * 1000.0f);
         if (animator.posed && !animator.animated) continue;
 

@@ -2,6 +2,7 @@
 
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/hash_map.hpp"
+#include "veldra-render/models/batch_tracks.hpp"
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/pose.hpp"
 #include "veldra-render/models/track_sampling.hpp"
@@ -22,13 +23,22 @@ Mat4 rest_matrix(const formats::M2Bone& bone) {
     return glm::translate(mat4_identity, wow_to_engine(bone.pivot));
 }
 
+bool model_is_timed(const M2Data& model) {
+    if (!model.particle_emitters.empty() || !model.ribbon_emitters.empty() || !model.extras.empty() ||
+        !model.item_attachments.empty())
+        return true;
+    return std::ranges::any_of(model.skin.batches,
+                               [&](const formats::SkinBatch& batch) { return describe_batch(model, batch).animated; });
+}
+
 } // namespace
 
 M2Animator::M2Animator(std::shared_ptr<const M2Data> shared_model, bool skinned, std::vector<PaletteSlot> slots)
     : model(std::move(shared_model)),
       palette_slots(std::move(slots)),
       current(standing_entry(*model)),
-      animated(model_is_animated(*model)) {
+      animated(model_is_animated(*model)),
+      timed(model_is_timed(*model)) {
     if (!skinned) return;
     bone_matrices.resize(model->bones.size());
     std::ranges::transform(model->bones, bone_matrices.begin(), rest_matrix);

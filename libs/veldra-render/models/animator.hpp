@@ -79,6 +79,9 @@ struct M2Animator {
     bool paused = false;
     /// The skeleton moves at all.
     bool animated = false;
+    /// Something drawn of the model follows `time` or `clock`: a material's colour, weight or texture motion, an
+    /// emitter, or a piece worn on it. Without that and a moving skeleton, nothing shown depends on either.
+    bool timed = false;
     /// A pose has been worked out at least once.
     bool posed = false;
 

@@ -334,26 +334,39 @@ TEST_F(Models, PosingThinsOutWithDistanceUnlessAnotherCameraShowsTheModel) {
     }
 }
 
-TEST_F(Models, WhileNothingIsShownAStillModelsClockRestsUntilSomethingWritesToIt) {
+TEST_F(Models, AStillModelsClockRestsWhileNothingShownFollowsItUntilSomethingWritesToIt) {
     standin::Model still_box{.parts = {{test_box()}}, .animations = {{.id = 0}}};
+    standin::Model scrolling_box = still_box;
+    scrolling_box.parts[0].surface.uv_motion = standin::UvMotion::scrolling({1, 0}, 500);
     const auto still_model = ModelRequest::m2(files.model("world/still.m2", still_box));
+    const auto scrolling_model = ModelRequest::m2(files.model("world/scrolling.m2", scrolling_box));
     const auto rising_model = ModelRequest::m2(files.model("world/rising.m2", rising_box()));
     const Entity still = spawn(still_model);
+    const Entity scrolling = spawn(scrolling_model);
     const Entity rising = spawn(rising_model);
-    const auto clocks = [&] { return std::pair(animator(still).clock, animator(rising).clock); };
-    auto [still_before, rising_before] = clocks();
+    const auto clock_of = [&](Entity model) { return animator(model).clock; };
+    const auto clocks = [&] { return std::tuple(clock_of(still), clock_of(scrolling), clock_of(rising)); };
     app.update(2);
-    EXPECT_GT(animator(still).clock, still_before) << "shown, every clock goes on";
-
-    app.insert_resource(NothingShown{});
-    app.update(2);
-    std::tie(still_before, rising_before) = clocks();
+    auto [still_before, scrolling_before, rising_before] = clocks();
     app.update(3);
-    EXPECT_EQ(clocks(), std::pair(still_before, rising_before + 300.0f)) << "only the still model rests";
+    EXPECT_EQ(clocks(), std::tuple(still_before, scrolling_before + 300.0f, rising_before + 300.0f))
+        << "shown, only the clock that nothing drawn follows rests";
 
     world.edit<M2Animator>(root_of(world, still))->speed = 2.0f;
     app.update(2);
-    EXPECT_GT(animator(still).clock, still_before) << "written to, it goes on again";
+    EXPECT_GT(clock_of(still), still_before) << "written to, it goes on again";
+    world.edit<M2Animator>(root_of(world, still))->play(0, PlayMode::once());
+    app.update(2);
+    still_before = clock_of(still);
+    app.update(3);
+    EXPECT_EQ(clock_of(still), still_before + 300.0f) << "played once, it goes on";
+
+    app.insert_resource(NothingShown{});
+    app.update(2);
+    std::tie(still_before, scrolling_before, rising_before) = clocks();
+    app.update(3);
+    EXPECT_EQ(clocks(), std::tuple(still_before, scrolling_before, rising_before + 300.0f))
+        << "with nothing shown, every still model rests";
 }
 
 TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
