@@ -2,6 +2,10 @@
 
 #include "veldra-base/easing.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace veldra::render {
 namespace {
 
@@ -23,6 +27,12 @@ constexpr float least_turn = 1e-4f;
 
 /// Where the ground is felt for: a unit stands on an edge with its heel, and does not drop through a crack.
 const std::array<Vec2, 5> foot_offsets{{{0.0f, 0.0f}, {0.2f, 0.0f}, {-0.2f, 0.0f}, {0.0f, 0.2f}, {0.0f, -0.2f}}};
+
+/// Tells apart what `==` takes as equal, such as 0 and -0.
+std::array<std::uint32_t, 3> bits_of(Vec3 point) {
+    return {std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+            std::bit_cast<std::uint32_t>(point.z)};
+}
 
 bool is_motionless(const Unit& unit) {
     return (unit.state == UnitState::Standing || unit.state == UnitState::Inactive) && !unit.airborne && !unit.flying &&
@@ -63,7 +73,7 @@ public:
     }
 
     void follow_ground() {
-        const auto floor = ground_.height_under(position_ + axis_y * unit_.probe_height, foot_offsets);
+        const auto floor = floor_under(position_ + axis_y * unit_.probe_height);
         if (unit_.flying) {
             position_.y = std::max(position_.y, floor.value_or(position_.y));
             return;
@@ -80,6 +90,14 @@ public:
     }
 
 private:
+    /// The ground does not change within a frame, and a unit held by a wall or standing feels for it at the same
+    /// place in substep after substep: about a fifth of a race's feeling.
+    std::optional<float> floor_under(Vec3 probe) {
+        if (!last_floor_ || bits_of(last_floor_->probe) != bits_of(probe))
+            last_floor_ = {probe, ground_.height_under(probe, foot_offsets)};
+        return last_floor_->floor;
+    }
+
     /// Returns the motion that the walls allowed.
     Vec3 slide(Vec3 motion) {
         const Vec3 allowed = slide_move(ground_.collision, unit_.step_height, position_, motion);
@@ -170,6 +188,11 @@ private:
     const Ground& ground_;
     Vec3 carried_velocity_;
     float dt_;
+    struct FeltFloor {
+        Vec3 probe;
+        std::optional<float> floor;
+    };
+    std::optional<FeltFloor> last_floor_;
 };
 
 } // namespace
