@@ -47,7 +47,8 @@ struct OwnTrackFiles {
 /// has changed since they were read; true when it read them.
 bool refresh_own_track_files(OwnTrackFiles& files, const Path& folder);
 
-/// System, first in every frame: keeps `OwnTrackFiles` in step with the levels folder, which the title menu shows.
+/// System, first in every frame of the title menu: keeps `OwnTrackFiles` in step with the levels folder, which it
+/// shows.
 void watch_own_tracks(OwnTrackFiles& files);
 
 /// The files of the levels folder by lower-cased name, read now.

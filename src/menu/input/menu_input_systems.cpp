@@ -21,8 +21,10 @@ namespace halvoria::menu {
 void add_menu_input_systems(App& app) {
     app.init_resource<course::PendingCourse, Streamer, editor::EditorRun, HeroPreview, StartPending, CommunitySearch,
                       community::MenuCommunity, PlayedCommunityTrack, course::OwnTrackFiles>();
-    app.add(First, group(course::watch_own_tracks));
-    app.add(OnEnter(Phase::Title), chain(start_menu_music, menu_backdrop));
+    // Only the title menu shows the levels folder: a race does not list it every frame. Entering the title looks at
+    // the folder before the menu's first frame does, as the state changes after the frame's first systems.
+    app.add(First, group(course::watch_own_tracks).run_if(in_state(Phase::Title)));
+    app.add(OnEnter(Phase::Title), chain(course::watch_own_tracks, start_menu_music, menu_backdrop));
     app.add(Update, chain(group(run_menu_tour, run_flicker_capture), menu_autostart, menu_env_start, run_fake_group,
                           community_input, menu_input)
                         .in_set(MenuSet::Input)

@@ -1,6 +1,13 @@
 #include "menu/menu_plugin.hpp"
 #include "menu/tests/menu_app.hpp"
 
+#include "course/level_file.hpp"
+#include "course/own_tracks.hpp"
+#include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/temp_folder.hpp"
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace halvoria::menu {
@@ -23,6 +30,42 @@ TEST(MenuPlugin, EnteringTheMenuClearsTheRaceAndFreesTheCamera) {
     EXPECT_FALSE(world.contains(racer));
     EXPECT_FALSE(world.get<render::OrbitCamera>(camera)->target);
     EXPECT_FALSE(world.get<render::OrbitCamera>(camera)->keys);
+}
+
+/// What the title menu's systems were shown of the levels folder, frame by frame.
+struct ShownOwnTracks {
+    std::vector<std::size_t> counts;
+};
+
+void note_own_tracks(const course::OwnTrackFiles& files, ShownOwnTracks& shown) {
+    shown.counts.push_back(files.tracks.size());
+}
+
+TEST(MenuPlugin, ALevelSavedDuringARaceIsListedInTheMenusFirstFrameBack) {
+    const TempFolder saves;
+    const veldra::ScopedEnv moved("HALVORIA_SAVES", path_text(saves.path()));
+    App app;
+    add_menu(app, UVec2(1600, 900));
+    app.init_resource<ShownOwnTracks>();
+    app.add(Update, group(note_own_tracks).run_if(in_state(Phase::Title)));
+    World& world = app.world();
+    app.update();
+    world.edit_resource<NextState<Phase>>().set(Phase::Racing);
+    app.update(2);
+
+    const course::LevelFile level{.name = "Gipfel",
+                                  .map = "kalimdor",
+                                  .pieces = {course::PieceFile{.fdid = 7}},
+                                  .route = {course::NodeFile{.at = {0, 0, 0}}, course::NodeFile{.at = {0, 0, 1}}}};
+    (void)saves.write("levels/gipfel.toml", course::level_to_text(level));
+    app.update();
+    world.edit_resource<NextState<Phase>>().set(Phase::Title);
+    app.update();
+    EXPECT_EQ(world.resource<ShownOwnTracks>().counts, (std::vector<std::size_t>{0, 1}));
+
+    std::filesystem::remove(saves / "levels" / "gipfel.toml");
+    app.update();
+    EXPECT_EQ(world.resource<ShownOwnTracks>().counts.back(), 0U) << "the title menu watches the folder every frame";
 }
 
 TEST(MenuPlugin, RankListScrollsByWheelAndStickPastTheDeadZone) {
