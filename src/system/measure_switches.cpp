@@ -163,6 +163,10 @@ std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<st
     return lines;
 }
 
+FrameLog::~FrameLog() {
+    if (file && !unwritten.empty()) (void)file->write(bytes_of(unwritten));
+}
+
 void log_frame_times(World& world, Local<FrameLog> log) {
     const auto path = env_text("HALVORIA_FRAME_LOG");
     if (!path || log->failed) return;
@@ -176,6 +180,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
             return;
         }
         log->file = std::move(*opened);
+        log->last_write = world.resource<WallClock>().unix_seconds;
     }
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
     const double started = world.resource<WallClock>().unix_seconds;
@@ -205,9 +210,12 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         .drawing = drawn ? *render : RenderStats{},
     };
     const auto finished = render ? std::span(render->gpu_frames) : std::span<const FramePassTimes>{};
-    const std::string lines = take_frame_lines(*log, std::move(frame), drawn, finished);
-    // Unbuffered: a measuring run may be cut off at any frame.
-    if (!lines.empty()) (void)log->file->write(bytes_of(lines));
+    log->unwritten += take_frame_lines(*log, std::move(frame), drawn, finished);
+    // A measuring run may be cut off at any frame, so the lines do not wait for long.
+    if (log->unwritten.empty() || started - log->last_write < frame_log_write_seconds) return;
+    (void)log->file->write(bytes_of(log->unwritten));
+    log->unwritten.clear();
+    log->last_write = started;
 }
 
 course::SiteId next_tour_site(course::SiteId site) {

@@ -57,6 +57,10 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
 /// Lines of `HALVORIA_FRAME_LOG` that have waited this many frames for the device's times go without them.
 inline constexpr std::size_t frame_log_wait_limit = 8;
 
+/// Seconds of wall time between two writes of `HALVORIA_FRAME_LOG`: a write a frame would cost the frames it
+/// measures, and a run cut off loses at most the lines of this long.
+inline constexpr double frame_log_write_seconds = 0.25;
+
 /// What a frame of `HALVORIA_FRAME_LOG` tells of itself.
 struct FrameFigures {
     Phase phase = Phase::Loading;
@@ -85,6 +89,14 @@ struct FrameFigures {
 
 /// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
 struct FrameLog {
+    FrameLog() = default;
+    FrameLog(FrameLog&&) = default;
+    FrameLog& operator=(FrameLog&&) = default;
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    /// Writes the lines that are still to be written.
+    ~FrameLog();
+
     /// A frame's line held back until the device has timed what it drew.
     struct Held {
         std::uint64_t frame = 0;
@@ -105,6 +117,9 @@ struct FrameLog {
     std::uint64_t frames_drawn = 0;
     /// In the order of the frames; the first whose times are in, or have waited too long, go out.
     std::deque<Held> held;
+    /// Lines that have gone out but are not written yet, and when the last write was, in seconds of the wall clock.
+    std::string unwritten;
+    double last_write = 0.0;
 };
 
 /// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms main_ms",
@@ -119,7 +134,8 @@ std::string frame_log_line(const FrameFigures& frame);
 std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<std::uint64_t> drawn,
                              std::span<const FramePassTimes> finished);
 
-/// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names.
+/// System, every frame: under `HALVORIA_FRAME_LOG`, writes one line per frame to the file that it names, a quarter
+/// second's lines at a time.
 void log_frame_times(World& world, Local<FrameLog> log);
 
 /// The site that follows `site` in the walk of `HALVORIA_SITE_TOUR`: every site in turn, the tower's too.

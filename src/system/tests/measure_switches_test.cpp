@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <ranges>
+#include <thread>
 
 #include "course/course_entities.hpp"
 #include "course/site.hpp"
@@ -173,16 +175,19 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     const TempFolder folder;
     const Path path = folder / "frames.txt";
     const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
-    // The steps of the clocks are not what the log tells: it tells the wall time that a frame took.
-    App app(RunMode{.fixed_step = 10.0});
-    app.init_state(Phase::Title).add(Update, log_frame_times);
-    app.world().spawn();
-    app.update(3);
-    app.world().spawn(render::ModelRequest::m2(5));
-    app.update();
+    {
+        // The steps of the clocks are not what the log tells: it tells the wall time that a frame took.
+        App app(RunMode{.fixed_step = 10.0});
+        app.init_state(Phase::Title).add(Update, log_frame_times);
+        app.world().spawn();
+        app.update(3);
+        app.world().spawn(render::ModelRequest::m2(5));
+        app.update();
+        EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u) << "the lines wait to be written together";
+    }
     const std::string text = read_text_file(path).value_or("");
     const std::vector<std::string_view> lines = split_lines(text);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 4u) << "the app's end writes them";
     EXPECT_EQ(
         lines[0],
         "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms "
@@ -195,6 +200,19 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
         EXPECT_EQ(words[3], index < 3 ? "1" : "2");
         EXPECT_EQ(words[5], index < 3 ? "0" : "1");
     }
+}
+
+TEST(MeasureSwitches, TheFrameLogWritesItsLinesAQuarterSecondApart) {
+    const TempFolder folder;
+    const Path path = folder / "frames.txt";
+    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
+    App app(RunMode{.fixed_step = 10.0});
+    app.init_state(Phase::Title).add(Update, log_frame_times);
+    app.update(3);
+    EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u);
+    std::this_thread::sleep_for(std::chrono::duration<double>(frame_log_write_seconds));
+    app.update();
+    EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 4u) << "a run cut off keeps what is older";
 }
 
 TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {
