@@ -53,22 +53,27 @@ void Canvas::enter(const ComputedNode& node, std::vector<CanvasPiece>& pieces) {
 void Canvas::place(std::span<const CanvasPiece> pieces) {
     for (const CanvasPiece& piece : pieces) {
         batch_of_quad_.push_back(batch_for(piece.on_target, piece.shading, piece.texture));
-        quads_.push_back(piece.quad);
+        quads_.push_back(&piece.quad);
     }
 }
 
 Canvas::Brush Canvas::brush_for(const RoundedBox& box, Vec4 color) const {
+    Brush brush{.quad = {}, .origin = box.rect.center()};
+    lay_brush(brush.quad, box, color);
+    return brush;
+}
+
+void Canvas::lay_brush(UiQuad& quad, const RoundedBox& box, Vec4 color) const {
     const ClipRegion& clip = node_->clip;
     const Rect& cut = clip.radii == Vec4(0.0f) ? clip.rect : clip.rounded;
     const Vec2 origin = box.rect.center();
     const Vec2 on_target = node_->center + origin.x * node_->turn + origin.y * perp(node_->turn);
-    return {.quad = {.frame = {on_target, node_->turn},
-                     .color = color,
-                     .uv_and_half = {Vec2(0.0f), box.rect.size() / 2.0f},
-                     .radii = box.radii,
-                     .clip = {cut.center(), cut.size() / 2.0f},
-                     .clip_radii = clip.radii},
-            .origin = origin};
+    quad.frame = {on_target, node_->turn};
+    quad.color = color;
+    quad.uv_and_half = {Vec2(0.0f), box.rect.size() / 2.0f};
+    quad.radii = box.radii;
+    quad.clip = {cut.center(), cut.size() / 2.0f};
+    quad.clip_radii = clip.radii;
 }
 
 void Canvas::fill(const RoundedBox& box, Vec4 color) {
@@ -112,14 +117,16 @@ void Canvas::shadow(const RoundedBox& box, float deviation, Vec4 color, const Re
 }
 
 void Canvas::glyph(const Rect& area, const Handle<Image>& page, Vec2 uv, float uv_per_pixel, Vec4 color) {
-    Brush brush = brush_for({area}, color);
-    brush.texture = &page;
-    brush.quad.uv_axes = {uv_per_pixel, 0.0f, 0.0f, uv_per_pixel};
-    brush.quad.uv_and_half = {uv + area.size() / 2.0f * uv_per_pixel, area.size() / 2.0f};
     // Off the pixel grid, as when turned or cast as a shadow, filtering spreads a glyph by half a pixel.
     const bool on_grid = upright_ && glm::fract(area.min + node_->center) == Vec2(0.0f);
-    draw(brush, on_grid ? area : area.inflated(0.5f),
-         upright_ && !touches_round_clip(area) ? UiShading::Glyph : UiShading::ShapeGlyph);
+    // Texts have many glyphs, so each is laid straight into its piece, without a brush of its own.
+    CanvasPiece* piece = add_piece(on_grid ? area : area.inflated(0.5f), area.center(),
+                                   upright_ && !touches_round_clip(area) ? UiShading::Glyph : UiShading::ShapeGlyph);
+    if (!piece) return;
+    lay_brush(piece->quad, {area}, color);
+    piece->texture = page;
+    piece->quad.uv_axes = {uv_per_pixel, 0.0f, 0.0f, uv_per_pixel};
+    piece->quad.uv_and_half = {uv + area.size() / 2.0f * uv_per_pixel, area.size() / 2.0f};
 }
 
 bool Canvas::touches_round_clip(const Rect& area) const {
@@ -154,16 +161,25 @@ void Canvas::draw_around(const Brush& brush, const Rect& area, const Rect& hole,
 }
 
 void Canvas::draw(const Brush& brush, Rect area, UiShading shading) {
+    CanvasPiece* piece = add_piece(area, brush.origin, shading);
+    if (!piece) return;
+    const Vec4 placed = piece->quad.area;
+    piece->quad = brush.quad;
+    piece->quad.area = placed;
+    if (brush.texture) piece->texture = *brush.texture;
+}
+
+CanvasPiece* Canvas::add_piece(Rect area, Vec2 origin, UiShading shading) {
     // A turned quad is clipped by the shader instead, and may reach anywhere in the circle about the node's centre.
     const Rect reach = upright_ ? moved(area, node_->center)
                                 : Rect{node_->center, node_->center}.inflated(length(glm::max(-area.min, area.max)));
     const Rect on_target = reach.intersection(node_->clip.rect);
-    if (area.empty() || on_target.empty()) return;
+    if (area.empty() || on_target.empty()) return nullptr;
     if (upright_) area = moved(on_target, -node_->center);
 
-    CanvasPiece& piece = pieces_->emplace_back(brush.quad, on_target, shading);
-    if (brush.texture) piece.texture = *brush.texture;
-    piece.quad.area = {area.min - brush.origin, area.max - brush.origin};
+    CanvasPiece& piece = pieces_->emplace_back(UiQuad{}, on_target, shading);
+    piece.quad.area = {area.min - origin, area.max - origin};
+    return &piece;
 }
 
 std::uint32_t Canvas::batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture) {
@@ -198,7 +214,7 @@ void Canvas::finish(UiDrawList& list) const {
     list.quads.resize(quads_.size());
     for (std::size_t i = 0; i < quads_.size(); ++i) {
         UiBatch& batch = list.batches[batch_of_quad_[i]];
-        list.quads[batch.first + batch.count++] = quads_[i];
+        list.quads[batch.first + batch.count++] = *quads_[i];
     }
 }
 

@@ -46,7 +46,8 @@ public:
     void begin(Vec2 size);
     /// The shapes that follow are placed, turned and clipped like this node, and their pieces go to `pieces`.
     void enter(const ComputedNode& node, std::vector<CanvasPiece>& pieces);
-    /// Adds pieces to the picture, on top of all before them.
+    /// Adds pieces to the picture, on top of all before them. They are read again by `finish`, so they must stay
+    /// where they are until then.
     void place(std::span<const CanvasPiece> pieces);
 
     // Colours are linear and premultiplied.
@@ -75,16 +76,22 @@ private:
     };
 
     Brush brush_for(const RoundedBox& box, Vec4 color) const;
+    /// All of a brush's quad for `box` but its texture's mapping and its detail.
+    void lay_brush(UiQuad& quad, const RoundedBox& box, Vec4 color) const;
     bool touches_round_clip(const Rect& area) const;
     void draw_box(const Brush& brush, const RoundedBox& box, UiShading plain, UiShading rounded);
     void draw_around(const Brush& brush, const Rect& area, const Rect& hole, UiShading shading);
     void draw(const Brush& brush, Rect area, UiShading shading);
+    /// A piece that covers `area`, a rectangle of the node's pixels, with its quad's area counted from `origin` and
+    /// the rest of its quad to be filled in; none when nothing of it can be seen.
+    CanvasPiece* add_piece(Rect area, Vec2 origin, UiShading shading);
     std::uint32_t batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture);
 
     const ComputedNode* node_ = nullptr;
     std::vector<CanvasPiece>* pieces_ = nullptr;
     bool upright_ = true;
-    std::vector<UiQuad> quads_;
+    /// The quads placed, in order, with their batches.
+    std::vector<const UiQuad*> quads_;
     std::vector<std::uint32_t> batch_of_quad_;
     std::vector<Batch> batches_;
     /// For each cell of the target, the last batch that draws there.

@@ -91,6 +91,11 @@ bool is_clipped_away(const Node& node, float baseline, float line_height) {
            (y + line_height < computed.clip.rect.min.y || y - 2.0f * line_height > computed.clip.rect.max.y);
 }
 
+/// The width that a text's lines are broken to.
+float text_width(const flex::Placement& placement) {
+    return std::max(placement.size.x - placement.border.sum().x - placement.padding.sum().x, 0.0f);
+}
+
 float share_before(TextAlign align) {
     return align == TextAlign::Center ? 0.5f : align == TextAlign::Right ? 1.0f : 0.0f;
 }
@@ -190,6 +195,11 @@ void Painter::paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images,
         }
     }
     if (node.text) {
+        // Every copy of the text breaks into the same lines.
+        const auto& block = static_cast<const TextBlock&>(*node.content);
+        lines_.clear();
+        block.for_each_line(text_width(tree.placement(id)),
+                            [&](const TextBlock::Line& line) { lines_.push_back(line); });
         const TextStyle& look = node.text->style;
         const TextShadow shadow = look.shadow ? *look.shadow : tree.shaper().shadow(look.role);
         // A text that fades out takes its shadow along.
@@ -232,20 +242,20 @@ void Painter::paint_text(const Node& node, const flex::Placement& placement, Vec
     if (color.a <= 0.0f) return;
     const auto& block = static_cast<const TextBlock&>(*node.content);
     const Vec4 ink = premultiplied(color);
-    const float width = std::max(placement.size.x - placement.border.sum().x - placement.padding.sum().x, 0.0f);
+    const float width = text_width(placement);
 
     // The pen starts where layout put the text before its box was rounded; only baselines are snapped to pixels.
     Vec2 start = node.origin + placement.border.before + placement.padding.before + Vec2(0.0f, *block.baseline());
-    block.for_each_line(width, [&](const TextBlock::Line& line) {
+    for (const TextBlock::Line& line : lines_) {
         const float indent = std::max(width - line.width, 0.0f) * share_before(node.text->style.align);
         Vec2 pen = Vec2(start.x + indent, std::round(start.y)) + shift;
         start.y += block.line_height();
-        if (is_clipped_away(node, pen.y, block.line_height())) return;
+        if (is_clipped_away(node, pen.y, block.line_height())) continue;
         for (const ShapedGlyph& glyph : line.glyphs) {
             if (!glyph.is_space) paint_glyph(glyph, block.size(), pen, node.resting_center, ink, images);
             pen.x += block.advance(glyph);
         }
-    });
+    }
 }
 
 void Painter::paint_glyph(const ShapedGlyph& glyph, float size, Vec2 pen, Vec2 center, Vec4 ink,

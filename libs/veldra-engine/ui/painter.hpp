@@ -3,6 +3,7 @@
 #include "veldra-engine/ui/canvas.hpp"
 #include "veldra-engine/ui/glyph_atlas.hpp"
 #include "veldra-engine/ui/node_tree.hpp"
+#include "veldra-engine/ui/text_block.hpp"
 
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     bool is_painted_as(const Painted& painted, const NodeTree& tree, NodeId id, Assets<Image>& images);
     void paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images, Painted& painted);
     void paint_gradient(const Gradient& gradient, const Handle<Image>& colors, const RoundedBox& box);
+    /// Paints the lines of `lines_`, which are those of the node's text.
     void paint_text(const Node& node, const flex::Placement& placement, Vec2 shift, Color color, Assets<Image>& images);
     void paint_glyph(const ShapedGlyph& glyph, float size, Vec2 pen, Vec2 center, Vec4 ink, Assets<Image>& images);
     const Handle<Image>& ramp(const std::vector<ColorStop>& stops, Assets<Image>& images);
@@ -51,6 +53,8 @@ private:
     std::vector<Ramp> ramps_;
     /// By node id.
     std::vector<Painted> painted_;
+    /// The lines of the text being painted.
+    std::vector<TextBlock::Line> lines_;
 };
 
 } // namespace veldra::ui
