@@ -185,22 +185,23 @@ CanvasPiece* Canvas::add_piece(Rect area, Vec2 origin, UiShading shading) {
 std::uint32_t Canvas::batch_for(const Rect& on_target, UiShading shading, const Handle<Image>& texture) {
     const IVec2 first(on_target.min / cell_size);
     const IVec2 end(glm::ceil(on_target.max / cell_size));
-    const auto row = [&](int y) {
-        const auto start = cells_.begin() + std::ptrdiff_t{y} * grid_size_.x;
-        return std::span(start + first.x, start + end.x);
-    };
+    // Most pieces are glyphs, which cover a cell or four: the rows are walked by pointer.
+    const std::ptrdiff_t stride = grid_size_.x;
+    const std::ptrdiff_t width = end.x - first.x;
+    std::uint32_t* const top = cells_.data() + std::ptrdiff_t{first.y} * stride + first.x;
+    std::uint32_t* const bottom = top + std::ptrdiff_t{end.y - first.y} * stride;
 
     std::uint32_t batch = 0;
-    for (int y = first.y; y < end.y; ++y) {
-        for (const std::uint32_t beneath : row(y))
-            batch = std::max(batch, beneath);
+    for (const std::uint32_t* row = top; row < bottom; row += stride) {
+        for (std::ptrdiff_t x = 0; x < width; ++x)
+            batch = std::max(batch, row[x]);
     }
     while (batch < batches_.size() && (batches_[batch].shading != shading || batches_[batch].texture != texture))
         ++batch;
     if (batch == batches_.size()) batches_.push_back({shading, texture});
     ++batches_[batch].count;
-    for (int y = first.y; y < end.y; ++y)
-        std::ranges::fill(row(y), batch);
+    for (std::uint32_t* row = top; row < bottom; row += stride)
+        std::fill_n(row, width, batch);
     return batch;
 }
 
