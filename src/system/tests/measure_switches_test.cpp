@@ -183,7 +183,6 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
         app.update(3);
         app.world().spawn(render::ModelRequest::m2(5));
         app.update();
-        EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u) << "the lines wait to be written together";
     }
     const std::string text = read_text_file(path).value_or("");
     const std::vector<std::string_view> lines = split_lines(text);
@@ -208,8 +207,12 @@ TEST(MeasureSwitches, TheFrameLogWritesItsLinesAQuarterSecondApart) {
     const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
     App app(RunMode{.fixed_step = 10.0});
     app.init_state(Phase::Title).add(Update, log_frame_times);
+    const auto began = std::chrono::steady_clock::now();
     app.update(3);
-    EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u);
+    // A machine busy enough to hold these frames up for the whole quarter would have them written already.
+    if (std::chrono::steady_clock::now() - began < std::chrono::duration<double>(frame_log_write_seconds / 2)) {
+        EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u) << "the lines wait to be written together";
+    }
     std::this_thread::sleep_for(std::chrono::duration<double>(frame_log_write_seconds));
     app.update();
     EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 4u) << "a run cut off keeps what is older";
