@@ -188,11 +188,14 @@ std::uint32_t Canvas::batch_for(const Rect& on_target, UiShading shading, const 
     // Most pieces are glyphs, which cover a cell or four: the rows are walked by pointer.
     const std::ptrdiff_t stride = grid_size_.x;
     const std::ptrdiff_t width = end.x - first.x;
+    const std::ptrdiff_t rows = end.y - first.y;
     std::uint32_t* const top = cells_.data() + std::ptrdiff_t{first.y} * stride + first.x;
-    std::uint32_t* const bottom = top + std::ptrdiff_t{end.y - first.y} * stride;
+    // Each row's start is taken from the top, never a step past the last row: that would point beyond the grid.
+    const auto row_at = [&](std::ptrdiff_t y) { return top + y * stride; };
 
     std::uint32_t batch = 0;
-    for (const std::uint32_t* row = top; row < bottom; row += stride) {
+    for (std::ptrdiff_t y = 0; y < rows; ++y) {
+        const std::uint32_t* const row = row_at(y);
         for (std::ptrdiff_t x = 0; x < width; ++x)
             batch = std::max(batch, row[x]);
     }
@@ -200,8 +203,8 @@ std::uint32_t Canvas::batch_for(const Rect& on_target, UiShading shading, const 
         ++batch;
     if (batch == batches_.size()) batches_.push_back({shading, texture});
     ++batches_[batch].count;
-    for (std::uint32_t* row = top; row < bottom; row += stride)
-        std::fill_n(row, width, batch);
+    for (std::ptrdiff_t y = 0; y < rows; ++y)
+        std::fill_n(row_at(y), width, batch);
     return batch;
 }
 
