@@ -64,11 +64,10 @@ GameRun start_once() {
                            shot_at("Countdown", 0, "start")));
 }
 
-/// The seconds at which the first line holding `text` after `from` seconds was written.
-std::optional<double> seconds_after(const GameRun& run, std::string_view text, double from) {
-    for (std::size_t index = 0; index < run.log.size(); ++index) {
-        if (run.log_seconds[index] >= from && run.log[index].find(text) != std::string::npos)
-            return run.log_seconds[index];
+/// The first line holding `text` from line `from` on.
+std::optional<std::size_t> line_with(const GameRun& run, std::string_view text, std::size_t from) {
+    for (std::size_t index = from; index < run.log.size(); ++index) {
+        if (run.log[index].find(text) != std::string::npos) return index;
     }
     return std::nullopt;
 }
@@ -81,25 +80,28 @@ void print_start_steps(const GameRun& run) {
     std::string takes;
     double filming = 0.0;
     double last_take = 0.0;
-    for (double at = 0.0;;) {
-        const auto begun = seconds_after(run, "title clips: filming ", at);
-        if (!begun || *begun > title) break;
-        const auto ended = seconds_after(run, " filmed, ", *begun);
+    // Lines are walked by number: two lines of one take may carry the same time.
+    for (std::size_t line = 0;;) {
+        const auto begun = line_with(run, "title clips: filming ", line);
+        if (!begun || run.log_seconds[*begun] > title) break;
+        const auto ended = line_with(run, " filmed, ", *begun + 1);
         if (!ended) break;
-        filming += *ended - *begun;
-        takes += fmt::format("{}{:.1f}-{:.1f}", takes.empty() ? "" : ", ", *begun, *ended);
-        at = last_take = *ended;
+        const double from = run.log_seconds[*begun];
+        last_take = run.log_seconds[*ended];
+        filming += last_take - from;
+        takes += fmt::format("{}{:.1f}-{:.1f}", takes.empty() ? "" : ", ", from, last_take);
+        line = *ended + 1;
     }
     if (!takes.empty())
         fmt::print("    (takes of the title clips at {} s: {:.1f} s of filming, {:.1f} s besides)\n", takes, filming,
                    title - filming);
     // The course that the title menu stands on is the last one built before it.
     double built = NAN;
-    for (double at = 0.0;;) {
-        const auto next = seconds_after(run, "halvoria::dev: course ", at);
-        if (!next || *next > title) break;
-        built = *next;
-        at = *next + 1e-6;
+    for (std::size_t line = 0;;) {
+        const auto next = line_with(run, "halvoria::dev: course ", line);
+        if (!next || run.log_seconds[*next] > title) break;
+        built = run.log_seconds[*next];
+        line = *next + 1;
     }
     const bool after_take = last_take > built;
     fmt::print("    (loading screen at {:.2f} s, its course's models answered at {:.2f} s, {:.2f} s from the {} to "
