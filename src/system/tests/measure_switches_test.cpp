@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <ranges>
-#include <thread>
 
 #include "course/course_entities.hpp"
 #include "course/site.hpp"
@@ -16,6 +14,7 @@
 #include "veldra-base/text.hpp"
 #include "veldra-engine/render/material.hpp"
 #include "veldra-engine/render/mesh.hpp"
+#include "veldra-engine/time/clocks.hpp"
 #include "veldra-render/materials/m2_material.hpp"
 #include "veldra-render/models/model_cache.hpp"
 #include "veldra-render/models/model_request.hpp"
@@ -201,21 +200,33 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
     }
 }
 
+/// The wall time that a test gives each frame, which the app otherwise reads from the machine's clock.
+struct HeldWallTime {
+    double unix_seconds = 1'000'000.0;
+};
+
+void hold_wall_clock(const HeldWallTime& held, WallClock& wall) {
+    wall.unix_seconds = held.unix_seconds;
+}
+
 TEST(MeasureSwitches, TheFrameLogWritesItsLinesAQuarterSecondApart) {
     const TempFolder folder;
     const Path path = folder / "frames.txt";
     const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
-    App app(RunMode{.fixed_step = 10.0});
-    app.init_state(Phase::Title).add(Update, log_frame_times);
-    const auto began = std::chrono::steady_clock::now();
-    app.update(3);
-    // A machine busy enough to hold these frames up for the whole quarter would have them written already.
-    if (std::chrono::steady_clock::now() - began < std::chrono::duration<double>(frame_log_write_seconds / 2)) {
-        EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 1u) << "the lines wait to be written together";
-    }
-    std::this_thread::sleep_for(std::chrono::duration<double>(frame_log_write_seconds));
-    app.update();
-    EXPECT_EQ(split_lines(read_text_file(path).value_or("")).size(), 4u) << "a run cut off keeps what is older";
+    App app(RunMode{.fixed_step = 0.1});
+    app.init_resource<HeldWallTime>();
+    app.init_state(Phase::Title).add(Update, chain(hold_wall_clock, log_frame_times));
+    const auto frame_after = [&](double seconds) {
+        app.world().edit_resource<HeldWallTime>().unix_seconds += seconds;
+        app.update();
+    };
+    const auto lines_written = [&] { return split_lines(read_text_file(path).value_or("")).size(); };
+    frame_after(0.0);
+    frame_after(0.1);
+    frame_after(0.1);
+    EXPECT_EQ(lines_written(), 1u) << "the lines wait to be written together";
+    frame_after(0.1);
+    EXPECT_EQ(lines_written(), 4u) << "a run cut off keeps what is older";
 }
 
 TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {
