@@ -1,6 +1,8 @@
 #include "veldra-engine/gpu/buffer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace veldra::gpu {
 namespace {
@@ -22,6 +24,48 @@ Buffer::Buffer(Device& device, VkDeviceSize size, MemoryUse use)
     memory_ = Lease(device, [&device, allocation] { device.memory().free(allocation); });
     check(vkBindBufferMemory(device.handle(), buffer_, allocation.memory, allocation.offset), "binding buffer memory");
     whole_ = {buffer_, 0, size, allocation.mapped};
+}
+
+std::optional<Buffer> Buffer::borrow(Device& device, std::span<const std::uint8_t> bytes) {
+    const VkDeviceSize alignment = device.host_memory_alignment();
+    if (alignment == 0 || bytes.empty()) return std::nullopt;
+    // The pages that hold the bytes, whole: they belong to the process as the bytes do.
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = start & ~(alignment - 1);
+    const VkDeviceSize size = (start + bytes.size() - first + alignment - 1) & ~(alignment - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the device is given memory by its address
+    auto* const host = reinterpret_cast<void*>(first);
+    VkMemoryHostPointerPropertiesEXT fitting{.sType = VK_STRUCTURE_TYPE_MEMORY_HOST_POINTER_PROPERTIES_EXT};
+    if (vkGetMemoryHostPointerPropertiesEXT(device.handle(), VK_EXTERNAL_MEMORY_HANDLE_TYPE_HOST_ALLOCATION_BIT_EXT,
+                                            host, &fitting) != VK_SUCCESS) {
+        return std::nullopt;
+    }
+    const VkExternalMemoryBufferCreateInfo external{.sType = VK_STRUCTURE_TYPE_EXTERNAL_MEMORY_BUFFER_CREATE_INFO,
+                                                    .handleTypes =
+                                                        VK_EXTERNAL_MEMORY_HANDLE_TYPE_HOST_ALLOCATION_BIT_EXT};
+    Buffer borrowed;
+    borrowed.buffer_ = Owned<VkBuffer>(device, vkCreateBuffer, vkDestroyBuffer,
+                                       VkBufferCreateInfo{.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO,
+                                                          .pNext = &external,
+                                                          .size = size,
+                                                          .usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT});
+    VkMemoryRequirements needs;
+    vkGetBufferMemoryRequirements(device.handle(), borrowed.buffer_, &needs);
+    const std::uint32_t types = needs.memoryTypeBits & fitting.memoryTypeBits;
+    if (types == 0 || needs.size > size) return std::nullopt;
+    const VkImportMemoryHostPointerInfoEXT import{.sType = VK_STRUCTURE_TYPE_IMPORT_MEMORY_HOST_POINTER_INFO_EXT,
+                                                  .handleType = VK_EXTERNAL_MEMORY_HANDLE_TYPE_HOST_ALLOCATION_BIT_EXT,
+                                                  .pHostPointer = host};
+    const VkMemoryAllocateInfo info{.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
+                                    .pNext = &import,
+                                    .allocationSize = size,
+                                    .memoryTypeIndex = static_cast<std::uint32_t>(std::countr_zero(types))};
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    if (vkAllocateMemory(device.handle(), &info, nullptr, &memory) != VK_SUCCESS) return std::nullopt;
+    borrowed.memory_ = Lease(device, [&device, memory] { vkFreeMemory(device.handle(), memory, nullptr); });
+    check(vkBindBufferMemory(device.handle(), borrowed.buffer_, memory, 0), "binding borrowed memory");
+    borrowed.whole_ = {borrowed.buffer_, start - first, bytes.size()};
+    return borrowed;
 }
 
 void Buffer::free_now() {

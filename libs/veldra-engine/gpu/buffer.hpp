@@ -4,6 +4,8 @@
 
 #include <list>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace veldra::gpu {
 
@@ -27,6 +29,10 @@ class Buffer {
 public:
     Buffer() = default;
     Buffer(Device& device, VkDeviceSize size, MemoryUse use);
+
+    /// The process's own bytes, for the device to read in place, where it can: see `Device::host_memory_alignment`.
+    /// `whole` is those bytes, without `mapped`. They must stay until no frame that reads them is in flight.
+    static std::optional<Buffer> borrow(Device& device, std::span<const std::uint8_t> bytes);
 
     const BufferSlice& whole() const { return whole_; }
 

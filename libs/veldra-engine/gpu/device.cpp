@@ -1,6 +1,9 @@
 #include "veldra-engine/gpu/device.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <limits>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -25,6 +28,25 @@ std::optional<std::uint32_t> drawing_queue_family(VkPhysicalDevice adapter, VkSu
         if (presents && (families[family].queueFlags & VK_QUEUE_GRAPHICS_BIT)) return family;
     }
     return std::nullopt;
+}
+
+/// See `Device::host_memory_alignment`. The alignment must not exceed a page: memory is then borrowed a page or more
+/// at a time, and the pages around any bytes of the process's are the process's.
+VkDeviceSize host_memory_alignment_of(VkPhysicalDevice adapter, const VkPhysicalDeviceProperties& properties) {
+    constexpr VkDeviceSize page_bytes = 4096;
+    if (properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU) return 0;
+    const auto extensions = enumerate<VkExtensionProperties>(vkEnumerateDeviceExtensionProperties, adapter,
+                                                             static_cast<const char*>(nullptr));
+    const bool has_extension = std::ranges::any_of(extensions, [](const VkExtensionProperties& extension) {
+        return std::string_view(extension.extensionName) == VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME;
+    });
+    if (!has_extension) return 0;
+    VkPhysicalDeviceExternalMemoryHostPropertiesEXT host{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTERNAL_MEMORY_HOST_PROPERTIES_EXT};
+    VkPhysicalDeviceProperties2 query{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, .pNext = &host};
+    vkGetPhysicalDeviceProperties2(adapter, &query);
+    const VkDeviceSize alignment = host.minImportedHostPointerAlignment;
+    return alignment > 0 && alignment <= page_bytes && std::has_single_bit(alignment) ? alignment : 0;
 }
 
 } // namespace
@@ -71,6 +93,7 @@ Device::Adapter Device::choose_adapter(VkInstance instance, VkSurfaceKHR surface
         if (!family || adapter.properties.apiVersion < VK_API_VERSION_1_3) continue;
         if (!adapter.features.depthClamp) continue;
         adapter.queue_family = *family;
+        adapter.host_memory_alignment = host_memory_alignment_of(handle, adapter.properties);
         if (!best || type_of(adapter.properties) < type_of(best->properties)) best = adapter;
     }
     if (!best) throw DeviceFailure{{RenderErrorKind::Internal, "no device has the features needed"}};
@@ -95,13 +118,15 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
                                             .samplerAnisotropy = adapter.features.samplerAnisotropy,
                                             .textureCompressionBC = adapter.features.textureCompressionBC,
                                             .occlusionQueryPrecise = adapter.features.occlusionQueryPrecise};
-    const char* const swapchain = VK_KHR_SWAPCHAIN_EXTENSION_NAME;
+    std::vector<const char*> extensions;
+    if (presents) extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    if (adapter.host_memory_alignment > 0) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,
                                   .queueCreateInfoCount = 1,
                                   .pQueueCreateInfos = &queue,
-                                  .enabledExtensionCount = presents ? 1u : 0u,
-                                  .ppEnabledExtensionNames = &swapchain,
+                                  .enabledExtensionCount = count_of(extensions),
+                                  .ppEnabledExtensionNames = extensions.data(),
                                   .pEnabledFeatures = &features};
     VkDevice device = VK_NULL_HANDLE;
     check(vkCreateDevice(adapter.handle, &info, nullptr, &device), "opening the device");

@@ -31,6 +31,10 @@ public:
     /// Whether the processor does the drawing, where other things are cheap and dear than on a GPU.
     bool is_software() const { return properties().deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU; }
 
+    /// Where the device reads the process's own memory in place, the alignment that such memory must have; else 0.
+    /// Only a software device is asked to, since its memory is the process's anyway.
+    VkDeviceSize host_memory_alignment() const { return adapter_.host_memory_alignment; }
+
     /// Runs `destroy` once no frame that may use the object is in flight.
     void retire(std::function<void()> destroy) { retired_.emplace_back(recording_frame_, std::move(destroy)); }
 
@@ -46,6 +50,7 @@ private:
         std::uint32_t queue_family = 0;
         VkPhysicalDeviceProperties properties{};
         VkPhysicalDeviceFeatures features{};
+        VkDeviceSize host_memory_alignment = 0;
     };
 
     static Adapter choose_adapter(VkInstance instance, VkSurfaceKHR surface);

@@ -40,8 +40,10 @@ public:
 
     /// Bytes held for `allocate`.
     VkDeviceSize scratch_bytes() const;
-    /// Bytes handed out by `allocate` since `begin`.
+    /// Bytes handed out by `allocate` since `begin`, and those counted by `count_staged`.
     VkDeviceSize staged_bytes() const { return staged_bytes_; }
+    /// Counts bytes that this frame's commands upload from memory of their own, as if staged.
+    void count_staged(VkDeviceSize size) { staged_bytes_ += size; }
 
     /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark
     /// outside a rendering pass measures the whole of what came before it.

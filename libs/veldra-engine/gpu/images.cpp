@@ -13,6 +13,11 @@ constexpr Logger logger{"veldra_engine::gpu"};
 /// layered terrain. So it gets compressed images as RGBA8, four to eight times as large, until they take this much.
 constexpr std::size_t expansion_budget_bytes = 128 << 20;
 
+/// Pictures this large, whose pixels go once the device holds them, are lent to a device that reads them in place:
+/// copied into staging memory fresh from the system, the first pictures of the loading screen and the title cost
+/// 0.4-2.3 ms a MiB of the main thread, most of it the system's faults on that memory.
+constexpr std::size_t lent_pixels_bytes = 64 << 10;
+
 bool is_compressed(PixelFormat format) {
     return format != PixelFormat::Rgba8 && format != PixelFormat::R8 && format != PixelFormat::Rg8;
 }
@@ -135,14 +140,23 @@ void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
 }
 
 void GpuImages::note_releasable(const Residents<GpuImage>::Entry& entry, const Image& image) {
+    const bool lent = std::exchange(lent_, false);
     if (entry.copy && image.releases_pixels && !image.pixels.empty())
-        releasable_.emplace_back(entry.id, entry.revision);
+        releasable_.push_back({entry.id, entry.revision, lent});
 }
 
 void GpuImages::release_uploaded(Assets<Image>& assets) {
-    for (const auto& [id, revision] : std::exchange(releasable_, {})) {
+    for (const auto& [id, revision, lent] : std::exchange(releasable_, {})) {
         Image* image = assets.revision(id) == revision ? assets.edit_unseen(id) : nullptr;
-        if (image) image->release_pixels();
+        if (!image) continue;
+        if (lent) {
+            // The device reads them as it runs the frame that uploaded them, which may be still to come.
+            auto kept = std::make_shared<std::vector<std::uint8_t>>(std::exchange(image->pixels, {}));
+            image->pixels_released = true;
+            context_.device.retire([kept = std::move(kept)] {});
+        } else {
+            image->release_pixels();
+        }
     }
 }
 
@@ -189,10 +203,21 @@ void GpuImages::upload(GpuImage& copy, const Image& image) {
 
 void GpuImages::copy_levels(Texture& texture, const Image& image) {
     const std::uint32_t mip_count = texture.shape().mip_count;
-    const BufferSlice staged = context_.frame->allocate(image.mip_offset(mip_count));
-    if (image.pixels.empty()) {
+    const std::size_t size = image.mip_offset(mip_count);
+    // Such pixels stay as they are until `release_uploaded` takes them over.
+    std::optional<Buffer> lent;
+    if (image.releases_pixels && !image.is_render_target && size >= lent_pixels_bytes && image.pixels.size() >= size)
+        lent = Buffer::borrow(context_.device, std::span(image.pixels).first(size));
+    lent_ = lent.has_value();
+    BufferSlice staged;
+    if (lent) {
+        staged = lent->whole();
+        context_.frame->count_staged(size);
+    } else if (image.pixels.empty()) {
+        staged = context_.frame->allocate(size);
         std::fill_n(staged.mapped, staged.size, 0);
     } else {
+        staged = context_.frame->allocate(size);
         std::copy_n(image.pixels.data(), staged.size, staged.mapped);
         if (image.is_render_target) swap_red_and_blue({staged.mapped, staged.size});
     }

@@ -45,7 +45,8 @@ public:
     std::uint64_t binding_epoch() const { return binding_epoch_; }
 
     /// Lets go of the pixels of the images uploaded since the last call that `releases_pixels`: the bytes are staged
-    /// for the device by then.
+    /// for the device by then, or lent to it, and then they are kept until the frames in flight are finished. Call it
+    /// after the frame is recorded, before anything else can edit or drop the images.
     void release_uploaded(Assets<Image>& assets);
 
 private:
@@ -63,8 +64,17 @@ private:
     Residents<GpuImage> residents_;
     std::unique_ptr<GpuImage> white_;
     std::uint64_t binding_epoch_ = 0;
-    /// Uploaded images whose pixels may go, with the revision that was uploaded.
-    std::vector<std::pair<AssetId, std::uint64_t>> releasable_;
+    struct Releasable {
+        AssetId id;
+        /// The one that was uploaded.
+        std::uint64_t revision = 0;
+        /// The device reads the pixels themselves.
+        bool lent = false;
+    };
+    /// Uploaded images whose pixels may go.
+    std::vector<Releasable> releasable_;
+    /// Whether the last upload lent the device its image's pixels.
+    bool lent_ = false;
     /// The sum of all `GpuImage::expanded_bytes` at the last `refresh`, and of those made since, which decides what
     /// a new image may take.
     std::size_t expanded_bytes_ = 0;

@@ -280,6 +280,31 @@ TEST_F(Drawing, AnImageThatReleasesItsPixelsIsDrawnFromTheDevicesCopy) {
     EXPECT_EQ(log.count("its pixels were let go"), 1);
 }
 
+TEST_F(Drawing, ALargePictureThatReleasesItsPixelsKeepsThemUntilItsFrameIsDrawn) {
+    // Pixels that a software device reads in place: the top half red, the bottom green. Beyond 32 MiB the heap gives
+    // such memory back to the system as soon as it is freed, so that a read of it after that fails at once.
+    constexpr std::uint32_t side = 3000;
+    Image large = Image::filled(side, side, red);
+    const Image bottom = Image::filled(side, side / 2, green);
+    std::ranges::copy(bottom.pixels, large.pixels.begin() + static_cast<std::ptrdiff_t>(large.pixels.size() / 2));
+    large.sampler.filter = Filter::Nearest;
+    large.releases_pixels = true;
+    StandardMaterial material = flat(Color::white);
+    const auto image = material.base_color_texture = add(large);
+    card(material, Vec3(0), 4);
+
+    // Frames that nothing waits for: the pixels are let go while the device may have yet to read them.
+    world.edit_resource<RunMode>().draw = DrawMode::On;
+    for (int frame = 0; frame < 3; ++frame)
+        app.update();
+    const auto& images = world.resource<Assets<Image>>();
+    EXPECT_TRUE(images.get(image)->pixels.empty());
+    EXPECT_TRUE(images.get(image)->pixels_released);
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {0, 1, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {0, -1, 0}), green));
+}
+
 TEST(Undrawn, ImagesThatReleaseTheirPixelsLetThemGoAtOnce) {
     App app(RunMode{.draw = DrawMode::Off});
     app.add_plugin(RenderPlugin{});
