@@ -75,11 +75,13 @@ AdapterInfo Device::info() const {
             .has_bc_textures = features().textureCompressionBC == VK_TRUE};
 }
 
-void Device::frame_finished(std::uint64_t frame) {
+void Device::frame_finished(std::uint64_t frame, std::optional<std::chrono::nanoseconds> budget) {
+    const auto start = std::chrono::steady_clock::now();
     while (!retired_.empty() && retired_.front().first <= frame) {
         const std::function<void()> destroy = std::move(retired_.front().second);
         retired_.pop_front();
         destroy();
+        if (budget && std::chrono::steady_clock::now() - start >= *budget) return;
     }
 }
 

@@ -3,9 +3,11 @@
 #include "veldra-engine/gpu/instance.hpp"
 #include "veldra-engine/gpu/memory.hpp"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace veldra::gpu {
@@ -41,8 +43,9 @@ public:
     /// Ends the frame being recorded and gives its number.
     std::uint64_t close_frame() { return recording_frame_++; }
 
-    /// Destroys what was retired up to that frame, which the device has finished.
-    void frame_finished(std::uint64_t frame);
+    /// Destroys what was retired up to that frame, which the device has finished. Given a time, it ends once that
+    /// has passed, with one object destroyed at least, and leaves the rest to the next call.
+    void frame_finished(std::uint64_t frame, std::optional<std::chrono::nanoseconds> budget = std::nullopt);
 
 private:
     struct Adapter {

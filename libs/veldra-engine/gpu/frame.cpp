@@ -4,6 +4,7 @@
 #include "veldra-engine/gpu/command_memory.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace veldra::gpu {
@@ -11,6 +12,10 @@ namespace {
 
 /// An ordinary frame fits into one such buffer; one that uploads a landscape takes more and gives them back.
 constexpr VkDeviceSize scratch_chunk_bytes = 4 << 20;
+
+/// Letting a site go retires up to a thousand images, meshes and blocks of memory at once, and destroying them all
+/// took up to 2.5-4.2 ms of the frame that found their frame finished; what this leaves waits for the frames after.
+constexpr std::chrono::nanoseconds retiring_budget = std::chrono::microseconds(500);
 
 /// The strictest alignment that any device may ask of a buffer binding.
 constexpr VkDeviceSize scratch_alignment = 256;
@@ -69,7 +74,7 @@ void Frame::wait() {
           "waiting for a frame");
     for (const auto& call : std::exchange(finish_calls_, {}))
         call();
-    device_.frame_finished(std::exchange(submitted_number_, 0));
+    device_.frame_finished(std::exchange(submitted_number_, 0), retiring_budget);
     read_pass_times();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace veldra::gpu {
 namespace {
 
@@ -52,6 +54,26 @@ TEST(MemoryAllocator, ABufferFreedAtOnceIsGivenBackBeforeAnyFrameEndsAndOnlyOnce
     EXPECT_EQ(device.memory().reserved(), reserved_before + 8 * mebibyte) << "the other waits for its frame";
     device.frame_finished(device.close_frame());
     EXPECT_EQ(device.memory().reserved(), reserved_before);
+}
+
+TEST(Device, AFrameGivenATimeLeavesWhatOutlastsItToTheNextCallInOrder) {
+    int destroyed = 0;
+    const Instance instance({}, false);
+    Device device(instance, VK_NULL_HANDLE);
+    for (int object = 0; object < 3; ++object) {
+        device.retire([&destroyed] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++destroyed;
+        });
+    }
+    const std::uint64_t frame = device.close_frame();
+    device.retire([&destroyed] { destroyed += 100; });
+    device.frame_finished(frame, std::chrono::microseconds(500));
+    EXPECT_EQ(destroyed, 1);
+    device.frame_finished(frame, std::chrono::microseconds(500));
+    EXPECT_EQ(destroyed, 2);
+    device.frame_finished(frame);
+    EXPECT_EQ(destroyed, 3) << "the next frame's object waits for its frame";
 }
 
 } // namespace
