@@ -419,13 +419,39 @@ void watch_install(Commands commands, std::optional<Ref<render::Install>> instal
         CourseModels{[data = **install](std::uint32_t fdid) { return shape_from_model(data.storage(), fdid); }});
 }
 
+/// A grid being filed on a loading task, with the pieces that it is filed from.
+struct PieceFiling {
+    std::vector<PlacedPiece> pieces;
+    Task<std::unique_ptr<const PieceGrid>> grid;
+};
+
 /// The pieces of the course that is raced stay where they are: only its moving offsets are written. So they are filed
 /// once, for the questions of which piece carries a racer. Left unmarked, since nothing else follows from it.
-void file_course_pieces(std::optional<Mut<Course>> course) {
-    if (!course) return;
+///
+/// Filing a tower takes milliseconds, and it would fall in the frame that places the course, so a loading task does
+/// it. Until it is done the questions walk every piece, which gives the same answers.
+void file_course_pieces(std::optional<Mut<Course>> course, Local<std::optional<PieceFiling>> filing) {
+    if (!course) {
+        filing->reset();
+        return;
+    }
     const Course& raced = **course;
-    if (const PieceGrid* grid = raced.piece_grid.get(); grid && grid->piece_count() == raced.pieces.size()) return;
-    course->edit_unmarked().piece_grid.fill(raced.pieces);
+    if (const PieceGrid* grid = raced.piece_grid.get(); grid && grid->piece_count() == raced.pieces.size()) {
+        filing->reset();
+        return;
+    }
+    // A course edited or replaced meanwhile is filed anew.
+    if (*filing && (*filing)->pieces != raced.pieces) filing->reset();
+    if (!*filing) {
+        std::vector<PlacedPiece> pieces = raced.pieces;
+        auto grid = spawn_task([pieces] { return std::make_unique<const PieceGrid>(pieces); });
+        *filing = PieceFiling{std::move(pieces), std::move(grid)};
+        return;
+    }
+    std::optional<std::unique_ptr<const PieceGrid>> filed = (*filing)->grid.poll();
+    if (!filed) return;
+    filing->reset();
+    course->edit_unmarked().piece_grid.fill(*std::move(filed));
 }
 
 /// The editor shows its own course; only its test run asks for a build.

@@ -66,6 +66,8 @@ public:
     ~PieceGridSlot() = default;
 
     void fill(Pieces pieces) { grid_ = std::make_unique<const PieceGrid>(pieces); }
+    /// A grid filed elsewhere, from the same pieces.
+    void fill(std::unique_ptr<const PieceGrid> grid) { grid_ = std::move(grid); }
     /// Null when there is none.
     const PieceGrid* get() const { return grid_.get(); }
 
