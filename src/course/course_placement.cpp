@@ -155,8 +155,12 @@ void remember_triangles(const SolidParts& solids, Entity entity, ClearedModels& 
 } // namespace
 
 bool in_course_way(const Course& course, Vec3 place, float radius) {
-    if (near_any_piece(course.pieces, place, radius)) return true;
-    return std::ranges::any_of(course.route, [&](const RouteNode& node) {
+    return in_course_way(course.pieces, course.route, place, radius);
+}
+
+bool in_course_way(Pieces pieces, std::span<const RouteNode> route, Vec3 place, float radius) {
+    if (near_any_piece(pieces, place, radius)) return true;
+    return std::ranges::any_of(route, [&](const RouteNode& node) {
         return horizontal_distance(node.position, place) < clearance + radius &&
                within_height(node.position.y, place.y, radius);
     });
@@ -180,7 +184,7 @@ std::uint64_t way_key(std::int64_t x, std::int64_t z) {
 
 } // namespace
 
-CourseWay::CourseWay(const Course& course) : course_(course) {
+CourseWay::CourseWay(Pieces pieces, std::span<const RouteNode> route) : pieces_(pieces), route_(route) {
     const auto mark = [this](Vec2 at, float height, bool piece) {
         ++marks_;
         // A mark that no square holds is found by the plain test alone, which then must be asked.
@@ -190,9 +194,9 @@ CourseWay::CourseWay(const Course& course) : course_(course) {
         }
         cells_[way_key(way_cell_of(at.x), way_cell_of(at.y))].push_back({at, height, piece});
     };
-    for (const PlacedPiece& piece : course.pieces)
+    for (const PlacedPiece& piece : pieces)
         mark(world_bounds(piece).centre, piece.top, true);
-    for (const RouteNode& node : course.route)
+    for (const RouteNode& node : route)
         mark(xz(node.position), node.position.y, false);
 }
 
@@ -203,11 +207,11 @@ bool CourseWay::holds(Vec3 place, float radius) const {
     const float x_low = place.x - reach, x_high = place.x + reach;
     const float z_low = place.z - reach, z_high = place.z + reach;
     if (unplaced_ || !std::isfinite(x_low) || !std::isfinite(x_high) || !std::isfinite(z_low) || !std::isfinite(z_high))
-        return in_course_way(course_, place, radius);
+        return in_course_way(pieces_, route_, place, radius);
     const std::int64_t x0 = way_cell_of(x_low), x1 = way_cell_of(x_high);
     const std::int64_t z0 = way_cell_of(z_low), z1 = way_cell_of(z_high);
     const std::int64_t cells = (x1 - x0 + 1) * (z1 - z0 + 1);
-    if (cells > most_way_cells || cells > marks_) return in_course_way(course_, place, radius);
+    if (cells > most_way_cells || cells > marks_) return in_course_way(pieces_, route_, place, radius);
     const Vec2 flat = xz(place);
     for (std::int64_t x = x0; x <= x1; ++x) {
         for (std::int64_t z = z0; z <= z1; ++z) {
@@ -294,16 +298,19 @@ void place_course(const Course& course, Commands& commands) {
 
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
                         NewCullCandidates arrived, Query<const Children> children, SolidParts solids,
-                        ClearedModels& cleared, Commands commands, Local<std::optional<JudgedLayout>> judged) {
+                        ClearedModels& cleared, Commands commands, Local<JudgedWay> judged) {
     if (!course) {
         // Whatever streams in meanwhile is not looked at, so the next course judges everything.
-        judged->reset();
+        judged->way.reset();
+        judged->layout.reset();
         return;
     }
-    const bool layout_changed = course->is_changed() && !(*judged && (*judged)->matches(**course));
-    if (layout_changed)
-        *judged =
+    const bool layout_changed = course->is_changed() && !(judged->layout && judged->layout->matches(**course));
+    if (layout_changed) {
+        judged->way.reset();
+        judged->layout =
             JudgedLayout{.pieces = (*course)->pieces, .route = (*course)->route, .water_level = (*course)->water_level};
+    }
     const bool everything = layout_changed || lines.is_changed();
     struct Candidate {
         Entity entity;
@@ -321,7 +328,10 @@ void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines,
     }
     // Made only when a model asks: a course edited in the editor changes on every frame of a drag.
     if (asking.empty()) return;
-    const CourseWay way(**course);
+    // The layout judged by is the course's own: it is taken anew whenever they differ.
+    std::optional<CourseWay> unjudged;
+    if (!judged->way && judged->layout) judged->way.emplace(judged->layout->pieces, judged->layout->route);
+    const CourseWay& way = judged->way ? *judged->way : unjudged.emplace(**course);
     std::vector<std::uint8_t> going(asking.size());
     const auto judge = [&](std::size_t index) {
         const Candidate& candidate = asking[index];

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,9 @@ std::optional<Transform> summit_marker_pose(const Course& course);
 /// in the course's way.
 class CourseWay {
 public:
-    explicit CourseWay(const Course& course);
+    explicit CourseWay(const Course& course) : CourseWay(course.pieces, course.route) {}
+    /// Both are kept by reference.
+    CourseWay(Pieces pieces, std::span<const RouteNode> route);
 
     /// Whether a world model of this radius at `place` stands in the course's way.
     [[nodiscard]] bool holds(Vec3 place, float radius) const;
@@ -51,7 +54,8 @@ private:
         bool piece = false;
     };
 
-    const Course& course_;
+    Pieces pieces_;
+    std::span<const RouteNode> route_;
     std::unordered_map<std::uint64_t, std::vector<Mark>> cells_;
     std::int64_t marks_ = 0;
     bool unplaced_ = false;
@@ -59,6 +63,7 @@ private:
 
 /// The same answer as `CourseWay::holds`, found by looking at every piece and node.
 bool in_course_way(const Course& course, Vec3 place, float radius);
+bool in_course_way(Pieces pieces, std::span<const RouteNode> route, Vec3 place, float radius);
 
 /// What the world models were last judged by: the course's pieces, nodes and water. While a race runs the trap systems
 /// rewrite the course's `moving_offsets` on every frame, which no judgement reads, so only a change of these counts.
@@ -72,6 +77,14 @@ struct JudgedLayout {
     }
 };
 
+/// The layout that the world models were last judged by, and its pieces and nodes sorted by where they stand: made
+/// when a model first asks, and kept while the layout stays, for the few models of each frame that streams in.
+struct JudgedWay {
+    std::optional<JudgedLayout> layout;
+    /// Over the pieces and nodes of `layout`.
+    std::optional<CourseWay> way;
+};
+
 using SolidParts = Query<const render::Collider, const GlobalTransform>;
 using CullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Ref<render::Cullable>>;
 using NewCullCandidates = Query<Entity, const render::M2Model, const GlobalTransform, Added<render::Cullable>>;
@@ -79,6 +92,6 @@ using NewCullCandidates = Query<Entity, const render::M2Model, const GlobalTrans
 /// System: removes the world's decoration models that stand in the course's way or in the view along `ViewLines`.
 void clear_world_models(std::optional<Ref<Course>> course, Ref<ViewLines> lines, CullCandidates candidates,
                         NewCullCandidates arrived, Query<const Children> children, SolidParts solids,
-                        ClearedModels& cleared, Commands commands, Local<std::optional<JudgedLayout>> judged);
+                        ClearedModels& cleared, Commands commands, Local<JudgedWay> judged);
 
 } // namespace halvoria::course

@@ -230,6 +230,13 @@ TEST(CoursePlacement, DecorationIsJudgedAgainWhenTheLayoutChangesButNotWhenPlatf
     course.pieces[2] = course.pieces[2].moved_by(Vec3(0.0f, 0.0f, -1.0f));
     app.update();
     EXPECT_FALSE(app.world().contains(crate));
+    // What streams in afterwards is judged by the layout as it now stands.
+    Course& again = app.world().edit_resource<Course>();
+    again.pieces[0] = again.pieces[0].moved_by(Vec3(60.0f, 0.0f, 0.0f));
+    app.update();
+    const Entity beside = spawn_decoration(app, Vec3(60.0f, 1.5f, 0.0f));
+    app.update();
+    EXPECT_FALSE(app.world().contains(beside));
 
     // What streams in while there is no course is judged by the next, though it is laid out the same.
     app.world().remove_resource<Course>();
