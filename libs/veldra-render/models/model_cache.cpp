@@ -164,8 +164,9 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
         if (!key) {
             if (!serve_custom(requester, request, *install, cache, assets)) known->again.push_back(entity);
         } else if (const auto* model = find_value(cache.ready, *key)) {
-            const bool is_prepared = assets.shared.models.contains(model->get());
-            if (spawned < most_spawned_per_frame && (is_prepared || prepared++ < most_prepared_per_frame)) {
+            // Once the frame has spawned its share, the rest wait without being looked at more closely.
+            if (spawned < most_spawned_per_frame &&
+                (assets.shared.models.contains(model->get()) || prepared++ < most_prepared_per_frame)) {
                 ++spawned;
                 answer_request(requester, assets, *model);
             } else {
