@@ -39,6 +39,11 @@ VkFormat format_of(PixelFormat format, ColorSpace color_space) {
     return srgb ? VK_FORMAT_R8G8B8A8_SRGB : VK_FORMAT_R8G8B8A8_UNORM;
 }
 
+/// The bytes of all layers and levels.
+std::size_t stored_bytes(const Image& image) {
+    return image.mip_offset(image.mip_count) * std::max(image.array_layers, 1u);
+}
+
 /// Why the device cannot hold the image, if so.
 std::optional<std::string_view> flaw_of(const Image& image, std::uint32_t max_side) {
     const std::uint32_t longer_side = std::max(image.width, image.height);
@@ -46,7 +51,9 @@ std::optional<std::string_view> flaw_of(const Image& image, std::uint32_t max_si
     if (image.mip_count == 0 || std::cmp_greater(image.mip_count, std::bit_width(longer_side))) {
         return "its number of mip levels does not fit its size";
     }
-    if (!image.pixels.empty() && image.pixels.size() < image.mip_offset(image.mip_count)) return "pixels are missing";
+    if (image.array_layers > 0 && (image.mip_count != 1 || is_compressed(image.format) || image.is_render_target))
+        return "an array has one mip level of plain texels";
+    if (!image.pixels.empty() && image.pixels.size() < stored_bytes(image)) return "pixels are missing";
     if (image.is_render_target && image.format != PixelFormat::Rgba8) return "a render target must be RGBA8";
     return std::nullopt;
 }
@@ -179,11 +186,13 @@ std::unique_ptr<GpuImage> GpuImages::create(const Image& image) {
 TextureShape GpuImages::shape_of(const Image& image, PixelFormat format) const {
     if (image.is_render_target) return {.size = image.size(), .usage = target_usage};
     const VkFormat texels = format_of(format, image.color_space);
-    const bool has_encoded_view = context_.device.is_software() && texels == VK_FORMAT_R8G8B8A8_SRGB;
+    const bool has_encoded_view =
+        context_.device.is_software() && texels == VK_FORMAT_R8G8B8A8_SRGB && image.array_layers == 0;
     return {.size = image.size(),
             .format = texels,
             .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
             .mip_count = image.mip_count,
+            .array_layers = image.array_layers,
             .flags = has_encoded_view ? VkImageCreateFlags{VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT} : 0};
 }
 
@@ -203,7 +212,8 @@ void GpuImages::upload(GpuImage& copy, const Image& image) {
 
 void GpuImages::copy_levels(Texture& texture, const Image& image) {
     const std::uint32_t mip_count = texture.shape().mip_count;
-    const std::size_t size = image.mip_offset(mip_count);
+    // An array has one level, so its layers lie one after another.
+    const std::size_t size = image.mip_offset(mip_count) * std::max(image.array_layers, 1u);
     // Such pixels stay as they are until `release_uploaded` takes them over.
     std::optional<Buffer> lent;
     if (image.releases_pixels && !image.is_render_target && size >= lent_pixels_bytes && image.pixels.size() >= size)
@@ -226,7 +236,7 @@ void GpuImages::copy_levels(Texture& texture, const Image& image) {
     for (std::uint32_t level = 0; level < mip_count; ++level) {
         const UVec2 size = image.mip_size(level);
         regions.push_back({.bufferOffset = staged.offset + image.mip_offset(level),
-                           .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, 0, 1},
+                           .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, 0, std::max(image.array_layers, 1u)},
                            .imageExtent = {size.x, size.y, 1}});
     }
     const VkCommandBuffer commands = context_.frame->uploads();

@@ -42,6 +42,9 @@ struct Image {
     PixelFormat format = PixelFormat::Rgba8;
     ColorSpace color_space = ColorSpace::Srgb;
     std::uint32_t mip_count = 1;
+    /// Above zero, the image is an array of that many pictures of its size and format, which shaders sample as
+    /// `sampler2DArray`, one mip level each, one after another in `pixels`.
+    std::uint32_t array_layers = 0;
     /// All mip levels, largest first, rows top to bottom without padding. Empty means all zero.
     std::vector<std::uint8_t> pixels{};
     Sampler sampler{};

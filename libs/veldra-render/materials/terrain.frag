@@ -15,6 +15,11 @@ MATERIAL_CONSTANT(1, height_blend);
 MATERIAL_CONSTANT(2, matt_dielectric);
 // Bit k: layer k's own texture holds its height in alpha, so that one sample serves both.
 MATERIAL_CONSTANT(3, heights_in_alpha);
+// The alpha map is an array that holds the maps of many chunks, and a chunk's layer is its first uv1 coordinate.
+MATERIAL_CONSTANT(4, alpha_in_array);
+
+// The same binding as `material_textures`, for the textures that are arrays.
+layout(set = 1, binding = 5) uniform sampler2DArray material_texture_arrays[MATERIAL_TEXTURE_COUNT];
 
 #define layer_texel(layer) material_texture(layer, uv0 * params.repeats[layer])
 #define layer_height(layer, texel) \
@@ -49,7 +54,8 @@ void main() {
         surface.roughness = 1.0;
         surface.metallic = 0.0;
     }
-    vec3 opacities = material_texture(4, uv0).rgb;
+    vec3 opacities = alpha_in_array != 0u ? SAMPLE_SLOT(5, material_texture_arrays[4], vec3(uv0, uv1.x)).rgb
+                                          : material_texture(4, uv0).rgb;
     surface.base_color = vec4(height_blend != 0u ? blended_by_height(opacities) : cross_faded(opacities), 1.0);
     out_color = finish(light(surface));
 }

@@ -36,7 +36,7 @@ MaterialDescription TerrainMaterial::describe() const {
             .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
             .textures = std::move(textures),
             .constants = {layer_count, params.height_blend, base.roughness == 1.0f && base.metallic == 0.0f,
-                          heights_in_alpha}};
+                          heights_in_alpha, layer_count > 1 && alpha_in_array}};
 }
 
 } // namespace veldra::render

@@ -29,6 +29,9 @@ struct TerrainMaterial {
     std::array<Handle<Image>, 4> layers{};
     /// Red, green and blue are the opacities of layers 1 to 3: `ColorSpace::Linear`, clamped to its edges.
     Handle<Image> alpha{};
+    /// `alpha` is an array image of the maps of several chunks, each of which gives its layer as the first uv1
+    /// coordinate of its mesh, so that the chunks share this material.
+    bool alpha_in_array = false;
     std::array<Handle<Image>, 4> heights{};
     /// Layers whose own image holds their height in its alpha, one sample serving both; their `heights` are unused.
     std::array<bool, 4> height_in_alpha{};

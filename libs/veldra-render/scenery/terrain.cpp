@@ -52,6 +52,9 @@ constexpr std::size_t chunks_per_frame = 64;
 struct PendingChunks {
     Entity root;
     std::vector<ChunkSurface> chunks;
+    std::vector<ChunkGroup> groups;
+    /// Of each group, once its first chunk is handed over.
+    std::vector<Handle<TerrainMaterial>> materials;
     /// Those that the chunks name.
     ImagesByFile images;
     LayerImages layer_images;
@@ -65,6 +68,7 @@ Loaded<PreparedTile> prepare_tile(const Install& install, const TerrainRequest& 
     PreparedTile tile;
     VELDRA_TRY(tile.data, load_tile(install, request));
     tile.geometry = tile_geometry(tile.data);
+    group_chunks(tile.geometry);
     tile.colours = chunk_colour_maps(tile.data.root, tile.data.textures, tile.data.colours);
     tile.data.textures = {};
     tile.images = texture_images(std::exchange(tile.data.images, {}));
@@ -85,25 +89,39 @@ void enter_water(WaterLevels& levels, Entity owner, const TileData& tile) {
     }
 }
 
+/// The material of a group of chunks, made when its first chunk is handed over.
+Handle<TerrainMaterial> group_material(PendingChunks& pending, std::uint32_t index, const SceneryAssets& assets,
+                                       Assets<TerrainMaterial>& materials) {
+    Handle<TerrainMaterial>& made = pending.materials[index];
+    if (made) return made;
+    ChunkGroup& group = pending.groups[index];
+    const auto image_of = [&](std::uint32_t file) { return pending.images[file]; };
+    TerrainMaterial material{.params = group.params};
+    for (std::size_t layer = 0; layer < group.layers.size(); ++layer) {
+        const auto joined = pending.layer_images.find(LayerFiles{group.layers[layer], group.heights[layer]});
+        material.height_in_alpha[layer] = joined != pending.layer_images.end();
+        material.layers[layer] = material.height_in_alpha[layer] ? joined->second : image_of(group.layers[layer]);
+        if (!material.height_in_alpha[layer]) material.heights[layer] = image_of(group.heights[layer]);
+    }
+    if (group.alpha) {
+        material.alpha = assets.images.edit().add(*std::move(group.alpha));
+        material.alpha_in_array = true;
+        group.alpha.reset();
+    }
+    made = materials.add(std::move(material));
+    return made;
+}
+
 /// Hands over the last of the chunks, at most `budget` of them, and returns how many went.
 std::size_t spawn_chunks(EntityCommands root, PendingChunks& pending, std::size_t budget, const SceneryAssets& assets,
                          Assets<TerrainMaterial>& materials) {
-    const auto image_of = [&](std::uint32_t file) { return pending.images[file]; };
     std::size_t spawned = 0;
     for (; spawned < budget && !pending.chunks.empty(); ++spawned) {
         ChunkSurface& chunk = pending.chunks.back();
-        TerrainMaterial material{.params = chunk.params};
-        for (std::size_t layer = 0; layer < chunk.layers.size(); ++layer) {
-            const auto joined = pending.layer_images.find(LayerFiles{chunk.layers[layer], chunk.heights[layer]});
-            material.height_in_alpha[layer] = joined != pending.layer_images.end();
-            material.layers[layer] = material.height_in_alpha[layer] ? joined->second : image_of(chunk.layers[layer]);
-            if (!material.height_in_alpha[layer]) material.heights[layer] = image_of(chunk.heights[layer]);
-        }
-        if (chunk.alpha) material.alpha = assets.images.edit().add(*std::move(chunk.alpha));
         // Collision and heights come from the tile's data; the mesh is only drawn.
         chunk.mesh.releases_vertices = true;
         root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
-                         MeshMaterial{materials.add(std::move(material))});
+                         MeshMaterial{group_material(pending, chunk.group, assets, materials)});
         pending.chunks.pop_back();
     }
     return spawned;
@@ -183,7 +201,12 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
         const EntityCommands root = requester.spawn_child(Transform{}, Visibility{}, Name{tile_name(request)});
         // Taken from the back, so reversed to go in their order.
         std::ranges::reverse(tile.geometry.chunks);
-        PendingChunks chunks{root.id(), std::move(tile.geometry.chunks), assets.images_of(std::move(tile.images)),
+        const std::size_t group_count = tile.geometry.groups.size();
+        PendingChunks chunks{root.id(),
+                             std::move(tile.geometry.chunks),
+                             std::move(tile.geometry.groups),
+                             std::vector<Handle<TerrainMaterial>>(group_count),
+                             assets.images_of(std::move(tile.images)),
                              share_layer_images(layer_images, std::move(tile.layer_images), assets)};
         spawn_chunks(root, chunks, budget, assets, materials);
         if (!chunks.chunks.empty()) requester.insert(std::move(chunks));

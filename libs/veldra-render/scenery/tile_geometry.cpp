@@ -170,6 +170,37 @@ TileGeometry tile_geometry(const TileData& tile) {
     return geometry;
 }
 
+void group_chunks(TileGeometry& geometry) {
+    const auto same_params = [](const TerrainParams& a, const TerrainParams& b) {
+        return a.repeats == b.repeats && a.height_scale == b.height_scale && a.height_offset == b.height_offset &&
+               a.layer_count == b.layer_count && a.height_blend == b.height_blend;
+    };
+    const auto alpha_format = [](const std::optional<Image>& alpha) {
+        return alpha ? std::optional(alpha->format) : std::nullopt;
+    };
+    for (ChunkSurface& chunk : geometry.chunks) {
+        auto group = std::ranges::find_if(geometry.groups, [&](const ChunkGroup& known) {
+            return known.layers == chunk.layers && known.heights == chunk.heights &&
+                   same_params(known.params, chunk.params) && alpha_format(known.alpha) == alpha_format(chunk.alpha);
+        });
+        if (group == geometry.groups.end()) {
+            group = geometry.groups.insert(group, {chunk.params, chunk.layers, chunk.heights});
+            if (chunk.alpha) {
+                group->alpha = *chunk.alpha;
+                group->alpha->pixels.clear();
+                group->alpha->array_layers = 0;
+            }
+        }
+        chunk.group = static_cast<std::uint32_t>(group - geometry.groups.begin());
+        if (!chunk.alpha) continue;
+        Image& maps = *group->alpha;
+        chunk.mesh.uv1.assign(chunk.mesh.positions.size(), Vec2(static_cast<float>(maps.array_layers), 0.0f));
+        ++maps.array_layers;
+        maps.pixels.insert(maps.pixels.end(), chunk.alpha->pixels.begin(), chunk.alpha->pixels.end());
+        chunk.alpha.reset();
+    }
+}
+
 const McnkChunk* chunk_under(const AdtRoot& root, const LiquidInstance& liquid) {
     const auto chunk = std::ranges::find(root.chunks, liquid.chunk, chunk_number);
     return chunk == root.chunks.end() ? nullptr : &*chunk;

@@ -14,7 +14,19 @@ struct ChunkSurface {
     /// FileDataIDs; 0 for none.
     std::array<std::uint32_t, 4> layers{};
     std::array<std::uint32_t, 4> heights{};
-    /// The opacities of the upper layers, if there are any.
+    /// The opacities of the upper layers, if there are any. `group_chunks` moves them into their group's array.
+    std::optional<Image> alpha{};
+    /// Its entry in `TileGeometry::groups`, once `group_chunks` has made them.
+    std::uint32_t group = 0;
+};
+
+/// Chunks of one tile that are drawn with one material: they have the same layers, heights and params, and alpha maps
+/// of one format, which are the layers of one array image.
+struct ChunkGroup {
+    TerrainParams params;
+    std::array<std::uint32_t, 4> layers{};
+    std::array<std::uint32_t, 4> heights{};
+    /// The alpha maps of its chunks, if they have any. Each chunk's mesh names its layer as its first uv1 coordinate.
     std::optional<Image> alpha{};
 };
 
@@ -23,12 +35,17 @@ struct TileGeometry {
     /// Without those that lie too deep under water to be seen.
     std::vector<ChunkSurface> chunks;
     std::vector<LiquidSurface> liquids;
+    /// Empty until `group_chunks`.
+    std::vector<ChunkGroup> groups;
     /// The mean of the centres of all chunks.
     Vec3 centre{0.0f};
 };
 
 /// Takes some milliseconds: call it in the tile's load task.
 TileGeometry tile_geometry(const TileData& tile);
+
+/// Gathers the chunks into groups that share a material, in the order in which each group's first chunk comes.
+void group_chunks(TileGeometry& geometry);
 
 /// The chunk over which a liquid lies; null if the tile lacks it.
 const formats::McnkChunk* chunk_under(const formats::AdtRoot& root, const formats::LiquidInstance& liquid);

@@ -280,6 +280,17 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
     fewer_channels.alpha =
         add(Image{.format = PixelFormat::Rg8, .color_space = ColorSpace::Linear, .pixels = {102, 51}});
     EXPECT_TRUE(looks_like(wall_with(fewer_channels), probed(three, 1)));
+    // Chunks that share a material read their alpha map from one array, at the layer that their uv1 names.
+    TerrainMaterial shared = fewer_channels;
+    shared.alpha = add(Image{.format = PixelFormat::Rg8,
+                             .color_space = ColorSpace::Linear,
+                             .array_layers = 3,
+                             .pixels = {255, 255, 0, 0, 102, 51}});
+    shared.alpha_in_array = true;
+    for (const auto& [layer, color] : {std::pair{0.0f, t2}, {1.0f, t0}, {2.0f, three}}) {
+        wall_mesh.uv1.assign(4, {layer, 0.0f});
+        EXPECT_TRUE(looks_like(wall_with(shared), probed(color, 1))) << layer;
+    }
 
     // The weights come to 0.4 x 2.5, 0.4 x 4 and 0.2 x 2, of which 0.4, 1.6 and nothing are kept.
     material.params = {material.params.repeats, {5, 5, 1, 1}, {0.5f, 1, 1, 1}, 3, true};

@@ -332,6 +332,50 @@ TEST(TileGeometry, LeavesUnsampledOnlyTheLastUpperLayersThatAreNowhereOpaque) {
     }
 }
 
+TEST(TileGeometry, ChunksOfTheSameLayersShareAGroupWithTheirAlphaMapsAsLayersOfOneArray) {
+    TileData tile;
+    tile.root.chunks.resize(5);
+    for (std::uint32_t column = 0; column < 5; ++column)
+        tile.root.chunks[column].index_x = column;
+    tile.textures.diffuse_ids = {70, 71, 72};
+    tile.textures.texture_scales = {0, 0, 1};
+    const Bytes veil(formats::alpha_map_size, 9);
+    const Bytes mist(formats::alpha_map_size, 4);
+    const formats::TextureLayer base{.texture = 0};
+    tile.textures.chunks = {{base, {.texture = 1, .alpha = veil}},
+                            {base},
+                            {base, {.texture = 1, .alpha = mist}},
+                            // Another alpha format, and another repeat.
+                            {base, {.texture = 1, .alpha = veil}, {.texture = 1, .alpha = veil}},
+                            {base, {.texture = 2, .alpha = veil}}};
+    TileGeometry geometry = tile_geometry(tile);
+    group_chunks(geometry);
+
+    ASSERT_EQ(geometry.chunks.size(), 5u);
+    std::vector<std::uint32_t> groups;
+    for (const ChunkSurface& chunk : geometry.chunks) {
+        groups.push_back(chunk.group);
+        EXPECT_FALSE(chunk.alpha);
+    }
+    EXPECT_EQ(groups, (std::vector<std::uint32_t>{0, 1, 0, 2, 3}));
+    ASSERT_EQ(geometry.groups.size(), 4u);
+    const ChunkGroup& shared = geometry.groups[0];
+    ASSERT_TRUE(shared.alpha);
+    EXPECT_EQ(shared.alpha->array_layers, 2u);
+    EXPECT_EQ(shared.alpha->format, PixelFormat::R8);
+    Bytes both = veil;
+    both.insert(both.end(), mist.begin(), mist.end());
+    EXPECT_EQ(shared.alpha->pixels, both);
+    EXPECT_EQ(geometry.chunks[0].mesh.uv1.at(80), Vec2(0, 0));
+    EXPECT_EQ(geometry.chunks[2].mesh.uv1.at(80), Vec2(1, 0));
+    EXPECT_EQ(geometry.chunks[2].mesh.uv1.size(), geometry.chunks[2].mesh.positions.size());
+    // Without an alpha map the mesh needs no layer.
+    EXPECT_FALSE(geometry.groups[1].alpha);
+    EXPECT_TRUE(geometry.chunks[1].mesh.uv1.empty());
+    EXPECT_EQ(geometry.groups[2].alpha->format, PixelFormat::Rg8);
+    EXPECT_EQ(geometry.groups[3].layers[1], 72u);
+}
+
 TEST(TileLoader, AveragesASmallMipInEveryFormat) {
     const Bytes red_to_blue = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
     Bytes with_alpha(8, 0xFF);
