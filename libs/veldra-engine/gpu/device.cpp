@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -30,23 +31,38 @@ std::optional<std::uint32_t> drawing_queue_family(VkPhysicalDevice adapter, VkSu
     return std::nullopt;
 }
 
+bool offers_extension(VkPhysicalDevice adapter, std::string_view name) {
+    const auto extensions = enumerate<VkExtensionProperties>(vkEnumerateDeviceExtensionProperties, adapter,
+                                                             static_cast<const char*>(nullptr));
+    return std::ranges::any_of(extensions, [name](const VkExtensionProperties& extension) {
+        return std::string_view(extension.extensionName) == name;
+    });
+}
+
 /// See `Device::host_memory_alignment`. The alignment must not exceed a page: memory is then borrowed a page or more
 /// at a time, and the pages around any bytes of the process's are the process's.
 VkDeviceSize host_memory_alignment_of(VkPhysicalDevice adapter, const VkPhysicalDeviceProperties& properties) {
     constexpr VkDeviceSize page_bytes = 4096;
     if (properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU) return 0;
-    const auto extensions = enumerate<VkExtensionProperties>(vkEnumerateDeviceExtensionProperties, adapter,
-                                                             static_cast<const char*>(nullptr));
-    const bool has_extension = std::ranges::any_of(extensions, [](const VkExtensionProperties& extension) {
-        return std::string_view(extension.extensionName) == VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME;
-    });
-    if (!has_extension) return 0;
+    if (!offers_extension(adapter, VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME)) return 0;
     VkPhysicalDeviceExternalMemoryHostPropertiesEXT host{
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTERNAL_MEMORY_HOST_PROPERTIES_EXT};
     VkPhysicalDeviceProperties2 query{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, .pNext = &host};
     vkGetPhysicalDeviceProperties2(adapter, &query);
     const VkDeviceSize alignment = host.minImportedHostPointerAlignment;
     return alignment > 0 && alignment <= page_bytes && std::has_single_bit(alignment) ? alignment : 0;
+}
+
+/// The most ranges that one multi-draw takes, or 0 where the adapter has none.
+std::uint32_t multi_draw_limit_of(VkPhysicalDevice adapter) {
+    if (!offers_extension(adapter, VK_EXT_MULTI_DRAW_EXTENSION_NAME)) return 0;
+    VkPhysicalDeviceMultiDrawFeaturesEXT multi{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MULTI_DRAW_FEATURES_EXT};
+    VkPhysicalDeviceFeatures2 features{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, .pNext = &multi};
+    vkGetPhysicalDeviceFeatures2(adapter, &features);
+    VkPhysicalDeviceMultiDrawPropertiesEXT limits{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MULTI_DRAW_PROPERTIES_EXT};
+    VkPhysicalDeviceProperties2 properties{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, .pNext = &limits};
+    vkGetPhysicalDeviceProperties2(adapter, &properties);
+    return multi.multiDraw ? limits.maxMultiDrawCount : 0;
 }
 
 } // namespace
@@ -96,6 +112,7 @@ Device::Adapter Device::choose_adapter(VkInstance instance, VkSurfaceKHR surface
         if (!adapter.features.depthClamp) continue;
         adapter.queue_family = *family;
         adapter.host_memory_alignment = host_memory_alignment_of(handle, adapter.properties);
+        adapter.multi_draw_limit = multi_draw_limit_of(handle);
         if (!best || type_of(adapter.properties) < type_of(best->properties)) best = adapter;
     }
     if (!best) throw DeviceFailure{{RenderErrorKind::Internal, "no device has the features needed"}};
@@ -108,7 +125,10 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
                                         .queueFamilyIndex = adapter.queue_family,
                                         .queueCount = 1,
                                         .pQueuePriorities = &priority};
+    VkPhysicalDeviceMultiDrawFeaturesEXT multi_draw{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MULTI_DRAW_FEATURES_EXT,
+                                                    .multiDraw = VK_TRUE};
     const VkPhysicalDeviceVulkan13Features modern{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
+                                                  .pNext = adapter.multi_draw_limit > 0 ? &multi_draw : nullptr,
                                                   .shaderDemoteToHelperInvocation = VK_TRUE,
                                                   .shaderTerminateInvocation = VK_TRUE,
                                                   .synchronization2 = VK_TRUE,
@@ -123,6 +143,7 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
     std::vector<const char*> extensions;
     if (presents) extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (adapter.host_memory_alignment > 0) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
+    if (adapter.multi_draw_limit > 0) extensions.push_back(VK_EXT_MULTI_DRAW_EXTENSION_NAME);
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,
                                   .queueCreateInfoCount = 1,

@@ -30,6 +30,9 @@ public:
     MemoryAllocator& memory() { return memory_; }
     AdapterInfo info() const;
 
+    /// How many index ranges one `vkCmdDrawMultiIndexedEXT` may draw; 0 where the device lacks the command.
+    std::uint32_t multi_draw_limit() const { return adapter_.multi_draw_limit; }
+
     /// Whether the processor does the drawing, where other things are cheap and dear than on a GPU.
     bool is_software() const { return properties().deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU; }
 
@@ -54,6 +57,7 @@ private:
         VkPhysicalDeviceProperties properties{};
         VkPhysicalDeviceFeatures features{};
         VkDeviceSize host_memory_alignment = 0;
+        std::uint32_t multi_draw_limit = 0;
     };
 
     static Adapter choose_adapter(VkInstance instance, VkSurfaceKHR surface);

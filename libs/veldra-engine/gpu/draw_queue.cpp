@@ -89,8 +89,8 @@ private:
 } // namespace
 
 bool DrawQueue::Draw::can_join(const Draw& first) const {
-    return mesh == first.mesh && material == first.material && pipeline == first.pipeline && lights == first.lights &&
-           drawable->is_mirrored == first.drawable->is_mirrored;
+    return piece_count == 0 && first.piece_count == 0 && mesh == first.mesh && material == first.material &&
+           pipeline == first.pipeline && lights == first.lights && drawable->is_mirrored == first.drawable->is_mirrored;
 }
 
 void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
@@ -115,13 +115,15 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
                                           : view.all_point_lights();
         const Pipeline* pipeline = usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0));
         if (!pipeline) continue;
+        Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), lights};
+        if (!cull_pieces(entity, view.frustum, draw)) continue;
 
         const float bias = material->depth_bias();
         order_.push_back(material->is_transparent() ? Rank{transparent_rank(drawable, eye, bias),
                                                            context_.world.spawn_number(entity), count_of(draws_)}
                                                     : Rank{opaque_rank(drawable, eye, bias, pipeline->number()),
                                                            batch_rank(drawable, *material), count_of(draws_)});
-        draws_.push_back({mesh, material, pipeline, &drawable, &place->matrix(), lights});
+        draws_.push_back(draw);
     }
     sort();
 }
@@ -165,8 +167,10 @@ void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
         const Pipeline* pipeline =
             mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}) : nullptr;
         if (!pipeline) continue;
+        Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), 0};
+        if (!cull_pieces(entity, casters, draw)) continue;
         order_.push_back({pipeline->number(), batch_rank(drawable, *material), count_of(draws_)});
-        draws_.push_back({mesh, material, pipeline, &drawable, &place->matrix(), 0});
+        draws_.push_back(draw);
     }
     sort();
 }
@@ -214,13 +218,54 @@ void DrawQueue::record(std::size_t begin, std::size_t end) {
         // The shadow maps' draws have no fragment shader, and shade nothing.
         const EmbeddedFile* shader = draw.pipeline->key().fragment_shader;
         const auto counting = shader ? context_.frame->start_counting(commands, shader->name) : std::nullopt;
-        vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
-                         first);
+        if (draw.piece_count > 0) {
+            record_pieces(commands, draw, first);
+        } else {
+            vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
+                             first);
+            ++context_.stats.draw_calls;
+            context_.stats.triangles += std::uint64_t{draw.mesh->index_count} / 3 * count;
+        }
         context_.frame->stop_counting(commands, counting);
-        ++context_.stats.draw_calls;
-        context_.stats.triangles += std::uint64_t{draw.mesh->index_count} / 3 * count;
     }
     context_.stats.instances += count_of(ranks);
+}
+
+bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, Draw& draw) {
+    const MeshPieces* pieces = context_.world.get<MeshPieces>(entity);
+    if (!pieces) return true;
+    draw.first_piece = count_of(pieces_);
+    for (const MeshPieces::Piece& piece : pieces->pieces) {
+        if (!piece.is_shown || piece.index_count == 0 || !frustum.intersects_box(piece.center, piece.half_extents))
+            continue;
+        const std::uint32_t first_index = draw.mesh->first_index + piece.first_index;
+        if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
+            pieces_.back().indexCount += piece.index_count;
+        } else {
+            pieces_.push_back({first_index, piece.index_count, draw.mesh->first_vertex});
+        }
+    }
+    draw.piece_count = count_of(pieces_) - draw.first_piece;
+    return draw.piece_count > 0;
+}
+
+void DrawQueue::record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance) {
+    const auto ranges = std::span(pieces_).subspan(draw.first_piece, draw.piece_count);
+    // Without the command that draws a list, each run of neighbours is a draw of its own.
+    const std::uint32_t limit = context_.device.multi_draw_limit();
+    for (std::size_t first = 0, count = 0; first < ranges.size(); first += count) {
+        count = limit > 0 ? std::min<std::size_t>(limit, ranges.size() - first) : 1;
+        if (limit > 0) {
+            vkCmdDrawMultiIndexedEXT(commands, static_cast<std::uint32_t>(count), &ranges[first], 1, instance,
+                                     sizeof(VkMultiDrawIndexedInfoEXT), nullptr);
+        } else {
+            vkCmdDrawIndexed(commands, ranges[first].indexCount, 1, ranges[first].firstIndex,
+                             ranges[first].vertexOffset, instance);
+        }
+        ++context_.stats.draw_calls;
+    }
+    for (const VkMultiDrawIndexedInfoEXT& range : ranges)
+        context_.stats.triangles += range.indexCount / 3;
 }
 
 Variant DrawQueue::variant_for(const Drawable& drawable, const GpuMesh& mesh, const View& view, const PassFormat& pass,
@@ -240,6 +285,7 @@ const Pipeline* DrawQueue::usable_pipeline(GpuMaterial& material, const Variant&
 void DrawQueue::clear() {
     draws_.clear();
     order_.clear();
+    pieces_.clear();
 }
 
 void DrawQueue::sort() {

@@ -3,6 +3,7 @@
 #include "veldra-engine/gpu/materials.hpp"
 #include "veldra-engine/gpu/meshes.hpp"
 #include "veldra-engine/gpu/view.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 
 namespace veldra::gpu {
 
@@ -40,6 +41,9 @@ private:
         const Drawable* drawable;
         const Mat4* transform;
         PointLightMask lights;
+        /// For a mesh of pieces, the ranges in `pieces_` of those in view.
+        std::uint32_t first_piece = 0;
+        std::uint32_t piece_count = 0;
 
         bool can_join(const Draw& first) const;
     };
@@ -80,6 +84,10 @@ private:
     const Pipeline* usable_pipeline(GpuMaterial& material, const Variant& variant);
     /// Takes the candidates from the world, with their bounds up to date.
     void gather_candidates();
+    /// For an entity with `MeshPieces`: adds the index ranges of its pieces in the frustum to `pieces_`, neighbours
+    /// joined, and names them in the draw. False when none is in it.
+    bool cull_pieces(Entity entity, const Frustum& frustum, Draw& draw);
+    void record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance);
     void clear();
     void sort();
     BufferSlice stage_instances(std::span<const Rank> ranks);
@@ -95,6 +103,7 @@ private:
     ecs::Tick bounds_checked_ = 0;
     std::vector<Draw> draws_;
     std::vector<Rank> order_;
+    std::vector<VkMultiDrawIndexedInfoEXT> pieces_;
 };
 
 } // namespace veldra::gpu

@@ -3,6 +3,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
@@ -58,7 +59,7 @@ void cull_by_distance(OrbitCameras cameras,
 
 void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> countdown, OrbitCameras cameras,
                   Query<Entity, const GlobalTransform, const MeshBounds, const Visibility, IsScenery> meshes,
-                  Shown shown, const NothingShown* unseen) {
+                  Query<Mut<MeshPieces>> pieces, Shown shown, const NothingShown* unseen) {
     if (unseen) return;
     *countdown -= clock.delta();
     if (*countdown > 0.0f && !reach.is_changed()) return;
@@ -69,9 +70,22 @@ void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> 
     for (auto [entity, place, bounds, visibility] : meshes) {
         // A new mesh is not measured until the end of its first frame.
         if (bounds.box.empty()) continue;
-        const float to_center = distance(place.transform_point(bounds.box.center()), camera->translation());
-        const bool too_far = to_center - length(bounds.box.half_extents()) > reach->scenery;
-        show_if(shown, entity, visibility, !too_far);
+        const auto is_near = [&](Vec3 center, Vec3 half_extents) {
+            const float to_center = distance(place.transform_point(center), camera->translation());
+            return !(to_center - length(half_extents) > reach->scenery);
+        };
+        bool near = is_near(bounds.box.center(), bounds.box.half_extents());
+        // A mesh of pieces is judged piece by piece, as if each were a mesh of its own, and is shown while any is.
+        if (const auto parts = pieces.get(entity)) {
+            near = false;
+            for (std::size_t index = 0; index < (*parts)->pieces.size(); ++index) {
+                const MeshPieces::Piece& piece = (*parts)->pieces[index];
+                const bool piece_near = is_near(piece.center, piece.half_extents);
+                if (piece.is_shown != piece_near) parts->edit().pieces[index].is_shown = piece_near;
+                near = near || piece_near;
+            }
+        }
+        show_if(shown, entity, visibility, near);
     }
 }
 

@@ -42,19 +42,19 @@ struct TerrainTask {
     Task<Loaded<PreparedTile>> task;
 };
 
-/// Drawn chunks of a tile handed over in one frame, of all tiles together. Each makes a mesh, a material and an alpha
-/// image and spawns an entity, and a whole tile of 256 held a frame for a few milliseconds. Only the drawing waits for
-/// them: ground, water, decoration and buildings are handed over with the first.
+/// Drawn chunks of a tile counted off in one frame, of all tiles together, each group of them coming with its first.
+/// Handing a whole tile of 256 over at once held a frame for a few milliseconds. Only the drawing waits for them:
+/// ground, water, decoration and buildings are handed over with the first.
 constexpr std::size_t chunks_per_frame = 64;
 
-/// Component, on the entity of a `TerrainRequest`: the drawn chunks of its tile that are still to be handed over,
-/// from the back, below `root`.
+/// Component, on the entity of a `TerrainRequest`: the groups of drawn chunks of its tile that are still to be handed
+/// over, below `root`. Chunks are counted off in their order, and a group comes with the first of its chunks.
 struct PendingChunks {
     Entity root;
-    std::vector<ChunkSurface> chunks;
+    std::size_t chunk_count = 0;
+    std::size_t chunks_handed = 0;
     std::vector<ChunkGroup> groups;
-    /// Of each group, once its first chunk is handed over.
-    std::vector<Handle<TerrainMaterial>> materials;
+    std::size_t groups_handed = 0;
     /// Those that the chunks name.
     ImagesByFile images;
     LayerImages layer_images;
@@ -89,12 +89,8 @@ void enter_water(WaterLevels& levels, Entity owner, const TileData& tile) {
     }
 }
 
-/// The material of a group of chunks, made when its first chunk is handed over.
-Handle<TerrainMaterial> group_material(PendingChunks& pending, std::uint32_t index, const SceneryAssets& assets,
-                                       Assets<TerrainMaterial>& materials) {
-    Handle<TerrainMaterial>& made = pending.materials[index];
-    if (made) return made;
-    ChunkGroup& group = pending.groups[index];
+/// The material of a group, which takes its alpha maps.
+TerrainMaterial group_material(PendingChunks& pending, ChunkGroup& group, const SceneryAssets& assets) {
     const auto image_of = [&](std::uint32_t file) { return pending.images[file]; };
     TerrainMaterial material{.params = group.params};
     for (std::size_t layer = 0; layer < group.layers.size(); ++layer) {
@@ -106,25 +102,24 @@ Handle<TerrainMaterial> group_material(PendingChunks& pending, std::uint32_t ind
     if (group.alpha) {
         material.alpha = assets.images.edit().add(*std::move(group.alpha));
         material.alpha_in_array = true;
-        group.alpha.reset();
     }
-    made = materials.add(std::move(material));
-    return made;
+    return material;
 }
 
-/// Hands over the last of the chunks, at most `budget` of them, and returns how many went.
+/// Counts off up to `budget` more chunks, hands over the groups that they begin, and returns how many went.
 std::size_t spawn_chunks(EntityCommands root, PendingChunks& pending, std::size_t budget, const SceneryAssets& assets,
                          Assets<TerrainMaterial>& materials) {
-    std::size_t spawned = 0;
-    for (; spawned < budget && !pending.chunks.empty(); ++spawned) {
-        ChunkSurface& chunk = pending.chunks.back();
+    const std::size_t counted = std::min(budget, pending.chunk_count - pending.chunks_handed);
+    pending.chunks_handed += counted;
+    for (; pending.groups_handed < pending.groups.size(); ++pending.groups_handed) {
+        ChunkGroup& group = pending.groups[pending.groups_handed];
+        if (group.first_chunk >= pending.chunks_handed) break;
         // Collision and heights come from the tile's data; the mesh is only drawn.
-        chunk.mesh.releases_vertices = true;
-        root.spawn_child(MeshInstance{assets.meshes.add(std::move(chunk.mesh))},
-                         MeshMaterial{group_material(pending, chunk.group, assets, materials)});
-        pending.chunks.pop_back();
+        group.mesh.releases_vertices = true;
+        root.spawn_child(MeshInstance{assets.meshes.add(std::move(group.mesh))},
+                         MeshMaterial{materials.add(group_material(pending, group, assets))}, std::move(group.pieces));
     }
-    return spawned;
+    return counted;
 }
 
 void spawn_objects(EntityCommands root, const TileData& tile) {
@@ -150,7 +145,7 @@ std::size_t hand_over_chunks(Query<Entity, Mut<PendingChunks>, Without<ReleasedT
     for (auto [entity, pending] : tiles.in_spawn_order()) {
         if (budget == 0) break;
         budget -= spawn_chunks(commands.entity(pending->root), pending.edit(), budget, assets, materials);
-        if (pending->chunks.empty()) commands.entity(entity).remove<PendingChunks>();
+        if (pending->chunks_handed == pending->chunk_count) commands.entity(entity).remove<PendingChunks>();
     }
     return budget;
 }
@@ -199,17 +194,13 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
         heights.edit().insert(entity, std::move(tile.data.root.chunks), std::move(tile.colours));
 
         const EntityCommands root = requester.spawn_child(Transform{}, Visibility{}, Name{tile_name(request)});
-        // Taken from the back, so reversed to go in their order.
-        std::ranges::reverse(tile.geometry.chunks);
-        const std::size_t group_count = tile.geometry.groups.size();
-        PendingChunks chunks{root.id(),
-                             std::move(tile.geometry.chunks),
-                             std::move(tile.geometry.groups),
-                             std::vector<Handle<TerrainMaterial>>(group_count),
-                             assets.images_of(std::move(tile.images)),
-                             share_layer_images(layer_images, std::move(tile.layer_images), assets)};
+        PendingChunks chunks{.root = root.id(),
+                             .chunk_count = tile.geometry.chunks.size(),
+                             .groups = std::move(tile.geometry.groups),
+                             .images = assets.images_of(std::move(tile.images)),
+                             .layer_images = share_layer_images(layer_images, std::move(tile.layer_images), assets)};
         spawn_chunks(root, chunks, budget, assets, materials);
-        if (!chunks.chunks.empty()) requester.insert(std::move(chunks));
+        if (chunks.chunks_handed < chunks.chunk_count) requester.insert(std::move(chunks));
         if (request.objects) spawn_objects(root, tile.data);
         assets.spawn_liquids(root, std::move(tile.geometry.liquids), install);
         requester.insert(TerrainSpawned{root, tile.geometry.centre});

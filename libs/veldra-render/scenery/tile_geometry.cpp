@@ -121,13 +121,15 @@ void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, c
     }
 }
 
-void append_liquid(Mesh& whole, const Mesh& part) {
+/// Puts a mesh after those before it in one.
+void append_mesh(Mesh& whole, const Mesh& part) {
     const auto first = static_cast<std::uint32_t>(whole.positions.size());
     for (const std::uint32_t index : part.indices)
         whole.indices.push_back(first + index);
     std::ranges::copy(part.positions, std::back_inserter(whole.positions));
     std::ranges::copy(part.normals, std::back_inserter(whole.normals));
     std::ranges::copy(part.uv0, std::back_inserter(whole.uv0));
+    std::ranges::copy(part.uv1, std::back_inserter(whole.uv1));
     std::ranges::copy(part.colors, std::back_inserter(whole.colors));
 }
 
@@ -144,7 +146,7 @@ std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
         const UVec2 block = UVec2(chunk->index_x, chunk->index_y) / liquid_block_side;
         const auto [position, is_new] = positions.try_emplace(UVec3(block, liquid.liquid_type), surfaces.size());
         if (is_new) surfaces.push_back({{}, *type});
-        append_liquid(surfaces[position->second].mesh, *mesh);
+        append_mesh(surfaces[position->second].mesh, *mesh);
     }
     return surfaces;
 }
@@ -183,8 +185,10 @@ void group_chunks(TileGeometry& geometry) {
             return known.layers == chunk.layers && known.heights == chunk.heights &&
                    same_params(known.params, chunk.params) && alpha_format(known.alpha) == alpha_format(chunk.alpha);
         });
+        const auto chunk_index = static_cast<std::size_t>(&chunk - geometry.chunks.data());
         if (group == geometry.groups.end()) {
             group = geometry.groups.insert(group, {chunk.params, chunk.layers, chunk.heights});
+            group->first_chunk = chunk_index;
             if (chunk.alpha) {
                 group->alpha = *chunk.alpha;
                 group->alpha->pixels.clear();
@@ -192,12 +196,21 @@ void group_chunks(TileGeometry& geometry) {
             }
         }
         chunk.group = static_cast<std::uint32_t>(group - geometry.groups.begin());
-        if (!chunk.alpha) continue;
-        Image& maps = *group->alpha;
-        chunk.mesh.uv1.assign(chunk.mesh.positions.size(), Vec2(static_cast<float>(maps.array_layers), 0.0f));
-        ++maps.array_layers;
-        maps.pixels.insert(maps.pixels.end(), chunk.alpha->pixels.begin(), chunk.alpha->pixels.end());
-        chunk.alpha.reset();
+        if (chunk.alpha) {
+            Image& maps = *group->alpha;
+            chunk.mesh.uv1.assign(chunk.mesh.positions.size(), Vec2(static_cast<float>(maps.array_layers), 0.0f));
+            ++maps.array_layers;
+            maps.pixels.insert(maps.pixels.end(), chunk.alpha->pixels.begin(), chunk.alpha->pixels.end());
+            chunk.alpha.reset();
+        }
+        Aabb box;
+        for (const Vec3& position : chunk.mesh.positions)
+            box.extend(position);
+        group->pieces.pieces.push_back({.center = box.center(),
+                                        .half_extents = box.half_extents(),
+                                        .first_index = static_cast<std::uint32_t>(group->mesh.indices.size()),
+                                        .index_count = static_cast<std::uint32_t>(chunk.mesh.indices.size())});
+        append_mesh(group->mesh, std::exchange(chunk.mesh, {}));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/materials/terrain_material.hpp"
 #include "veldra-render/scenery/liquid_surface.hpp"
 #include "veldra-render/scenery/tile_loader.hpp"
@@ -14,7 +15,7 @@ struct ChunkSurface {
     /// FileDataIDs; 0 for none.
     std::array<std::uint32_t, 4> layers{};
     std::array<std::uint32_t, 4> heights{};
-    /// The opacities of the upper layers, if there are any. `group_chunks` moves them into their group's array.
+    /// The opacities of the upper layers, if there are any. `group_chunks` moves them and the mesh into the group.
     std::optional<Image> alpha{};
     /// Its entry in `TileGeometry::groups`, once `group_chunks` has made them.
     std::uint32_t group = 0;
@@ -26,8 +27,14 @@ struct ChunkGroup {
     TerrainParams params;
     std::array<std::uint32_t, 4> layers{};
     std::array<std::uint32_t, 4> heights{};
-    /// The alpha maps of its chunks, if they have any. Each chunk's mesh names its layer as its first uv1 coordinate.
+    /// The alpha maps of its chunks, if they have any. Each chunk's vertices name its layer as their first uv1
+    /// coordinate.
     std::optional<Image> alpha{};
+    /// The meshes of its chunks one after another, each a piece that is culled on its own.
+    Mesh mesh{};
+    MeshPieces pieces{};
+    /// The position in `TileGeometry::chunks` of its first chunk.
+    std::size_t first_chunk = 0;
 };
 
 /// All that is drawn of a tile.
@@ -44,7 +51,7 @@ struct TileGeometry {
 /// Takes some milliseconds: call it in the tile's load task.
 TileGeometry tile_geometry(const TileData& tile);
 
-/// Gathers the chunks into groups that share a material, in the order in which each group's first chunk comes.
+/// Gathers the chunks into groups that share a material and a mesh, in the order of each group's first chunk.
 void group_chunks(TileGeometry& geometry);
 
 /// The chunk over which a liquid lies; null if the tile lacks it.

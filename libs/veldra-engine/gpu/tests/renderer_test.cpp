@@ -4,6 +4,7 @@
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
 #include "veldra-engine/render/gizmos.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 
 #include <set>
 
@@ -134,6 +135,45 @@ TEST_F(Drawing, EachFrameDrawsWhatIsInViewAfterMovesHidingAndRespawns) {
         squares[frame * 5 + 24] = spawn_at(static_cast<float>(frame) - 4, 1);
     }
     EXPECT_GE(counts.size(), 4u) << "the frames saw different counts";
+}
+
+TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
+    // Three squares in one mesh; the middle one lies far out of view.
+    Mesh mesh;
+    MeshPieces pieces;
+    for (const float x : {-1.5f, 60.0f, 1.5f}) {
+        Mesh square = Mesh::rectangle(Vec2(1));
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        pieces.pieces.push_back({.center = {x, 0, 0},
+                                 .half_extents = {0.5f, 0.5f, 0},
+                                 .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
+                                 .index_count = static_cast<std::uint32_t>(square.indices.size())});
+        for (const std::uint32_t index : square.indices)
+            mesh.indices.push_back(first + index);
+        for (const Vec3& position : square.positions)
+            mesh.positions.push_back(position + Vec3(x, 0, 0));
+        mesh.normals.insert(mesh.normals.end(), square.normals.begin(), square.normals.end());
+    }
+    const Entity ground = place(std::move(mesh), flat(red));
+    world.insert(ground, pieces);
+
+    Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-1.5f, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {0, 0, 0}), Color::black));
+    EXPECT_EQ(stats().triangles, 4u) << "the piece out of view costs nothing";
+    EXPECT_LE(stats().draw_calls, 2u) << "one where the device draws lists of ranges, else one for each run";
+
+    world.edit<MeshPieces>(ground)->pieces[2].is_shown = false;
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {-1.5f, 0, 0}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), Color::black));
+    EXPECT_EQ(stats().triangles, 2u);
+    EXPECT_EQ(stats().draw_calls, 1u);
+
+    world.edit<MeshPieces>(ground)->pieces[0].is_shown = false;
+    shoot();
+    EXPECT_EQ(stats().draw_calls, 0u) << "nothing of it is drawn";
 }
 
 TEST_F(Drawing, EveryVertexOfALargeMeshKeepsItsOwnAttributes) {

@@ -1,6 +1,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/materials/terrain_material.hpp"
 #include "veldra-render/models/culling.hpp"
@@ -70,6 +71,29 @@ TEST_F(Culling, SceneryCountsItsBoxAndFollowsANewDistanceAtOnce) {
     EXPECT_EQ(visibility(beyond), Visibility::Hidden) << "looked at again only five times a second";
     app.update();
     EXPECT_EQ(visibility(beyond), Visibility::Inherited);
+}
+
+TEST_F(Culling, SceneryOfPiecesIsJudgedPieceByPieceAndHiddenOnlyWhenAllAreFar) {
+    world.spawn(Camera{}, OrbitCamera{}, Transform{}, GlobalTransform{});
+    app.insert_resource(DrawDistance{.scenery = 100});
+    const MeshPieces pieces{
+        {{.center = {105, 0, 0}, .half_extents = {3, 4, 0}}, {.center = {105.1f, 0, 0}, .half_extents = {3, 4, 0}}}};
+    const Entity ground = place(Vec3(0), MeshBounds{Aabb::from_center({105, 0, 0}, {4, 4, 0}), true},
+                                MeshMaterial<TerrainMaterial>{}, pieces);
+    app.update(2);
+    ASSERT_EQ(visibility(ground), Visibility::Inherited);
+    const auto shown = [&] {
+        std::vector<bool> flags;
+        for (const MeshPieces::Piece& piece : world.get<MeshPieces>(ground)->pieces)
+            flags.push_back(piece.is_shown);
+        return flags;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+
+    world.edit<MeshPieces>(ground)->pieces[0].center.x = 200;
+    app.update(13);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(visibility(ground), Visibility::Hidden);
 }
 
 TEST_F(Culling, NothingIsHiddenInARunThatShowsNothing) {

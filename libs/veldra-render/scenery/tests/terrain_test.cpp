@@ -109,17 +109,26 @@ TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
         app.update();
     ASSERT_EQ(all<TerrainSpawned>(world).size(), 1u);
     EXPECT_NEAR(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30).value(), 6, 0.01f);
-    std::vector<std::size_t> chunks{all<MeshMaterial<TerrainMaterial>>(world).size()};
+    // A group of chunks comes with the first of them, so each frame shows at least the chunks counted off so far.
+    const auto chunks_drawn = [&] {
+        std::size_t pieces = 0;
+        for (auto [chunks] : world.query<const MeshPieces, With<MeshMaterial<TerrainMaterial>>>())
+            pieces += chunks.pieces.size();
+        return pieces;
+    };
+    std::vector<std::size_t> chunks{chunks_drawn()};
+    std::vector<std::size_t> groups{all<MeshMaterial<TerrainMaterial>>(world).size()};
     for (int frame = 0; frame < 10; ++frame) {
         app.update();
-        chunks.push_back(all<MeshMaterial<TerrainMaterial>>(world).size());
+        chunks.push_back(chunks_drawn());
+        groups.push_back(all<MeshMaterial<TerrainMaterial>>(world).size());
     }
-    EXPECT_EQ(chunks.front(), 64u);
-    EXPECT_GT(chunks.back(), 128u) << "over three frames";
+    EXPECT_GT(chunks.back(), 128u);
+    for (std::size_t frame = 0; frame < chunks.size(); ++frame)
+        EXPECT_GE(chunks[frame], std::min<std::size_t>(64 * (frame + 1), chunks.back())) << frame;
+    EXPECT_LT(groups.back(), chunks.back() / 4) << "chunks of the same layers share a draw";
     app.update(5);
-    EXPECT_EQ(all<MeshMaterial<TerrainMaterial>>(world).size(), chunks.back()) << "all there";
-    for (std::size_t frame = 1; frame < chunks.size(); ++frame)
-        EXPECT_LE(chunks[frame] - chunks[frame - 1], 64u);
+    EXPECT_EQ(chunks_drawn(), chunks.back()) << "all there";
 }
 
 TEST_F(Streaming, SettlesOnTheTilesUnderTheAreaAlone) {
@@ -155,7 +164,7 @@ TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
     // The drawn chunks of the last tiles are still coming.
     app.update(10);
     const std::size_t site = world.entity_count();
-    ASSERT_GT(site, 1000u);
+    ASSERT_GT(site, 100u);
 
     world.despawn(anchor);
     EXPECT_LE(let_everything_go(), 256u);
@@ -366,12 +375,23 @@ TEST(TileGeometry, ChunksOfTheSameLayersShareAGroupWithTheirAlphaMapsAsLayersOfO
     Bytes both = veil;
     both.insert(both.end(), mist.begin(), mist.end());
     EXPECT_EQ(shared.alpha->pixels, both);
-    EXPECT_EQ(geometry.chunks[0].mesh.uv1.at(80), Vec2(0, 0));
-    EXPECT_EQ(geometry.chunks[2].mesh.uv1.at(80), Vec2(1, 0));
-    EXPECT_EQ(geometry.chunks[2].mesh.uv1.size(), geometry.chunks[2].mesh.positions.size());
+    // One mesh of both chunks, each a piece with its bounds.
+    const Mesh& mesh = shared.mesh;
+    ASSERT_EQ(mesh.positions.size(), 2 * formats::chunk_vertex_count);
+    EXPECT_EQ(mesh.uv1.size(), mesh.positions.size());
+    EXPECT_EQ(mesh.uv1.at(80), Vec2(0, 0));
+    EXPECT_EQ(mesh.uv1.at(formats::chunk_vertex_count + 80), Vec2(1, 0));
+    ASSERT_EQ(shared.pieces.pieces.size(), 2u);
+    const MeshPieces::Piece& second = shared.pieces.pieces[1];
+    EXPECT_EQ(second.first_index, shared.pieces.pieces[0].index_count);
+    EXPECT_EQ(second.first_index + second.index_count, mesh.indices.size());
+    EXPECT_EQ(mesh.indices.at(second.first_index), mesh.indices.at(0) + formats::chunk_vertex_count);
+    EXPECT_NEAR(second.half_extents.x, formats::terrain_chunk_size / 2, 0.01f);
+    EXPECT_TRUE(geometry.chunks[2].mesh.positions.empty());
     // Without an alpha map the mesh needs no layer.
     EXPECT_FALSE(geometry.groups[1].alpha);
-    EXPECT_TRUE(geometry.chunks[1].mesh.uv1.empty());
+    EXPECT_TRUE(geometry.groups[1].mesh.uv1.empty());
+    EXPECT_EQ(geometry.groups[1].first_chunk, 1u);
     EXPECT_EQ(geometry.groups[2].alpha->format, PixelFormat::Rg8);
     EXPECT_EQ(geometry.groups[3].layers[1], 72u);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "veldra-base/math.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace veldra {
+
+/// Component beside `MeshInstance`: the mesh is made of pieces that are culled one by one, for many small meshes
+/// that share one material and would otherwise each take a draw. The pieces in view go to the device in one command
+/// where it has one that draws a list of index ranges, else one draw for each run of neighbouring pieces.
+struct MeshPieces {
+    struct Piece {
+        /// The bounds in world space: the entity must not move.
+        Vec3 center{0.0f};
+        Vec3 half_extents{0.0f};
+        /// Counted within the mesh's indices.
+        std::uint32_t first_index = 0;
+        std::uint32_t index_count = 0;
+        /// Cleared to leave the piece out, as a hidden `Visibility` leaves out an entity.
+        bool is_shown = true;
+    };
+
+    /// In the order of their indices.
+    std::vector<Piece> pieces;
+};
+
+} // namespace veldra
