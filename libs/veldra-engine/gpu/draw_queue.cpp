@@ -236,8 +236,10 @@ bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, Draw& draw) {
     if (!pieces) return true;
     draw.first_piece = count_of(pieces_);
     for (const MeshPieces::Piece& piece : pieces->pieces) {
-        if (!piece.is_shown || piece.index_count == 0 || !frustum.intersects_box(piece.center, piece.half_extents))
-            continue;
+        if (!piece.is_shown || piece.index_count == 0) continue;
+        // Rounded as a mesh's box is on its way to its drawable, so that a piece is culled as that mesh would be.
+        const Aabb box = Aabb::from_center(piece.center, piece.half_extents);
+        if (!frustum.intersects_box(box.center(), box.half_extents())) continue;
         const std::uint32_t first_index = draw.mesh->first_index + piece.first_index;
         if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
             pieces_.back().indexCount += piece.index_count;
