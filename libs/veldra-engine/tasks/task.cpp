@@ -124,4 +124,9 @@ void run_in_parallel(std::size_t count, void (*visit)(void* context, std::size_t
     wait_until_equal(loop->finished, count);
 }
 
+void post_workers(std::size_t most, const std::function<void()>& help) {
+    for (std::size_t workers = std::min(most, loading_threads()); workers > 0; --workers)
+        boost::asio::post(pool_of(PoolKind::Loading), help);
+}
+
 } // namespace veldra::tasks

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace veldra {
 
@@ -90,6 +93,10 @@ public:
 
 void run_in_parallel(std::size_t count, void (*visit)(void* context, std::size_t index), void* context);
 
+/// Posts `help` to as many loading threads as there are besides this one, but no more than `most`. Nothing waits for
+/// them.
+void post_workers(std::size_t most, const std::function<void()>& help);
+
 } // namespace tasks
 
 /// The result of work on another thread, to be polled each frame. Dropping it never blocks: it raises
@@ -161,6 +168,58 @@ template <class Visit>
 void parallel_for(std::size_t count, Visit visit) {
     tasks::run_in_parallel(
         count, [](void* context, std::size_t index) { (*static_cast<Visit*>(context))(index); }, &visit);
+}
+
+/// `make(input)` for every input, in the inputs' order, made on this thread and on at most `most_workers` loading
+/// threads. Unlike `parallel_for` it never waits for another thread: once nothing is left to take, this thread makes
+/// whatever a worker has taken and not finished as well, and the first made is kept. On a busy machine a worker that
+/// has been pre-empted may not run again for many milliseconds, and even handing work to the pool may hold this thread
+/// up, so small work is best given no workers. `make` must give the same result on every thread, and it may still run
+/// on a worker after the return, on the copies of `inputs` and `make` that the workers share.
+template <class Input, class Make>
+auto parallel_map_unwaited(std::vector<Input> inputs, Make make, std::size_t most_workers) {
+    using Result = std::invoke_result_t<const Make&, const Input&>;
+    struct Shared {
+        std::vector<Input> inputs;
+        const Make make;
+        std::unique_ptr<std::atomic<Result*>[]> made;
+        std::atomic<std::size_t> next = 0;
+
+        Shared(std::vector<Input> given, Make making)
+            : inputs(std::move(given)),
+              make(std::move(making)),
+              made(std::make_unique<std::atomic<Result*>[]>(inputs.size())) {}
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+        ~Shared() {
+            for (std::size_t index = 0; index < inputs.size(); ++index)
+                delete made[index].load(std::memory_order_acquire);
+        }
+
+        void make_at(std::size_t index) {
+            if (made[index].load(std::memory_order_acquire)) return;
+            auto own = std::make_unique<Result>(make(inputs[index]));
+            Result* none = nullptr;
+            if (made[index].compare_exchange_strong(none, own.get(), std::memory_order_acq_rel)) (void)own.release();
+        }
+        void help() {
+            for (std::size_t index = next++; index < inputs.size(); index = next++)
+                make_at(index);
+        }
+    };
+    const std::size_t count = inputs.size();
+    const auto shared = std::make_shared<Shared>(std::move(inputs), std::move(make));
+    if (count > 1 && most_workers > 0)
+        tasks::post_workers(std::min(count - 1, most_workers), [shared] { shared->help(); });
+    shared->help();
+    std::vector<Result> results;
+    results.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        shared->make_at(index);
+        // A worker that comes later only sees that it is made: nobody else reads it.
+        results.push_back(std::move(*shared->made[index].load(std::memory_order_acquire)));
+    }
+    return results;
 }
 
 } // namespace veldra

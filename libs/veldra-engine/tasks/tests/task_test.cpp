@@ -1,7 +1,9 @@
 #include "veldra-engine/engine.hpp"
 
+#include <algorithm>
 #include <future>
 #include <latch>
+#include <numeric>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,37 @@ TEST(Task, BlockingWorkNeverStarvesLoadingAndLoopsNestInTasks) {
     for (auto& sum : sums)
         EXPECT_EQ(sum.wait(), 4950u);
     gate->count_down();
+}
+
+TEST(Task, AMapMakesWhatAHeldBackWorkerTookAndReturnsWithoutIt) {
+    // Each worker that takes an input is held until the map has returned; the first input waits for one to be held.
+    const auto held = std::make_shared<std::latch>(1);
+    const auto taken = std::make_shared<std::atomic<int>>(0);
+    std::vector<int> inputs(64);
+    std::iota(inputs.begin(), inputs.end(), 0);
+    auto mapped = std::async(std::launch::async, [&] {
+        const auto caller = std::this_thread::get_id();
+        return parallel_map_unwaited(
+            inputs,
+            [caller, held, taken](int value) {
+                if (std::this_thread::get_id() != caller) {
+                    ++*taken;
+                    held->wait();
+                } else if (value == 0) {
+                    for (int tries = 0; *taken == 0 && tries < 10'000; ++tries)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return value * value;
+            },
+            inputs.size());
+    });
+    const bool returned = mapped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    held->count_down();
+    ASSERT_TRUE(returned);
+    EXPECT_GT(taken->load(), 0);
+    std::vector<int> squares(inputs.size());
+    std::ranges::transform(inputs, squares.begin(), [](int value) { return value * value; });
+    EXPECT_EQ(mapped.get(), squares);
 }
 
 TEST(Task, WithAFixedStepShowsExactlyOneFrameLaterHoweverLongItTakes) {

@@ -46,31 +46,37 @@ void append_batch(const formats::WmoGroup& group, const formats::WmoBatch& batch
     }
 }
 
+/// A building to be given walls for sight, its own for the threads that gather them.
+struct Building {
+    std::shared_ptr<const WmoData> data;
+    Mat4 to_world;
+    /// Placed only into walls that do not hold the building yet: those that do enter it as `insert` does.
+    bool place_solid;
+    bool place_blended;
+};
+
 /// A building's surfaces for sight, gathered and placed before they are entered.
 struct BuildingWalls {
-    Entity entity;
-    const WmoData* building;
-    const GlobalTransform* place;
     std::vector<Triangle> solid;
     std::vector<Triangle> blended;
-    /// Placed only for a building that the walls do not hold yet: one that they hold is entered as `insert` does.
     std::optional<WorldCollision::Placed> placed_solid;
     std::optional<WorldCollision::Placed> placed_blended;
 };
 
-void gather_walls(BuildingWalls& walls) {
-    const Mat4 to_world = walls.place->matrix();
-    const auto& materials = walls.building->root.materials;
-    for (const auto& group : walls.building->groups) {
+BuildingWalls gather_walls(const Building& building) {
+    BuildingWalls walls;
+    const auto& materials = building.data->root.materials;
+    for (const auto& group : building.data->groups) {
         if (!group) continue;
         for (const formats::WmoBatch& batch : group->batches) {
             const bool is_blended =
                 batch.material < materials.size() && materials[batch.material].blend_mode > last_solid_blend_mode;
-            append_batch(*group, batch, to_world, is_blended ? walls.blended : walls.solid);
+            append_batch(*group, batch, building.to_world, is_blended ? walls.blended : walls.solid);
         }
     }
-    if (walls.placed_solid) walls.placed_solid = WorldCollision::place(walls.solid);
-    if (walls.placed_blended) walls.placed_blended = WorldCollision::place(walls.blended);
+    if (building.place_solid) walls.placed_solid = WorldCollision::place(walls.solid);
+    if (building.place_blended) walls.placed_blended = WorldCollision::place(walls.blended);
+    return walls;
 }
 
 void enter(WorldCollision& walls, Entity entity, std::span<const Triangle> triangles,
@@ -84,21 +90,22 @@ void enter(WorldCollision& walls, Entity entity, std::span<const Triangle> trian
 
 void view_walls_system(Query<Entity, const WmoSpawned, const GlobalTransform, Without<ViewRegistered>> buildings,
                        Mut<ViewWalls> walls, Commands commands) {
-    std::vector<BuildingWalls> arrived;
+    std::vector<Entity> entities;
+    std::vector<Building> arrived;
     for (auto [entity, building, place] : buildings) {
         commands.entity(entity).insert(ViewRegistered{});
-        BuildingWalls& walls_of =
-            arrived.emplace_back(BuildingWalls{entity, building.data.get(), &place, {}, {}, {}, {}});
-        if (!walls->solid.contains(entity)) walls_of.placed_solid.emplace();
-        if (!walls->blended.contains(entity)) walls_of.placed_blended.emplace();
+        entities.push_back(entity);
+        arrived.push_back(
+            {building.data, place.matrix(), !walls->solid.contains(entity), !walls->blended.contains(entity)});
     }
     if (arrived.empty()) return;
     // Buildings have tens of thousands of drawn triangles, and a site brings dozens. Each is gathered and placed on its
     // own, and entered in this order, so that the walls come out as if entered one after another.
-    parallel_for(arrived.size(), [&](std::size_t index) { gather_walls(arrived[index]); });
-    for (BuildingWalls& building : arrived) {
-        enter(walls.edit().solid, building.entity, building.solid, building.placed_solid);
-        enter(walls.edit().blended, building.entity, building.blended, building.placed_blended);
+    std::vector<BuildingWalls> gathered = parallel_map_unwaited(std::move(arrived), gather_walls, entities.size());
+    for (std::size_t index = 0; index < entities.size(); ++index) {
+        BuildingWalls& building = gathered[index];
+        enter(walls.edit().solid, entities[index], building.solid, building.placed_solid);
+        enter(walls.edit().blended, entities[index], building.blended, building.placed_blended);
     }
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 /// A unit whose feet are nearer than this to a platform's top stands on it.
 constexpr float carry_reach = 0.35f;
+/// Placing takes about 0.1 us a triangle. Less work than this is done on the main thread alone: handing it to the
+/// loading threads while they are busy with a site can cost more.
+constexpr std::size_t triangles_per_worker = 4096;
 
 using Riders = Query<Mut<Transform>, const Unit>;
 
@@ -29,8 +32,12 @@ struct Arrival {
     const Collider* collider;
     const GlobalTransform* place;
     bool passable;
-    /// For a new solid collider: its triangles placed beforehand, on several threads.
-    WorldCollision::Placed placed;
+};
+
+/// What a new solid collider is placed from, its own for the threads that place it.
+struct Shape {
+    std::shared_ptr<const std::vector<Triangle>> triangles;
+    Mat4 to_world;
 };
 
 void register_colliders(
@@ -39,27 +46,33 @@ void register_colliders(
     std::vector<Arrival> arrived;
     for (auto [entity, collider, place, child_of] : arrivals) {
         commands.entity(entity).insert(ColliderRegistered{place});
-        arrived.push_back({entity, &collider, &place, is_marked(passable, entity, child_of), {}});
+        arrived.push_back({entity, &collider, &place, is_marked(passable, entity, child_of)});
     }
     if (arrived.empty()) return;
     // A site streaming in brings hundreds in a frame, some of thousands of triangles. Placing them is most of the
     // work and touches nothing else; entering them stays in this order, so the world comes out the same.
     std::vector<std::size_t> fresh;
+    std::vector<Shape> shapes;
+    std::size_t triangles = 0;
     for (std::size_t index = 0; index < arrived.size(); ++index) {
-        if (!arrived[index].passable && !collision->contains(arrived[index].entity)) fresh.push_back(index);
+        const Arrival& arrival = arrived[index];
+        if (arrival.passable || collision->contains(arrival.entity)) continue;
+        fresh.push_back(index);
+        shapes.push_back({arrival.collider->triangles, arrival.place->matrix()});
+        if (arrival.collider->triangles) triangles += arrival.collider->triangles->size();
     }
-    parallel_for(fresh.size(), [&](std::size_t index) {
-        Arrival& arrival = arrived[fresh[index]];
-        arrival.placed = WorldCollision::place(arrival.collider->triangles ? *arrival.collider->triangles
-                                                                           : std::span<const Triangle>(),
-                                               arrival.place->matrix());
-    });
+    std::vector<WorldCollision::Placed> placed = parallel_map_unwaited(
+        std::move(shapes),
+        [](const Shape& shape) {
+            return WorldCollision::place(shape.triangles ? *shape.triangles : std::span<const Triangle>(),
+                                         shape.to_world);
+        },
+        triangles / triangles_per_worker);
     std::size_t next_fresh = 0;
     for (std::size_t index = 0; index < arrived.size(); ++index) {
         Arrival& arrival = arrived[index];
         if (next_fresh < fresh.size() && fresh[next_fresh] == index) {
-            ++next_fresh;
-            collision.edit().insert_new(arrival.entity, std::move(arrival.placed));
+            collision.edit().insert_new(arrival.entity, std::move(placed[next_fresh++]));
         } else if (!arrival.passable) {
             enter(collision.edit(), arrival.entity, *arrival.collider, *arrival.place);
         } else if (collision->contains(arrival.entity)) {
