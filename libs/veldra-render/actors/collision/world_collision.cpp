@@ -650,12 +650,16 @@ std::optional<float> collision_ground_height(const WorldCollision& collision, fl
 
     std::optional<float> highest;
     visit_near(collision, band, [&](const Triangle& triangle) {
-        if (!is_walkable(triangle)) return false;
         const auto footing = Footing::of(triangle);
         if (!footing) return false;
+        // Whether it is walkable takes a square root and a division, so it is asked only once a point finds it within
+        // the band: most triangles near the points lie beside them or below what was found.
+        bool walkable = false;
         for (const Vec2& offset : offsets) {
             const auto height = footing->height_at(center + offset);
             if (!height || *height > top || *height < band.min.y) continue;
+            if (!walkable && !is_walkable(triangle)) return false;
+            walkable = true;
             // Whatever lies lower no longer matters.
             band.min.y = *height;
             highest = height;
