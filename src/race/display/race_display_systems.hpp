@@ -39,6 +39,15 @@ struct ShownFeed {
     std::optional<Entity> column;
 };
 
+/// The section and height lines last written, with what they were made from: the translation that makes them is
+/// dearer than comparing, and they change only a few times a race.
+struct ShownLines {
+    std::string section_from;
+    std::string section;
+    std::string height_from;
+    std::string height;
+};
+
 /// Written only where they change, so that the interface is laid out again only then.
 struct DisplayTexts {
     using Params = SystemParams<Query<Mut<Text>, With<ClockText>>, Query<Mut<Text>, With<NoticeText>>,
@@ -67,8 +76,8 @@ void race_hud_update(
     DisplayTexts texts, DisplayNodes nodes,
     Query<const race::Racer, const combat::Cooldowns, const combat::Loadout, With<race::PlayerRacer>> player,
     Query<Entity, const race::Racer, const Transform> racers, Commands commands, Local<ShownFeed> shown,
-    const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed, const race::PauseMenu& pause,
-    const combat::AbilityList& abilities, const PadNav* pad);
+    Local<ShownLines> lines, const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed,
+    const race::PauseMenu& pause, const combat::AbilityList& abilities, const PadNav* pad);
 
 void altitude_track_update(Query<Entity, With<AltitudeTrack>> tracks, Query<const AltitudeMarker> markers,
                            Query<Entity, const race::Racer, Added<race::Racer>> added, Commands commands);

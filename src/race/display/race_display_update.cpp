@@ -45,21 +45,38 @@ std::string notice_line(const race::RaceClock& clock, const PadNav* pad) {
     return {};
 }
 
-std::string section_line(const race::Racer& racer, const course::Course& course) {
+/// `from` names all that a line is made of, the language included; the line is made again only when it differs.
+const std::string& remembered(std::string& line, std::string& made_from, std::string from, auto make) {
+    from += fmt::format("\n{}", language_changes());
+    if (from != made_from) {
+        line = make();
+        made_from = std::move(from);
+    }
+    return line;
+}
+
+const std::string& section_line(const race::Racer& racer, const course::Course& course, ShownLines& lines) {
     const std::size_t node = racer.node.value_or(racer.best);
     const std::size_t number = node < course.route.size() ? course.route[node].section : 0;
     const std::size_t position = number == 0 ? 0 : number - 1;
-    const std::string name =
-        position < course.sections.size() ? named("section", course.sections[position]) : translate("hud-start");
-    return translate("hud-section", {{"n", std::max<std::size_t>(number, 1)}, {"name", std::string_view(name)}});
+    const bool named_section = position < course.sections.size();
+    std::string from = fmt::format("{}\n{}", number, named_section ? course.sections[position] : std::string_view{});
+    return remembered(lines.section, lines.section_from, std::move(from), [&] {
+        const std::string name = named_section ? named("section", course.sections[position]) : translate("hud-start");
+        return translate("hud-section", {{"n", std::max<std::size_t>(number, 1)}, {"name", std::string_view(name)}});
+    });
 }
 
-std::string height_line(float height, float best, const course::Course& course) {
+const std::string& height_line(float height, float best, const course::Course& course, ShownLines& lines) {
     const float total = course.climb();
     const float now = std::clamp(height, 0.0f, std::max(total, 0.0f));
-    return translate(
-        "hud-height",
-        {{"now", whole_number(now)}, {"total", whole_number(total)}, {"best", whole_number(std::min(best, total))}});
+    const std::string now_text = whole_number(now);
+    const std::string total_text = whole_number(total);
+    const std::string best_text = whole_number(std::min(best, total));
+    std::string from = fmt::format("{}\n{}\n{}", now_text, total_text, best_text);
+    return remembered(lines.height, lines.height_from, std::move(from), [&] {
+        return translate("hud-height", {{"now", now_text}, {"total", total_text}, {"best", best_text}});
+    });
 }
 
 float shade_percent(std::size_t slot, const combat::Cooldowns& cooldowns, const combat::Loadout& loadout,
@@ -109,14 +126,14 @@ void race_hud_update(
     DisplayTexts texts, DisplayNodes nodes,
     Query<const race::Racer, const combat::Cooldowns, const combat::Loadout, With<race::PlayerRacer>> player,
     Query<Entity, const race::Racer, const Transform> racers, Commands commands, Local<ShownFeed> shown,
-    const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed, const race::PauseMenu& pause,
-    const combat::AbilityList& abilities, const PadNav* pad) {
+    Local<ShownLines> lines, const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed,
+    const race::PauseMenu& pause, const combat::AbilityList& abilities, const PadNav* pad) {
     write_all(texts.clock, race_time_text(clock.elapsed));
     if (player.count() != 1) return;
     const auto [racer, cooldowns, loadout] = *player.single();
 
     write_all(texts.notice, notice_line(clock, pad));
-    write_all(texts.section, section_line(racer, course));
+    write_all(texts.section, section_line(racer, course, *lines));
 
     std::vector<PlaceRow> rows;
     std::optional<float> player_height;
@@ -126,7 +143,7 @@ void race_hud_update(
         if (other.is_player && !player_height) player_height = transform.translation.y - course.water_level;
     }
     write_all(texts.place, fmt::format("{}/{}", player_place(rows), rows.size()));
-    write_all(texts.height, height_line(player_height.value_or(0.0f), racer.height, course));
+    write_all(texts.height, height_line(player_height.value_or(0.0f), racer.height, course, *lines));
 
     const std::optional<std::string> countdown = countdown_text(clock.countdown);
     for (auto [text] : texts.countdown) {

@@ -164,6 +164,37 @@ TEST(RaceDisplayUpdate, FillsClockPlaceHeightSectionAndCooldowns) {
     EXPECT_EQ(scene.text_of<NoticeText>(), "60 s left, then height decides");
 }
 
+TEST(RaceDisplayUpdate, WritesTheSectionAndHeightAnewWhenWhatTheySayOrTheirLanguageChanges) {
+    set_language(Language::English);
+    App app;
+    RaceWorld scene(app);
+    scene.build();
+    // One system over several frames, as in the game, so that it keeps what it wrote.
+    ecs::System update{race_hud_update};
+    const auto frame = [&] {
+        update.run(scene.world, ecs::Role::System);
+        scene.world.flush();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 2 · Icefall");
+    EXPECT_EQ(scene.text_of<HeightText>(), "58 of 116 m  (best 61 m)");
+
+    scene.world.edit<race::Racer>(scene.player)->node = 25;
+    scene.world.edit<race::Racer>(scene.player)->height = 70.4f;
+    frame();
+    EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 3 · Summit");
+    EXPECT_EQ(scene.text_of<HeightText>(), "58 of 116 m  (best 70 m)");
+
+    set_language(Language::German);
+    frame();
+    EXPECT_EQ(scene.text_of<SectionText>(), "ABSCHNITT 3 · Gipfel");
+    EXPECT_EQ(scene.text_of<HeightText>(), "58 von 116 m  (beste 70 m)");
+    set_language(Language::English);
+    frame();
+    EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 3 · Summit");
+}
+
 TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
     screens::ScreenStudio studio({1600, 900}, false);
     RaceWorld scene(studio.app);
