@@ -10,6 +10,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -60,11 +61,22 @@ std::vector<hb_feature_t> parse_features(const std::vector<std::string>& names) 
     return features;
 }
 
+/// Basic Latin letters, digits and the separators ".,:": Unicode's line breaking allows no break between any two of
+/// these, so a text of them alone, such as a race's time, needs no break iterator.
+bool is_unbreakable(char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           byte == '.' || byte == ',' || byte == ':';
+}
+
 void forget_unused(ShapeCache& cache) {
     boost::unordered::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 } // namespace
+
+bool holds_no_line_break(std::string_view text) {
+    return std::ranges::all_of(text, is_unbreakable);
+}
 
 struct TextShaper::Role {
     Role(TextRole role, const Typeface& typeface)
@@ -91,6 +103,10 @@ struct TextShaper::Tools {
     /// For each byte of the text, whether a line may start there.
     std::vector<bool> word_starts(std::string_view text) const {
         std::vector<bool> starts(text.size() + 1);
+        if (!text.empty() && holds_no_line_break(text)) {
+            starts.back() = true;
+            return starts;
+        }
         UErrorCode status = U_ZERO_ERROR;
         UText view = UTEXT_INITIALIZER;
         utext_openUTF8(&view, text.data(), static_cast<std::int64_t>(text.size()), &status);

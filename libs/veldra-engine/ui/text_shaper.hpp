@@ -12,6 +12,9 @@ namespace veldra::ui {
 
 class FontFace;
 
+/// Whether the text is only of characters between which no line may ever break, so that it breaks nowhere inside.
+bool holds_no_line_break(std::string_view text);
+
 /// Distances are in ems, so that one shaping serves every size.
 struct ShapedGlyph {
     const FontFace* face = nullptr;
