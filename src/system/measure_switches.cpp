@@ -22,6 +22,9 @@
 #include "veldra-render/scenery/streaming.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -111,26 +114,60 @@ void log_course_built(const course::Course* course, menu::PieceAnswers pieces, L
     *was_built = built;
 }
 
-std::string frame_log_line(const FrameFigures& frame) {
+void append_thousandths(std::string& out, float value) {
+    // Room for the widest float written out in full.
+    std::array<char, 64> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 3);
+    out.append(text.data(), written.ptr);
+}
+
+namespace {
+
+/// Appends `figures` as "{:.3f}" would, each after a blank.
+void append_figures(std::string& out, std::initializer_list<float> figures) {
+    for (const float figure : figures) {
+        out += ' ';
+        append_thousandths(out, figure);
+    }
+}
+
+/// Formats straight onto the end of `out`: a frame's line costs no texts of its own.
+void append_frame_log_line(std::string& out, const FrameFigures& frame) {
     const float busy = std::max(frame.frame_seconds - frame.wait_seconds, 0.0f);
-    std::string gpu = "-";
-    std::string passes;
+    const RenderStats& drawing = frame.drawing;
+    out += enum_name(frame.phase);
+    append_figures(out, {frame.frame_seconds * 1000, busy * 1000});
+    fmt::format_to(std::back_inserter(out), " {} {} {} {} {} {} {} {} ", frame.entities, frame.tiles, frame.waiting,
+                   drawing.draw_calls, drawing.triangles, drawing.pipeline_binds, drawing.descriptor_binds,
+                   drawing.descriptor_writes);
     if (frame.gpu_passes) {
         float gpu_ms = 0.0f;
+        for (const auto& pass : *frame.gpu_passes)
+            gpu_ms += pass.second;
+        append_thousandths(out, gpu_ms);
+    } else {
+        out += '-';
+    }
+    append_figures(out, {frame.others_cpu_seconds * 1000, frame.main_cpu_seconds * 1000});
+    if (frame.gpu_passes) {
         for (const auto& [pass, ms] : *frame.gpu_passes) {
-            gpu_ms += ms;
-            passes += fmt::format(" {}={:.3f}", pass, ms);
+            out += ' ';
+            out += pass;
+            out += '=';
+            append_thousandths(out, ms);
         }
-        gpu = fmt::format("{:.3f}", gpu_ms);
     }
     for (const auto& [shader, count] : frame.fragments)
-        passes += fmt::format(" fragments:{}={}", shader, count);
-    const RenderStats& drawing = frame.drawing;
-    return fmt::format("{} {:.3f} {:.3f} {} {} {} {} {} {} {} {} {} {:.3f} {:.3f}{}\n", enum_name(frame.phase),
-                       frame.frame_seconds * 1000, busy * 1000, frame.entities, frame.tiles, frame.waiting,
-                       drawing.draw_calls, drawing.triangles, drawing.pipeline_binds, drawing.descriptor_binds,
-                       drawing.descriptor_writes, gpu, frame.others_cpu_seconds * 1000, frame.main_cpu_seconds * 1000,
-                       passes);
+        fmt::format_to(std::back_inserter(out), " fragments:{}={}", shader, count);
+    out += '\n';
+}
+
+} // namespace
+
+std::string frame_log_line(const FrameFigures& frame) {
+    std::string line;
+    append_frame_log_line(line, frame);
+    return line;
 }
 
 std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<std::uint64_t> drawn,
@@ -157,7 +194,7 @@ std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<st
     for (FrameLog::Held& line : log.held)
         ++line.age;
     while (!log.held.empty() && (log.held.front().figures.gpu_passes || log.held.front().age > frame_log_wait_limit)) {
-        lines += frame_log_line(log.held.front().figures);
+        append_frame_log_line(lines, log.held.front().figures);
         log.held.pop_front();
     }
     return lines;

@@ -128,6 +128,9 @@ struct FrameLog {
 /// never came in. The fragments counted for each shader follow the passes, as "fragments:shader=count".
 std::string frame_log_line(const FrameFigures& frame);
 
+/// Appends the number with three decimals, rounded as "{:.3f}" rounds it, without making a text of it first.
+void append_thousandths(std::string& out, float value);
+
 /// Takes in a frame's figures, which drew the frame `drawn` if any, and the device's times of the frames that it has
 /// finished since; returns the lines that may be written now. Each line carries the times of its own frame: it waits
 /// for them, in order, up to `frame_log_wait_limit` frames.

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <ranges>
 
 #include "course/course_entities.hpp"
@@ -98,6 +102,37 @@ TEST(MeasureSwitches, TheCourseIsBuiltOnceEveryPieceHasAnswered) {
     world.insert(third, render::ModelSpawned{world.spawn()});
     app.update();
     EXPECT_EQ(log.messages().size(), 2u);
+}
+
+TEST(MeasureSwitches, FiguresAreWrittenWithThreeDecimalsAsTheFormatterRoundsThem) {
+    std::vector<float> figures{0.0f,
+                               -0.0f,
+                               1e-4f,
+                               0.0005f,
+                               0.0015f,
+                               0.0625f,
+                               2.5e-3f,
+                               999.9995f,
+                               16.6667f,
+                               1e9f,
+                               3.4e38f,
+                               -7.25f,
+                               std::numeric_limits<float>::infinity(),
+                               std::nanf("")};
+    // Halves of a thousandth that a float holds exactly, where the rounding is a tie.
+    for (std::uint32_t odd = 1; odd < 40'000; odd += 2) {
+        if (const float tie = static_cast<float>(odd) / 2000.0f; static_cast<double>(tie) * 2000.0 == odd)
+            figures.push_back(tie);
+    }
+    std::mt19937 random(37);
+    std::uniform_int_distribution<std::uint32_t> bits(0, 0x4e6e6b28); // up to 1e9
+    for (int i = 0; i < 200'000; ++i)
+        figures.push_back(std::bit_cast<float>(bits(random)));
+    for (const float figure : figures) {
+        std::string text = "x";
+        append_thousandths(text, figure);
+        ASSERT_EQ(text, fmt::format("x{:.3f}", figure)) << std::bit_cast<std::uint32_t>(figure);
+    }
 }
 
 TEST(MeasureSwitches, AFrameLineLeavesOutTheWaitForTheDevice) {
