@@ -64,10 +64,11 @@ PipelineKey for_shadows(PipelineKey key) {
 
 const Pipeline& GpuMaterial::pipeline(Variant variant, PipelineCache& cache) {
     variant.features &= ~ignored_features_;
-    for (const auto& [known, pipeline] : pipelines_) {
-        if (known == variant) return *pipeline;
-    }
-    return *pipelines_.emplace_back(variant, &cache.request(key_for(variant))).second;
+    if (last_pipeline_.second && last_pipeline_.first == variant) return *last_pipeline_.second;
+    const auto known = std::ranges::find(pipelines_, variant, &std::pair<Variant, const Pipeline*>::first);
+    last_pipeline_ =
+        known != pipelines_.end() ? *known : pipelines_.emplace_back(variant, &cache.request(key_for(variant)));
+    return *last_pipeline_.second;
 }
 
 const Pipeline* GpuMaterial::compiled_pipeline_like(const Variant& variant) const {
@@ -88,7 +89,9 @@ PipelineKey GpuMaterial::key_for(const Variant& variant) const {
 }
 
 void GpuMaterial::set_key(const PipelineKey& key) {
-    if (std::exchange(key_, key) != key) pipelines_.clear();
+    if (std::exchange(key_, key) == key) return;
+    pipelines_.clear();
+    last_pipeline_ = {};
 }
 
 void GpuMaterials::refresh() {

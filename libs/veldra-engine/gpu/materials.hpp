@@ -58,6 +58,8 @@ private:
     std::uint32_t ignored_features_ = 0;
     std::uint64_t binding_epoch_ = 0;
     std::vector<std::pair<Variant, const Pipeline*>> pipelines_;
+    /// The last of `pipelines_` asked for, kept here since most draws of a material in a frame ask for the same one.
+    std::pair<Variant, const Pipeline*> last_pipeline_{};
     DescriptorSet descriptors_;
     /// The part of a pipeline's key that the material decides.
     PipelineKey key_;
