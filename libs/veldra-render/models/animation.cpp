@@ -169,15 +169,36 @@ SampleTime part_sample_time(const M2Data& part, const M2Animator& body) {
     return {part.m2.global_loops, part.played_sequence(0), time, body.clock};
 }
 
+/// The batches with animated tracks, in the order of a query of all batches. A batch's tracks never change while it
+/// has them, so the list is made again only when batches are added or change, or their parents do; one that has gone
+/// stays listed and is passed over until then.
+struct AnimatedBatches {
+    std::vector<Entity> entities;
+    bool is_current = false;
+};
+
+using Batches = Query<Entity, const M2Batch, const ChildOf>;
+
 /// Instances share their materials, so each follows the first visible batch that uses it. What they animate is only
 /// drawn.
-void update_batch_params(Query<Entity, const M2Batch, const ChildOf> batches, Query<const M2Animator> animators,
-                         ViewVisibility in_view, Assets<M2Material>& materials, Local<HashSet<AssetId>> handled,
-                         const NothingShown* unseen) {
+void update_batch_params(Batches batches, Query<Entity, With<M2Batch, ChildOf>, Changed<M2Batch, ChildOf>> touched,
+                         Query<const M2Animator> animators, ViewVisibility in_view, Assets<M2Material>& materials,
+                         Local<HashSet<AssetId>> handled, Local<AnimatedBatches> listed, const NothingShown* unseen) {
+    if (!touched.empty()) listed->is_current = false;
     if (unseen) return;
+    if (!listed->is_current) {
+        listed->entities.clear();
+        for (auto [entity, batch, child_of] : batches) {
+            if (batch.tracks.animated) listed->entities.push_back(entity);
+        }
+        listed->is_current = true;
+    }
     handled->clear();
-    for (auto [entity, batch, child_of] : batches) {
-        if (!batch.tracks.animated || handled->contains(batch.material.id()) || !in_view.contains(entity)) continue;
+    for (const Entity entity : listed->entities) {
+        const auto row = batches.get(entity);
+        if (!row) continue;
+        const auto& [found, batch, child_of] = *row;
+        if (handled->contains(batch.material.id()) || !in_view.contains(entity)) continue;
         handled->insert(batch.material.id());
         const M2Animator* animator = animators.get(child_of.parent);
         const M2Material* material = materials.get(batch.material);

@@ -272,6 +272,28 @@ TEST_F(Models, ACharacterWearsArmourOnItsBonesAndSheathesItsWeapon) {
     EXPECT_LT(distance(position(sword), Vec3(0, 1, 1)), 1e-4f);
 }
 
+TEST_F(Models, ASharedAnimatedMaterialFollowsACopyThatCameLaterOnceTheFirstHasGone) {
+    standin::Model glow{.parts = {{test_box()}}, .bones = {{.name = "root"}}, .animations = {{.id = 0}}};
+    glow.parts[0].surface.alpha = standin::Track<float>::looping({{0, 0.0f}, {10'000, 1.0f}});
+    const auto request = ModelRequest::m2(files.model("world/glow.m2", glow));
+    world.spawn(Camera{}, Transform::from_xyz(0, 0, 30));
+    const Entity first = spawn(request);
+    app.update(6);
+    const Entity second = spawn(request);
+    const auto alpha = [&] {
+        const auto& material = world.get<M2Batch>(all<M2Batch>().at(0))->material;
+        return world.resource<Assets<M2Material>>().get(material)->params.mesh_color.a;
+    };
+    EXPECT_NEAR(alpha(), animator(first).time / 10'000, 1e-3f);
+    ASSERT_GT(animator(first).time - animator(second).time, 500);
+
+    world.despawn(root_of(world, first));
+    world.despawn(first);
+    app.update();
+    ASSERT_EQ(all<M2Batch>().size(), 1);
+    EXPECT_NEAR(alpha(), animator(second).time / 10'000, 1e-3f);
+}
+
 TEST_F(Models, ABakedModelTakesAttachmentsInItsRestPose) {
     const standin::Model post{.parts = {{test_box()}},
                               .bones = {{.translation = Vec3(0, 0, 5)}},
