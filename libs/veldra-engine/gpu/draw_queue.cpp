@@ -101,15 +101,22 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
     for (std::uint32_t index = 0; index < candidates_.size(); ++index) {
         if (bounds_[index].is_in_view(view.layers, view.frustum)) seen_.push_back(index);
     }
-    // The seen drawables lie apart in memory, and each is read at once.
+    // The seen drawables lie apart in memory, and so do their meshes, materials and pipelines. Looking them all up
+    // first, in a loop short enough for several look-ups to be under way at once, and fetching what the draws then
+    // read, spares most of the waits. The look-ups keep their order, and so do the pipelines asked for.
+    found_.clear();
     for (std::size_t at = 0; at < seen_.size(); ++at) {
         if (at + fetch_ahead < seen_.size()) prefetch_into_cache(candidates_[seen_[at + fetch_ahead]].drawable);
-        const auto [entity, found, place] = candidates_[seen_[at]];
-        const Drawable& drawable = *found;
+        const Drawable& drawable = *candidates_[seen_[at]].drawable;
         const GpuMesh* mesh = meshes_.find(drawable.mesh);
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
         if (!mesh || !material) continue;
-
+        prefetch_into_cache(mesh, sizeof(GpuMesh));
+        found_.push_back({seen_[at], mesh, material});
+    }
+    for (const auto& [index, mesh, material] : found_) {
+        const auto [entity, found, place] = candidates_[index];
+        const Drawable& drawable = *found;
         const PointLightMask lights = drawable.is_cullable
                                           ? view.lights_touching(drawable.center, drawable.half_extents)
                                           : view.all_point_lights();

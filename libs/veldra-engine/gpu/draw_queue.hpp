@@ -99,6 +99,13 @@ private:
     std::vector<Bounds> bounds_;
     /// The positions in `candidates_` of those in view.
     std::vector<std::uint32_t> seen_;
+    /// The mesh and material of each of `seen_` that has both, looked up ahead of the rest of its draw.
+    struct Found {
+        std::uint32_t candidate;
+        const GpuMesh* mesh;
+        GpuMaterial* material;
+    };
+    std::vector<Found> found_;
     /// The newest change mark of the drawables when `bounds_` was last brought up to date.
     ecs::Tick bounds_checked_ = 0;
     std::vector<Draw> draws_;
