@@ -41,8 +41,11 @@ void assign_cull_distances(const DrawDistance& reach,
 /// again by those who watch for changes of visibility.
 using Shown = Query<Mut<Visibility>>;
 
-void show_if(const Shown& shown, Entity entity, Visibility now, bool near) {
-    if (now != shown_if(near)) shown.get(entity)->set(shown_if(near));
+/// The entity of a row is read only for a change, which is rare: reading it for every row costs a wait on memory of
+/// its own.
+template <class Row>
+void show_if(const Shown& shown, const Row& row, Visibility now, bool near) {
+    if (now != shown_if(near)) shown.get(row.template get<0>())->set(shown_if(near));
 }
 
 /// Hiding what is far only spares drawing it, so a run that shows nothing hides nothing.
@@ -51,9 +54,11 @@ void cull_by_distance(OrbitCameras cameras,
                       const NothingShown* unseen) {
     const GlobalTransform* camera = cameras.first();
     if (!camera || unseen) return;
-    for (auto [entity, cullable, place, visibility] : things) {
-        const bool too_far = distance_squared(place.translation(), camera->translation()) > square(cullable.distance);
-        show_if(shown, entity, visibility, !too_far);
+    const Vec3 eye = camera->translation();
+    for (const auto& row : things) {
+        const Cullable& cullable = row.get<1>();
+        const bool too_far = distance_squared(row.get<2>().translation(), eye) > square(cullable.distance);
+        show_if(shown, row, row.get<3>(), !too_far);
     }
 }
 
@@ -67,16 +72,19 @@ void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> 
 
     const GlobalTransform* camera = cameras.first();
     if (!camera) return;
-    for (auto [entity, place, bounds, visibility] : meshes) {
+    const Vec3 eye = camera->translation();
+    for (const auto& row : meshes) {
+        const MeshBounds& bounds = row.get<2>();
         // A new mesh is not measured until the end of its first frame.
         if (bounds.box.empty()) continue;
+        const GlobalTransform& place = row.get<1>();
         const auto is_near = [&](Vec3 center, Vec3 half_extents) {
-            const float to_center = distance(place.transform_point(center), camera->translation());
+            const float to_center = distance(place.transform_point(center), eye);
             return !(to_center - length(half_extents) > reach->scenery);
         };
         bool near = is_near(bounds.box.center(), bounds.box.half_extents());
         // A mesh of pieces is judged piece by piece, as if each were a mesh of its own, and is shown while any is.
-        if (const auto parts = pieces.get(entity)) {
+        if (const auto parts = pieces.get(row.get<0>())) {
             near = false;
             for (std::size_t index = 0; index < (*parts)->pieces.size(); ++index) {
                 const MeshPieces::Piece& piece = (*parts)->pieces[index];
@@ -85,7 +93,7 @@ void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> 
                 near = near || piece_near;
             }
         }
-        show_if(shown, entity, visibility, near);
+        show_if(shown, row, row.get<3>(), near);
     }
 }
 
