@@ -66,6 +66,7 @@ void Pool::note_membership(std::uint32_t block) {
         log_start_ += forgotten;
     }
     changed_blocks_.push_back(block);
+    ++world_changes_;
 }
 
 void Pool::free_page(std::uint32_t block) {
@@ -75,7 +76,7 @@ void Pool::free_page(std::uint32_t block) {
     newest_by_block_[block] = 0;
 }
 
-EntityTable::EntityTable() : alive_(existence) {}
+EntityTable::EntityTable() : alive_(existence, membership_changes_) {}
 
 Entity EntityTable::create() {
     while (~alive_.present(first_open_block_) == 0)

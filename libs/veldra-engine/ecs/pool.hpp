@@ -35,7 +35,8 @@ struct alignas(max_component_alignment) Page {
 /// and a query is a bitwise AND of the pools' pages.
 class Pool {
 public:
-    explicit Pool(const ComponentType& type) : type_(type) {}
+    /// `world_changes` counts the changes of membership of every pool of the world, this one among them.
+    Pool(const ComponentType& type, std::uint64_t& world_changes) : type_(type), world_changes_(world_changes) {}
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool();
@@ -85,6 +86,7 @@ public:
 
 private:
     const ComponentType& type_;
+    std::uint64_t& world_changes_;
     std::vector<Page*> pages_;
     std::vector<Tick> newest_by_block_;
     std::vector<std::uint64_t> occupied_;
@@ -112,6 +114,9 @@ public:
     Entity at(std::uint32_t index) const { return {index, records_[index].generation}; }
     std::uint64_t spawn_number(std::uint32_t index) const { return records_[index].spawn_number; }
     const Pool& alive() const { return alive_; }
+    /// Rises whenever any pool of the world changes membership: while it stands still, so does every pool's.
+    std::uint64_t membership_changes() const { return membership_changes_; }
+    std::uint64_t& membership_counter() { return membership_changes_; }
 
 private:
     struct Record {
@@ -120,6 +125,8 @@ private:
     };
 
     std::vector<Record> records_;
+    /// Before `alive_`, which counts into it until it is gone.
+    std::uint64_t membership_changes_ = 0;
     Pool alive_;
     /// No earlier block has a free index. Taking the lowest one keeps pages full.
     std::uint32_t first_open_block_ = 0;

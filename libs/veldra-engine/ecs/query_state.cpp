@@ -161,9 +161,12 @@ BlockMatch QueryState::scan_next(std::uint32_t block) const {
 
 bool QueryState::is_kept_current() const {
     if (!kept_ready_) return false;
+    const std::uint64_t now = entities_.membership_changes();
+    if (now == current_at_) return true;
     for (std::size_t index = 0; index < deciding_.size(); ++index) {
         if (deciding_[index]->membership() != kept_at_[index]) return false;
     }
+    current_at_ = now;
     return true;
 }
 
@@ -177,6 +180,7 @@ void QueryState::keep_matches() const {
         for (const Pool* pool : required_) {
             if (word >= pool->occupied_blocks().size()) {
                 kept_ready_ = true;
+                current_at_ = entities_.membership_changes();
                 return;
             }
             candidates &= pool->occupied_blocks()[word];
@@ -216,6 +220,7 @@ void QueryState::refresh_kept() const {
             kept_.insert(at, {block, mask});
         }
     }
+    current_at_ = entities_.membership_changes();
 }
 
 BlockMatch QueryState::find_next(std::uint32_t block) const {
@@ -226,10 +231,20 @@ BlockMatch QueryState::find_next(std::uint32_t block) const {
         // The pools changed while this query was being walked.
         return scan_next(block);
     }
-    auto next = std::ranges::lower_bound(kept_, block, {}, &BlockMatch::block);
-    for (; next != kept_.end(); ++next) {
-        if (const std::uint64_t mask = narrow_by_changes(next->block, next->mask)) return {next->block, mask};
+    // The first kept block from `block` on: mostly the one after the last found.
+    std::size_t next = next_kept_;
+    const bool hinted = next <= kept_.size() && (next == 0 || kept_[next - 1].block < block) &&
+                        (next == kept_.size() || kept_[next].block >= block);
+    if (!hinted)
+        next = static_cast<std::size_t>(std::ranges::lower_bound(kept_, block, {}, &BlockMatch::block) - kept_.begin());
+    for (; next < kept_.size(); ++next) {
+        const BlockMatch& kept = kept_[next];
+        if (const std::uint64_t mask = narrow_by_changes(kept.block, kept.mask)) {
+            next_kept_ = next + 1;
+            return {kept.block, mask};
+        }
     }
+    next_kept_ = next;
     return {};
 }
 

@@ -116,6 +116,10 @@ private:
     mutable std::vector<BlockMatch> kept_;
     /// The membership of each of `deciding_` when `kept_` was made.
     mutable std::vector<std::uint64_t> kept_at_;
+    /// The world's count of membership changes when `kept_` was last found current: while the count stays, it is.
+    mutable std::uint64_t current_at_ = 0;
+    /// Where in `kept_` the block after the last one found lies, most likely: a walk asks for each next block in turn.
+    mutable std::size_t next_kept_ = 0;
     mutable bool kept_ready_ = false;
     mutable std::vector<std::uint32_t> changed_blocks_;
 };

@@ -202,6 +202,17 @@ TEST(Query, KeepsUpWithChurnBetweenAndDuringWalks) {
         ASSERT_EQ(walkers.count(), found.size());
     }
 
+    // A walk of the same query inside a walk leaves the outer one where it was.
+    std::vector<Entity> outer;
+    std::size_t inner = 0;
+    for (auto [entity, health] : walkers) {
+        outer.push_back(entity);
+        for ([[maybe_unused]] auto row : walkers)
+            ++inner;
+    }
+    ASSERT_EQ(outer, expected());
+    ASSERT_EQ(inner, outer.size() * outer.size());
+
     // One that stops matching while the walk has not reached it yet is not met.
     const std::vector<Entity> before = expected();
     ASSERT_GE(before.size(), 2u);
