@@ -15,6 +15,11 @@ constexpr std::size_t remembered_membership_changes = 4096;
 
 } // namespace
 
+Pool::Pool(const ComponentType& type, Memberships& memberships)
+    : type_(type), memberships_(memberships), membership_slot_(static_cast<std::uint32_t>(memberships.of_pool.size())) {
+    memberships.of_pool.push_back(membership());
+}
+
 Pool::~Pool() {
     for (std::uint32_t block = 0; block < pages_.size(); ++block) {
         while (const std::uint64_t left = present(block)) {
@@ -66,7 +71,8 @@ void Pool::note_membership(std::uint32_t block) {
         log_start_ += forgotten;
     }
     changed_blocks_.push_back(block);
-    ++world_changes_;
+    memberships_.of_pool[membership_slot_] = membership();
+    ++memberships_.changes;
 }
 
 void Pool::free_page(std::uint32_t block) {
@@ -76,7 +82,7 @@ void Pool::free_page(std::uint32_t block) {
     newest_by_block_[block] = 0;
 }
 
-EntityTable::EntityTable() : alive_(existence, membership_changes_) {}
+EntityTable::EntityTable() : alive_(existence, memberships_) {}
 
 Entity EntityTable::create() {
     while (~alive_.present(first_open_block_) == 0)

@@ -31,12 +31,20 @@ struct alignas(max_component_alignment) Page {
     }
 };
 
+/// What queries ask of a world's pools most often, kept together since each lies apart in memory: the membership of
+/// each pool, and a count of the changes of all.
+struct Memberships {
+    std::vector<std::uint64_t> of_pool;
+    /// While it stands still, so does every pool's membership.
+    std::uint64_t changes = 0;
+};
+
 /// All components of one type, addressed by entity index. A value never moves while its entity has it,
 /// and a query is a bitwise AND of the pools' pages.
 class Pool {
 public:
-    /// `world_changes` counts the changes of membership of every pool of the world, this one among them.
-    Pool(const ComponentType& type, std::uint64_t& world_changes) : type_(type), world_changes_(world_changes) {}
+    /// `memberships` are those of the world's pools, this one's among them.
+    Pool(const ComponentType& type, Memberships& memberships);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool();
@@ -46,6 +54,8 @@ public:
     Tick newest() const { return newest_; }
     /// Rises whenever an entity gains or loses the component, so that what was matched against the pool can be kept.
     std::uint64_t membership() const { return log_start_ + changed_blocks_.size(); }
+    /// Where `Memberships::of_pool` holds `membership`.
+    std::uint32_t membership_slot() const { return membership_slot_; }
     /// The blocks in which entities gained or lost the component since `membership` was read, with repeats; nothing
     /// when they are too many to be remembered.
     std::optional<std::span<const std::uint32_t>> blocks_changed_since(std::uint64_t membership) const {
@@ -86,7 +96,8 @@ public:
 
 private:
     const ComponentType& type_;
-    std::uint64_t& world_changes_;
+    Memberships& memberships_;
+    std::uint32_t membership_slot_;
     std::vector<Page*> pages_;
     std::vector<Tick> newest_by_block_;
     std::vector<std::uint64_t> occupied_;
@@ -114,9 +125,8 @@ public:
     Entity at(std::uint32_t index) const { return {index, records_[index].generation}; }
     std::uint64_t spawn_number(std::uint32_t index) const { return records_[index].spawn_number; }
     const Pool& alive() const { return alive_; }
-    /// Rises whenever any pool of the world changes membership: while it stands still, so does every pool's.
-    std::uint64_t membership_changes() const { return membership_changes_; }
-    std::uint64_t& membership_counter() { return membership_changes_; }
+    const Memberships& memberships() const { return memberships_; }
+    Memberships& memberships() { return memberships_; }
 
 private:
     struct Record {
@@ -126,7 +136,7 @@ private:
 
     std::vector<Record> records_;
     /// Before `alive_`, which counts into it until it is gone.
-    std::uint64_t membership_changes_ = 0;
+    Memberships memberships_;
     Pool alive_;
     /// No earlier block has a free index. Taking the lowest one keeps pages full.
     std::uint32_t first_open_block_ = 0;

@@ -78,6 +78,8 @@ QueryState::QueryState(World& world, const TermSpec* terms, const RunTicks& tick
     for (const AnyFilter& filter : filters_) {
         if (filter.kind == TermKind::WithAny) std::ranges::for_each(filter.pools, decide);
     }
+    for (const Pool* pool : deciding_)
+        deciding_slots_.push_back(pool->membership_slot());
 }
 
 void QueryState::add_term(World& world, const TermSpec& term) {
@@ -161,12 +163,12 @@ BlockMatch QueryState::scan_next(std::uint32_t block) const {
 
 bool QueryState::is_kept_current() const {
     if (!kept_ready_) return false;
-    const std::uint64_t now = entities_.membership_changes();
-    if (now == current_at_) return true;
-    for (std::size_t index = 0; index < deciding_.size(); ++index) {
-        if (deciding_[index]->membership() != kept_at_[index]) return false;
+    const Memberships& memberships = entities_.memberships();
+    if (memberships.changes == current_at_) return true;
+    for (std::size_t index = 0; index < deciding_slots_.size(); ++index) {
+        if (memberships.of_pool[deciding_slots_[index]] != kept_at_[index]) return false;
     }
-    current_at_ = now;
+    current_at_ = memberships.changes;
     return true;
 }
 
@@ -180,7 +182,7 @@ void QueryState::keep_matches() const {
         for (const Pool* pool : required_) {
             if (word >= pool->occupied_blocks().size()) {
                 kept_ready_ = true;
-                current_at_ = entities_.membership_changes();
+                current_at_ = entities_.memberships().changes;
                 return;
             }
             candidates &= pool->occupied_blocks()[word];
@@ -220,7 +222,7 @@ void QueryState::refresh_kept() const {
             kept_.insert(at, {block, mask});
         }
     }
-    current_at_ = entities_.membership_changes();
+    current_at_ = entities_.memberships().changes;
 }
 
 BlockMatch QueryState::find_next(std::uint32_t block) const {

@@ -109,6 +109,8 @@ private:
     std::vector<const AnyFilter*> change_filters_;
     /// The pools whose membership decides a match, each once.
     std::vector<const Pool*> deciding_;
+    /// Where the world's `Memberships` hold theirs.
+    std::vector<std::uint32_t> deciding_slots_;
 
     /// The blocks that match by membership, in order, with their matches; kept between runs, since most frames
     /// spawn and despawn little, and made anew when an iteration begins after a deciding pool has changed. Only the
@@ -116,7 +118,7 @@ private:
     mutable std::vector<BlockMatch> kept_;
     /// The membership of each of `deciding_` when `kept_` was made.
     mutable std::vector<std::uint64_t> kept_at_;
-    /// The world's count of membership changes when `kept_` was last found current: while the count stays, it is.
+    /// The world's count of membership changes when `kept_` was last found current: while the count stays, so does it.
     mutable std::uint64_t current_at_ = 0;
     /// Where in `kept_` the block after the last one found lies, most likely: a walk asks for each next block in turn.
     mutable std::size_t next_kept_ = 0;

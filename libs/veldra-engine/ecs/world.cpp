@@ -102,7 +102,7 @@ TypeRecord& World::record(const TypeKey& type) {
 Pool& World::pool(const ComponentType& type) {
     TypeRecord& found = record(*type.key);
     if (!found.pool) {
-        found.pool.emplace(type, entities_.membership_counter());
+        found.pool.emplace(type, entities_.memberships());
         tables_->component_records.push_back(&found);
     }
     return *found.pool;
