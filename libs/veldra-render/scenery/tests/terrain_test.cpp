@@ -163,11 +163,22 @@ TEST_F(Streaming, LetsASiteGoAFewEntitiesAFrame) {
     run_until_settled(2 * formats::terrain_tile_size);
     // The drawn chunks of the last tiles are still coming.
     app.update(10);
+    // A tile's chunks of one layer set are drawn as one entity, so the valley's nine tiles hold too few entities to
+    // take more than a frame: each tile is given a crowd of its own.
+    std::vector<Entity> roots;
+    for (auto [tile] : world.query<const TerrainSpawned>())
+        roots.push_back(tile.root);
+    for (const Entity root : roots) {
+        for (int extra = 0; extra < 100; ++extra)
+            world.spawn(ChildOf{root}, Transform{});
+    }
     const std::size_t site = world.entity_count();
-    ASSERT_GT(site, 100u);
+    ASSERT_GT(site, 3 * 256u);
 
     world.despawn(anchor);
     EXPECT_LE(let_everything_go(), 256u);
+    for (int frame = 0; frame < 10 && world.entity_count() > 0; ++frame)
+        app.update();
     EXPECT_EQ(world.entity_count(), 0u);
     EXPECT_FALSE(solid_top(Valley::rock_at));
     EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
