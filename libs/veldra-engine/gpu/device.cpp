@@ -70,13 +70,14 @@ std::uint32_t multi_draw_limit_of(VkPhysicalDevice adapter) {
 Device::Device(const Instance& instance, VkSurfaceKHR surface)
     : adapter_(choose_adapter(instance.handle(), surface)),
       device_(open(adapter_, surface != VK_NULL_HANDLE)),
-      memory_(adapter_.handle, device_) {
+      memory_(adapter_.handle, device_, releaser_) {
     vkGetDeviceQueue(device_, adapter_.queue_family, 0, &queue_);
 }
 
 Device::~Device() {
     vkDeviceWaitIdle(device_);
     frame_finished(std::numeric_limits<std::uint64_t>::max());
+    releaser_.finish();
     vkDestroyDevice(device_, nullptr);
 }
 

@@ -40,6 +40,9 @@ public:
     /// Only a software device is asked to, since its memory is the process's anyway.
     VkDeviceSize host_memory_alignment() const { return adapter_.host_memory_alignment; }
 
+    /// Runs `release`, which only frees memory that nothing uses any longer, on a thread of its own: see `Releaser`.
+    void let_go(std::function<void()> release) { releaser_.release(std::move(release)); }
+
     /// Runs `destroy` once no frame that may use the object is in flight.
     void retire(std::function<void()> destroy) { retired_.emplace_back(recording_frame_, std::move(destroy)); }
 
@@ -66,6 +69,7 @@ private:
     Adapter adapter_;
     VkDevice device_;
     VkQueue queue_ = VK_NULL_HANDLE;
+    Releaser releaser_;
     MemoryAllocator memory_;
     std::uint64_t recording_frame_ = 1;
     std::deque<std::pair<std::uint64_t, std::function<void()>>> retired_;

@@ -153,16 +153,19 @@ void GpuImages::note_releasable(const Residents<GpuImage>::Entry& entry, const I
 }
 
 void GpuImages::release_uploaded(Assets<Image>& assets) {
+    Device& device = context_.device;
     for (const auto& [id, revision, lent] : std::exchange(releasable_, {})) {
         Image* image = assets.revision(id) == revision ? assets.edit_unseen(id) : nullptr;
-        if (!image) continue;
+        if (!image || !image->releases_pixels || image->pixels.empty()) continue;
+        // As `Image::release_pixels` does, but the pages go back to the system on the device's releasing thread.
+        auto pixels = std::make_shared<std::vector<std::uint8_t>>(std::exchange(image->pixels, {}));
+        image->pixels_released = true;
         if (lent) {
             // The device reads them as it runs the frame that uploaded them, which may be still to come.
-            auto kept = std::make_shared<std::vector<std::uint8_t>>(std::exchange(image->pixels, {}));
-            image->pixels_released = true;
-            context_.device.retire([kept = std::move(kept)] {});
+            device.retire(
+                [&device, pixels = std::move(pixels)]() mutable { device.let_go([pixels = std::move(pixels)] {}); });
         } else {
-            image->release_pixels();
+            device.let_go([pixels = std::move(pixels)] {});
         }
     }
 }

@@ -20,7 +20,8 @@ bool is_mapped(MemoryUse use) {
 
 } // namespace
 
-MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device) : device_(device) {
+MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser)
+    : device_(device), releaser_(releaser) {
     vkGetPhysicalDeviceMemoryProperties(adapter, &properties_);
 }
 
@@ -48,7 +49,7 @@ void MemoryAllocator::free(const Allocation& allocation) {
     if (block == blocks_.end()) return;
     block->ranges.free(allocation.offset, allocation.size);
     if (block->ranges.used() > 0) return;
-    vkFreeMemory(device_, block->memory, nullptr);
+    releaser_.release([device = device_, memory = block->memory] { vkFreeMemory(device, memory, nullptr); });
     blocks_.erase(block);
 }
 

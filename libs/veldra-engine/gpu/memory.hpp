@@ -1,6 +1,7 @@
 #pragma once
 
 #include "veldra-engine/gpu/range_allocator.hpp"
+#include "veldra-engine/gpu/releaser.hpp"
 #include "veldra-engine/gpu/vulkan.hpp"
 
 #include <list>
@@ -31,7 +32,8 @@ public:
         std::uint8_t* mapped = nullptr;
     };
 
-    MemoryAllocator(VkPhysicalDevice adapter, VkDevice device);
+    /// The driver's allocations are given back through `releaser`, which must outlive them.
+    MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser);
 
     Allocation allocate(const VkMemoryRequirements& needs, MemoryUse use);
     /// A block goes back to the driver with its last allocation.
@@ -45,6 +47,7 @@ private:
     Block& add_block(std::uint32_t type, MemoryUse use, VkDeviceSize size);
 
     VkDevice device_;
+    Releaser& releaser_;
     VkPhysicalDeviceMemoryProperties properties_{};
     std::list<Block> blocks_;
 };

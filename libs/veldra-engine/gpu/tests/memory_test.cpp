@@ -1,9 +1,11 @@
 #include "veldra-engine/gpu/buffer.hpp"
 #include "veldra-engine/gpu/device.hpp"
 #include "veldra-engine/gpu/instance.hpp"
+#include "veldra-engine/gpu/releaser.hpp"
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <thread>
 
 namespace veldra::gpu {
@@ -74,6 +76,30 @@ TEST(Device, AFrameGivenATimeLeavesWhatOutlastsItToTheNextCallInOrder) {
     EXPECT_EQ(destroyed, 2);
     device.frame_finished(frame);
     EXPECT_EQ(destroyed, 3) << "the next frame's object waits for its frame";
+}
+
+TEST(Releaser, RunsWhatItIsHandedInOrderOnAThreadOfItsOwnAndAllOfItBeforeItFinishes) {
+    constexpr int calls = 50;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> order;
+    int on_the_caller = 0;
+    Releaser releaser;
+    for (int call = 0; call < calls; ++call) {
+        releaser.release([&, call] {
+            // The first is slow, so that the others queue behind it.
+            if (call == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            order.push_back(call);
+            on_the_caller += std::this_thread::get_id() == caller ? 1 : 0;
+        });
+    }
+    releaser.finish();
+    std::vector<int> expected(calls);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(on_the_caller, 0);
+
+    releaser.release([&] { order.push_back(calls); });
+    EXPECT_EQ(order.back(), calls) << "once finished, a call runs at once";
 }
 
 } // namespace
