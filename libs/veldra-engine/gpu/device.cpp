@@ -94,10 +94,14 @@ AdapterInfo Device::info() const {
 
 void Device::frame_finished(std::uint64_t frame, std::optional<std::chrono::nanoseconds> budget) {
     const auto start = std::chrono::steady_clock::now();
-    while (!retired_.empty() && retired_.front().first <= frame) {
-        const std::function<void()> destroy = std::move(retired_.front().second);
+    while (!retired_.empty() && retired_.front().frame <= frame) {
+        Retired retired = std::move(retired_.front());
         retired_.pop_front();
-        destroy();
+        if (retired.anywhere) {
+            releaser_.release(std::move(retired.destroy));
+        } else {
+            retired.destroy();
+        }
         if (budget && std::chrono::steady_clock::now() - start >= *budget) return;
     }
 }

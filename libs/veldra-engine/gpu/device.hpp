@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace veldra::gpu {
@@ -43,8 +44,11 @@ public:
     /// Runs `release`, which only frees memory that nothing uses any longer, on a thread of its own: see `Releaser`.
     void let_go(std::function<void()> release) { releaser_.release(std::move(release)); }
 
-    /// Runs `destroy` once no frame that may use the object is in flight.
-    void retire(std::function<void()> destroy) { retired_.emplace_back(recording_frame_, std::move(destroy)); }
+    /// Runs `destroy` once no frame that may use the object is in flight. With `anywhere`, `destroy` touches nothing
+    /// but its object, and runs on the thread of `let_go`, after all that was let go before it.
+    void retire(std::function<void()> destroy, bool anywhere = false) {
+        retired_.push_back({recording_frame_, std::move(destroy), anywhere});
+    }
 
     /// Ends the frame being recorded and gives its number.
     std::uint64_t close_frame() { return recording_frame_++; }
@@ -63,6 +67,12 @@ private:
         std::uint32_t multi_draw_limit = 0;
     };
 
+    struct Retired {
+        std::uint64_t frame;
+        std::function<void()> destroy;
+        bool anywhere;
+    };
+
     static Adapter choose_adapter(VkInstance instance, VkSurfaceKHR surface);
     static VkDevice open(const Adapter& adapter, bool presents);
 
@@ -72,25 +82,30 @@ private:
     Releaser releaser_;
     MemoryAllocator memory_;
     std::uint64_t recording_frame_ = 1;
-    std::deque<std::pair<std::uint64_t, std::function<void()>>> retired_;
+    std::deque<Retired> retired_;
 };
 
 /// Owns something on the device, and retires it with the owner.
 class Lease {
 public:
     Lease() = default;
-    Lease(Device& device, std::function<void()> destroy) : device_(&device), destroy_(std::move(destroy)) {}
+    /// `anywhere` is as in `Device::retire`.
+    Lease(Device& device, std::function<void()> destroy, bool anywhere = false)
+        : device_(&device), destroy_(std::move(destroy)), anywhere_(anywhere) {}
     Lease(Lease&& other) noexcept
-        : device_(std::exchange(other.device_, nullptr)), destroy_(std::move(other.destroy_)) {}
+        : device_(std::exchange(other.device_, nullptr)),
+          destroy_(std::move(other.destroy_)),
+          anywhere_(other.anywhere_) {}
 
     Lease& operator=(Lease other) noexcept {
         std::swap(device_, other.device_);
         std::swap(destroy_, other.destroy_);
+        std::swap(anywhere_, other.anywhere_);
         return *this;
     }
 
     ~Lease() {
-        if (device_) device_->retire(std::move(destroy_));
+        if (device_) device_->retire(std::move(destroy_), anywhere_);
     }
 
     /// Destroys the object at once, for one that no frame in flight can use any longer.
@@ -101,6 +116,7 @@ public:
 private:
     Device* device_ = nullptr;
     std::function<void()> destroy_;
+    bool anywhere_ = false;
 };
 
 /// A Vulkan handle that is retired with its owner.
@@ -113,8 +129,9 @@ public:
     template <class Create, class Destroy, class Info>
     Owned(Device& device, Create create, Destroy destroy, const Info& info) {
         check(create(device.handle(), &info, nullptr, &handle_), "creating a device object");
-        lease_ =
-            Lease(device, [destroy, owner = device.handle(), handle = handle_] { destroy(owner, handle, nullptr); });
+        lease_ = Lease(
+            device, [destroy, owner = device.handle(), handle = handle_] { destroy(owner, handle, nullptr); },
+            is_destroyed_anywhere);
     }
 
     /// As above, with host memory of the caller's, which lives until the object is destroyed.
@@ -137,6 +154,11 @@ public:
     }
 
 private:
+    /// Images, their views and buffers come and go with the assets, a thousand of them when a site is let go, and
+    /// destroying one touches nothing else.
+    static constexpr bool is_destroyed_anywhere =
+        std::is_same_v<Handle, VkImage> || std::is_same_v<Handle, VkImageView> || std::is_same_v<Handle, VkBuffer>;
+
     Handle handle_ = VK_NULL_HANDLE;
     Lease lease_;
 };

@@ -7,9 +7,10 @@
 
 namespace veldra::gpu {
 
-/// Gives memory back to the system on a thread of its own, in the order it was handed over. The pages of a large
-/// block or of a picture's pixels are unmapped as they go, which took the main thread 1-2.5 ms in a frame that let a
-/// site go; the system has them back a moment later, and nothing needs them sooner.
+/// Frees what nothing uses any longer on a thread of its own, in the order it was handed over: the device's memory,
+/// pixels, and objects whose destruction touches nothing else. The pages of a large block or of a picture's pixels are
+/// unmapped as they go, which took the main thread 1-2.5 ms in a frame that let a site go; the system has them back
+/// a moment later, and nothing needs them sooner.
 class Releaser {
 public:
     Releaser();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <numeric>
 #include <thread>
 
@@ -76,6 +77,19 @@ TEST(Device, AFrameGivenATimeLeavesWhatOutlastsItToTheNextCallInOrder) {
     EXPECT_EQ(destroyed, 2);
     device.frame_finished(frame);
     EXPECT_EQ(destroyed, 3) << "the next frame's object waits for its frame";
+}
+
+TEST(Device, WhatMayBeDestroyedAnywhereWaitsForItsFrameAndGoesOnTheReleasingThread) {
+    const Instance instance({}, false);
+    Device device(instance, VK_NULL_HANDLE);
+    std::promise<std::thread::id> destroyed_on;
+    std::future<std::thread::id> destroyed = destroyed_on.get_future();
+    device.retire([&destroyed_on] { destroyed_on.set_value(std::this_thread::get_id()); }, true);
+    const std::uint64_t frame = device.close_frame();
+    device.frame_finished(frame - 1);
+    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "its frame is in flight";
+    device.frame_finished(frame);
+    EXPECT_NE(destroyed.get(), std::this_thread::get_id());
 }
 
 TEST(Releaser, RunsWhatItIsHandedInOrderOnAThreadOfItsOwnAndAllOfItBeforeItFinishes) {
