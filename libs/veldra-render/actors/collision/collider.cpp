@@ -23,7 +23,7 @@ bool is_marked(Markers markers, Entity entity, const ChildOf* child_of) {
 }
 
 void enter(WorldCollision& collision, Entity entity, const Collider& collider, const GlobalTransform& place) {
-    collision.insert(entity, collider.triangles ? *collider.triangles : std::span<const Triangle>(), place.matrix());
+    collision.insert(entity, collider.triangles, place.matrix());
 }
 
 /// A collider that arrives this frame, in the order in which it is dealt with.

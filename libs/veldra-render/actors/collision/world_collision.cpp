@@ -302,10 +302,11 @@ struct WorldCollision::Body {
     /// body, which is then good only for taking out of the world; otherwise whether any triangle came under other
     /// cells, after which `refile_crossed` must follow. Inlined whole: it runs for every triangle of each moving
     /// collider in every frame.
-    [[gnu::flatten]] std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world) {
+    [[gnu::flatten]] std::optional<bool> place_again(std::span<const Triangle> model, const Mat4& to_world,
+                                                     const std::shared_ptr<const std::vector<Triangle>>& owner) {
         if (model.size() != triangles.size()) return std::nullopt;
         if (covers.empty()) start_moving();
-        know_corners(model);
+        know_corners(model, owner);
         crossed.clear();
         const Placer placer(to_world);
         placed_corners.resize(model_corners.size());
@@ -334,7 +335,10 @@ struct WorldCollision::Body {
     /// Finds the model's distinct corners, unless it is the model of the last time: triangles share most of their
     /// corners, and each is placed once. Corners are told apart by their bits, so that each is placed as the
     /// triangles' own would be.
-    void know_corners(std::span<const Triangle> model) {
+    void know_corners(std::span<const Triangle> model, const std::shared_ptr<const std::vector<Triangle>>& owner) {
+        // A model that is held and never written is the same while its holder is.
+        if (owner && owner == known_owner && owner->data() == model.data() && owner->size() == model.size()) return;
+        known_owner = owner;
         const std::size_t bytes = model.size_bytes();
         if (known_model.size() == model.size() && std::memcmp(known_model.data(), model.data(), bytes) == 0) return;
         known_model.assign(model.begin(), model.end());
@@ -504,6 +508,8 @@ struct WorldCollision::Body {
     std::vector<std::vector<const Triangle*>> run_lists;
     /// The model that the corners below are of, its distinct corners, and three of them for each triangle.
     std::vector<Triangle> known_model;
+    /// What held the known model, if it was shared.
+    std::shared_ptr<const std::vector<Triangle>> known_owner;
     std::vector<Vec3> model_corners;
     std::vector<std::uint32_t> corner_indices;
     /// Room for the corners placed, kept between frames.
@@ -533,14 +539,15 @@ void WorldCollision::unfile(const Body& body) {
     }
 }
 
-bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
+bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world,
+                                   const std::shared_ptr<const std::vector<Triangle>>& model) {
     if (!bodies_.find(entity)) return false;
     std::shared_ptr<Body>& shared = bodies_.edit(entity);
     if (shared.use_count() != 1) return false;
     // `use_count` orders nothing. Dropping a reference does: it puts the last snapshot's reads before our writes.
     std::shared_ptr<Body>(shared).reset();
     Body& body = *shared;
-    const std::optional<bool> other_cells = body.place_again(triangles, to_world);
+    const std::optional<bool> other_cells = body.place_again(triangles, to_world, model);
     if (!other_cells) return false;
     if (*other_cells) {
         // Taken out of its old cells while its runs still point at them, and entered again.
@@ -564,12 +571,15 @@ bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> tria
 }
 
 void WorldCollision::insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world) {
-    if (move_in_place(entity, triangles, to_world)) return;
-    auto body = std::make_shared<Body>(triangles, to_world);
-    remove(entity);
-    file(*body);
-    triangle_count_ += body->triangles.size();
-    bodies_.edit(entity) = std::move(body);
+    if (move_in_place(entity, triangles, to_world, nullptr)) return;
+    insert_new(entity, place(triangles, to_world));
+}
+
+void WorldCollision::insert(Entity entity, const std::shared_ptr<const std::vector<Triangle>>& model,
+                            const Mat4& to_world) {
+    const std::span<const Triangle> triangles = model ? *model : std::span<const Triangle>();
+    if (move_in_place(entity, triangles, to_world, model)) return;
+    insert_new(entity, place(triangles, to_world));
 }
 
 WorldCollision::Placed WorldCollision::place(std::span<const Triangle> triangles, const Mat4& to_world) {

@@ -48,6 +48,9 @@ public:
     /// Enters the triangles in place of what `entity` had before. Those that are not finite, or reach far beyond a
     /// map, are left out. Within each cell, the entity's triangles then come after all others.
     void insert(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
+    /// As `insert`, from a model that nobody writes while it is shared. A moving collider, entered anew in every
+    /// frame, is then known to bring the same model by its address, without its triangles being compared.
+    void insert(Entity entity, const std::shared_ptr<const std::vector<Triangle>>& model, const Mat4& to_world);
     static Placed place(std::span<const Triangle> triangles, const Mat4& to_world = mat4_identity);
     /// As `insert` for an entity that the world does not hold, with its triangles placed before. One that it holds
     /// may move its body in place, which `insert` alone can do.
@@ -90,7 +93,9 @@ private:
 
     /// `insert` for a body of as many triangles that no snapshot shares, such as a moving platform: it rewrites the
     /// body instead of making a new one. False if it cannot.
-    bool move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world);
+    /// `model` holds the triangles while they are shared, or is null.
+    bool move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world,
+                       const std::shared_ptr<const std::vector<Triangle>>& model);
     /// Enters the body's runs into their cells, after all that are there.
     void file(const Body& body);
     void unfile(const Body& body);

@@ -4,6 +4,7 @@
 #include "veldra-base/random.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace veldra::render {
 namespace {
@@ -182,11 +183,14 @@ TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldP
     const std::vector<Triangle> platform = box_triangles({-3, 0, -3}, {3, 1, 3});
     // As many triangles, elsewhere in the collider's own space.
     const std::vector<Triangle> other_platform = box_triangles({-2.9f, 0.1f, -3}, {3.3f, 1, 2.7f});
+    // The same models held as a collider holds them, which a moving body knows by their holder.
+    const auto shared_platform = std::make_shared<const std::vector<Triangle>>(platform);
+    const auto shared_other = std::make_shared<const std::vector<Triangle>>(other_platform);
     const auto placed = [](float x, float angle, float scale) {
         return Transform::from_xyz(x, 2, 1.5f).with_rotation(rotation_y(angle)).with_scale(scale).matrix();
     };
-    WorldCollision moved, entered;
-    for (WorldCollision* collision : {&moved, &entered}) {
+    WorldCollision moved, moved_shared, entered;
+    for (WorldCollision* collision : {&moved, &moved_shared, &entered}) {
         collision->insert(first, std::array{floor_at(0)});
         collision->insert(second, platform, placed(0, 0, 1));
         collision->insert({3, 1}, std::array{floor_at(8)});
@@ -219,9 +223,11 @@ TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldP
         const Triangle* before = moved.triangles_of(second).data();
         const Mat4 place = placed(steps[step].x, steps[step].angle, steps[step].scale);
         moved.insert(second, model, place);
+        moved_shared.insert(second, steps[step].model ? shared_other : shared_platform, place);
         entered.remove(second);
         entered.insert(second, model, place);
         ASSERT_EQ(filed(moved, second), filed(entered, second)) << step;
+        ASSERT_EQ(filed(moved_shared, second), filed(entered, second)) << step;
         EXPECT_EQ(moved.triangles_of(second).data() == before, steps[step].rewritten) << step;
     }
     EXPECT_EQ(collision_ground_height(*snapshot, 0, 1.5f, 5, 4), 3.0f) << "a snapshot keeps the old place";
