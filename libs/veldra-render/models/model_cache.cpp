@@ -123,11 +123,22 @@ struct Asking {
     }
 };
 
+/// Takes a held request out of its list, where it is still kept.
+void release_held(WaitingRequests& known, Entity entity) {
+    const auto kept = known.held_under.find(entity);
+    if (kept == known.held_under.end()) return;
+    const auto group = known.held.find(kept->second);
+    std::erase(group->second, entity);
+    if (group->second.empty()) known.held.erase(group);
+    known.held_under.erase(kept);
+}
+
 /// The requests that may be answered or must start a load in this frame, oldest first: those that ask anew, those
-/// whose model has just loaded or failed, and those that were held back in the last frame. A request whose model is
-/// still loading has nothing to do, and the thousands of a site that streams in are not walked.
+/// whose model has just loaded or failed, those that wait for a load of their own, and those held back for a model
+/// that has since been forgotten. A request whose model is still loading has nothing to do, and neither the thousands
+/// of a site that streams in nor those held back for a ready model are walked here.
 std::vector<Entity> requests_to_serve(const Waiting& waiting, const Asking& asking, std::span<const ModelKey> finished,
-                                      WaitingRequests& known) {
+                                      const ModelCache& cache, WaitingRequests& known) {
     std::vector<Entity> serve = std::exchange(known.again, {});
     asking.note(serve);
     for (const ModelKey& key : finished) {
@@ -136,11 +147,171 @@ std::vector<Entity> requests_to_serve(const Waiting& waiting, const Asking& aski
         serve.insert(serve.end(), found->second.begin(), found->second.end());
         known.by_load.erase(found);
     }
+    // One that asks anew is served as a new one, whatever it was held back for.
+    for (const Entity entity : serve)
+        release_held(known, entity);
+    for (auto group = known.held.begin(); group != known.held.end();) {
+        if (cache.ready.contains(group->first)) {
+            ++group;
+            continue;
+        }
+        for (const Entity entity : group->second)
+            known.held_under.erase(entity);
+        serve.insert(serve.end(), group->second.begin(), group->second.end());
+        group = known.held.erase(group);
+    }
     std::erase_if(serve, [&](Entity entity) { return !waiting.contains(entity); });
     std::ranges::sort(serve, [&](Entity first, Entity second) { return waiting.spawned_before(first, second); });
     const auto repeated = std::ranges::unique(serve);
     serve.erase(repeated.begin(), repeated.end());
     return serve;
+}
+
+/// What a frame may still make and spawn. Requests take it in the order in which they were spawned.
+struct FrameBudget {
+    int prepared = 0;
+    int spawned = 0;
+
+    bool is_spent() const { return spawned >= most_spawned_per_frame; }
+
+    /// Whether a request for the model may be answered now; if so, it is counted.
+    bool admits(const SharedModelAssets& shared, const M2Data* model) {
+        if (is_spent()) return false;
+        if (!shared.models.contains(model) && prepared++ >= most_prepared_per_frame) return false;
+        ++spawned;
+        return true;
+    }
+};
+
+/// Where the frame's walk stands in the requests held back for one ready model.
+struct HeldPlace {
+    std::vector<Entity>* entities;
+    const std::shared_ptr<const M2Data>* model;
+    /// Those before it are answered or gone.
+    std::size_t next = 0;
+};
+
+/// The requests held back for ready models, walked in spawn order together with the frame's other requests. Only the
+/// first of each model's list is looked at: once the budget refuses a model, it refuses all requests for it for the
+/// rest of the frame, and once it is spent, none is looked at.
+class HeldRequests {
+    Entity head(std::size_t place) const { return (*places_[place].entities)[places_[place].next]; }
+
+    /// Steps past the requests that no longer wait; false if none is left.
+    bool skip_gone(HeldPlace& place) {
+        std::vector<Entity>& entities = *place.entities;
+        for (; place.next < entities.size() && !waiting_.contains(entities[place.next]); ++place.next)
+            known_.held_under.erase(entities[place.next]);
+        return place.next < entities.size();
+    }
+
+    auto spawned_before() const {
+        return [this](Entity first, Entity second) { return waiting_.spawned_before(first, second); };
+    }
+    /// The heap's order, which puts the oldest head on top.
+    auto later() const {
+        return [this](std::size_t first, std::size_t second) {
+            return waiting_.spawned_before(head(second), head(first));
+        };
+    }
+
+public:
+    HeldRequests(WaitingRequests& known, const ModelCache& cache, const Waiting& waiting, FrameBudget& budget)
+        : known_(known), waiting_(waiting), budget_(budget) {
+        places_.reserve(known.held.size());
+        for (auto& [key, entities] : known.held) {
+            places_.push_back({&entities, find_value(cache.ready, key)});
+            if (skip_gone(places_.back())) open_.push_back(places_.size() - 1);
+        }
+        std::ranges::make_heap(open_, later());
+    }
+
+    HeldRequests(const HeldRequests&) = delete;
+    HeldRequests& operator=(const HeldRequests&) = delete;
+
+    /// Takes the answered and the gone out of the lists, and puts those that `hold` was given in.
+    void keep() {
+        for (HeldPlace& place : places_)
+            place.entities->erase(place.entities->begin(),
+                                  place.entities->begin() + static_cast<std::ptrdiff_t>(place.next));
+        for (auto& [key, entities] : newly_held_) {
+            std::vector<Entity>& kept = known_.held[key];
+            std::erase_if(kept, [&](Entity entity) {
+                if (waiting_.contains(entity)) return false;
+                known_.held_under.erase(entity);
+                return true;
+            });
+            std::vector<Entity> merged;
+            merged.reserve(kept.size() + entities.size());
+            std::ranges::merge(kept, entities, std::back_inserter(merged), spawned_before());
+            kept = std::move(merged);
+        }
+        std::erase_if(known_.held, [](const auto& group) { return group.second.empty(); });
+    }
+
+    /// Whether the oldest held request that the budget may still admit was spawned before `entity`; with no entity,
+    /// whether there is one at all.
+    bool comes_before(std::optional<Entity> entity) const {
+        return !open_.empty() && !budget_.is_spent() &&
+               (!entity || waiting_.spawned_before(head(open_.front()), *entity));
+    }
+
+    /// Answers the oldest held request that the budget may still admit, if it admits it now.
+    void serve_first(const ModelAssets& assets, Commands commands) {
+        std::ranges::pop_heap(open_, later());
+        HeldPlace& place = places_[open_.back()];
+        if (!budget_.admits(assets.shared, place.model->get())) {
+            open_.pop_back();
+            return;
+        }
+        const Entity entity = head(open_.back());
+        answer_request(commands.entity(entity), assets, *place.model);
+        known_.held_under.erase(entity);
+        ++place.next;
+        if (skip_gone(place)) {
+            std::ranges::push_heap(open_, later());
+        } else {
+            open_.pop_back();
+        }
+    }
+
+    /// Holds back a request whose model is ready, to be answered in a later frame.
+    void hold(const ModelKey& key, Entity entity) {
+        newly_held_[key].push_back(entity);
+        known_.held_under.emplace(entity, key);
+    }
+
+private:
+    WaitingRequests& known_;
+    const Waiting& waiting_;
+    FrameBudget& budget_;
+    std::vector<HeldPlace> places_;
+    /// A heap of the places that have requests left and whose model the budget has not refused in this frame.
+    std::vector<std::size_t> open_;
+    /// Each list in spawn order.
+    std::map<ModelKey, std::vector<Entity>> newly_held_;
+};
+
+void serve_request(Entity entity, const Install& install, ModelCache& cache, const ModelAssets& assets,
+                   const Waiting& waiting, FrameBudget& budget, HeldRequests& held, WaitingRequests& known,
+                   Commands commands) {
+    const ModelRequest& request = *waiting.get<const ModelRequest>(entity);
+    const EntityCommands requester = commands.entity(entity);
+    const std::optional<ModelKey> key = ModelKey::of(request);
+    if (!key) {
+        if (!serve_custom(requester, request, install, cache, assets)) known.again.push_back(entity);
+    } else if (const auto* model = find_value(cache.ready, *key)) {
+        if (budget.admits(assets.shared, model->get())) {
+            answer_request(requester, assets, *model);
+        } else {
+            held.hold(*key, entity);
+        }
+    } else if (const std::string* error = find_value(cache.failed, *key)) {
+        requester.insert(ModelFailed{*error});
+    } else {
+        if (!cache.loading.contains(*key)) cache.loading.emplace(*key, start_load(install, request));
+        known.by_load[*key].push_back(entity);
+    }
 }
 
 void request_models(const Install* install, ModelCache& cache, ModelAssets assets, Waiting waiting,
@@ -155,30 +326,17 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
     const std::vector<ModelKey> finished = collect_finished_loads(cache);
     erase_if(cache.loading_custom, [&](const auto& load) { return !waiting.contains(load.first); });
 
-    int prepared = 0;
-    int spawned = 0;
-    for (const Entity entity : requests_to_serve(waiting, asking, finished, *known)) {
-        const ModelRequest& request = *waiting.get<const ModelRequest>(entity);
-        const EntityCommands requester = commands.entity(entity);
-        const std::optional<ModelKey> key = ModelKey::of(request);
-        if (!key) {
-            if (!serve_custom(requester, request, *install, cache, assets)) known->again.push_back(entity);
-        } else if (const auto* model = find_value(cache.ready, *key)) {
-            // Once the frame has spawned its share, the rest wait without being looked at more closely.
-            if (spawned < most_spawned_per_frame &&
-                (assets.shared.models.contains(model->get()) || prepared++ < most_prepared_per_frame)) {
-                ++spawned;
-                answer_request(requester, assets, *model);
-            } else {
-                known->again.push_back(entity);
-            }
-        } else if (const std::string* error = find_value(cache.failed, *key)) {
-            requester.insert(ModelFailed{*error});
+    const std::vector<Entity> serve = requests_to_serve(waiting, asking, finished, cache, *known);
+    FrameBudget budget;
+    HeldRequests held(*known, cache, waiting, budget);
+    for (auto next = serve.begin(); next != serve.end() || held.comes_before(std::nullopt);) {
+        if (held.comes_before(next == serve.end() ? std::nullopt : std::optional(*next))) {
+            held.serve_first(assets, commands);
         } else {
-            if (!cache.loading.contains(*key)) cache.loading.emplace(*key, start_load(*install, request));
-            known->by_load[*key].push_back(entity);
+            serve_request(*next++, *install, cache, assets, waiting, budget, held, *known, commands);
         }
     }
+    held.keep();
 }
 
 /// The models that nothing but the two caches holds.

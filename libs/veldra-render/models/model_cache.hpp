@@ -37,10 +37,14 @@ struct ModelCache {
     HashMap<Entity, Task<ModelResult>> loading_custom;
 };
 
-/// What the request system keeps from frame to frame: the requests that wait for a load, by its key, and those that
-/// are looked at again in the next frame (held back by the frame's budget, or waiting for a load of their own).
+/// What the request system keeps from frame to frame: the requests that wait for a load, by its key; those whose model
+/// is ready but that the frame's budget held back, by its key, each list in spawn order; and those that are looked at
+/// again in the next frame (waiting for a load of their own, or asking before the data were open).
 struct WaitingRequests {
     std::map<ModelKey, std::vector<Entity>> by_load;
+    std::map<ModelKey, std::vector<Entity>> held;
+    /// The key that each held request is kept under.
+    HashMap<Entity, ModelKey> held_under;
     std::vector<Entity> again;
 };
 

@@ -187,13 +187,61 @@ TEST_F(Models, TheLoadingTaskMakesTheMeshesAndSolidTrianglesThatTheMainThreadHan
 
 TEST_F(Models, CopiesOfAPreparedModelAlsoComeOnlySoManyAFrame) {
     const auto request = ModelRequest::m2(files.model("world/rock.m2", rising_box()));
+    const std::uint32_t other = files.model("world/other.m2", rising_box());
     spawn(request);
+    std::vector<Entity> copies;
+    copies.reserve(100);
     for (int i = 0; i < 100; ++i)
-        world.spawn(request);
+        copies.push_back(world.spawn(request));
     app.update();
     EXPECT_EQ(all<ModelSpawned>().size(), 1u + 64u);
-    app.update();
-    EXPECT_EQ(all<ModelSpawned>().size(), 101u);
+    for (std::size_t index = 0; index < copies.size(); ++index)
+        EXPECT_EQ(world.has<ModelSpawned>(copies[index]), index < 64) << "oldest first, at " << index;
+
+    // Of those held back, one goes and one asks for another model.
+    world.despawn(copies[70]);
+    world.insert(copies[80], ModelRequest::m2(other));
+    app.update(3);
+    EXPECT_EQ(all<ModelSpawned>().size(), 100u);
+    EXPECT_EQ(all<M2Model>().size(), 100u) << "each answered once";
+    EXPECT_EQ(animator(copies[80]).model, animator(spawn(ModelRequest::m2(other))).model);
+}
+
+TEST_F(Models, HeldBackRequestsTakeTheBudgetInTheOrderTheyCame) {
+    // Three rounds of requests for each of 60 models: each frame makes at most 24 and spawns at most 64.
+    constexpr int models = 60;
+    constexpr int rounds = 3;
+    std::vector<std::uint32_t> files_of;
+    files_of.reserve(models);
+    for (int model = 0; model < models; ++model)
+        files_of.push_back(files.model(fmt::format("world/{}.m2", model), rising_box()));
+    std::vector<std::vector<Entity>> requests(rounds);
+    for (auto& round : requests) {
+        for (const std::uint32_t file : files_of)
+            round.push_back(world.spawn(ModelRequest::m2(file)));
+    }
+    app.insert_resource(files.open());
+    for (int frame = 0; frame < 10 && all<ModelSpawned>().empty(); ++frame)
+        app.update();
+
+    // Whether a request is answered after each frame, from the first that answers any.
+    using Answered = bool (*)(int round, int model);
+    const std::array<Answered, 3> frames{
+        [](int round, int model) { return model < 16 || (model < 24 && round < 2); },
+        [](int round, int model) { return model < 24 || (round < 2 && model < 48) || (round == 2 && model < 32); },
+        [](int, int) { return true; },
+    };
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        if (frame > 0) app.update();
+        for (int round = 0; round < rounds; ++round) {
+            for (int model = 0; model < models; ++model) {
+                const Entity request = requests[static_cast<std::size_t>(round)][static_cast<std::size_t>(model)];
+                EXPECT_EQ(world.has<ModelSpawned>(request), frames[frame](round, model))
+                    << "frame " << frame << ", round " << round << ", model " << model;
+            }
+        }
+    }
+    EXPECT_EQ(all<M2Model>().size(), std::size_t{models * rounds});
 }
 
 TEST_F(Models, AnIdleModelIsForgottenWithItsAssetsAndLoadsAgain) {
