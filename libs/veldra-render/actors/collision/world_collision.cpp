@@ -527,6 +527,7 @@ void WorldCollision::file(const Body& body) {
         cell.stamp = change_count_;
         extent_ = {glm::min(extent_.min, key), glm::max(extent_.max, key)};
     }
+    count_filings(body, true);
 }
 
 void WorldCollision::unfile(const Body& body) {
@@ -537,6 +538,57 @@ void WorldCollision::unfile(const Body& body) {
                       [own = run.triangles.data()](const Run& filed) { return filed.triangles.data() == own; });
         cell.stamp = change_count_;
     }
+    count_filings(body, false);
+}
+
+void WorldCollision::count_filings(const Body& body, bool filed) {
+    // A body's runs mostly come a block at a time; a block is found again only where they leave it.
+    Block* block = nullptr;
+    IVec2 block_at(0);
+    for (const auto& [key, run] : body.runs) {
+        if (!block || block_of(key) != block_at) {
+            block_at = block_of(key);
+            block = &blocks_.edit(block_at);
+        }
+        const std::size_t slot = static_cast<std::size_t>(key.x & (block_side - 1)) * block_side +
+                                 static_cast<std::size_t>(key.y & (block_side - 1));
+        const auto count = static_cast<std::uint32_t>(run.triangles.size());
+        block->filings[slot] = filed ? block->filings[slot] + count : block->filings[slot] - count;
+    }
+}
+
+std::size_t WorldCollision::filings_under(const CellRect& cells) const {
+    const CellRect area = cells.intersection(extent_);
+    if (area.min.x > area.max.x || area.min.y > area.max.y) return 0;
+    const IVec2 first = block_of(area.min);
+    const IVec2 last = block_of(area.max);
+    std::size_t count = 0;
+    for (int x = first.x; x <= last.x; ++x) {
+        for (int y = first.y; y <= last.y; ++y) {
+            const Block* block = blocks_.find({x, y});
+            if (!block) continue;
+            // The part of the area in this block, in the block's own cells.
+            const IVec2 corner = IVec2(x, y) * block_side;
+            const IVec2 low = glm::max(area.min, corner) - corner;
+            const IVec2 high = glm::min(area.max, corner + (block_side - 1)) - corner;
+            for (int column = low.x; column <= high.x; ++column) {
+                const std::uint32_t* filings = &block->filings[static_cast<std::size_t>(column) * block_side];
+                for (int row = low.y; row <= high.y; ++row)
+                    count += filings[row];
+            }
+        }
+    }
+    return count;
+}
+
+std::size_t WorldCollision::filings_of(Entity entity, const CellRect& cells) const {
+    const auto* body = bodies_.find(entity);
+    if (!body) return 0;
+    std::size_t count = 0;
+    for (const auto& [key, run] : (*body)->runs) {
+        if (cells.contains(key)) count += run.triangles.size();
+    }
+    return count;
 }
 
 bool WorldCollision::move_in_place(Entity entity, std::span<const Triangle> triangles, const Mat4& to_world,
@@ -707,24 +759,14 @@ std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& 
 
 std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area,
                                   std::span<const Entity> leave_out) {
-    // A run points into the triangles of its collider, so it is known by the block in which its first one lies.
-    const std::less<const Triangle*> before;
-    std::vector<std::span<const Triangle>> left_out;
-    for (const Entity entity : leave_out) {
-        if (const std::span<const Triangle> own = collision.triangles_of(entity); !own.empty()) left_out.push_back(own);
-    }
-    std::ranges::sort(left_out, before, [](std::span<const Triangle> block) { return block.data(); });
-    const auto is_left_out = [&](const Triangle* triangle) {
-        const auto after = std::ranges::upper_bound(left_out, triangle, before,
-                                                    [](std::span<const Triangle> block) { return block.data(); });
-        return after != left_out.begin() && before(triangle, std::prev(after)->data() + std::prev(after)->size());
-    };
-    std::size_t count = 0;
-    collision.cells_under(area).for_each([&](IVec2 cell) {
-        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
-            if (run.triangles.empty() || !is_left_out(run.triangles.front())) count += run.triangles.size();
-        }
-    });
+    const CellRect cells = collision.cells_under(area);
+    std::vector<Entity> left_out(leave_out.begin(), leave_out.end());
+    std::ranges::sort(left_out);
+    const auto repeated = std::ranges::unique(left_out);
+    left_out.erase(repeated.begin(), repeated.end());
+    std::size_t count = collision.filings_under(cells);
+    for (const Entity entity : left_out)
+        count -= collision.filings_of(entity, cells);
     return count;
 }
 

@@ -5,6 +5,7 @@
 #include "veldra-render/actors/collision/triangle.hpp"
 #include "veldra-render/cell_rect.hpp"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     CellRect cells_under(const Rect& area) const { return cells_covering(area).intersection(extent_); }
     /// In the order of insertion.
     std::span<const Run> runs_in(IVec2 cell) const;
+    /// The triangles filed under `cells`, each counted once for every cell: what their runs hold.
+    std::size_t filings_under(const CellRect& cells) const;
+    /// Those of them that are the entity's.
+    std::size_t filings_of(Entity entity, const CellRect& cells) const;
 
 private:
     /// As `cell_of`, but multiplying by the reciprocal of the cell size, which is exact for a power of two: the same
@@ -91,6 +96,17 @@ private:
         std::uint64_t stamp = 0;
     };
 
+    /// The filings of a square of cells, by cell, kept beside the cells: an area's are summed by a look-up for each of
+    /// its blocks rather than for each cell, which a course's start area has tens of thousands of.
+    static constexpr int block_shift = 4;
+    static constexpr int block_side = 1 << block_shift;
+    struct Block {
+        std::array<std::uint32_t, std::size_t{block_side} * block_side> filings{};
+    };
+    static IVec2 block_of(IVec2 cell) { return {cell.x >> block_shift, cell.y >> block_shift}; }
+    /// Adds the body's runs to the filings of their cells, or takes them away.
+    void count_filings(const Body& body, bool filed);
+
     /// `insert` for a body of as many triangles that no snapshot shares, such as a moving platform: it rewrites the
     /// body instead of making a new one. False if it cannot.
     /// `model` holds the triangles while they are shared, or is null.
@@ -103,6 +119,7 @@ private:
     /// A body is written only while no snapshot holds it.
     SnapshotMap<Entity, std::shared_ptr<Body>> bodies_;
     SnapshotMap<IVec2, Cell, NeighbourhoodHash> cells_;
+    SnapshotMap<IVec2, Block> blocks_;
     CellRect extent_{IVec2(std::numeric_limits<int>::max()), IVec2(std::numeric_limits<int>::min())};
     std::size_t triangle_count_ = 0;
     std::uint64_t change_count_ = 0;

@@ -154,20 +154,45 @@ TEST(Collision, ASnapshotKeepsItsWorldAndStampsTellWhereItChanged) {
     EXPECT_FALSE(collision_ground_height(snapshot, 100, 0, 5, 10));
 }
 
-/// What a query can tell of the filing: each cell's runs in their order, with their bounds and triangles.
+/// What a query can tell of the filing: each cell's runs in their order, with their bounds and triangles, and how many
+/// triangles the area counts with the mover and without it.
 struct Filed {
     std::vector<std::tuple<IVec2, std::uint64_t, Aabb, std::vector<Triangle>>> runs;
     std::uint64_t change_count = 0;
     std::vector<Triangle> mover;
     Aabb mover_bounds;
+    std::size_t entries = 0;
+    std::size_t entries_without_mover = 0;
     bool operator==(const Filed&) const = default;
 };
 
+/// `collision_entry_count` as the runs of each cell tell it.
+std::size_t entries_by_cell(const WorldCollision& collision, const Rect& area, std::span<const Entity> leave_out = {}) {
+    const auto is_left_out = [&](const WorldCollision::Run& run) {
+        return std::ranges::any_of(leave_out, [&](Entity entity) {
+            const std::span<const Triangle> own = collision.triangles_of(entity);
+            const std::less<const Triangle*> before;
+            return !run.triangles.empty() && !before(run.triangles.front(), own.data()) &&
+                   before(run.triangles.front(), own.data() + own.size());
+        });
+    };
+    std::size_t count = 0;
+    collision.cells_under(area).for_each([&](IVec2 cell) {
+        for (const WorldCollision::Run& run : collision.runs_in(cell)) {
+            if (!is_left_out(run)) count += run.triangles.size();
+        }
+    });
+    return count;
+}
+
 Filed filed(const WorldCollision& collision, Entity mover) {
+    const Rect area{Vec2(-100), Vec2(100)};
     Filed seen{.change_count = collision.change_count(),
                .mover = std::vector(collision.triangles_of(mover).begin(), collision.triangles_of(mover).end()),
-               .mover_bounds = collision.bounds_of(mover)};
-    collision.cells_under({Vec2(-100), Vec2(100)}).for_each([&](IVec2 cell) {
+               .mover_bounds = collision.bounds_of(mover),
+               .entries = collision_entry_count(collision, area),
+               .entries_without_mover = collision_entry_count(collision, area, std::array{mover})};
+    collision.cells_under(area).for_each([&](IVec2 cell) {
         for (const WorldCollision::Run& run : collision.runs_in(cell)) {
             seen.runs.emplace_back(cell, collision.stamp_at(cell), run.bounds,
                                    std::vector<Triangle>(run.triangles.size()));
@@ -175,7 +200,42 @@ Filed filed(const WorldCollision& collision, Entity mover) {
                                    [](const Triangle* triangle) { return *triangle; });
         }
     });
+    EXPECT_EQ(seen.entries, entries_by_cell(collision, area));
+    EXPECT_EQ(seen.entries_without_mover, entries_by_cell(collision, area, std::array{mover}));
     return seen;
+}
+
+TEST(Collision, AnAreaCountsWhatTheRunsOfItsCellsHold) {
+    // Colliders strewn across many blocks of cells on both sides of the origin, some large, some entered anew, moved
+    // or taken out again.
+    Xorshift32 random{5};
+    const auto point = [&](float reach) {
+        return Vec3{random.signed_unit(), random.signed_unit(), random.signed_unit()} * reach;
+    };
+    WorldCollision collision;
+    for (std::uint32_t index = 0; index < 300; ++index) {
+        const Vec3 center = point(200);
+        const float size = index % 25 == 0 ? 60.0f : 3.0f;
+        std::vector<Triangle> triangles;
+        triangles.reserve(4);
+        for (int triangle = 0; triangle < 1 + static_cast<int>(index % 4); ++triangle)
+            triangles.push_back({center + point(size), center + point(size), center + point(size)});
+        collision.insert({index, 1}, triangles);
+        if (index % 7 == 0) collision.insert({index, 1}, triangles, Transform::from_xyz(30, 0, -50).matrix());
+    }
+    for (std::uint32_t index = 0; index < 300; index += 5)
+        collision.remove({index, 1});
+
+    const std::array<Entity, 5> leave_out{Entity{1, 1}, Entity{14, 1}, Entity{14, 1}, Entity{25, 1}, Entity{900, 1}};
+    const std::array areas{Rect{Vec2(-300), Vec2(300)},      Rect{Vec2(-64, -64), Vec2(-0.5f, 63.9f)},
+                           Rect{Vec2(-130, 5), Vec2(70, 9)}, Rect{Vec2(3, -200), Vec2(3.5f, 200)},
+                           Rect{Vec2(0), Vec2(0)},           Rect{Vec2(1000), Vec2(2000)}};
+    for (const Rect& area : areas) {
+        SCOPED_TRACE(&area - areas.data());
+        EXPECT_EQ(collision_entry_count(collision, area), entries_by_cell(collision, area));
+        EXPECT_EQ(collision_entry_count(collision, area, leave_out), entries_by_cell(collision, area, leave_out));
+    }
+    EXPECT_GT(entries_by_cell(collision, {Vec2(-300), Vec2(300)}), 500u);
 }
 
 TEST(Collision, AColliderMovedAgainIsFiledAsIfEnteredAnewAndSnapshotsKeepItsOldPlace) {
