@@ -39,6 +39,7 @@ void* Pool::add(std::uint32_t index, Tick tick) {
     const std::uint32_t block = index / block_size;
     if (block >= pages_.size()) {
         pages_.resize(block + 1);
+        present_.resize(block + 1);
         newest_by_block_.resize(block + 1);
         occupied_.resize(block / block_size + 1);
     }
@@ -47,6 +48,7 @@ void* Pool::add(std::uint32_t index, Tick tick) {
     if (!page) page = new (operator new(sizeof(Page) + block_size * type_.size, page_alignment)) Page();
 
     page->present |= block_bit(index);
+    present_[block] = page->present;
     page->added[index % block_size] = tick;
     occupied_[block / block_size] |= block_bit(block);
     ++size_;
@@ -59,7 +61,8 @@ void Pool::erase(std::uint32_t index) {
     const std::uint32_t block = index / block_size;
     if (type_.destroy) type_.destroy(value(index));
     pages_[block]->present &= ~block_bit(index);
-    if (pages_[block]->present == 0) occupied_[block / block_size] &= ~block_bit(block);
+    present_[block] = pages_[block]->present;
+    if (present_[block] == 0) occupied_[block / block_size] &= ~block_bit(block);
     --size_;
     note_membership(block);
 }

@@ -64,10 +64,7 @@ public:
     }
 
     Page* page(std::uint32_t block) const { return block < pages_.size() ? pages_[block] : nullptr; }
-    std::uint64_t present(std::uint32_t block) const {
-        const Page* found = page(block);
-        return found ? found->present : 0;
-    }
+    std::uint64_t present(std::uint32_t block) const { return block < present_.size() ? present_[block] : 0; }
     bool contains(std::uint32_t index) const { return (present(index / block_size) & block_bit(index)) != 0; }
     /// One bit for each block that holds any value.
     const std::vector<std::uint64_t>& occupied_blocks() const { return occupied_; }
@@ -99,6 +96,8 @@ private:
     Memberships& memberships_;
     std::uint32_t membership_slot_;
     std::vector<Page*> pages_;
+    /// Each page's `present`, side by side, for the look-ups of membership, which need nothing else of a page.
+    std::vector<std::uint64_t> present_;
     std::vector<Tick> newest_by_block_;
     std::vector<std::uint64_t> occupied_;
     std::size_t size_ = 0;
@@ -118,9 +117,11 @@ public:
     Entity create();
     void destroy(Entity entity);
 
-    bool contains(Entity entity) const {
-        return entity.index < records_.size() && records_[entity.index].generation == entity.generation &&
-               alive_.contains(entity.index);
+    bool contains(Entity entity) const { return is_current(entity) && alive_.contains(entity.index); }
+    /// Whether no entity took the index after this one. A pool holds only living entities, so that this and its
+    /// component in a pool tell that it lives.
+    bool is_current(Entity entity) const {
+        return entity.index < records_.size() && records_[entity.index].generation == entity.generation;
     }
     Entity at(std::uint32_t index) const { return {index, records_[index].generation}; }
     std::uint64_t spawn_number(std::uint32_t index) const { return records_[index].spawn_number; }

@@ -262,7 +262,8 @@ BlockMatch QueryState::open_next(std::uint32_t block) const {
 }
 
 bool QueryState::matches(Entity entity) const {
-    if (!entities_.contains(entity)) return false;
+    // Every query asks one pool at least, which settles that the entity lives.
+    if (!entities_.is_current(entity)) return false;
     const std::uint32_t block = entity.index / block_size;
     // Most queries only ask for components and filter nothing: the pages alone decide.
     if (filters_.empty() && excluded_.empty()) {

@@ -241,6 +241,13 @@ TEST(Query, LooksUpSingleEntities) {
     EXPECT_EQ(labelled.get<Health>(newer)->points, 2);
     auto [flies, health, label] = *labelled.get(newer);
     EXPECT_FALSE(flies);
+
+    // Its index still free, a handle of an entity that is gone matches nothing.
+    const Entity gone = world.spawn(Health{3});
+    world.despawn(gone);
+    EXPECT_FALSE(world.query<Entity>().contains(gone));
+    EXPECT_FALSE(world.query<const Health>().contains(gone));
+    EXPECT_FALSE((world.query<Entity, Without<Flying>>().get(gone)));
 }
 
 TEST(Changes, AreMarkedByWriteAccessOrByARealWrite) {
