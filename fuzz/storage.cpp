@@ -10,6 +10,7 @@
 #include "veldra-casc/encoding/parser.hpp"
 #include "veldra-casc/listfile.hpp"
 #include "veldra-casc/locale.hpp"
+#include "veldra-casc/piece_reader.hpp"
 #include "veldra-casc/repair/archive_group.hpp"
 #include "veldra-casc/root/parser.hpp"
 #include "veldra-casc/settings.hpp"
@@ -18,6 +19,8 @@
 #include "veldra-cdn/remote_config.hpp"
 #include "veldra-cdn/source.hpp"
 #include "veldra-community/definitions.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,15 @@ void read_blte(Input bytes) {
     static const KeyStore keys{{encryption_key.name, encryption_key.value}};
     (void)decode_blte(bytes, &keys, Decoding::Lenient);
     (void)check_entry_header(bytes, sample_key);
+    const auto read = [bytes](std::uint64_t offset, std::size_t count) -> CascResult<Bytes> {
+        const ByteView piece = ByteView(bytes).subspan(offset, count);
+        return Bytes(piece.begin(), piece.end());
+    };
+    if (auto stream = ChunkStream::open(read, bytes.size(), &keys, Decoding::Lenient)) {
+        auto piece = stream->next();
+        while (piece && *piece)
+            piece = stream->next();
+    }
 }
 
 Seeds blte_seeds() {
@@ -45,8 +57,22 @@ Seeds blte_seeds() {
     return seeds;
 }
 
+/// So few that nearly every read straddles two pieces.
+constexpr std::size_t piece_size = 7;
+
+PieceReader in_pieces(Input bytes) {
+    return PieceReader([bytes, offset = std::size_t{0}]() mutable -> CascResult<std::optional<Bytes>> {
+        if (offset == bytes.size()) return std::nullopt;
+        const Input piece = bytes.subspan(offset, std::min(piece_size, bytes.size() - offset));
+        offset += piece.size();
+        return Bytes(piece.begin(), piece.end());
+    });
+}
+
 void read_root(Input bytes) {
     if (const auto root = RootIndex::parse(bytes)) (void)root->entries_for(1, 0);
+    PieceReader pieces = in_pieces(bytes);
+    (void)RootIndex::parse(pieces, bytes.size());
 }
 
 Seeds root_seeds() {
@@ -58,6 +84,8 @@ Seeds root_seeds() {
 
 void read_encoding(Input bytes) {
     if (const auto table = EncodingTable::parse(bytes)) (void)table->get(sample_key);
+    PieceReader pieces = in_pieces(bytes);
+    (void)EncodingTable::parse(pieces, bytes.size());
 }
 
 void read_index(Input bytes) {

@@ -3,9 +3,11 @@
 #include "veldra-base/text.hpp"
 #include "veldra-base/try.hpp"
 #include "veldra-base/value_text.hpp"
+#include "veldra-casc/blte/decoder.hpp"
 #include "veldra-casc/casc.hpp"
 #include "veldra-casc/casc_state.hpp"
 #include "veldra-casc/locale.hpp"
+#include "veldra-casc/piece_reader.hpp"
 
 #include <algorithm>
 
@@ -107,14 +109,50 @@ CascResult<void> CascStorage::State::load_index() {
     return {};
 }
 
+template <class Table>
+CascResult<Table> CascStorage::State::read_table(std::string_view name, const FileRequest& request,
+                                                 ParseTable<Table> parse, const Stopwatch& watch) const {
+    std::size_t decoded = 0;
+    if (auto streamed = stream_table(request, parse, decoded)) {
+        logger.debug("{}: read + decoded {} bytes ({})", name, decoded, elapsed(watch));
+        return *std::move(streamed);
+    }
+    VELDRA_TRY(const auto file, read_table_file(request));
+    logger.debug("{}: read + decoded {} bytes ({})", name, file.bytes.size(), elapsed(watch));
+    PieceReader reader(file.bytes);
+    return parse(reader, file.bytes.size());
+}
+
+/// Reads the installed copy as its chunks are decoded, so that neither the stored table nor its decoded bytes are ever
+/// whole beside what is made of them: they are the largest things that opening reads. Nothing when the copy cannot be
+/// read so; reading the table whole then tells why, and may repair it.
+template <class Table>
+std::optional<Table> CascStorage::State::stream_table(const FileRequest& request, ParseTable<Table> parse,
+                                                      std::size_t& decoded) const {
+    const auto copy = local->named_copy(request.encoded_key);
+    if (!copy) return std::nullopt;
+    const auto read = [&](std::uint64_t offset, std::size_t count) {
+        return local->read_archive(copy->archive, copy->offset + offset, static_cast<std::uint32_t>(count));
+    };
+    auto stream = ChunkStream::open(read, copy->size, &keys, request.decoding);
+    if (!stream) return std::nullopt;
+    PieceReader reader([&] {
+        auto piece = stream->next();
+        if (piece && *piece) decoded += (*piece)->size();
+        return piece;
+    });
+    auto table = parse(reader, stream->declared_size());
+    if (!table) return std::nullopt;
+    return *std::move(table);
+}
+
 CascResult<void> CascStorage::State::load_encoding() {
     const Stopwatch watch;
     VELDRA_TRY(const auto encoded_key, parse_key(build_config.encoding.encoded_key));
     VELDRA_TRY(const auto content_key, parse_key(build_config.encoding.content_key));
 
-    VELDRA_TRY(const auto file, read_table_file({encoded_key, content_key}));
-    logger.debug("encoding: read + decoded {} bytes ({})", file.bytes.size(), elapsed(watch));
-    VELDRA_TRY(encoding, EncodingTable::parse(file.bytes));
+    VELDRA_TRY(encoding,
+               read_table<EncodingTable>("encoding", {encoded_key, content_key}, &EncodingTable::parse, watch));
     logger.debug("encoding: {} entries ({})", encoding.size(), elapsed(watch));
     return {};
 }
@@ -125,9 +163,7 @@ CascResult<void> CascStorage::State::load_root() {
     const EncodingEntry* entry = encoding.get(content_key);
     if (!entry) return std::unexpected(CascError::key_not_found("root CKey", build_config.root));
 
-    VELDRA_TRY(const auto file, read_table_file({entry->encoded_key, content_key}));
-    logger.debug("root: read + decoded {} bytes ({})", file.bytes.size(), elapsed(watch));
-    VELDRA_TRY(root, RootIndex::parse(file.bytes));
+    VELDRA_TRY(root, read_table<RootIndex>("root", {entry->encoded_key, content_key}, &RootIndex::parse, watch));
     logger.debug("root: {}, {} entries ({})", name_of(root.format()), root.entry_count(), elapsed(watch));
     return {};
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "veldra-base/clock.hpp"
 #include "veldra-casc/casc.hpp"
 #include "veldra-casc/encoding/parser.hpp"
+#include "veldra-casc/piece_reader.hpp"
 #include "veldra-casc/repair/repair.hpp"
 #include "veldra-casc/storage/local.hpp"
 #include "veldra-casc/usage_recorder.hpp"
+
+#include <optional>
+#include <string_view>
 
 namespace veldra::casc {
 
@@ -37,6 +42,18 @@ struct CascStorage::State {
     CascResult<void> load_encoding();
     CascResult<void> load_root();
     [[nodiscard]] CascResult<Decoded> read_table_file(const FileRequest& request) const;
+
+    /// Makes one of the build's own tables from its bytes as they arrive, given about how many there are.
+    template <class Table>
+    using ParseTable = CascResult<Table> (*)(PieceReader&, std::size_t);
+    template <class Table>
+    /// Logs the bytes read and decoded for it under `name`, timed from `watch`.
+    [[nodiscard]] CascResult<Table> read_table(std::string_view name, const FileRequest& request,
+                                               ParseTable<Table> parse, const Stopwatch& watch) const;
+    /// `decoded` counts the bytes decoded on the way.
+    template <class Table>
+    [[nodiscard]] std::optional<Table> stream_table(const FileRequest& request, ParseTable<Table> parse,
+                                                    std::size_t& decoded) const;
 
     // The ways to one variant of a file.
     [[nodiscard]] bool is_present(const Key& encoded_key) const;

@@ -14,6 +14,8 @@ namespace veldra::casc {
 namespace {
 
 constexpr std::uint8_t chunk_table_format = 0x0F;
+/// The magic and the header's size come first.
+constexpr std::size_t table_start = 8;
 constexpr std::size_t chunk_record_size = 24;
 constexpr std::size_t chunk_digest_size = 16;
 
@@ -24,10 +26,7 @@ constexpr std::size_t max_lz4_ratio = 255;
 /// The first guess at a zlib frame's content when no chunk table gives its size.
 constexpr std::size_t usual_deflate_ratio = 4;
 
-struct Chunk {
-    std::uint32_t encoded_size;
-    std::uint32_t decoded_size;
-};
+using Chunk = ChunkSizes;
 
 /// Where a frame stands in its file.
 struct FramePlace {
@@ -58,10 +57,19 @@ CascResult<std::vector<Chunk>> read_chunk_table(ByteReader& reader) {
     return chunks;
 }
 
+/// What the chunk table declares, or 0 when more than the container could hold.
+std::size_t believable_size(std::span<const Chunk> table, std::size_t encoded_size) {
+    std::size_t declared = 0;
+    for (const Chunk& chunk : table)
+        declared += chunk.decoded_size;
+    return declared <= std::min(encoded_size * max_deflate_ratio, max_decoded_size) ? declared : 0;
+}
+
 /// Decodes frames of any nesting straight into the one buffer of their file.
 class FileDecoder {
 public:
-    explicit FileDecoder(const KeyStore* keys) : keys_(keys) {}
+    /// Decodes to at most `limit` bytes.
+    explicit FileDecoder(const KeyStore* keys, std::size_t limit = max_decoded_size) : keys_(keys), limit_(limit) {}
 
     CascResult<void> container(ByteView bytes, Decoding decoding, int depth) {
         ByteReader reader(bytes);
@@ -90,30 +98,31 @@ public:
         }
     }
 
+    /// Chunk `index` of a container, whose table gives it these sizes.
+    CascResult<void> chunk(ByteView bytes, std::uint32_t index, const Chunk& sizes, Decoding decoding, int depth) {
+        const std::size_t start = output_.size();
+        auto decoded = frame(bytes, {index, sizes.decoded_size, depth});
+        if (!decoded && decoding == Decoding::Lenient &&
+            decoded.error().kind() == CascError::Kind::EncryptionKeyMissing) {
+            decoded = zero_fill(start, sizes);
+        }
+        return decoded;
+    }
+
     Decoded finish() { return {std::move(output_), skipped_}; }
 
 private:
-    [[nodiscard]] std::size_t room() const { return max_decoded_size - output_.size(); }
+    [[nodiscard]] std::size_t room() const { return limit_ - output_.size(); }
 
     void reserve_for(std::span<const Chunk> table, std::size_t encoded_size) {
-        std::size_t declared = 0;
-        for (const Chunk& chunk : table)
-            declared += chunk.decoded_size;
-        if (declared <= std::min(encoded_size * max_deflate_ratio, room())) output_.reserve(declared);
+        output_.reserve(believable_size(table, encoded_size));
     }
 
     CascResult<void> chunks(std::span<const Chunk> table, ByteReader data, Decoding decoding, int depth) {
         for (std::uint32_t index = 0; index < table.size(); ++index) {
-            const Chunk& chunk = table[index];
-            const ByteView bytes = data.bytes(chunk.encoded_size);
+            const ByteView bytes = data.bytes(table[index].encoded_size);
             if (data.failed()) return malformed("BLTE block data truncated");
-            const std::size_t start = output_.size();
-            auto decoded = frame(bytes, {index, chunk.decoded_size, depth});
-            if (!decoded && decoding == Decoding::Lenient &&
-                decoded.error().kind() == CascError::Kind::EncryptionKeyMissing) {
-                decoded = zero_fill(start, chunk);
-            }
-            if (!decoded) return decoded;
+            VELDRA_CHECK(chunk(bytes, index, table[index], decoding, depth));
         }
         return {};
     }
@@ -190,6 +199,7 @@ private:
     }
 
     const KeyStore* keys_;
+    std::size_t limit_;
     Bytes output_;
     std::uint32_t skipped_ = 0;
 };
@@ -206,6 +216,54 @@ CascResult<Bytes> decode_frame(ByteView frame, const KeyStore* keys, std::uint32
     FileDecoder decoder(keys);
     VELDRA_CHECK(decoder.frame(frame, {block_index}));
     return decoder.finish().bytes;
+}
+
+CascResult<ChunkStream> ChunkStream::open(Read read, std::uint64_t size, const KeyStore* keys, Decoding decoding) {
+    ChunkStream stream(std::move(read), size, keys, decoding);
+    VELDRA_TRY(const Bytes start, stream.read_(0, std::min<std::uint64_t>(size, table_start + 4)));
+    ByteReader reader(start);
+    const std::string_view magic = reader.text(4);
+    const std::uint32_t header_size = reader.u32_be();
+    if (reader.failed()) return malformed("BLTE data too short");
+    if (magic != "BLTE") return std::unexpected(CascError::invalid_magic("BLTE", lossy_utf8(magic)));
+    if (header_size == 0) {
+        stream.whole_frame_ = true;
+        return stream;
+    }
+    // The table follows the first eight bytes, and the chunks follow the size that the header gives.
+    reader.skip(1);
+    const std::uint32_t count = reader.u24_be();
+    Bytes header;
+    if (!reader.failed()) {
+        VELDRA_TRY(header, stream.read_(0, std::min<std::uint64_t>(size, table_start + 4 + count * chunk_record_size)));
+    }
+    ByteReader table(reader.failed() ? start : header, table_start);
+    VELDRA_TRY(stream.chunks_, read_chunk_table(table));
+    stream.offset_ = header_size;
+    stream.declared_size_ = believable_size(stream.chunks_, size);
+    return stream;
+}
+
+CascResult<std::optional<Bytes>> ChunkStream::next() {
+    if (whole_frame_) {
+        if (next_chunk_ > 0) return std::nullopt;
+        ++next_chunk_;
+        VELDRA_TRY(const Bytes frame, read_(table_start, size_ - table_start));
+        FileDecoder decoder(keys_);
+        VELDRA_CHECK(decoder.frame(frame, {}));
+        return decoder.finish().bytes;
+    }
+    if (next_chunk_ == chunks_.size()) return std::nullopt;
+    const Chunk& sizes = chunks_[next_chunk_];
+    if (offset_ > size_ || size_ - offset_ < sizes.encoded_size) return malformed("BLTE block data truncated");
+    VELDRA_TRY(const Bytes bytes, read_(offset_, sizes.encoded_size));
+    FileDecoder decoder(keys_, max_decoded_size - decoded_);
+    VELDRA_CHECK(decoder.chunk(bytes, next_chunk_, sizes, decoding_, 0));
+    offset_ += sizes.encoded_size;
+    ++next_chunk_;
+    Bytes content = decoder.finish().bytes;
+    decoded_ += content.size();
+    return content;
 }
 
 bool matches_content_key(const Decoded& decoded, const Key& content_key) {

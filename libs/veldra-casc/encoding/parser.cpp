@@ -17,8 +17,9 @@ constexpr std::size_t smallest_entry_size = 1 + file_size_width + 2 * sizeof(Key
 constexpr std::size_t page_table_entry_size = 2 * sizeof(Key);
 constexpr std::uint64_t max_file_size = (std::uint64_t{1} << 56) - 1;
 
-CascResult<EncodingHeader> read_header(ByteReader& reader) {
-    if (!reader.has(header_size)) return malformed("encoding data too short for header");
+CascResult<EncodingHeader> read_header(PieceReader& file) {
+    ByteReader reader(file.bytes(header_size));
+    if (file.failed()) return malformed("encoding data too short for header");
     if (const ByteView magic = reader.bytes(2); text_of(magic) != "EN") {
         return std::unexpected(CascError::invalid_magic("EN", fmt::format("{:02X}{:02X}", magic[0], magic[1])));
     }
@@ -55,7 +56,11 @@ void read_page(ByteReader page, std::vector<EncodingEntry>& entries) {
 } // namespace
 
 CascResult<EncodingTable> EncodingTable::parse(ByteView bytes) {
-    ByteReader reader(bytes);
+    PieceReader reader(bytes);
+    return parse(reader, bytes.size());
+}
+
+CascResult<EncodingTable> EncodingTable::parse(PieceReader& reader, std::size_t size_hint) {
     VELDRA_TRY(const auto header, read_header(reader));
 
     EncodingTable table;
@@ -65,10 +70,13 @@ CascResult<EncodingTable> EncodingTable::parse(ByteView bytes) {
 
     const std::size_t page_size = header.content_page_kib * std::size_t{1024};
     reader.skip(header.spec_block_size + page_count * page_table_entry_size);
-    if (!reader.has(page_count, page_size)) return malformed("encoding data truncated in CEKey pages");
-    table.entries_.reserve(page_count * (page_size / smallest_entry_size));
-    for (std::size_t page = 0; page < page_count; ++page)
-        read_page(ByteReader(reader.bytes(page_size)), table.entries_);
+    // What is reserved beyond the entries is never written, so it never becomes resident.
+    table.entries_.reserve(std::min(page_count * (page_size / smallest_entry_size), size_hint / smallest_entry_size));
+    for (std::size_t page = 0; page < page_count; ++page) {
+        const ByteView bytes = reader.bytes(page_size);
+        if (reader.failed()) return malformed("encoding data truncated in CEKey pages");
+        read_page(ByteReader(bytes), table.entries_);
+    }
     table.sort_entries();
     return table;
 }

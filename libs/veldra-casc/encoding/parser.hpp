@@ -3,6 +3,7 @@
 #include "veldra-base/bytes.hpp"
 #include "veldra-casc/error.hpp"
 #include "veldra-casc/key.hpp"
+#include "veldra-casc/piece_reader.hpp"
 #include "veldra-casc/remote_source.hpp"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ class EncodingTable {
 public:
     /// Of two entries with one content key the later counts, here and in `from_files`.
     static CascResult<EncodingTable> parse(ByteView bytes);
+    /// As the bytes arrive. `size_hint` is about the file's size, which sizes the table. Only the pages of content
+    /// keys are read, so what follows them is never asked for.
+    static CascResult<EncodingTable> parse(PieceReader& reader, std::size_t size_hint);
     static EncodingTable from_files(std::span<const FileEntry> files);
 
     /// Null when the build has no such content.

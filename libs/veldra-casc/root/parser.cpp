@@ -18,33 +18,31 @@ struct Layout {
     std::size_t first_block;
 };
 
-/// A block's header, and its three arrays where they lie in the file.
-struct BlockView {
+struct BlockHeader {
     std::uint32_t count = 0;
     std::uint32_t content_flags = 0;
     std::uint32_t locale_flags = 0;
-    ByteView deltas;
-    ByteView content_keys;
-    ByteView name_hashes;
 };
 
-CascResult<Layout> detect_layout(ByteView bytes) {
-    if (bytes.empty()) return malformed("root file is empty");
-    ByteReader reader(bytes);
-    const std::string_view magic = reader.text(4);
+CascResult<Layout> detect_layout(PieceReader& reader) {
+    // No header is longer, so this much tells whether the file holds all of it.
+    const ByteView start = reader.peek(max_header_size);
+    if (start.empty()) return malformed("root file is empty");
+    ByteReader header(start);
+    const std::string_view magic = header.text(4);
     if (magic != "MFST" && magic != "TSFM") return Layout{RootFormat::Legacy, 0};
-    const std::uint32_t header_size = reader.u32();
-    const std::uint32_t version = reader.u32();
-    if (reader.failed()) return malformed("MFST header too short");
-    if (header_size < min_header_size || header_size > max_header_size || header_size > bytes.size()) {
+    const std::uint32_t header_size = header.u32();
+    const std::uint32_t version = header.u32();
+    if (header.failed()) return malformed("MFST header too short");
+    if (header_size < min_header_size || header_size > max_header_size || header_size > start.size()) {
         return Layout{RootFormat::MfstV1, min_header_size};
     }
     if (version != 1 && version != 2) return std::unexpected(CascError::unsupported_version(version));
     return Layout{version == 1 ? RootFormat::MfstV1 : RootFormat::MfstV2, header_size};
 }
 
-CascResult<BlockView> read_block(ByteReader& reader, RootFormat format) {
-    BlockView block;
+CascResult<BlockHeader> read_block_header(PieceReader& reader, RootFormat format) {
+    BlockHeader block;
     block.count = reader.u32();
     if (format == RootFormat::MfstV2) {
         block.locale_flags = reader.u32();
@@ -56,14 +54,6 @@ CascResult<BlockView> read_block(ByteReader& reader, RootFormat format) {
         block.content_flags = reader.u32();
         block.locale_flags = reader.u32();
         if (reader.failed()) return malformed("root block header v1: not enough data");
-    }
-    block.deltas = reader.bytes(block.count * sizeof(std::uint32_t));
-    if (reader.failed()) return malformed("root block: not enough data for FileDataID deltas");
-    block.content_keys = reader.bytes(block.count * sizeof(Key));
-    if (reader.failed()) return malformed("root block: not enough data for content keys");
-    if ((block.content_flags & content_flag::no_name_hash) == 0) {
-        block.name_hashes = reader.bytes(block.count * sizeof(std::uint64_t));
-        if (reader.failed()) return malformed("root block: not enough data for name hashes");
     }
     return block;
 }
@@ -87,33 +77,51 @@ std::string_view name_of(RootFormat format) {
 }
 
 CascResult<RootIndex> RootIndex::parse(ByteView bytes) {
-    VELDRA_TRY(const auto layout, detect_layout(bytes));
+    PieceReader reader(bytes);
+    return parse(reader, bytes.size());
+}
 
-    std::vector<BlockView> blocks;
-    std::size_t record_count = 0;
-    for (ByteReader reader(bytes, layout.first_block); !reader.at_end();) {
-        VELDRA_TRY(const auto block, read_block(reader, layout.format));
-        if (block.count > 0) blocks.push_back(block);
-        record_count += block.count;
-    }
-
+CascResult<RootIndex> RootIndex::parse(PieceReader& reader, std::size_t size_hint) {
+    VELDRA_TRY(const auto layout, detect_layout(reader));
+    reader.skip(layout.first_block);
     RootIndex index;
     index.format_ = layout.format;
-    index.records_.reserve(record_count);
-    for (const BlockView& block : blocks) {
-        index.blocks_.push_back(
-            {index.next_position(), block.content_flags, block.locale_flags, !block.name_hashes.empty()});
-        ByteReader deltas(block.deltas);
-        ByteReader content_keys(block.content_keys);
-        ByteReader name_hashes(block.name_hashes);
-        for (std::uint32_t next_id = 0; !deltas.at_end();) {
-            const std::uint32_t file_id = next_id + deltas.u32();
-            index.records_.push_back({content_keys.read<Key>(), name_hashes.u64(), file_id, index.next_position()});
-            next_id = file_id + 1;
-        }
+    // No record takes less of the file than its delta and content key. What is reserved beyond the records is never
+    // written, so it never becomes resident.
+    index.records_.reserve(size_hint / (sizeof(std::uint32_t) + sizeof(Key)));
+    while (!reader.at_end()) {
+        VELDRA_TRY(const auto block, read_block_header(reader, layout.format));
+        VELDRA_CHECK(index.read_block(reader, block.count, block.content_flags, block.locale_flags));
     }
     index.sort_records();
     return index;
+}
+
+CascResult<void> RootIndex::read_block(PieceReader& reader, std::uint32_t count, std::uint32_t content_flags,
+                                       std::uint32_t locale_flags) {
+    // The block's FileDataID deltas come first, then its content keys, then the hashes of its names unless it says
+    // it has none.
+    const std::uint32_t first = next_position();
+    for (std::uint32_t next_id = 0; next_position() - first < count;) {
+        const std::uint32_t file_id = next_id + reader.u32();
+        if (reader.failed()) return malformed("root block: not enough data for FileDataID deltas");
+        records_.push_back({{}, 0, file_id, next_position()});
+        next_id = file_id + 1;
+    }
+    const std::span block_records = std::span(records_).subspan(first);
+    for (Record& record : block_records) {
+        record.content_key = reader.read<Key>();
+        if (reader.failed()) return malformed("root block: not enough data for content keys");
+    }
+    const bool has_name_hashes = (content_flags & content_flag::no_name_hash) == 0;
+    if (has_name_hashes) {
+        for (Record& record : block_records) {
+            record.name_hash = reader.read<std::uint64_t>();
+            if (reader.failed()) return malformed("root block: not enough data for name hashes");
+        }
+    }
+    if (count > 0) blocks_.push_back({first, content_flags, locale_flags, has_name_hashes});
+    return {};
 }
 
 RootIndex RootIndex::from_files(std::span<const FileEntry> files) {

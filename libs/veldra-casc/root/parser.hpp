@@ -3,6 +3,7 @@
 #include "veldra-base/bytes.hpp"
 #include "veldra-casc/error.hpp"
 #include "veldra-casc/key.hpp"
+#include "veldra-casc/piece_reader.hpp"
 #include "veldra-casc/remote_source.hpp"
 
 #include <cstdint>
@@ -41,6 +42,8 @@ struct RootEntry {
 class RootIndex {
 public:
     static CascResult<RootIndex> parse(ByteView bytes);
+    /// As the bytes arrive. `size_hint` is about the file's size, which sizes the table.
+    static CascResult<RootIndex> parse(PieceReader& reader, std::size_t size_hint);
 
     /// A table in which each of `files` serves every locale.
     static RootIndex from_files(std::span<const FileEntry> files);
@@ -70,6 +73,8 @@ private:
 
     [[nodiscard]] std::uint32_t next_position() const { return static_cast<std::uint32_t>(records_.size()); }
     [[nodiscard]] const Block& block_of(const Record& record) const;
+    CascResult<void> read_block(PieceReader& reader, std::uint32_t count, std::uint32_t content_flags,
+                                std::uint32_t locale_flags);
     void sort_records();
 
     std::vector<Block> blocks_;

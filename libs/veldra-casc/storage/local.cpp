@@ -91,6 +91,24 @@ CascResult<Decoded> LocalStorage::read(const FileRequest& request, const KeyStor
     return std::move(*outcome);
 }
 
+std::optional<IndexEntry> LocalStorage::named_copy(const Key& encoded_key) const {
+    const auto local = current();
+    for (const IndexEntry& copy : local->index.locations(encoded_key)) {
+        if (copy.size < DataHeader::stored_size) continue;
+        const auto header = local->archives.read(copy.archive, copy.offset, DataHeader::stored_size);
+        if (!header || check_entry_header(*header, encoded_key).kind != EntryCheck::Kind::Named) continue;
+        return IndexEntry{.offset = copy.offset + DataHeader::stored_size,
+                          .archive = copy.archive,
+                          .size = copy.size - static_cast<std::uint32_t>(DataHeader::stored_size),
+                          .key = copy.key};
+    }
+    return std::nullopt;
+}
+
+CascResult<Bytes> LocalStorage::read_archive(std::uint32_t archive, std::uint64_t offset, std::uint32_t size) const {
+    return current()->archives.read(archive, offset, size);
+}
+
 bool LocalStorage::reload_indices() const {
     if (!claim_reload()) return false;
     auto read = read_indices(data_dir_);

@@ -39,6 +39,12 @@ public:
     /// `KeyNotFound` means that the installation lacks the file, `InstallChanging` that it has lost it.
     [[nodiscard]] CascResult<Decoded> read(const FileRequest& request, const KeyStore& keys) const;
 
+    /// Where the content of the first copy whose header names the file lies, so that it can be read in pieces.
+    /// Nothing when no copy says so.
+    [[nodiscard]] std::optional<IndexEntry> named_copy(const Key& encoded_key) const;
+    /// Exactly `size` bytes of an archive.
+    [[nodiscard]] CascResult<Bytes> read_archive(std::uint32_t archive, std::uint64_t offset, std::uint32_t size) const;
+
     /// Reads the folder anew, at most once in 20 seconds. True when a new index is in place.
     bool reload_indices() const;
 

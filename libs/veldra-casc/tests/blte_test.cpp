@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace veldra::casc {
 namespace {
 
@@ -16,6 +18,29 @@ const KeyStore keys{{known.name, known.value}};
 
 BlteChunk plain_chunk(std::string_view text) {
     return {write_blte_frame(bytes_of(text), BlteMode::Plain), text.size()};
+}
+
+struct Streamed {
+    std::string outcome;
+    std::size_t longest_read = 0;
+};
+
+/// Decodes through a `ChunkStream`: the content or else the error, and the most that was read at once.
+Streamed streamed(ByteView container, Decoding decoding) {
+    Streamed result;
+    const auto read = [&](std::uint64_t offset, std::size_t count) -> CascResult<Bytes> {
+        result.longest_read = std::max(result.longest_read, count);
+        const ByteView bytes = container.subspan(offset, count);
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    auto stream = ChunkStream::open(read, container.size(), &keys, decoding);
+    if (!stream) return {stream.error().message()};
+    for (;;) {
+        auto piece = stream->next();
+        if (!piece) return {piece.error().message()};
+        if (!*piece) return result;
+        result.outcome += text_of(**piece);
+    }
 }
 
 // Set 1, vector 0 of the cipher's published 128-bit test vectors: the first and the last 64 of 512 bytes.
@@ -68,8 +93,10 @@ TEST(Blte, DecodesHandWrittenContainers) {
         {"424c5445 00000000 45 08 010000000000ab00 04 00000000 41",
          "Invalid format: ARC4-encrypted BLTE blocks are not supported"},
     };
-    for (const auto& [digits, expected] : cases)
+    for (const auto& [digits, expected] : cases) {
         EXPECT_EQ(outcome(decode_blte(hex(digits), &keys, Decoding::Strict)), expected) << digits;
+        EXPECT_EQ(streamed(hex(digits), Decoding::Strict).outcome, expected) << digits;
+    }
     EXPECT_THAT(outcome(decode_frame(hex("5a 789c4b4c4a0600024d0128"), &keys, 0)),
                 HasSubstr("Decompression failed: zlib: "));
 }
@@ -82,6 +109,12 @@ TEST(Blte, ReadsBackEveryStyle) {
         for (const BlteStyle style : {BlteStyle{mode, 0}, BlteStyle{mode, 70'000}, BlteStyle{mode, 70'000, known}}) {
             const Bytes encoded = write_blte(bytes_of(content), style);
             EXPECT_TRUE(outcome(decode_blte(encoded, &keys, Decoding::Strict)) == content) << static_cast<char>(mode);
+            const Streamed chunk_by_chunk = streamed(encoded, Decoding::Strict);
+            EXPECT_TRUE(chunk_by_chunk.outcome == content) << static_cast<char>(mode);
+            // Never the whole container at once.
+            if (style.chunk_size != 0) {
+                EXPECT_LT(chunk_by_chunk.longest_read, encoded.size() / 2);
+            }
         }
     }
 }
@@ -97,9 +130,12 @@ TEST(Blte, LenientDecodingZeroFillsOnlyWhatLacksAKey) {
     EXPECT_EQ(outcome(lenient), "a" + std::string(10, '\0') + "b");
     EXPECT_EQ(lenient.value().skipped, 2u);
     EXPECT_EQ(outcome(decode_blte(file, &keys, Decoding::Strict)), "Encryption key missing: 0x00CD000000000002");
+    EXPECT_EQ(streamed(file, Decoding::Lenient).outcome, outcome(lenient));
+    EXPECT_EQ(streamed(file, Decoding::Strict).outcome, "Encryption key missing: 0x00CD000000000002");
 
     const Bytes greedy = write_blte_container(std::vector{BlteChunk{secret, 500 << 20}});
     EXPECT_EQ(error_of(decode_blte(greedy, &keys, Decoding::Lenient)), "Invalid format: BLTE content too large");
+    EXPECT_EQ(streamed(greedy, Decoding::Lenient).outcome, "Invalid format: BLTE content too large");
 }
 
 TEST(Blte, RefusesEndlessNesting) {

@@ -5,12 +5,15 @@
 #include "veldra-casc/encoding/parser.hpp"
 #include "veldra-casc/listfile.hpp"
 #include "veldra-casc/locale.hpp"
+#include "veldra-casc/piece_reader.hpp"
 #include "veldra-casc/repair/archive_group.hpp"
 #include "veldra-casc/root/parser.hpp"
 #include "veldra-casc/storage/index.hpp"
 #include "veldra-casc/tests/outcome.hpp"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace veldra::casc {
 namespace {
@@ -22,6 +25,25 @@ using testing::IsEmpty;
 
 std::string key_text(std::uint8_t byte) {
     return to_hex(key_of(byte));
+}
+
+/// Handed out whole (0), or in pieces of this many bytes, as decoding a container chunk by chunk hands them out.
+constexpr std::size_t piece_sizes[] = {0, 1, 7};
+
+PieceReader reader_of(ByteView bytes, std::size_t piece_size) {
+    if (piece_size == 0) return PieceReader(bytes);
+    return PieceReader([bytes, piece_size, offset = std::size_t{0}]() mutable -> CascResult<std::optional<Bytes>> {
+        if (offset == bytes.size()) return std::nullopt;
+        const ByteView piece = bytes.subspan(offset, std::min(piece_size, bytes.size() - offset));
+        offset += piece.size();
+        return Bytes(piece.begin(), piece.end());
+    });
+}
+
+template <class Table>
+CascResult<Table> parse_in_pieces(ByteView bytes, std::size_t piece_size) {
+    PieceReader reader = reader_of(bytes, piece_size);
+    return Table::parse(reader, bytes.size());
 }
 
 TEST(Root, ReadsEveryHeaderForm) {
@@ -37,12 +59,14 @@ TEST(Root, ReadsEveryHeaderForm) {
          RootFormat::MfstV2},
     };
     for (const auto& [digits, format] : cases) {
-        const RootIndex root = RootIndex::parse(hex(digits)).value();
-        EXPECT_EQ(root.format(), format);
-        EXPECT_EQ(root.file_count(), 3u);
-        EXPECT_THAT(root.entries_for(9, 0x20), ElementsAre(testing::FieldsAre(9, 3, key_of(3), 0x20008, 0x20)));
-        EXPECT_THAT(root.entries_for(7, 0), IsEmpty());
-        EXPECT_THAT(root.entries_for(6, 0x2), IsEmpty());
+        for (const std::size_t piece_size : piece_sizes) {
+            const RootIndex root = parse_in_pieces<RootIndex>(hex(digits), piece_size).value();
+            EXPECT_EQ(root.format(), format);
+            EXPECT_EQ(root.file_count(), 3u);
+            EXPECT_THAT(root.entries_for(9, 0x20), ElementsAre(testing::FieldsAre(9, 3, key_of(3), 0x20008, 0x20)));
+            EXPECT_THAT(root.entries_for(7, 0), IsEmpty());
+            EXPECT_THAT(root.entries_for(6, 0x2), IsEmpty());
+        }
     }
 }
 
@@ -56,9 +80,25 @@ TEST(Root, RefusesDamagedFiles) {
         {"01000000 00000000 00000000 01000000", "root block: not enough data for content keys"},
         {"01000000 00000000 00000000 01000000" + key_text(1), "root block: not enough data for name hashes"},
     };
-    for (const auto& [digits, expected] : cases)
-        EXPECT_EQ(error_of(RootIndex::parse(hex(digits))), "Invalid format: " + expected);
-    EXPECT_EQ(error_of(RootIndex::parse(hex("4d465354 0c000000 03000000"))), "Unsupported version: 3");
+    for (const std::size_t piece_size : piece_sizes) {
+        for (const auto& [digits, expected] : cases)
+            EXPECT_EQ(error_of(parse_in_pieces<RootIndex>(hex(digits), piece_size)), "Invalid format: " + expected);
+        EXPECT_EQ(error_of(parse_in_pieces<RootIndex>(hex("4d465354 0c000000 03000000"), piece_size)),
+                  "Unsupported version: 3");
+    }
+}
+
+TEST(Root, FailsWhenItsPiecesStopEarly) {
+    const Bytes file = write_root({{1, key_of(1)}, {2, key_of(2)}}, RootFormat::MfstV2);
+    // The error comes where another block could begin.
+    bool given = false;
+    PieceReader reader([&]() -> CascResult<std::optional<Bytes>> {
+        if (given) return malformed("the archive went away");
+        given = true;
+        return file;
+    });
+    EXPECT_FALSE(RootIndex::parse(reader, file.size()));
+    EXPECT_EQ(reader.source_error()->message(), "Invalid format: the archive went away");
 }
 
 TEST(Root, OffersTheBestVariantFirst) {
@@ -84,14 +124,16 @@ TEST(Encoding, ReadsHandWrittenPages) {
     // The second entry lists more keys than its page holds.
     add_page("01 0000000007" + key_text(5) + key_text(4) + "ff 0000000001" + key_text(6) + key_text(1));
 
-    const EncodingTable table = EncodingTable::parse(file.view()).value();
-    EXPECT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.get(key_of(9))->encoded_key, key_of(1));
-    EXPECT_EQ(std::uint64_t{table.get(key_of(9))->file_size}, 0x0102030405u);
-    EXPECT_EQ(table.get(key_of(5))->encoded_key, key_of(4));
-    EXPECT_EQ(table.get(key_of(6)), nullptr);
-    EXPECT_EQ(error_of(EncodingTable::parse(file.view().first(file.size() - 1))),
-              "Invalid format: encoding data truncated in CEKey pages");
+    for (const std::size_t piece_size : piece_sizes) {
+        const EncodingTable table = parse_in_pieces<EncodingTable>(file.view(), piece_size).value();
+        EXPECT_EQ(table.size(), 2u);
+        EXPECT_EQ(table.get(key_of(9))->encoded_key, key_of(1));
+        EXPECT_EQ(std::uint64_t{table.get(key_of(9))->file_size}, 0x0102030405u);
+        EXPECT_EQ(table.get(key_of(5))->encoded_key, key_of(4));
+        EXPECT_EQ(table.get(key_of(6)), nullptr);
+        EXPECT_EQ(error_of(parse_in_pieces<EncodingTable>(file.view().first(file.size() - 1), piece_size)),
+                  "Invalid format: encoding data truncated in CEKey pages");
+    }
 }
 
 TEST(Encoding, RefusesDamagedHeaders) {
@@ -105,8 +147,10 @@ TEST(Encoding, RefusesDamagedHeaders) {
         {"454e 01 10 10 ffff 0001 ffffffff 00000000 00 00000000",
          "Invalid format: encoding data truncated in CEKey pages"},
     };
-    for (const auto& [digits, expected] : cases)
-        EXPECT_EQ(error_of(EncodingTable::parse(hex(digits))), expected);
+    for (const std::size_t piece_size : piece_sizes) {
+        for (const auto& [digits, expected] : cases)
+            EXPECT_EQ(error_of(parse_in_pieces<EncodingTable>(hex(digits), piece_size)), expected);
+    }
 }
 
 Bytes index_file(std::string_view layout, std::string_view entries) {
