@@ -120,10 +120,7 @@ public:
 
     template <PlainData T>
     T read() {
-        T value{};
-        const ByteView source = bytes(sizeof(T));
-        if (!source.empty()) std::memcpy(static_cast<void*>(&value), source.data(), sizeof(T));
-        return value;
+        return read_at<T>(bytes(sizeof(T)), 0).value_or(T{});
     }
 
     /// `count` elements; allocates only after finding them all present.

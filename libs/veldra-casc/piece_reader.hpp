@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -38,10 +37,7 @@ public:
 
     template <PlainData T>
     T read() {
-        T value{};
-        const ByteView source = bytes(sizeof(T));
-        if (!source.empty()) std::memcpy(static_cast<void*>(&value), source.data(), sizeof(T));
-        return value;
+        return read_at<T>(bytes(sizeof(T)), 0).value_or(T{});
     }
 
     std::uint8_t u8() { return read<std::uint8_t>(); }
