@@ -1,4 +1,5 @@
 #include "figure.hpp"
+#include "veldra-base/os/system_info.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +70,10 @@ double mean_seconds(int runs, const std::function<void()>& work) {
 } // namespace bench
 
 int main(int argc, char** argv) {
+    // The subjects run the game's code in one process, so its heaps are set up as the game's are. Left to glibc, each
+    // worker thread keeps a heap of its own, much of whose free room a trim leaves resident, and large blocks freed
+    // stay in the heaps: the peak memory of one subject then counts what the subjects before it had freed.
+    veldra::os::share_heaps();
     const std::vector<std::string_view> chosen(argv + 1, argv + argc);
     for (const auto name : chosen) {
         if (std::ranges::any_of(bench::subjects(),
