@@ -12,17 +12,24 @@ namespace {
 
 using namespace halvoria::course;
 
+/// Blocks of this subject's own: those of `box_world` are kept for the tests' whole run, and here they would stay in
+/// the memory of every subject after this one.
+BuildInputs blocks_of(SiteId site, const ShapeLookup& blocks) {
+    return {.load_shape = blocks, .ground = open_water(site_row(site))};
+}
+
 /// Every start lays a course out, so this is loading time.
 void measure_layouts() {
+    const ShapeLookup blocks = box_shapes();
     for (const SiteId site : all_sites) {
-        const BuildInputs inputs = box_world(site);
+        const BuildInputs inputs = blocks_of(site, blocks);
         const double seconds = bench::seconds_of([&] { (void)build_course(BuiltFrom::level(site), inputs); });
         bench::at_most(fmt::format("lay out {} on blocks", site_name(site)), seconds,
                        site == SiteId::Himmelsleiter ? 5.0 : 1.0, "s");
     }
 
     // Without launch pads no layout is good enough, so every attempt is made.
-    BuildInputs unlucky = box_world(SiteId::Himmelsleiter);
+    BuildInputs unlucky = blocks_of(SiteId::Himmelsleiter, blocks);
     unlucky.load_shape = [shapes = unlucky.load_shape](std::uint32_t fdid) {
         return fdid == launch_pad_model ? nullptr : shapes(fdid);
     };
