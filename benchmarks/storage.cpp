@@ -12,6 +12,7 @@
 #include "veldra-data/game_data.hpp"
 
 #include <atomic>
+#include <fmt/format.h>
 #include <malloc.h>
 #include <thread>
 
@@ -86,9 +87,12 @@ void measure_opening() {
     const auto settings = casc::StorageSettings::load_file(standin::InstallPaths(folder.path()).settings).value();
 
     reset_peak_memory();
+    // The peak starts from what the process holds already, the libraries that earlier subjects loaded among it.
+    const double resident = static_cast<double>(os::resident_memory()) / (1 << 20);
     const double seconds = bench::seconds_of([&] { data::GameData::open(settings).value(); });
     bench::at_most("opening a full-size installation and its listfile", seconds, 3, "s");
     bench::at_most("peak memory of that", static_cast<double>(os::peak_memory()) / (1 << 20), 600, "MiB");
+    fmt::print("  (held when the opening began: {:.0f} MiB)\n", resident);
 }
 
 const bench::Subject reading{"storage-read", measure_reading};
