@@ -220,7 +220,8 @@ void log_frame_times(World& world, Local<FrameLog> log) {
         log->last_write = world.resource<WallClock>().unix_seconds;
     }
     // Wall time, as a stepped run's clocks do not tell it. The first frame has no duration yet.
-    const double started = world.resource<WallClock>().unix_seconds;
+    const WallClock& wall = world.resource<WallClock>();
+    const double started = wall.unix_seconds;
     const std::optional<double> last = std::exchange(log->last_start, started);
     // This system runs on the main thread.
     const double main_cpu = os::thread_cpu_seconds();
@@ -238,7 +239,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     FrameFigures frame{
         .phase = phase ? phase->get() : Phase::Loading,
         .frame_seconds = static_cast<float>(started - *last),
-        .wait_seconds = drawn ? render->wait_seconds : 0.0f,
+        .wait_seconds = (drawn ? render->wait_seconds : 0.0f) + static_cast<float>(wall.paced_seconds),
         .entities = world.entity_count(),
         .tiles = streamer ? streamer->loaded.size() : 0,
         .waiting = count_matches(world, std::type_identity<render::SceneryProgress::Requests>{}),

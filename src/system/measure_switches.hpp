@@ -65,7 +65,7 @@ inline constexpr double frame_log_write_seconds = 0.25;
 struct FrameFigures {
     Phase phase = Phase::Loading;
     float frame_seconds = 0.0f;
-    /// Of this much the main thread waited for the device or the display.
+    /// Of this much the main thread waited for the device or the display, or slept to keep an unseen game's pace.
     float wait_seconds = 0.0f;
     std::size_t entities = 0;
     /// Terrain tiles that stand or load.

@@ -138,7 +138,10 @@ int App::run() {
         const Stopwatch frame;
         run_frame();
         const Duration spare = unseen_frame_time - frame.elapsed();
-        if (spare > Duration::zero() && needs_pacing(world_)) sleep_for(spare);
+        const bool paces = spare > Duration::zero() && needs_pacing(world_);
+        const Stopwatch slept;
+        if (paces) sleep_for(spare);
+        world_.edit_resource<WallClock>().paced_seconds = paces ? exact_seconds(slept.elapsed()) : 0.0;
     }
     return *exit_status_;
 }

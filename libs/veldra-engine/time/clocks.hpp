@@ -58,6 +58,9 @@ private:
 struct WallClock {
     /// Seconds since 1970-01-01.
     double unix_seconds = 0.0;
+    /// Of the time since the frame before began, the seconds that the app slept to keep an unseen game's pace: idle
+    /// time, not the frame's work.
+    double paced_seconds = 0.0;
 };
 
 } // namespace veldra

@@ -238,30 +238,60 @@ TEST(MeasureSwitches, TheFrameLogHasALineForEveryFrameButTheFirst) {
 /// The wall time that a test gives each frame, which the app otherwise reads from the machine's clock.
 struct HeldWallTime {
     double unix_seconds = 1'000'000.0;
+    double paced_seconds = 0.0;
 };
 
 void hold_wall_clock(const HeldWallTime& held, WallClock& wall) {
     wall.unix_seconds = held.unix_seconds;
+    wall.paced_seconds = held.paced_seconds;
 }
 
-TEST(MeasureSwitches, TheFrameLogWritesItsLinesAQuarterSecondApart) {
+/// A frame log whose frames take the wall time that the test gives them.
+class HeldFrameLog : public testing::Test {
+protected:
+    HeldFrameLog() {
+        app.init_resource<HeldWallTime>();
+        app.init_state(Phase::Title).add(Update, chain(hold_wall_clock, log_frame_times));
+    }
+
+    /// A frame that begins `seconds` after the one before, of which the app slept `paced` to keep the pace.
+    void frame_after(double seconds, double paced = 0.0) {
+        auto& held = app.world().edit_resource<HeldWallTime>();
+        held.unix_seconds += seconds;
+        held.paced_seconds = paced;
+        app.update();
+    }
+
+    std::vector<std::string> lines_written() const {
+        std::vector<std::string> lines;
+        for (const std::string_view line : split_lines(read_text_file(path).value_or("")))
+            lines.emplace_back(line);
+        return lines;
+    }
+
     const TempFolder folder;
     const Path path = folder / "frames.txt";
-    const ScopedEnv frame_log("HALVORIA_FRAME_LOG", path_text(path));
-    App app(RunMode{.fixed_step = 0.1});
-    app.init_resource<HeldWallTime>();
-    app.init_state(Phase::Title).add(Update, chain(hold_wall_clock, log_frame_times));
-    const auto frame_after = [&](double seconds) {
-        app.world().edit_resource<HeldWallTime>().unix_seconds += seconds;
-        app.update();
-    };
-    const auto lines_written = [&] { return split_lines(read_text_file(path).value_or("")).size(); };
+    const ScopedEnv frame_log{"HALVORIA_FRAME_LOG", path_text(path)};
+    App app{RunMode{.fixed_step = 0.1}};
+};
+
+TEST_F(HeldFrameLog, WritesItsLinesAQuarterSecondApart) {
     frame_after(0.0);
     frame_after(0.1);
     frame_after(0.1);
-    EXPECT_EQ(lines_written(), 1u) << "the lines wait to be written together";
+    EXPECT_EQ(lines_written().size(), 1u) << "the lines wait to be written together";
     frame_after(0.1);
-    EXPECT_EQ(lines_written(), 4u) << "a run cut off keeps what is older";
+    EXPECT_EQ(lines_written().size(), 4u) << "a run cut off keeps what is older";
+}
+
+TEST_F(HeldFrameLog, TheSleepThatKeepsAnUnseenGamesPaceIsNoBusyTime) {
+    frame_after(0.0);
+    frame_after(0.020, 0.012);
+    frame_after(0.300);
+    const std::vector<std::string> lines = lines_written();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(split_white_space(lines[1]).at(2), "8.000");
+    EXPECT_EQ(split_white_space(lines[2]).at(2), "300.000");
 }
 
 TEST(MeasureSwitches, AFrameLogThatCannotBeWrittenIsReportedOnce) {

@@ -117,6 +117,26 @@ TEST_F(AppTest, BuildsAPluginOnceAndEndsWithTheFailingStatus) {
     EXPECT_EQ(world.resource<Trace>().text, "q");
 }
 
+struct PacedSeconds {
+    std::vector<double> seen;
+};
+
+TEST(Clocks, TheNextFrameIsToldHowLongAnUnseenGameSleptToKeepItsPace) {
+    FakeClock clock;
+    App app(RunMode{});
+    app.init_resource<PacedSeconds>();
+    app.add(Update, [](const WallClock& wall, PacedSeconds& paced, Commands commands) {
+        paced.seen.push_back(wall.paced_seconds);
+        // The frame's own work.
+        sleep_for(std::chrono::milliseconds(5));
+        if (paced.seen.size() == 3) commands.send(AppExit{0});
+    });
+    EXPECT_EQ(app.run(), 0);
+    const double slept = 1.0 / 60 - 0.005;
+    EXPECT_THAT(app.world().resource<PacedSeconds>().seen,
+                ElementsAre(0.0, testing::DoubleNear(slept, 1e-6), testing::DoubleNear(slept, 1e-6)));
+}
+
 TEST(Clocks, GameTimeIsCappedAndPausesWhileRealTimeRuns) {
     FakeClock clock;
     App app(RunMode{});
