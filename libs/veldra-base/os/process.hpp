@@ -61,4 +61,9 @@ void set_thread_name(std::string_view name);
 /// Empty when the thread has no name.
 std::string thread_name();
 
+/// Has the calling thread give way to every other thread of normal priority that is ready to run, this process's main
+/// thread among them: for workers that a frame never waits for, which would otherwise take turns on the main thread's
+/// core while the machine is busy. It stays so for the rest of the thread.
+void lower_thread_priority();
+
 } // namespace veldra::os

@@ -12,6 +12,7 @@ namespace veldra::os {
 namespace native {
 
 void wait_on_address(const volatile void* address, const void* expected, std::size_t size);
+void wake_one_on_address(const volatile void* address);
 void wake_all_on_address(const volatile void* address);
 
 } // namespace native
@@ -25,6 +26,16 @@ void wait_while_equal(const std::atomic<T>& value, T old) {
         native::wait_on_address(&value, &old, sizeof(T));
 #else
     value.wait(old);
+#endif
+}
+
+/// Wakes one of the threads that wait on `value`. Never blocks, however late the woken thread gets a core.
+template <class T>
+void wake_one(std::atomic<T>& value) {
+#ifdef _WIN32
+    native::wake_one_on_address(&value);
+#else
+    value.notify_one();
 #endif
 }
 

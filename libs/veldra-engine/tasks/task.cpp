@@ -1,13 +1,15 @@
 #include "veldra-engine/tasks/task.hpp"
 
 #include <algorithm>
-#include <string>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
 
@@ -23,29 +25,76 @@ std::size_t loading_threads() {
     return count;
 }
 
-/// Threads that run what is posted to them for the rest of the process.
-class Pool {
+/// Threads that run what is posted to them for the rest of the process, for work that waits for long.
+class BlockingPool {
 public:
-    Pool(std::string_view name, std::size_t threads) : io_(static_cast<int>(threads)) {
+    explicit BlockingPool(std::size_t threads) : io_(static_cast<int>(threads)) {
         for (std::size_t i = 0; i < threads; ++i)
-            start_thread(std::string(name), [this] { io_.run(); }).detach();
+            start_thread("veldra-blocking", [this] { io_.run(); }).detach();
     }
 
-    boost::asio::io_context& io() { return io_; }
+    void post(std::function<void()> work) { boost::asio::post(io_, std::move(work)); }
 
 private:
     boost::asio::io_context io_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> open_{io_.get_executor()};
 };
 
-/// The pools are never destroyed, so that the end of the process does not wait for a download.
-boost::asio::io_context& pool_of(PoolKind kind) {
-    if (kind == PoolKind::Loading) {
-        static auto* const loading = new Pool("veldra-loading", loading_threads());
-        return loading->io();
+/// The loading threads. Handing them work never blocks: a condition variable's signal may wait for a thread that an
+/// earlier signal woke to get a core, and on a busy machine the main thread stood still in it for up to 24 ms. They
+/// give way to the main thread, which they would otherwise take turns with on its core.
+class LoadingPool {
+public:
+    explicit LoadingPool(std::size_t threads) {
+        for (std::size_t i = 0; i < threads; ++i)
+            start_thread("veldra-loading", [this] { serve(); }).detach();
     }
-    static auto* const blocking = new Pool("veldra-blocking", blocking_threads);
-    return blocking->io();
+
+    void post(std::function<void()> work) {
+        {
+            const std::scoped_lock lock(mutex_);
+            queue_.push_back(std::move(work));
+        }
+        ++posted_;
+        os::wake_one(posted_);
+    }
+
+private:
+    std::optional<std::function<void()>> take() {
+        const std::scoped_lock lock(mutex_);
+        if (queue_.empty()) return std::nullopt;
+        std::function<void()> work = std::move(queue_.front());
+        queue_.pop_front();
+        return work;
+    }
+
+    [[noreturn]] void serve() {
+        os::lower_thread_priority();
+        for (;;) {
+            // Read before looking, so that work posted after the look ends the wait.
+            const std::uint32_t seen = posted_;
+            if (auto work = take()) {
+                (*work)();
+            } else {
+                os::wait_while_equal(posted_, seen);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::deque<std::function<void()>> queue_;
+    /// Rises with every post.
+    std::atomic<std::uint32_t> posted_ = 0;
+};
+
+/// The pools are never destroyed, so that the end of the process does not wait for a download.
+void post(PoolKind kind, std::function<void()> work) {
+    if (kind == PoolKind::Loading) {
+        static auto* const loading = new LoadingPool(loading_threads());
+        return loading->post(std::move(work));
+    }
+    static auto* const blocking = new BlockingPool(blocking_threads);
+    blocking->post(std::move(work));
 }
 
 /// The number of the lockstep frame under way, or 0.
@@ -80,7 +129,7 @@ struct Loop {
 void Job::start(std::shared_ptr<Job> job, PoolKind pool) {
     job->held_in_frame_ = pool == PoolKind::Loading ? lockstep_frame.load() : 0;
     if (job->held_in_frame_ != 0) ++unfinished_in_frame;
-    boost::asio::post(pool_of(pool), [job = std::move(job)]() mutable {
+    post(pool, [job = std::move(job)]() mutable {
         const bool held = job->held_in_frame_ != 0;
         // A result that nobody wants is freed before the frame can end, and with it any handles it holds.
         std::exchange(job, nullptr)->execute();
@@ -118,7 +167,7 @@ void run_in_parallel(std::size_t count, void (*visit)(void* context, std::size_t
     if (count == 1) return visit(context, 0);
     const auto loop = std::make_shared<Loop>(count, visit, context);
     for (std::size_t helpers = std::min(count - 1, loading_threads()); helpers > 0; --helpers) {
-        boost::asio::post(pool_of(PoolKind::Loading), [loop] { loop->help(); });
+        post(PoolKind::Loading, [loop] { loop->help(); });
     }
     loop->help();
     wait_until_equal(loop->finished, count);
@@ -126,7 +175,7 @@ void run_in_parallel(std::size_t count, void (*visit)(void* context, std::size_t
 
 void post_workers(std::size_t most, const std::function<void()>& help) {
     for (std::size_t workers = std::min(most, loading_threads()); workers > 0; --workers)
-        boost::asio::post(pool_of(PoolKind::Loading), help);
+        post(PoolKind::Loading, help);
 }
 
 } // namespace veldra::tasks

@@ -1,13 +1,16 @@
 #include "veldra-base/os/process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +169,28 @@ void set_thread_name(std::string_view name) {
 
 std::string thread_name() {
     return full_thread_name;
+}
+
+namespace {
+
+/// A step of five gives a thread a third of the share of the main thread where both want the same core. It is taken
+/// from the main thread's niceness, which a thread started by a lowered one would otherwise take a second step from.
+void lower_priority_of(id_t thread) {
+    constexpr int niceness_step = 5;
+    constexpr int highest_niceness = 19;
+    errno = 0;
+    const int main_niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const int niceness = getpriority(PRIO_PROCESS, thread);
+    if (errno != 0) return;
+    const int lowered = std::min(main_niceness + niceness_step, highest_niceness);
+    if (niceness < lowered) (void)setpriority(PRIO_PROCESS, thread, lowered);
+}
+
+} // namespace
+
+// Linux keeps a niceness for each thread, so the process's other threads keep theirs.
+void lower_thread_priority() {
+    lower_priority_of(static_cast<id_t>(gettid()));
 }
 
 } // namespace veldra::os

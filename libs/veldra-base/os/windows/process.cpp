@@ -274,4 +274,8 @@ std::string thread_name() {
     return std::string(current_thread_name.data(), current_thread_name_length);
 }
 
+void lower_thread_priority() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+}
+
 } // namespace veldra::os

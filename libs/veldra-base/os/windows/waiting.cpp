@@ -11,6 +11,10 @@ void wait_on_address(const volatile void* address, const void* expected, std::si
     WaitOnAddress(const_cast<volatile void*>(address), const_cast<void*>(expected), size, INFINITE);
 }
 
+void wake_one_on_address(const volatile void* address) {
+    WakeByAddressSingle(const_cast<void*>(address));
+}
+
 void wake_all_on_address(const volatile void* address) {
     WakeByAddressAll(const_cast<void*>(address));
 }
