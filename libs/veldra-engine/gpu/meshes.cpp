@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace veldra::gpu {
 namespace {
@@ -152,10 +153,19 @@ const GpuMesh* GpuMeshes::find(AssetId id) {
 }
 
 void GpuMeshes::release_uploaded(Assets<Mesh>& assets) {
-    for (const auto& [id, revision] : std::exchange(releasable_, {})) {
+    const auto releasable = std::exchange(releasable_, {});
+    std::vector<Mesh> released;
+    released.reserve(releasable.size());
+    for (const auto& [id, revision] : releasable) {
         Mesh* mesh = assets.revision(id) == revision ? assets.edit_unseen(id) : nullptr;
-        if (mesh) mesh->release_vertices();
+        if (!mesh) continue;
+        Mesh vertices = mesh->take_vertices();
+        if (!vertices.positions.empty()) released.push_back(std::move(vertices));
     }
+    // A site's tiles and models bring megabytes of lists in a frame, in thousands of blocks: they go back to the
+    // system on the device's releasing thread, all in one hand-over. The device has its own copy of them by now.
+    if (released.empty()) return;
+    context_.device.let_go([released = std::make_shared<std::vector<Mesh>>(std::move(released))] {});
 }
 
 std::unique_ptr<GpuMesh> GpuMeshes::upload(const Mesh& mesh) {

@@ -1,5 +1,7 @@
 #include "veldra-engine/render/mesh.hpp"
 
+#include <utility>
+
 namespace veldra {
 namespace {
 
@@ -93,10 +95,14 @@ Aabb Mesh::bounds() const {
 }
 
 void Mesh::release_vertices() {
-    if (!releases_vertices || positions.empty()) return;
+    (void)take_vertices();
+}
+
+Mesh Mesh::take_vertices() {
+    if (!releases_vertices || positions.empty()) return {};
     const Aabb box = bounds();
-    // Assigning a new mesh gives the lists' memory back, where clearing them would keep it.
-    *this = Mesh{.releases_vertices = true, .vertices_released = true, .released_bounds = box};
+    // Exchanging for a new mesh takes the lists' memory along, where clearing them would keep it.
+    return std::exchange(*this, Mesh{.releases_vertices = true, .vertices_released = true, .released_bounds = box});
 }
 
 } // namespace veldra

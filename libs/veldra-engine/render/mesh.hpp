@@ -44,6 +44,9 @@ struct Mesh {
 
     /// Frees the vertices and indices of a mesh that `releases_vertices`; does nothing to any other.
     void release_vertices();
+    /// As `release_vertices`, but hands the lists over in a mesh of their own, for the caller to free where it likes;
+    /// an empty one when nothing was let go.
+    Mesh take_vertices();
 };
 
 } // namespace veldra
