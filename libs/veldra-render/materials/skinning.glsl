@@ -10,8 +10,13 @@ MATERIAL_BUFFER(0) Palette { mat4 bones[]; };
 mat4 posed_transform(Vertex vertex) {
     if (!mesh_is_skinned) return world_from_local();
     uvec4 entry = mesh_tag + vertex.bones;
-    return world_from_local() * (vertex.weights.x * bones[entry.x] + vertex.weights.y * bones[entry.y] +
-                                 vertex.weights.z * bones[entry.z] + vertex.weights.w * bones[entry.w]);
+    // A software device reads storage one vertex at a time, so a bone of no weight is not read: most vertices
+    // follow one or two. Its term would add nothing.
+    mat4 pose = vertex.weights.x * bones[entry.x];
+    if (vertex.weights.y != 0.0) pose += vertex.weights.y * bones[entry.y];
+    if (vertex.weights.z != 0.0) pose += vertex.weights.z * bones[entry.z];
+    if (vertex.weights.w != 0.0) pose += vertex.weights.w * bones[entry.w];
+    return world_from_local() * pose;
 }
 
 #endif
