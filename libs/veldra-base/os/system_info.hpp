@@ -20,7 +20,8 @@ double thread_cpu_seconds();
 
 /// Has all threads share a few heaps. Where each thread that allocates gets a heap of its own, as glibc's does up to
 /// eight per core, what a burst of loading on the workers frees stays in their heaps, and the process keeps the sum
-/// of their peaks. Large blocks are given back to the system when freed. Call before any thread starts.
+/// of their peaks. Large blocks are given back to the system when freed; the free top of a heap only once it is
+/// large. Call before any thread starts.
 void share_heaps();
 
 /// Gives the pages that the heaps hold free back to the system. The heap keeps what a burst of loading freed, as

@@ -28,6 +28,12 @@ double clock_seconds(clockid_t clock) {
 /// higher.
 constexpr int mapped_block_bytes = 128 << 10;
 
+/// Free room at the top of a heap that it keeps rather than give back at once. The software device takes the
+/// memory of each scene that it draws in blocks of 64 KiB and frees them when the scene is done: a drawn frame's
+/// scenes come to some tens of MiB, and with glibc's own 128 KiB each frame gave them all back and faulted them in
+/// again, a fresh page at a time. What loading leaves free still goes back through `give_back_free_heap`.
+constexpr int kept_free_top_bytes = 64 << 20;
+
 } // namespace
 
 std::string system_name() {
@@ -62,6 +68,7 @@ double thread_cpu_seconds() {
 void share_heaps() {
     mallopt(M_ARENA_MAX, shared_heap_count);
     mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
+    mallopt(M_TRIM_THRESHOLD, kept_free_top_bytes);
 }
 
 void give_back_free_heap() {
