@@ -12,7 +12,7 @@ namespace veldra {
 /// where it has one that draws a list of index ranges, else one draw for each run of neighbouring pieces.
 struct MeshPieces {
     struct Piece {
-        /// The centre and half extents of its box, in world space: the entity must not move.
+        /// The centre and half extents of its box, in world space: an entity that moves writes its pieces again.
         Vec3 center{0.0f};
         Vec3 half_extents{0.0f};
         /// Counted within the mesh's indices.

@@ -3,6 +3,7 @@
 #include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
 #include "veldra-render/materials/m2_material.hpp"
 #include "veldra-render/models/animator.hpp"
@@ -178,7 +179,28 @@ TEST_F(Sky, OneCloudFollowsTheWeatherAndReusesItsBlock) {
     const auto& arena = world.resource<QuadArena>();
     const auto clouds = [&] { return all<MeshMaterial<QuadMaterial>>(world); };
     const auto particles = [&] { return arena.items()[world.get<MeshTag>(clouds().at(0))->value].center.x; };
+    // Only the live quads are drawn, from a box that holds every corner of them.
+    const auto expect_drawn_live = [&] {
+        const Entity cloud = clouds().at(0);
+        const std::uint32_t start = world.get<MeshTag>(cloud)->value;
+        const auto live = static_cast<std::uint32_t>(arena.items()[start].center.x);
+        const MeshPieces* pieces = world.get<MeshPieces>(cloud);
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->pieces.size(), 1u);
+        const MeshPieces::Piece& drawn = pieces->pieces[0];
+        EXPECT_EQ(drawn.first_index, 0u);
+        EXPECT_EQ(drawn.index_count, 6 * live);
+        const Aabb box = Aabb::from_center(drawn.center, drawn.half_extents);
+        const Vec3 place = world.get<GlobalTransform>(cloud)->translation();
+        for (const Quad& quad : arena.items().subspan(start + 1, live)) {
+            for (const float side : {-1.0f, 1.0f}) {
+                EXPECT_TRUE(box.contains(place + Vec3(quad.center) + side * Vec3(quad.right + quad.up)));
+                EXPECT_TRUE(box.contains(place + Vec3(quad.center) + side * Vec3(quad.right - quad.up)));
+            }
+        }
+    };
     EXPECT_EQ(particles(), 1500);
+    expect_drawn_live();
     EXPECT_EQ(log.count("weather: no Weather row 9; it looks plain"), 1);
     EXPECT_EQ(log.count("weather: texture 186226 not readable"), 1);
 
@@ -192,6 +214,7 @@ TEST_F(Sky, OneCloudFollowsTheWeatherAndReusesItsBlock) {
     app.update(4);
     EXPECT_EQ(clouds().size(), 1u);
     EXPECT_EQ(particles(), 750);
+    expect_drawn_live();
     EXPECT_EQ(arena.items().size(), arena_size);
     EXPECT_TRUE(log.contains("weather: Snow (row 3, texture 186228, opacity 0.90, mask x8.0"));
 
