@@ -93,6 +93,14 @@ bool DrawQueue::Draw::can_join(const Draw& first) const {
            pipeline == first.pipeline && lights == first.lights && drawable->is_mirrored == first.drawable->is_mirrored;
 }
 
+std::uint64_t DrawQueue::Draw::triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const {
+    if (piece_count == 0) return mesh->index_count / 3;
+    std::uint64_t sum = 0;
+    for (const VkMultiDrawIndexedInfoEXT& range : pieces.subspan(first_piece, piece_count))
+        sum += range.indexCount / 3;
+    return sum;
+}
+
 void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
     clear();
     const Vec3 eye = view.uniforms.position;
@@ -205,19 +213,40 @@ std::vector<std::size_t> DrawQueue::scene_copy_points(std::uint32_t copies) cons
     return points;
 }
 
-void DrawQueue::record(std::size_t begin, std::size_t end) {
+std::uint64_t DrawQueue::triangles(std::size_t begin, std::size_t end) const {
+    std::uint64_t sum = 0;
+    for (const Rank& rank : std::span(order_).subspan(begin, end - begin))
+        sum += draws_[rank.draw].triangles(pieces_);
+    return sum;
+}
+
+void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) {
     if (begin == end) return;
     const auto ranks = std::span(order_).subspan(begin, end - begin);
     const VkCommandBuffer commands = context_.commands();
     const BufferSlice instances = stage_instances(ranks);
     vkCmdBindVertexBuffers(commands, 1, 1, &instances.buffer, &instances.offset);
 
+    const std::uint64_t all = parts > 1 ? triangles(begin, end) : 0;
+    std::uint64_t recorded = 0;
+    std::uint32_t part = 0;
     BoundState state(commands, context_.stats);
     for (std::uint32_t first = 0, count = 0; first < ranks.size(); first += count) {
         const Draw& draw = draws_[ranks[first].draw];
         count = 1;
         while (first + count < ranks.size() && draws_[ranks[first + count].draw].can_join(draw))
             ++count;
+
+        // A draw goes in the part whose share of the triangles holds its middle one.
+        const std::uint64_t triangles = draw.triangles(pieces_) * count;
+        const std::uint64_t middle = recorded + triangles / 2;
+        recorded += triangles;
+        const auto share =
+            all == 0 ? 0u : static_cast<std::uint32_t>(std::min<std::uint64_t>(parts - 1, middle * parts / all));
+        if (share > part) {
+            part = share;
+            if (first > 0 && context_.frame->hand_over(commands)) ++context_.stats.hand_overs;
+        }
 
         state.set_pipeline(draw.pipeline->wait());
         state.set_material(*draw.material, draw.lights);
@@ -231,8 +260,8 @@ void DrawQueue::record(std::size_t begin, std::size_t end) {
             vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
                              first);
             ++context_.stats.draw_calls;
-            context_.stats.triangles += std::uint64_t{draw.mesh->index_count} / 3 * count;
         }
+        context_.stats.triangles += triangles;
         context_.frame->stop_counting(commands, counting);
     }
     context_.stats.instances += count_of(ranks);
@@ -273,8 +302,6 @@ void DrawQueue::record_pieces(VkCommandBuffer commands, const Draw& draw, std::u
         }
         ++context_.stats.draw_calls;
     }
-    for (const VkMultiDrawIndexedInfoEXT& range : ranges)
-        context_.stats.triangles += range.indexCount / 3;
 }
 
 Variant DrawQueue::variant_for(const Drawable& drawable, const GpuMesh& mesh, const View& view, const PassFormat& pass,

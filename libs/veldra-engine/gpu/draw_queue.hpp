@@ -30,8 +30,12 @@ public:
     /// runs of draws that read the picture behind them, of as equal a count of readers as can be.
     std::vector<std::size_t> scene_copy_points(std::uint32_t copies) const;
 
-    /// Records the draws from `begin` up to `end` into a pass that has the view's set bound.
-    void record(std::size_t begin, std::size_t end);
+    /// The triangles of the draws from `begin` up to `end`.
+    std::uint64_t triangles(std::size_t begin, std::size_t end) const;
+
+    /// Records the draws from `begin` up to `end` into a pass that has the view's set bound, handing the device each of
+    /// `parts` runs of about equal triangles as it ends (`Frame::hand_over`). Instances of one draw stay together.
+    void record(std::size_t begin, std::size_t end, std::uint32_t parts = 1);
 
 private:
     struct Draw {
@@ -46,6 +50,7 @@ private:
         std::uint32_t piece_count = 0;
 
         bool can_join(const Draw& first) const;
+        std::uint64_t triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const;
     };
 
     /// A drawable that the queue looks at, in the order of the world's query.

@@ -26,6 +26,9 @@ constexpr std::uint32_t timestamp_count = 64;
 /// Draws of one frame whose samples are counted; those beyond go uncounted.
 constexpr std::uint32_t counted_draws = 2048;
 
+/// Hand-overs of one frame; any beyond are left out, which joins the parts that they would have parted.
+constexpr std::uint32_t hand_over_count = 32;
+
 constexpr VkPipelineStageFlags2 reading_stages = VK_PIPELINE_STAGE_2_VERTEX_INPUT_BIT |
                                                  VK_PIPELINE_STAGE_2_VERTEX_SHADER_BIT |
                                                  VK_PIPELINE_STAGE_2_FRAGMENT_SHADER_BIT;
@@ -64,7 +67,8 @@ Frame::Frame(Device& device)
       pool_(make_command_pool(device)),
       fence_(device, vkCreateFence, vkDestroyFence, VkFenceCreateInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO}),
       uploads_(allocate_commands(device.handle(), pool_)),
-      drawing_(allocate_commands(device.handle(), pool_)) {
+      drawing_(allocate_commands(device.handle(), pool_)),
+      keeps_time_(keeps_time(device)) {
     scratch_.emplace_back(device, scratch_chunk_bytes, MemoryUse::Upload);
 }
 
@@ -123,7 +127,7 @@ void Frame::begin(std::uint64_t number) {
     marks_.clear();
     // A software device finishes each timed pass before it records the next, and the submitting thread waits for
     // that: so passes are timed only when asked.
-    if (!timestamps_ && env_is_set("VELDRA_PASS_TIMES") && keeps_time(device_)) {
+    if (!timestamps_ && env_is_set("VELDRA_PASS_TIMES") && keeps_time_) {
         timestamps_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
                        VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
                                              .queryType = VK_QUERY_TYPE_TIMESTAMP,
@@ -135,6 +139,8 @@ void Frame::begin(std::uint64_t number) {
                                           .queryCount = counted_draws}};
     }
     counted_.clear();
+    hand_overs_written_ = 0;
+    if (hand_overs_) vkCmdResetQueryPool(uploads_, hand_overs_, 0, hand_over_count);
     if (timestamps_) {
         vkCmdResetQueryPool(uploads_, samples_, 0, counted_draws);
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
@@ -211,6 +217,20 @@ std::optional<std::uint32_t> Frame::start_counting(VkCommandBuffer commands, std
 
 void Frame::stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const {
     if (count) vkCmdEndQuery(commands, samples_, *count);
+}
+
+bool Frame::hand_over(VkCommandBuffer commands) {
+    if (!keeps_time_ || hand_overs_written_ == hand_over_count) return false;
+    if (!hand_overs_) {
+        hand_overs_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
+                       VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
+                                             .queryType = VK_QUERY_TYPE_TIMESTAMP,
+                                             .queryCount = hand_over_count}};
+        // The uploads run first, and outside any rendering pass, as a reset must.
+        vkCmdResetQueryPool(uploads_, hand_overs_, 0, hand_over_count);
+    }
+    vkCmdWriteTimestamp2(commands, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, hand_overs_, hand_overs_written_++);
+    return true;
 }
 
 VkDeviceSize Frame::scratch_bytes() const {

@@ -57,6 +57,11 @@ public:
     std::optional<std::uint32_t> start_counting(VkCommandBuffer commands, std::string_view shader);
     void stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const;
 
+    /// Writes a timestamp that nothing reads, in or out of a rendering pass, up to a few times a frame; false where
+    /// the queue keeps no time or the frame has written its share. A software device takes it as the end of a batch:
+    /// it starts drawing what was recorded before while it sets up what follows.
+    bool hand_over(VkCommandBuffer commands);
+
 private:
     void read_pass_times();
 
@@ -77,6 +82,10 @@ private:
     /// Made with `timestamps_`: one occlusion query for each counted draw, and the shader that each one counts for.
     Owned<VkQueryPool> samples_;
     std::vector<std::string_view> counted_;
+    bool keeps_time_ = false;
+    /// Made at the first `hand_over`, and reset at the start of each frame.
+    Owned<VkQueryPool> hand_overs_;
+    std::uint32_t hand_overs_written_ = 0;
     float nanoseconds_per_tick_ = 0;
     /// The number of the frame being recorded or in flight.
     std::uint64_t number_ = 0;

@@ -16,6 +16,14 @@ constexpr VkDeviceSize warm_up_bytes = 4 << 20;
 
 constexpr std::uint32_t display_features = ToneMapping | Dither;
 
+/// A software device sets up a pass's draws on one thread, and its other threads rasterise them only once they are
+/// handed over, else when the pass is done with. Handed over in parts, one part is rasterised while the next is set
+/// up, and only the last part's rasterising is left to wait for. Each part costs the rasterising threads a meeting
+/// and the setting-up thread the draws' state again.
+constexpr std::uint32_t software_parts = 4;
+/// Fewer triangles than this in a part set up too quickly to hide much rasterising behind them.
+constexpr std::uint64_t part_triangles = 4096;
+
 /// What the readers of an 8-bit picture see of it on a software device: its bytes, undecoded. Such a device filters
 /// these much faster than sRGB texels, and the shader decodes what it has filtered (`scene_is_encoded`).
 constexpr VkFormat encoded_copy_format = VK_FORMAT_B8G8R8A8_UNORM;
@@ -159,7 +167,8 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     std::optional<Pass> pass(std::in_place, context_.commands(), targets);
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
-    queue_.record(0, copy_points.empty() ? queue_.size() : copy_points.front());
+    const std::size_t scene_end = copy_points.empty() ? queue_.size() : copy_points.front();
+    queue_.record(0, scene_end, parts_of(0, scene_end));
 
     for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();
@@ -170,11 +179,19 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
         targets.clears_depth = false;
         pass.emplace(context_.commands(), targets);
         bind_view(view.uniforms, shadow_maps, scene_copy);
-        queue_.record(copy_points[point], point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size());
+        const std::size_t end = point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size();
+        queue_.record(copy_points[point], end, parts_of(copy_points[point], end));
     }
     record_gizmos(view, format);
     pass.reset();
     context_.mark_pass(copy_points.empty() ? "scene" : "readers");
+}
+
+std::uint32_t ScenePainter::parts_of(std::size_t begin, std::size_t end) const {
+    // A graphics processor works through the draws as they arrive: a hand-over would only cost it a timestamp.
+    if (!context_.device.is_software()) return 1;
+    return static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(queue_.triangles(begin, end) / part_triangles, 1, software_parts));
 }
 
 Texture& ScenePainter::copy_of(Texture& picture) {

@@ -31,6 +31,8 @@ private:
     View view_of(Entity camera) const;
     Texture& paint_shadows(const View& view);
     void paint_meshes(const View& view, const PassFormat& format, Texture& picture, std::optional<Vec4> clear_color);
+    /// The parts in which the draws from `begin` up to `end` are handed to the device.
+    std::uint32_t parts_of(std::size_t begin, std::size_t end) const;
     Texture& copy_of(Texture& picture);
     /// Whether the readers of a picture in this format get its bytes, to decode them themselves.
     bool copies_bytes(VkFormat picture) const;

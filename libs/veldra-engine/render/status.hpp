@@ -51,6 +51,8 @@ struct RenderStats {
     std::uint32_t pipeline_binds = 0;
     std::uint32_t descriptor_binds = 0;
     std::uint32_t descriptor_writes = 0;
+    /// Times that the device was handed the draws recorded before, to draw them while it sets up those after.
+    std::uint32_t hand_overs = 0;
     /// Every frame that the device was seen to finish since the stats before, oldest first, each once: usually the
     /// one before this frame, but none or two when the device runs out of step. Its passes are timed only under
     /// `VELDRA_PASS_TIMES` and where the device keeps time. A camera's passes begin with its number in the frame

@@ -176,6 +176,28 @@ TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
     EXPECT_EQ(stats().draw_calls, 0u) << "nothing of it is drawn";
 }
 
+TEST_F(Drawing, ALargeSceneIsHandedToTheDeviceInPartsThatEachSeeWhatThoseBeforeLeft) {
+    // Four spheres of 16,384 triangles each, drawn nearest first: a part for each. The far one is drawn in a later
+    // part than the near one in front of it and must stay hidden behind it; the glass in front, drawn last, blends
+    // over what the first part left.
+    const auto sphere = [&](Color color, Vec3 at, float radius) {
+        place(Mesh::sphere(radius, 128, 64), flat(color), at);
+    };
+    sphere(red, {0, 0, 2}, 1);
+    sphere(green, {-3.5f, 2, -1}, 1);
+    sphere(Color::white, {3.5f, -2, -1}, 1);
+    sphere(blue, {0, 0, -6}, 3);
+    card(flat(Color::hex(0x00ff00, 0.5f), AlphaMode::Blend), {-0.5f, -0.5f, 3.5f}, 0.5f);
+
+    const Image picture = shoot();
+    EXPECT_EQ(stats().hand_overs, 3u);
+    EXPECT_TRUE(looks_like(seen(picture, {0.3f, 0.3f, 3}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {-3.5f, 2, 0}), green));
+    EXPECT_TRUE(looks_like(seen(picture, {3.5f, -2, 0}), Color::white));
+    EXPECT_TRUE(looks_like(seen(picture, {2, 1.5f, -6}), blue));
+    EXPECT_TRUE(looks_like(seen(picture, {-0.5f, -0.5f, 3.5f}), Color::linear(0.5f, 0.5f, 0), 2));
+}
+
 TEST_F(Drawing, EveryVertexOfALargeMeshKeepsItsOwnAttributes) {
     // Quarters of a square in four colours, from separate triangles: far more vertices than are staged at once.
     constexpr int cells = 16;
