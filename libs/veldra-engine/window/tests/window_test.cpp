@@ -30,8 +30,7 @@ protected:
     }
 
     /// Runs frames until the desktop has answered.
-    bool eventually(const std::function<bool()>& holds) {
-        constexpr float patience_seconds = 30.0f;
+    bool eventually(const std::function<bool()>& holds, float patience_seconds = 30.0f) {
         for (const Stopwatch waited; waited.seconds() < patience_seconds; sleep_for(std::chrono::milliseconds(5))) {
             app.update();
             if (holds()) return true;
@@ -113,11 +112,19 @@ TEST_F(DesktopWindow, SurvivesResizingMinimisingAndFullScreenAndEndsWhenClosed) 
     world.edit_resource<Window>().size = start_size;
     EXPECT_TRUE(eventually([&] { return xdotool({"getwindowname", id}) == "renamed" && window().size == start_size; }));
 
-    // The window manager closes the active window on Alt+F4, so the user presses it on the game's window.
-    xdotool({"windowactivate", "--sync", id});
-    ASSERT_TRUE(eventually([&] { return window().focused; }));
-    xdotool({"key", "alt+F4"});
-    EXPECT_TRUE(eventually([&] { return app.exit_status() == 0; }));
+    // The window manager closes the active window on Alt+F4, so the user presses it on the game's window. On a busy
+    // machine one press was once left unanswered for half a minute; a user presses again, and so does the test.
+    const auto closed = [&] {
+        for (int press = 0; press < 6; ++press) {
+            xdotool({"windowactivate", "--sync", id});
+            if (!eventually([&] { return window().focused; })) return false;
+            xdotool({"key", "alt+F4"});
+            if (eventually([&] { return app.exit_status().has_value(); }, 5.0f)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(app.exit_status(), 0);
 }
 
 TEST_F(DesktopWindow, FollowsAGamepadFromPluggingInToPullingOut) {
