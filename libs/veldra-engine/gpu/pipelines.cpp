@@ -3,6 +3,7 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
+#include "veldra-engine/gpu/pipeline_linking.hpp"
 
 namespace veldra::gpu {
 namespace {
@@ -17,8 +18,10 @@ public:
             entries_[id] = {id, id * std::uint32_t{sizeof(std::uint32_t)}, sizeof(std::uint32_t)};
         }
         constants_ = {count_of(entries_), entries_.data(), sizeof(key.constants), key.constants.data()};
-        add(VK_SHADER_STAGE_VERTEX_BIT, *key.vertex_shader);
-        if (key.fragment_shader) add(VK_SHADER_STAGE_FRAGMENT_BIT, *key.fragment_shader);
+        // A pass without a fragment stage reads no output at all.
+        const Locations read = key.fragment_shader ? input_locations_read(spirv_of(*key.fragment_shader)) : 0;
+        add(VK_SHADER_STAGE_VERTEX_BIT, without_unread_outputs(spirv_of(*key.vertex_shader), read));
+        if (key.fragment_shader) add(VK_SHADER_STAGE_FRAGMENT_BIT, spirv_of(*key.fragment_shader));
     }
     Stages(const Stages&) = delete;
     Stages& operator=(const Stages&) = delete;
@@ -32,10 +35,9 @@ public:
     std::span<const VkPipelineShaderStageCreateInfo> all() const { return stages_; }
 
 private:
-    void add(VkShaderStageFlagBits stage, const EmbeddedFile& shader) {
-        const VkShaderModuleCreateInfo info{.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
-                                            .codeSize = shader.bytes.size(),
-                                            .pCode = reinterpret_cast<const std::uint32_t*>(shader.bytes.data())};
+    void add(VkShaderStageFlagBits stage, std::span<const std::uint32_t> code) {
+        const VkShaderModuleCreateInfo info{
+            .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO, .codeSize = code.size_bytes(), .pCode = code.data()};
         VkShaderModule module = VK_NULL_HANDLE;
         result_ = std::min(result_, vkCreateShaderModule(device_, &info, nullptr, &module));
         stages_.push_back({.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,

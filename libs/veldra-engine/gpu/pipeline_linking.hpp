@@ -1,0 +1,36 @@
+#pragma once
+
+#include "veldra-base/embedded.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// What one stage of a pipeline hands the next. A software device neither links the stages nor drops an output whose
+// store it finds dead only after specialising, so it stores every output it is given for every vertex.
+
+namespace veldra::gpu {
+
+/// A set of interface locations, one bit each for locations 0 to 63.
+using Locations = std::uint64_t;
+
+/// Every location: what is given where a stage reads or writes something that cannot be told apart by location.
+inline constexpr Locations every_location = ~Locations{0};
+
+/// The words of a compiled shader.
+inline std::span<const std::uint32_t> spirv_of(const EmbeddedFile& shader) {
+    return {reinterpret_cast<const std::uint32_t*>(shader.bytes.data()), shader.bytes.size() / sizeof(std::uint32_t)};
+}
+
+/// The locations of the inputs that the code of `fragment` uses anywhere, or `every_location` for a module that is not
+/// SPIR-V or an input that is a block, an array or a wide type.
+Locations input_locations_read(std::span<const std::uint32_t> fragment);
+
+/// The locations of the outputs that the code of `vertex` writes, on the same terms.
+Locations output_locations_written(std::span<const std::uint32_t> vertex);
+
+/// `vertex` without its stores to the outputs outside `read`, so that the driver drops those outputs before it lays
+/// out a vertex. An output that the stage also reads back, or uses in any other way, keeps its stores.
+std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read);
+
+} // namespace veldra::gpu

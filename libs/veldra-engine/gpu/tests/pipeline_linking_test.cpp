@@ -1,0 +1,50 @@
+#include "veldra-engine/gpu/context.hpp"
+#include "veldra-engine/gpu/pipeline_linking.hpp"
+#include "veldra-engine/gpu/tests/stage.hpp"
+
+#include <gtest/gtest.h>
+
+namespace veldra::gpu {
+namespace {
+
+Locations at(std::initializer_list<std::uint32_t> locations) {
+    Locations set = 0;
+    for (const std::uint32_t location : locations)
+        set |= Locations{1} << location;
+    return set;
+}
+
+TEST(PipelineLinking, AMaterialsVertexStageWritesOnlyWhatItsFragmentStageReads) {
+    const auto vertex = spirv_of(*engine_shader("mesh.vert"));
+    ASSERT_EQ(output_locations_written(vertex), at({0, 1, 2, 3, 4}));
+    const struct {
+        const char* fragment;
+        Locations read;
+    } cases[] = {{"standard.frag", at({0, 1, 2, 3})}, {"shadow_mask.frag", at({2, 3})}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment ? c.fragment : "no fragment stage");
+        const Locations read = c.fragment ? input_locations_read(spirv_of(*engine_shader(c.fragment))) : 0;
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, read)), c.read);
+    }
+}
+
+TEST(PipelineLinking, AnOutputWrittenByPartsGoesAndOneReadBackStays) {
+    const auto vertex = spirv_of(Shader(embedded::engine_test_shaders(), "linking.vert").file());
+    ASSERT_EQ(output_locations_written(vertex), at({0, 1, 2, 3}));
+    EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, at({0}))), at({0, 2}));
+    EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, every_location)), at({0, 1, 2, 3}));
+}
+
+TEST(PipelineLinking, WhatIsNotSpirvIsLeftAsItIsAndCountsAsReadingEverything) {
+    const std::vector<std::uint32_t> words{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(input_locations_read(words), every_location);
+    EXPECT_EQ(without_unread_outputs(words, 0), words);
+    const auto start = spirv_of(*engine_shader("mesh.vert")).first(40);
+    std::vector<std::uint32_t> cut(start.begin(), start.end());
+    cut.back() = 0xffff0000; // an instruction that runs past the end
+    EXPECT_EQ(output_locations_written(cut), every_location);
+}
+
+} // namespace
+} // namespace veldra::gpu
