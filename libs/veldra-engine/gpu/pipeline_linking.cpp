@@ -2,7 +2,9 @@
 
 #include "veldra-base/hash_map.hpp"
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace veldra::gpu {
 namespace {
@@ -20,21 +22,54 @@ enum Op : std::uint32_t {
     OpTypeFloat = 22,
     OpTypeVector = 23,
     OpTypePointer = 32,
+    OpConstantTrue = 41,
+    OpConstantFalse = 42,
+    OpConstant = 43,
+    OpSpecConstantTrue = 48,
+    OpSpecConstantFalse = 49,
+    OpSpecConstant = 50,
+    OpSpecConstantOp = 52,
+    OpFunction = 54,
+    OpFunctionEnd = 56,
     OpVariable = 59,
     OpStore = 62,
     OpAccessChain = 65,
     OpInBoundsAccessChain = 66,
     OpDecorate = 71,
     OpMemberDecorate = 72,
+    OpIAdd = 128,
+    OpISub = 130,
+    OpIMul = 132,
+    OpLogicalEqual = 164,
+    OpLogicalNotEqual = 165,
+    OpLogicalOr = 166,
+    OpLogicalAnd = 167,
+    OpLogicalNot = 168,
+    OpSelect = 169,
+    OpIEqual = 170,
+    OpINotEqual = 171,
+    OpUGreaterThan = 172,
+    OpUGreaterThanEqual = 174,
+    OpULessThan = 176,
+    OpULessThanEqual = 178,
+    OpShiftRightLogical = 194,
+    OpShiftLeftLogical = 196,
+    OpBitwiseOr = 197,
+    OpBitwiseXor = 198,
+    OpBitwiseAnd = 199,
+    OpNot = 200,
+    OpLabel = 248,
+    OpBranch = 249,
+    OpBranchConditional = 250,
+    OpSwitch = 251,
     OpDecorateId = 332,
     OpDecorateString = 5632,
     OpMemberDecorateString = 5633,
 };
 
-constexpr std::uint32_t decoration_built_in = 11;
-constexpr std::uint32_t decoration_location = 30;
-constexpr std::uint32_t storage_input = 1;
-constexpr std::uint32_t storage_output = 3;
+enum Decoration : std::uint32_t { SpecId = 1, BuiltIn = 11, Location = 30 };
+enum StorageClass : std::uint32_t { Input = 1, Output = 3 };
+
 /// Of a scalar that fills no more than one location as a vector.
 constexpr std::uint32_t narrow_bits = 32;
 constexpr std::uint32_t location_count = 64;
@@ -72,6 +107,164 @@ std::optional<std::vector<Instruction>> instructions_of(std::span<const std::uin
     return instructions;
 }
 
+/// The result of a specialisation constant's operation on 32-bit integers and booleans, or nothing for the others.
+std::optional<std::uint32_t> evaluated(std::span<const std::uint32_t> operation,
+                                       const HashMap<std::uint32_t, std::uint32_t>& values) {
+    std::array<std::uint32_t, 3> a{};
+    const std::size_t count = operation.size() - 1;
+    if (operation.empty() || count > a.size()) return std::nullopt;
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto value = values.find(operation[1 + index]);
+        if (value == values.end()) return std::nullopt;
+        a[index] = value->second;
+    }
+    const std::uint32_t op = operation[0];
+    const std::size_t arity = op == OpLogicalNot || op == OpNot ? 1 : op == OpSelect ? 3 : 2;
+    if (count != arity) return std::nullopt;
+    switch (op) {
+    case OpIAdd: return a[0] + a[1];
+    case OpISub: return a[0] - a[1];
+    case OpIMul: return a[0] * a[1];
+    case OpLogicalEqual:
+    case OpIEqual: return a[0] == a[1];
+    case OpLogicalNotEqual:
+    case OpINotEqual: return a[0] != a[1];
+    case OpLogicalOr: return a[0] != 0 || a[1] != 0;
+    case OpLogicalAnd: return a[0] != 0 && a[1] != 0;
+    case OpLogicalNot: return a[0] == 0;
+    case OpSelect: return a[0] != 0 ? a[1] : a[2];
+    case OpUGreaterThan: return a[0] > a[1];
+    case OpUGreaterThanEqual: return a[0] >= a[1];
+    case OpULessThan: return a[0] < a[1];
+    case OpULessThanEqual: return a[0] <= a[1];
+    case OpShiftRightLogical: return a[1] < narrow_bits ? std::optional(a[0] >> a[1]) : std::nullopt;
+    case OpShiftLeftLogical: return a[1] < narrow_bits ? std::optional(a[0] << a[1]) : std::nullopt;
+    case OpBitwiseOr: return a[0] | a[1];
+    case OpBitwiseXor: return a[0] ^ a[1];
+    case OpBitwiseAnd: return a[0] & a[1];
+    case OpNot: return ~a[0];
+    default: return std::nullopt;
+    }
+}
+
+/// The values of the 32-bit integer and boolean constants that can be worked out, with the specialisation constants
+/// of ids below `constants.size()` taken from there.
+HashMap<std::uint32_t, std::uint32_t> constant_values(const std::vector<Instruction>& instructions,
+                                                      std::span<const std::uint32_t> constants) {
+    HashMap<std::uint32_t, std::uint32_t> spec_ids;
+    HashSet<std::uint32_t> narrow_integers;
+    HashMap<std::uint32_t, std::uint32_t> values;
+    const auto chosen = [&](std::uint32_t id, std::uint32_t fallback) {
+        const auto spec_id = spec_ids.find(id);
+        return spec_id != spec_ids.end() && spec_id->second < constants.size() ? constants[spec_id->second] : fallback;
+    };
+    for (const auto& [op, words] : instructions) {
+        if (op == OpDecorate && words.size() >= 4 && words[2] == SpecId) spec_ids[words[1]] = words[3];
+        if (op == OpTypeInt && words.size() >= 3 && words[2] == narrow_bits) narrow_integers.insert(words[1]);
+        if (words.size() < 3) continue;
+        const std::uint32_t id = words[2];
+        const bool is_narrow_integer = words.size() == 4 && narrow_integers.contains(words[1]);
+        switch (op) {
+        case OpConstantTrue: values[id] = 1; break;
+        case OpConstantFalse: values[id] = 0; break;
+        case OpSpecConstantTrue: values[id] = chosen(id, 1) != 0; break;
+        case OpSpecConstantFalse: values[id] = chosen(id, 0) != 0; break;
+        case OpConstant:
+            if (is_narrow_integer) values[id] = words[3];
+            break;
+        case OpSpecConstant:
+            if (is_narrow_integer) values[id] = chosen(id, words[3]);
+            break;
+        case OpSpecConstantOp:
+            if (const auto value = evaluated(words.subspan(3), values)) values[id] = *value;
+            break;
+        default: break;
+        }
+    }
+    return values;
+}
+
+/// A block of a function: its instructions, label included, and the blocks it may branch to.
+struct Block {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::vector<std::uint32_t> next;
+};
+
+/// The targets of a block's last instruction, where it branches: only the one taken where the choice is constant.
+std::vector<std::uint32_t> successors(const Instruction& last, const HashMap<std::uint32_t, std::uint32_t>& values) {
+    const auto& [op, words] = last;
+    const auto value = [&](std::uint32_t id) {
+        const auto found = values.find(id);
+        return found != values.end() ? std::optional(found->second) : std::nullopt;
+    };
+    if (op == OpBranch && words.size() >= 2) return {words[1]};
+    if (op == OpBranchConditional && words.size() >= 4) {
+        const auto condition = value(words[1]);
+        if (!condition) return {words[2], words[3]};
+        return {*condition != 0 ? words[2] : words[3]};
+    }
+    if (op == OpSwitch && words.size() >= 3) {
+        // A selector of known value has 32 bits, so each case is one literal and one label.
+        if (const auto selector = value(words[1])) {
+            for (std::size_t at = 3; at + 1 < words.size(); at += 2) {
+                if (words[at] == *selector) return {words[at + 1]};
+            }
+            return {words[2]};
+        }
+        // Literals among the labels name no block, and so lead nowhere.
+        return {words.begin() + 2, words.end()};
+    }
+    return {};
+}
+
+/// The ids that the instructions use other than to describe them, leaving out the blocks that no path from the start
+/// of their function reaches once the constants are known.
+HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
+                                std::span<const std::uint32_t> constants) {
+    const auto values = constant_values(instructions, constants);
+    const auto note = [](HashSet<std::uint32_t>& used, const Instruction& instruction) {
+        if (!describes(instruction.op) && instruction.op != OpVariable)
+            used.insert(instruction.words.begin() + 1, instruction.words.end());
+    };
+    HashSet<std::uint32_t> used;
+    HashMap<std::uint32_t, Block> blocks;
+    std::vector<std::uint32_t> reached;
+    bool function_starts = false;
+    std::optional<std::uint32_t> block;
+    for (std::size_t index = 0; index < instructions.size(); ++index) {
+        const Instruction& instruction = instructions[index];
+        if (instruction.op == OpFunction) function_starts = true;
+        if (instruction.op == OpFunctionEnd) block.reset();
+        if (instruction.op == OpLabel && instruction.words.size() >= 2) {
+            block = instruction.words[1];
+            blocks[*block] = {.first = index};
+            if (std::exchange(function_starts, false)) reached.push_back(*block);
+        }
+        if (!block) {
+            note(used, instruction);
+            continue;
+        }
+        Block& current = blocks[*block];
+        current.end = index + 1;
+        current.next = successors(instruction, values);
+    }
+
+    HashSet<std::uint32_t> visited(reached.begin(), reached.end());
+    while (!reached.empty()) {
+        const auto found = blocks.find(reached.back());
+        reached.pop_back();
+        if (found == blocks.end()) continue;
+        const Block& current = found->second;
+        for (std::size_t index = current.first; index < current.end; ++index)
+            note(used, instructions[index]);
+        for (const std::uint32_t next : current.next) {
+            if (visited.insert(next).second) reached.push_back(next);
+        }
+    }
+    return used;
+}
+
 /// An interface variable of the stage, as far as matching it by location goes.
 struct Variable {
     std::uint32_t id = 0;
@@ -88,18 +281,18 @@ struct Variable {
     }
 };
 
-std::vector<Variable> variables_of(const std::vector<Instruction>& instructions, std::uint32_t storage) {
+std::vector<Variable> variables_of(const std::vector<Instruction>& instructions, std::uint32_t storage,
+                                   const HashSet<std::uint32_t>& used) {
     HashMap<std::uint32_t, std::uint32_t> locations;
     // Built-in variables, and the blocks of built-in members such as `gl_PerVertex`.
     HashSet<std::uint32_t> built_ins, narrow_types;
     HashMap<std::uint32_t, std::uint32_t> pointees;
-    HashSet<std::uint32_t> used;
     std::vector<Variable> variables;
     for (const auto& [op, words] : instructions) {
         const bool decorates = (op == OpDecorate || op == OpDecorateId) && words.size() >= 3;
-        if (decorates && words[2] == decoration_location && words.size() >= 4) locations[words[1]] = words[3];
-        if (decorates && words[2] == decoration_built_in) built_ins.insert(words[1]);
-        if (op == OpMemberDecorate && words.size() >= 4 && words[3] == decoration_built_in) built_ins.insert(words[1]);
+        if (decorates && words[2] == Location && words.size() >= 4) locations[words[1]] = words[3];
+        if (decorates && words[2] == BuiltIn) built_ins.insert(words[1]);
+        if (op == OpMemberDecorate && words.size() >= 4 && words[3] == BuiltIn) built_ins.insert(words[1]);
         if ((op == OpTypeInt || op == OpTypeFloat) && words.size() >= 3 && words[2] == narrow_bits)
             narrow_types.insert(words[1]);
         if (op == OpTypeVector && words.size() >= 3 && narrow_types.contains(words[2])) narrow_types.insert(words[1]);
@@ -111,7 +304,6 @@ std::vector<Variable> variables_of(const std::vector<Instruction>& instructions,
                                  .is_built_in = is_known && built_ins.contains(pointee->second),
                                  .is_narrow = is_known && narrow_types.contains(pointee->second)});
         }
-        if (!describes(op) && op != OpVariable) used.insert(words.begin() + 1, words.end());
     }
     for (Variable& variable : variables) {
         if (const auto location = locations.find(variable.id); location != locations.end())
@@ -123,11 +315,12 @@ std::vector<Variable> variables_of(const std::vector<Instruction>& instructions,
 }
 
 /// The locations of the variables of `storage` that the code uses.
-Locations locations_used(std::span<const std::uint32_t> module, std::uint32_t storage) {
+Locations locations_used(std::span<const std::uint32_t> module, std::uint32_t storage,
+                         std::span<const std::uint32_t> constants) {
     const auto instructions = instructions_of(module);
     if (!instructions) return every_location;
     Locations found = 0;
-    for (const Variable& variable : variables_of(*instructions, storage)) {
+    for (const Variable& variable : variables_of(*instructions, storage, ids_used(*instructions, constants))) {
         if (!variable.is_used || variable.is_built_in) continue;
         const auto location = variable.single_location();
         if (!location) return every_location;
@@ -138,12 +331,12 @@ Locations locations_used(std::span<const std::uint32_t> module, std::uint32_t st
 
 } // namespace
 
-Locations input_locations_read(std::span<const std::uint32_t> fragment) {
-    return locations_used(fragment, storage_input);
+Locations input_locations_read(std::span<const std::uint32_t> fragment, std::span<const std::uint32_t> constants) {
+    return locations_used(fragment, Input, constants);
 }
 
-Locations output_locations_written(std::span<const std::uint32_t> vertex) {
-    return locations_used(vertex, storage_output);
+Locations output_locations_written(std::span<const std::uint32_t> vertex, std::span<const std::uint32_t> constants) {
+    return locations_used(vertex, Output, constants);
 }
 
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read) {
@@ -153,7 +346,7 @@ std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t>
 
     // Each unread output, and each pointer into one, to the output's id.
     HashMap<std::uint32_t, std::uint32_t> output_of;
-    for (const Variable& variable : variables_of(*instructions, storage_output)) {
+    for (const Variable& variable : variables_of(*instructions, Output, ids_used(*instructions, {}))) {
         const auto location = variable.single_location();
         if (!variable.is_built_in && location && (read >> *location & 1) == 0) output_of[variable.id] = variable.id;
     }

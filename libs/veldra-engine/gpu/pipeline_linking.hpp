@@ -22,12 +22,14 @@ inline std::span<const std::uint32_t> spirv_of(const EmbeddedFile& shader) {
     return {reinterpret_cast<const std::uint32_t*>(shader.bytes.data()), shader.bytes.size() / sizeof(std::uint32_t)};
 }
 
-/// The locations of the inputs that the code of `fragment` uses anywhere, or `every_location` for a module that is not
-/// SPIR-V or an input that is a block, an array or a wide type.
-Locations input_locations_read(std::span<const std::uint32_t> fragment);
+/// The locations of the inputs that the code of `fragment` uses, or `every_location` for a module that is not SPIR-V or
+/// an input that is a block, an array or a wide type. Code that the specialisation constants (by id) leave unreached
+/// does not count; those beyond `constants` keep their defaults.
+Locations input_locations_read(std::span<const std::uint32_t> fragment, std::span<const std::uint32_t> constants = {});
 
 /// The locations of the outputs that the code of `vertex` writes, on the same terms.
-Locations output_locations_written(std::span<const std::uint32_t> vertex);
+Locations output_locations_written(std::span<const std::uint32_t> vertex,
+                                   std::span<const std::uint32_t> constants = {});
 
 /// `vertex` without its stores to the outputs outside `read`, so that the driver drops those outputs before it lays
 /// out a vertex. An output that the stage also reads back, or uses in any other way, keeps its stores.

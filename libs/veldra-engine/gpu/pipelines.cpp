@@ -19,7 +19,8 @@ public:
         }
         constants_ = {count_of(entries_), entries_.data(), sizeof(key.constants), key.constants.data()};
         // A pass without a fragment stage reads no output at all.
-        const Locations read = key.fragment_shader ? input_locations_read(spirv_of(*key.fragment_shader)) : 0;
+        const Locations read =
+            key.fragment_shader ? input_locations_read(spirv_of(*key.fragment_shader), key.constants) : 0;
         add(VK_SHADER_STAGE_VERTEX_BIT, without_unread_outputs(spirv_of(*key.vertex_shader), read));
         if (key.fragment_shader) add(VK_SHADER_STAGE_FRAGMENT_BIT, spirv_of(*key.fragment_shader));
     }

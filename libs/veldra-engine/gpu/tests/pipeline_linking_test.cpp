@@ -23,10 +23,27 @@ TEST(PipelineLinking, AMaterialsVertexStageWritesOnlyWhatItsFragmentStageReads) 
     } cases[] = {{"standard.frag", at({0, 1, 2, 3})}, {"shadow_mask.frag", at({2, 3})}, {nullptr, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fragment ? c.fragment : "no fragment stage");
-        const Locations read = c.fragment ? input_locations_read(spirv_of(*engine_shader(c.fragment))) : 0;
+        const std::vector<std::uint32_t> with_base_texture{0, 1};
+        const Locations read =
+            c.fragment ? input_locations_read(spirv_of(*engine_shader(c.fragment)), with_base_texture) : 0;
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, read)), c.read);
     }
+}
+
+TEST(PipelineLinking, AnInputCountsAsReadOnlyWhereTheConstantsLeadToItsUse) {
+    const auto fragment = spirv_of(Shader(embedded::engine_test_shaders(), "linking.frag").file());
+    const struct {
+        std::vector<std::uint32_t> constants;
+        Locations read;
+    } cases[] = {{{}, at({0, 2})}, {{2}, at({0, 1})}, {{7, 8}, at({0, 2, 3})}, {{2, 0xff}, at({0, 1, 3})}};
+    for (const auto& c : cases)
+        EXPECT_EQ(input_locations_read(fragment, c.constants), c.read) << testing::PrintToString(c.constants);
+
+    // Without a base texture, the masked shadow pass reads only the vertex colour.
+    const auto mask = spirv_of(*engine_shader("shadow_mask.frag"));
+    EXPECT_EQ(input_locations_read(mask, std::vector<std::uint32_t>{0, 0}), at({3}));
+    EXPECT_EQ(input_locations_read(mask, std::vector<std::uint32_t>{0, 1}), at({2, 3}));
 }
 
 TEST(PipelineLinking, AnOutputWrittenByPartsGoesAndOneReadBackStays) {
