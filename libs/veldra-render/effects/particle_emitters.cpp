@@ -3,6 +3,7 @@
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/effects/emitter_moment.hpp"
 #include "veldra-render/effects/particle_quads.hpp"
 #include "veldra-render/materials/materials_plugin.hpp"
@@ -70,7 +71,9 @@ void spawn_particle_emitters(OnAdd<M2Model> added, Query<const M2Model> models, 
         const ParticleEmitter& emitter = model.data->particle_emitters[index];
         ParticleEmitterState state{ParticleSwarm(emitter, index), index};
         auto [mesh, tag] = store.allocate(state, first_capacity);
-        auto child = commands.spawn(std::move(state), std::move(mesh), tag, NoFrustumCulling{}, NotShadowCaster{});
+        // Without a piece, nothing is drawn until the first quads are.
+        auto child =
+            commands.spawn(std::move(state), std::move(mesh), tag, MeshPieces{}, NoFrustumCulling{}, NotShadowCaster{});
         if (has_flag(emitter, ParticleFlag::MultiTexture)) {
             child.insert(MeshMaterial{layered.add(layered_material(model, emitter, store.arena))});
         } else {
@@ -88,32 +91,43 @@ void release_emitter_block(OnRemove<ParticleEmitterState> removed, Query<const P
 
 void show_quads(ParticleEmitterState& state, std::span<const Quad> quads, const QuadStore& store,
                 EntityCommands entity) {
-    if (quads.empty() && !state.drawn) return;
-    state.drawn = !quads.empty();
+    if (quads.empty() && state.live == 0) return;
     if (quads.size() > state.capacity) {
         quad_block_free(store.arena, state.block_start, state.capacity + 1);
         auto [mesh, tag] = store.allocate(state, std::bit_ceil(static_cast<std::uint32_t>(quads.size())));
         entity.insert(std::move(mesh), tag);
     }
     write_quad_block(store.arena, state.block_start, state.capacity, quads);
+    const auto live = quads.first(std::min<std::size_t>(quads.size(), state.capacity));
+    state.live = static_cast<std::uint32_t>(live.size());
+    state.corners = quad_corners_box(live);
 }
 
+/// The box lies in the world, so it follows the model in every frame, also in those that leave the quads as they were.
+void draw_live_quads(const ParticleEmitterState& state, const GlobalTransform& place, MeshPieces& drawn) {
+    if (state.live == 0) {
+        drawn.pieces.clear();
+    } else {
+        drawn.pieces.assign(1, live_quads_piece(state.live, state.corners, place.matrix()));
+    }
+}
+
+using Emitters = Query<Entity, ParticleEmitterState, const ChildOf, const GlobalTransform, MeshPieces>;
+
 /// Particles are only drawn, so a run that shows nothing lets none fly.
-void simulate_particle_emitters(const GameClock& clock, EmitterCamera cameras, EmitterModels models,
-                                Query<Entity, ParticleEmitterState, const ChildOf> emitters, QuadStore store,
-                                Local<std::vector<Quad>> quads, Local<std::uint32_t> frame, Commands commands,
-                                const NothingShown* unseen) {
+void simulate_particle_emitters(const GameClock& clock, EmitterCamera cameras, EmitterModels models, Emitters emitters,
+                                QuadStore store, Local<std::vector<Quad>> quads, Local<std::uint32_t> frame,
+                                Commands commands, const NothingShown* unseen) {
     if (unseen) return;
     ++*frame;
     const GlobalTransform* camera = cameras.first();
-    if (!camera) return;
-    const Vec3 behind = camera->back();
+    const Vec3 behind = camera ? camera->back() : Vec3(0.0f);
 
-    for (auto [entity, state, child_of] : emitters) {
-        const auto model = models.get(child_of.parent);
-        if (!model) continue;
+    const auto advance = [&](Entity entity, ParticleEmitterState& state, Entity parent) {
+        const auto model = models.get(parent);
+        if (!model) return;
         auto [animator, place] = *model;
-        if (state.emitter >= animator.model->particle_emitters.size()) continue;
+        if (state.emitter >= animator.model->particle_emitters.size()) return;
         const ParticleEmitter& emitter = animator.model->particle_emitters[state.emitter];
 
         quads->clear();
@@ -121,10 +135,10 @@ void simulate_particle_emitters(const GameClock& clock, EmitterCamera cameras, E
         if (length_squared(offset) > square(emitter_range)) {
             state.swarm.clear();
         } else {
-            if (dot(offset, behind) > reach_behind_camera) continue;
+            if (dot(offset, behind) > reach_behind_camera) return;
             state.time_carry += std::min(clock.delta(), longest_emitter_step);
             if (length_squared(offset) > square(full_rate_range) && (entity.index + *frame) % distant_frames != 0) {
-                continue;
+                return;
             }
             const float seconds = std::exchange(state.time_carry, 0.0f);
             const auto now = EmitterMoment::of(animator, place, emitter.bone, emitter.position, seconds);
@@ -132,6 +146,10 @@ void simulate_particle_emitters(const GameClock& clock, EmitterCamera cameras, E
             append_particle_quads(*quads, state.swarm.particles(), emitter, now, *camera);
         }
         show_quads(state, *quads, store, commands.entity(entity));
+    };
+    for (auto [entity, state, child_of, place, drawn] : emitters) {
+        if (camera) advance(entity, state, child_of.parent);
+        draw_live_quads(state, place, drawn);
     }
 }
 

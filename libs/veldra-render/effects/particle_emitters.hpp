@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-base/math.hpp"
 #include "veldra-render/effects/particle_swarm.hpp"
 
 #include <cstddef>
@@ -19,14 +20,15 @@ struct ParticleEmitterState {
     /// Its block of the `QuadArena`, and the quads that fit. It only grows.
     std::uint32_t block_start = 0;
     std::uint32_t capacity = 0;
+    /// The quads that the block holds, and the box around their corners in the entity's space.
+    std::uint32_t live = 0;
+    Aabb corners;
     /// Seconds that have passed while the emitter waited for its turn.
     float time_carry = 0.0f;
-    /// The block holds at least one quad.
-    bool drawn = false;
 };
 
 /// Gives each new `M2Model` its particle emitters, and runs them in `RenderStep::AfterPropagation`. Particles face
-/// the orbit camera, and stand still without one.
+/// the orbit camera, and stand still without one. An emitter draws only its live quads, as one of `MeshPieces`.
 struct ParticlesPlugin {
     void build(App& app);
 };

@@ -8,10 +8,15 @@
 namespace veldra::render {
 namespace {
 
+/// Of a quad mesh's indices for each quad.
+constexpr std::uint32_t indices_per_quad = 6;
+/// World units around the quads' corners, so that rounding never puts one outside their box.
+constexpr float box_margin = 1.0f;
+
 Mesh placeholder_quads(std::uint32_t count) {
     Mesh mesh;
     mesh.positions.reserve(std::size_t{4} * count);
-    mesh.indices.reserve(std::size_t{6} * count);
+    mesh.indices.reserve(std::size_t{indices_per_quad} * count);
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
             mesh.positions.emplace_back(corner, static_cast<float>(slot));
@@ -31,6 +36,22 @@ void write_quad_block(QuadArena& arena, std::uint32_t start, std::uint32_t capac
     block[0] = Quad{};
     block[0].center.x = static_cast<float>(live.size());
     std::ranges::copy(live, block.begin() + 1);
+}
+
+Aabb quad_corners_box(std::span<const Quad> quads) {
+    Aabb box;
+    for (const Quad& quad : quads)
+        box.extend(Aabb::from_center(Vec3(quad.center), abs(Vec3(quad.right)) + abs(Vec3(quad.up))));
+    return box;
+}
+
+MeshPieces::Piece live_quads_piece(std::uint32_t live, const Aabb& corners, const Mat4& world_from_local) {
+    if (live == 0 || corners.empty()) return {.center = Vec3(world_from_local[3]), .index_count = 0};
+    const Aabb box = corners.transformed(world_from_local).inflated(box_margin);
+    return {.center = box.center(),
+            .half_extents = box.half_extents(),
+            .first_index = 0,
+            .index_count = indices_per_quad * live};
 }
 
 Handle<Mesh> quad_block_for(QuadMeshes& shared, Assets<Mesh>& meshes, std::uint32_t capacity) {

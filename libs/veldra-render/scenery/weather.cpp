@@ -20,10 +20,6 @@ constexpr Logger logger{"veldra_render::weather"};
 constexpr std::uint32_t cloud_capacity = 4096;
 /// With its header.
 constexpr std::uint32_t cloud_block_size = cloud_capacity + 1;
-/// Of a quad mesh's indices for each quad.
-constexpr std::uint32_t indices_per_quad = 6;
-/// World units around the quads' corners, so that rounding never puts one outside their box.
-constexpr float box_margin = 1.0f;
 
 /// What a cloud's material is made from.
 struct CloudSettings {
@@ -77,23 +73,6 @@ struct CloudAssets {
     Assets<QuadMaterial>& materials;
 };
 
-/// The part of the cloud's mesh that draws its live quads, in a box around them. The vertex shader drops the slots
-/// after them, but a software device shades every corner of them first, and a cloud thinned by the weather's strength
-/// leaves most of its slots empty: a light snow fills about one in seven.
-MeshPieces live_quads(std::span<const Quad> quads, Vec3 place) {
-    Aabb box;
-    for (const Quad& quad : quads) {
-        const Vec3 reach = abs(Vec3(quad.right)) + abs(Vec3(quad.up));
-        box.extend(Aabb::from_center(place + Vec3(quad.center), reach));
-    }
-    if (box.empty()) box = Aabb::from_center(place, Vec3(0.0f));
-    box = box.inflated(box_margin);
-    return {{{.center = box.center(),
-              .half_extents = box.half_extents(),
-              .first_index = 0,
-              .index_count = indices_per_quad * static_cast<std::uint32_t>(quads.size())}}};
-}
-
 /// Does nothing until the particles' picture has loaded.
 void spawn_cloud(Commands commands, const CloudAssets& assets, WeatherCache& cache, const Install& install,
                  const CloudSettings& settings, const RowLook& look) {
@@ -142,7 +121,10 @@ void update_weather(const Weather& weather, Query<Entity, const WeatherCloud, Tr
             std::vector<Quad> quads = cloud_quads(weather, *look, *eye, clock.elapsed());
             quads.resize(std::min<std::size_t>(quads.size(), cloud_capacity));
             write_quad_block(assets.arena, cloud.block, cloud_capacity, quads);
-            MeshPieces live = live_quads(quads, transform.translation);
+            // A cloud thinned by the weather's strength leaves most of its slots empty: a light snow fills about one
+            // in seven.
+            MeshPieces live{{live_quads_piece(static_cast<std::uint32_t>(quads.size()), quad_corners_box(quads),
+                                              transform.matrix())}};
             if (pieces) {
                 *pieces = std::move(live);
             } else {

@@ -1,3 +1,4 @@
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-render/effects/emitter_moment.hpp"
 #include "veldra-render/effects/life_track.hpp"
@@ -167,6 +168,31 @@ struct Emitters : testing::Test {
         app.update(frames);
     }
 
+    /// Only the live quads are drawn, from a box in the world that holds every corner of them.
+    void expect_drawn_live(Entity emitter) const {
+        const QuadArena& arena = world.resource<QuadArena>();
+        const std::uint32_t start = world.get<MeshTag>(emitter)->value;
+        const auto live = static_cast<std::uint32_t>(arena.items()[start].center.x);
+        const std::vector<MeshPieces::Piece>& drawn = world.get<MeshPieces>(emitter)->pieces;
+        if (live == 0) {
+            EXPECT_TRUE(drawn.empty());
+            return;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].first_index, 0u);
+        EXPECT_EQ(drawn[0].index_count, 6 * live);
+        const Aabb box = Aabb::from_center(drawn[0].center, drawn[0].half_extents);
+        const Mat4& world_from_local = world.get<GlobalTransform>(emitter)->matrix();
+        int outside = 0;
+        for (const Quad& quad : arena.items().subspan(start + 1, live)) {
+            for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+                const Vec3 local = Vec3(quad.center) + corner.x * Vec3(quad.right) + corner.y * Vec3(quad.up);
+                outside += box.contains(transform_point(world_from_local, local)) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "corners of " << live << " quads outside their box";
+    }
+
     App app{RunMode::headless(0.0625)};
     World& world = app.world();
     std::shared_ptr<M2Data> model = std::make_shared<M2Data>();
@@ -180,12 +206,18 @@ TEST_F(Emitters, BlocksGrowRestOutOfSightAndAreReturned) {
         return world.resource<QuadArena>().items()[world.get<MeshTag>(emitter)->value].center.x;
     };
     const float first = live_quads();
+    expect_drawn_live(emitter);
 
     run_at({0, 0, -10}, 18);
     EXPECT_EQ(live_quads(), first + 36);
     EXPECT_EQ(world.resource<Assets<Mesh>>().get(world.get<MeshInstance>(emitter)->mesh)->positions.size(), 4 * 64u);
+    expect_drawn_live(emitter);
+    // Resting, the emitter keeps its quads, and their box follows the model.
+    world.edit<Transform>(root)->rotation = rotation_x(0.5f);
+    world.edit<Transform>(root)->scale = Vec3(3);
     run_at({0, 0, 26}, 5);
     EXPECT_EQ(live_quads(), first + 36) << "behind the camera";
+    expect_drawn_live(emitter);
 
     std::vector<float> gains;
     for (int frame = 0; frame < 6; ++frame) {
@@ -197,6 +229,7 @@ TEST_F(Emitters, BlocksGrowRestOutOfSightAndAreReturned) {
 
     run_at({0, 0, -121});
     EXPECT_EQ(live_quads(), 0);
+    expect_drawn_live(emitter);
 
     const std::uint32_t block = world.get<MeshTag>(emitter)->value;
     world.despawn(root);
