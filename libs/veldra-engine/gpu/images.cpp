@@ -18,6 +18,10 @@ constexpr std::size_t expansion_budget_bytes = 128 << 20;
 /// 0.4-2.3 ms a MiB of the main thread, most of it the system's faults on that memory.
 constexpr std::size_t lent_pixels_bytes = 64 << 10;
 
+/// Once a frame has staged this much, newly added images wait for the next frame: staging takes about 0.6 ms a
+/// mebibyte. The first of a frame is uploaded whatever its size, so the list always moves.
+constexpr std::size_t arrivals_staged_bytes = 4 << 20;
+
 bool is_compressed(PixelFormat format) {
     return format != PixelFormat::Rgba8 && format != PixelFormat::R8 && format != PixelFormat::Rg8;
 }
@@ -96,6 +100,23 @@ GpuImage* GpuImages::find(AssetId id) {
     auto& entry = residents_.at(id, [&](const auto& dropped) { held_expanded_bytes_ -= dropped.copy->expanded_bytes; });
     if (entry.revision != assets_.revision(id)) update(entry, *image);
     return entry.copy.get();
+}
+
+void GpuImages::copy_arrivals(std::deque<AssetId>& arrived) {
+    for (bool first = true; !arrived.empty() && (first || context_.frame->staged_bytes() < arrivals_staged_bytes);
+         arrived.pop_front()) {
+        const Image* image = assets_.get(arrived.front());
+        if (!image || !is_copied_on_arrival(*image)) continue;
+        first = false;
+        find(arrived.front());
+    }
+}
+
+/// A software device's copy of a compressed image is expanded, larger than the pixels, so it is made only for a draw
+/// that needs it.
+bool GpuImages::is_copied_on_arrival(const Image& image) const {
+    return image.releases_pixels && !image.pixels.empty() && !image.is_render_target &&
+           !(context_.device.is_software() && is_compressed(image.format));
 }
 
 VkSampler GpuImages::sampler(const Sampler& settings) {

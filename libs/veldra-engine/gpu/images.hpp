@@ -4,6 +4,7 @@
 #include "veldra-engine/gpu/residents.hpp"
 #include "veldra-engine/render/image.hpp"
 
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,12 @@ public:
     /// Uploads the image if need be. Null when there is no such image, or the device cannot hold it.
     GpuImage* find(AssetId id);
 
+    /// Uploads the newly added images that only the device reads, a few a frame, and takes them off the list. Their
+    /// pixels then go, so their bytes move to the device instead of waiting beside it for a first draw; made only when
+    /// first drawn, the copies held would follow which images happened to be drawn so far, such as the frames of an
+    /// animation that were shown while it was in view.
+    void copy_arrivals(std::deque<AssetId>& arrived);
+
     GpuImage& white() { return *white_; }
     VkSampler sampler(const Sampler& settings);
 
@@ -52,6 +59,7 @@ public:
 private:
     void update(Residents<GpuImage>::Entry& entry, const Image& image);
     void note_releasable(const Residents<GpuImage>::Entry& entry, const Image& image);
+    bool is_copied_on_arrival(const Image& image) const;
     std::unique_ptr<GpuImage> create(const Image& image);
     /// `format` is the one that the texels have on the device.
     TextureShape shape_of(const Image& image, PixelFormat format) const;

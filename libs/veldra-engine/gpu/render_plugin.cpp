@@ -26,6 +26,14 @@ void expect_new_meshes(Query<Entity, Changed<MeshInstance>> meshes, Renderer* re
         renderer->expect(entity);
 }
 
+void expect_new_images(MessageReader<AssetEvent<Image>> events, Renderer* renderer) {
+    const auto changes = events.read();
+    if (!renderer) return;
+    for (const AssetEvent<Image>& event : changes) {
+        if (event.change == AssetChange::Added) renderer->expect(event.id);
+    }
+}
+
 void deliver(World& world, std::vector<Renderer::Capture> captures) {
     for (Renderer::Capture& capture : captures) {
         if (!capture.picture) {
@@ -118,7 +126,7 @@ void RenderPlugin::build(App& app) {
 
     const DrawMode mode = world.resource<RunMode>().draw;
     if (mode != DrawMode::Off) open_device(world, *this);
-    if (mode == DrawMode::On) app.add(Render, group(expect_new_meshes).before(render));
+    if (mode == DrawMode::On) app.add(Render, group(expect_new_meshes, expect_new_images).before(render));
     app.add(Render, chain(render, drop_unserved_screenshots, release_device_copies<Image, &Image::release_pixels>,
                           release_device_copies<Mesh, &Mesh::release_vertices>));
 }

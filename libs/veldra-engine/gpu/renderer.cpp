@@ -90,6 +90,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
         if (job.draws_meshes) scene_cameras.push_back(job.camera);
     }
     painter_.warm_up(expected_, scene_cameras);
+    images_.copy_arrivals(expected_images_);
     for (const Entity request : screenshots)
         capture(request);
     submit(swapchain_ && !is_minimized);

@@ -24,6 +24,8 @@ public:
 
     /// Has the entity's assets uploaded in a quiet moment, before it first comes into view.
     void expect(Entity mesh) { expected_.push_back(mesh); }
+    /// Has a newly added image uploaded in a quiet moment, if only the device reads it: see `GpuImages::copy_arrivals`.
+    void expect(AssetId image) { expected_images_.push_back(image); }
 
     /// Records and submits a frame, which also serves these `Screenshot` entities.
     void draw(std::span<const Entity> screenshots);
@@ -72,6 +74,7 @@ private:
     /// What "the window" holds. It is copied to the desktop's window, if there is one.
     std::optional<Texture> window_picture_;
     std::deque<Entity> expected_;
+    std::deque<AssetId> expected_images_;
     /// Of the frames finished since `take_pass_times`: a wait may see two of them done.
     std::vector<FramePassTimes> pass_times_;
     std::vector<Capture> captures_;

@@ -384,6 +384,43 @@ TEST(Undrawn, ImagesThatReleaseTheirPixelsLetThemGoAtOnce) {
     EXPECT_TRUE(images.get(gone)->pixels.empty()) << "pixels given anew";
 }
 
+/// Draws every frame, as the game does.
+class EveryFrame : public Stage3d {
+protected:
+    EveryFrame() : Stage3d({160, 120}, DrawMode::On) {}
+
+    VkDeviceSize settled_memory() {
+        for (int frame = 0; frame < 3; ++frame)
+            app.update();
+        return stats().memory_used;
+    }
+};
+
+TEST_F(EveryFrame, AnImageThatOnlyTheDeviceReadsMovesThereBeforeItIsDrawn) {
+    // As the frames of an animation that its material shows one at a time: what the device holds must not depend on
+    // which of them happened to be drawn so far.
+    const auto image_of = [&](Image image, bool releases_pixels) {
+        image.releases_pixels = releases_pixels;
+        return add(std::move(image));
+    };
+    const VkDeviceSize before = settled_memory();
+    const auto waiting = image_of(Image::filled(64, 64, red), true);
+    const auto kept = image_of(Image::filled(64, 64, red), false);
+    const auto blocks = image_of(
+        {.width = 8, .height = 8, .format = PixelFormat::Bc1, .pixels = std::vector<std::uint8_t>(32, 0xFF)}, true);
+    EXPECT_GE(settled_memory(), before + VkDeviceSize{64} * 64 * 4);
+
+    const auto& images = world.resource<Assets<Image>>();
+    EXPECT_TRUE(images.get(waiting)->pixels_released);
+    EXPECT_FALSE(images.get(kept)->pixels_released) << "an image whose pixels are kept";
+    // A software device expands compressed texels, so their copy would hold more than the pixels.
+    const bool expands = world.resource<AdapterInfo>().device_type == DeviceType::Cpu;
+    EXPECT_NE(images.get(blocks)->pixels_released, expands);
+
+    card(StandardMaterial{.base_color_texture = waiting, .unlit = true});
+    EXPECT_TRUE(looks_like(seen(shoot()), red)) << "drawn from the copy made on arrival";
+}
+
 TEST_F(Drawing, AMeshThatReleasesItsVerticesIsDrawnFromTheDevicesCopyAndCulledByItsOldBox) {
     // The square lies six units beside its entity's origin, so only its box keeps it in view.
     Mesh beside = Mesh::rectangle(Vec2(2));
