@@ -148,7 +148,8 @@ using Teardown = Query<Entity, WithAny<CoursePiece, combat::TrapPart>>;
 /// while they cannot have changed: no piece or trap part came or went and no list of children among them changed.
 /// With them is kept the count of the others around the start point, for as long as the collision stays unchanged.
 struct OwnColliders {
-    /// The pieces with their descendants, then the trap parts (pieces among them again).
+    /// The pieces with their descendants and the trap parts, in ascending order and each once, as the count takes
+    /// them without sorting them again in every frame.
     std::vector<Entity> entities;
     HashSet<Entity> members;
     /// Those of `entities` that have children.
@@ -214,6 +215,9 @@ OwnColliders gather_own_colliders(const BuildStart& start) {
         own.entities.push_back(part);
         ++own.parts;
     }
+    std::ranges::sort(own.entities);
+    const auto repeated = std::ranges::unique(own.entities);
+    own.entities.erase(repeated.begin(), repeated.end());
     return own;
 }
 

@@ -760,12 +760,16 @@ std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& 
 std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area,
                                   std::span<const Entity> leave_out) {
     const CellRect cells = collision.cells_under(area);
-    std::vector<Entity> left_out(leave_out.begin(), leave_out.end());
-    std::ranges::sort(left_out);
-    const auto repeated = std::ranges::unique(left_out);
-    left_out.erase(repeated.begin(), repeated.end());
+    std::vector<Entity> sorted;
+    if (std::ranges::adjacent_find(leave_out, std::ranges::greater_equal{}) != leave_out.end()) {
+        sorted.assign(leave_out.begin(), leave_out.end());
+        std::ranges::sort(sorted);
+        const auto repeated = std::ranges::unique(sorted);
+        sorted.erase(repeated.begin(), repeated.end());
+        leave_out = sorted;
+    }
     std::size_t count = collision.filings_under(cells);
-    for (const Entity entity : left_out)
+    for (const Entity entity : leave_out)
         count -= collision.filings_of(entity, cells);
     return count;
 }

@@ -144,7 +144,8 @@ std::optional<Vec3> collision_wall_probe(const WorldCollision& collision, Vec3 f
 std::uint64_t collision_area_stamp(const WorldCollision& collision, const Rect& area);
 
 /// The triangles filed under `area`, each counted once for every cell. It settles when an area has finished loading.
-/// The colliders of `leave_out` are not counted: what moves on its own would keep the count from ever settling.
+/// The colliders of `leave_out` are not counted: what moves on its own would keep the count from ever settling. A list
+/// in ascending order, each once, is taken as it is; any other is copied and sorted first.
 std::size_t collision_entry_count(const WorldCollision& collision, const Rect& area,
                                   std::span<const Entity> leave_out = {});
 

@@ -226,14 +226,19 @@ TEST(Collision, AnAreaCountsWhatTheRunsOfItsCellsHold) {
     for (std::uint32_t index = 0; index < 300; index += 5)
         collision.remove({index, 1});
 
-    const std::array<Entity, 5> leave_out{Entity{1, 1}, Entity{14, 1}, Entity{14, 1}, Entity{25, 1}, Entity{900, 1}};
+    // Left out with a repeat, in order and each once, and out of order.
+    const std::array<std::vector<Entity>, 3> leave_outs{
+        std::vector{Entity{1, 1}, Entity{14, 1}, Entity{14, 1}, Entity{25, 1}, Entity{900, 1}},
+        std::vector{Entity{1, 1}, Entity{14, 1}, Entity{25, 1}, Entity{900, 1}},
+        std::vector{Entity{25, 1}, Entity{14, 1}, Entity{900, 1}, Entity{1, 1}, Entity{25, 1}}};
     const std::array areas{Rect{Vec2(-300), Vec2(300)},      Rect{Vec2(-64, -64), Vec2(-0.5f, 63.9f)},
                            Rect{Vec2(-130, 5), Vec2(70, 9)}, Rect{Vec2(3, -200), Vec2(3.5f, 200)},
                            Rect{Vec2(0), Vec2(0)},           Rect{Vec2(1000), Vec2(2000)}};
     for (const Rect& area : areas) {
         SCOPED_TRACE(&area - areas.data());
         EXPECT_EQ(collision_entry_count(collision, area), entries_by_cell(collision, area));
-        EXPECT_EQ(collision_entry_count(collision, area, leave_out), entries_by_cell(collision, area, leave_out));
+        for (const std::vector<Entity>& leave_out : leave_outs)
+            EXPECT_EQ(collision_entry_count(collision, area, leave_out), entries_by_cell(collision, area, leave_out));
     }
     EXPECT_GT(entries_by_cell(collision, {Vec2(-300), Vec2(300)}), 500u);
 }
