@@ -4,6 +4,7 @@
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-engine/scene/visibility.hpp"
 
+#include <ranges>
 #include <vector>
 
 namespace veldra {
@@ -146,6 +147,19 @@ void propagate_visibility(
 }
 
 } // namespace
+
+GlobalTransform propagated_transform(Entity entity, const Query<const ChildOf>& parents,
+                                     const Query<const Transform>& transforms) {
+    std::vector<Entity> line{entity};
+    for (const ChildOf* link = parents.get(entity); link; link = parents.get(link->parent))
+        line.push_back(link->parent);
+    // From the root down, as `descend` passes it on; an entity without a transform hands on what it was given.
+    GlobalTransform global;
+    for (const Entity above : std::views::reverse(line)) {
+        if (const Transform* local = transforms.get(above)) global = global * *local;
+    }
+    return global;
+}
 
 void ScenePlugin::build(App& app) {
     app.add(PostUpdate, group(propagate_transforms).in_set(Stage::TransformPropagation));

@@ -3,6 +3,7 @@
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/scene/scene_plugin.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/materials/materials_plugin.hpp"
 #include "veldra-render/materials/wmo_material.hpp"
@@ -20,8 +21,15 @@ constexpr Logger logger{"veldra_render::wmo"};
 /// sight in the same frame.
 constexpr std::size_t triangles_per_frame = 8'000;
 
+/// A building loaded, and its collider placed for the global transform that its root was to have when the load began.
+struct PlacedWmo {
+    PreparedWmo wmo;
+    Mat4 to_world;
+    WorldCollision::Placed collider;
+};
+
 struct WmoTask {
-    Task<Loaded<PreparedWmo>> task;
+    Task<Loaded<PlacedWmo>> task;
 };
 
 void spawn_surfaces(EntityCommands root, PreparedWmo& wmo, const SceneryAssets& assets,
@@ -59,20 +67,34 @@ void spawn_doodads(EntityCommands root, const formats::WmoRoot& wmo, std::span<c
     }
 }
 
-void start_wmo_loads(Query<Entity, const WmoRequest, Without<WmoTask, WmoSpawned>> requests, const Install& install,
+/// The root of a building is an untransformed child of its request.
+const Transform building_root{};
+
+Loaded<PlacedWmo> load_placed_wmo(const Install& install, std::uint32_t fdid, const Mat4& to_world) {
+    Loaded<PreparedWmo> wmo = load_wmo(install, fdid);
+    if (!wmo) return std::unexpected(std::move(wmo).error());
+    // Tens of thousands of triangles for a large building, which the main thread would otherwise place in the frame
+    // that hands it over.
+    WorldCollision::Placed collider = WorldCollision::place(wmo->collision, to_world);
+    return PlacedWmo{*std::move(wmo), to_world, std::move(collider)};
+}
+
+void start_wmo_loads(Query<Entity, const WmoRequest, Without<WmoTask, WmoSpawned>> requests,
+                     Query<const ChildOf> parents, Query<const Transform> transforms, const Install& install,
                      Commands commands) {
     for (auto [entity, request] : requests) {
-        commands.entity(entity).insert(
-            WmoTask{spawn_task([install, fdid = request.fdid] { return load_wmo(install, fdid); })});
+        const Mat4 to_world = (propagated_transform(entity, parents, transforms) * building_root).matrix();
+        commands.entity(entity).insert(WmoTask{
+            spawn_task([install, fdid = request.fdid, to_world] { return load_placed_wmo(install, fdid, to_world); })});
     }
 }
 
 void build_loaded_wmos(Query<Entity, const WmoRequest, WmoTask> loads, const Install& install, SceneryAssets assets,
-                       Assets<WmoMaterial>& materials, Commands commands) {
+                       Assets<WmoMaterial>& materials, CollidersPlacedAhead* placed_ahead, Commands commands) {
     std::size_t triangles = 0;
     for (auto [entity, request, load] : loads) {
         if (triangles >= triangles_per_frame) return;
-        std::optional<Loaded<PreparedWmo>> result = load.task.poll();
+        std::optional<Loaded<PlacedWmo>> result = load.task.poll();
         if (!result) continue;
         const EntityCommands requester = commands.entity(entity).remove<WmoTask>();
         if (!*result) {
@@ -81,13 +103,16 @@ void build_loaded_wmos(Query<Entity, const WmoRequest, WmoTask> loads, const Ins
             continue;
         }
 
-        PreparedWmo& wmo = **result;
+        PreparedWmo& wmo = (*result)->wmo;
         logger.info("WMO {} ready: {} groups, {} doodads", wmo.data.name.value_or("?"), wmo.data.groups.size(),
                     wmo.data.root.doodads.size());
         triangles += wmo.collision.size();
+        const auto solid = std::make_shared<const std::vector<Triangle>>(std::move(wmo.collision));
         const EntityCommands root =
-            requester.spawn_child(Transform{}, Visibility{}, Name{wmo.display_name},
-                                  Collider{std::make_shared<const std::vector<Triangle>>(std::move(wmo.collision))});
+            requester.spawn_child(building_root, Visibility{}, Name{wmo.display_name}, Collider{solid});
+        if (placed_ahead)
+            placed_ahead->colliders.insert_or_assign(
+                root.id(), CollidersPlacedAhead::Placing{solid, (*result)->to_world, std::move((*result)->collider)});
         spawn_surfaces(root, wmo, assets, materials);
         spawn_doodads(root, wmo.data.root, request.doodad_sets);
         assets.spawn_liquids(root, std::move(wmo.liquids), install);

@@ -1,7 +1,11 @@
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/scene/scene_plugin.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 
 namespace veldra {
 namespace {
@@ -35,6 +39,26 @@ TEST(Propagation, TransformsFollowEveryKindOfChangeAndNothingElseIsMarked) {
     EXPECT_THAT(leaf_position(), IsNear(Vec3(0, 5, -2)));
     world.remove<ChildOf>(bare);
     EXPECT_THAT(leaf_position(), IsNear(Vec3(0, 0, -2)));
+}
+
+TEST(Propagation, AnEntitysPlaceIsKnownToTheBitBeforeItIsPropagated) {
+    App app;
+    World& world = app.world();
+    const Entity root = world.spawn(Transform::from_xyz(-3.7f, 0.1f, 1e4f).with_rotation(rotation_y(0.3f)));
+    const Entity bare = world.spawn(ChildOf{root});
+    const Entity turned = world.spawn(ChildOf{bare}, Transform{{0.3f, -0.2f, 7}, rotation_y(-2.1f), Vec3(1.7f)});
+    const Entity leaf = world.spawn(ChildOf{turned}, Transform::from_xyz(1e-3f, 5, -0.7f).with_scale(0.4f));
+    GlobalTransform known;
+    app.world().run([&](Query<const ChildOf> parents, Query<const Transform> transforms) {
+        known = propagated_transform(leaf, parents, transforms);
+    });
+    app.update();
+    const Mat4& placed = world.get<GlobalTransform>(leaf)->matrix();
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(known.matrix()[column][row]),
+                      std::bit_cast<std::uint32_t>(placed[column][row]));
+    }
 }
 
 TEST(Propagation, VisibilityAndLayersReachLaterChildrenThroughABareParent) {

@@ -6,6 +6,10 @@
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/steps.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <optional>
+
 namespace veldra::render {
 namespace {
 
@@ -40,27 +44,54 @@ struct Shape {
     Mat4 to_world;
 };
 
+/// To the bit: placing is exact, and another matrix, even one that compares equal, could file other triangles.
+bool same_bits(const Mat4& first, const Mat4& second) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (std::bit_cast<std::uint32_t>(first[column][row]) != std::bit_cast<std::uint32_t>(second[column][row]))
+                return false;
+        }
+    }
+    return true;
+}
+
+/// The collider placed ahead for the entity, if it was placed from its triangles by the matrix that it now has.
+std::optional<WorldCollision::Placed> take_placed_ahead(CollidersPlacedAhead& ahead, const Arrival& arrival) {
+    const auto found = ahead.colliders.find(arrival.entity);
+    if (found == ahead.colliders.end() || found->second.triangles != arrival.collider->triangles) return std::nullopt;
+    if (!same_bits(found->second.to_world, arrival.place->matrix())) return std::nullopt;
+    return std::move(found->second.placed);
+}
+
 void register_colliders(
     Query<Entity, const Collider, const GlobalTransform, const ChildOf*, Without<ColliderRegistered>> arrivals,
-    Query<Entity, WithAny<Unit, NoCollision>> passable, Mut<WorldCollision> collision, Commands commands) {
+    Query<Entity, WithAny<Unit, NoCollision>> passable, Mut<WorldCollision> collision, CollidersPlacedAhead& ahead,
+    Commands commands) {
     std::vector<Arrival> arrived;
     for (auto [entity, collider, place, child_of] : arrivals) {
         commands.entity(entity).insert(ColliderRegistered{place});
         arrived.push_back({entity, &collider, &place, is_marked(passable, entity, child_of)});
     }
-    if (arrived.empty()) return;
+    if (arrived.empty()) {
+        ahead.colliders.clear();
+        return;
+    }
     // A site streaming in brings hundreds in a frame, some of thousands of triangles. Placing them is most of the
     // work and touches nothing else; entering them stays in this order, so the world comes out the same.
     std::vector<std::size_t> fresh;
+    std::vector<std::optional<WorldCollision::Placed>> placed_ahead;
     std::vector<Shape> shapes;
     std::size_t triangles = 0;
     for (std::size_t index = 0; index < arrived.size(); ++index) {
         const Arrival& arrival = arrived[index];
         if (arrival.passable || collision->contains(arrival.entity)) continue;
         fresh.push_back(index);
+        placed_ahead.push_back(take_placed_ahead(ahead, arrival));
+        if (placed_ahead.back()) continue;
         shapes.push_back({arrival.collider->triangles, arrival.place->matrix()});
         if (arrival.collider->triangles) triangles += arrival.collider->triangles->size();
     }
+    ahead.colliders.clear();
     std::vector<WorldCollision::Placed> placed = parallel_map_unwaited(
         std::move(shapes),
         [](const Shape& shape) {
@@ -69,10 +100,12 @@ void register_colliders(
         },
         triangles / triangles_per_worker);
     std::size_t next_fresh = 0;
+    std::size_t next_placed = 0;
     for (std::size_t index = 0; index < arrived.size(); ++index) {
         Arrival& arrival = arrived[index];
         if (next_fresh < fresh.size() && fresh[next_fresh] == index) {
-            collision.edit().insert_new(arrival.entity, std::move(placed[next_fresh++]));
+            std::optional<WorldCollision::Placed>& early = placed_ahead[next_fresh++];
+            collision.edit().insert_new(arrival.entity, early ? *std::move(early) : std::move(placed[next_placed++]));
         } else if (!arrival.passable) {
             enter(collision.edit(), arrival.entity, *arrival.collider, *arrival.place);
         } else if (collision->contains(arrival.entity)) {
@@ -121,7 +154,7 @@ void forget_colliders(Removed<ColliderRegistered> removed, Query<Entity, With<Co
 } // namespace
 
 void CollisionPlugin::build(App& app) {
-    app.add_plugin<RenderStepsPlugin>().init_resource<WorldCollision>();
+    app.add_plugin<RenderStepsPlugin>().init_resource<WorldCollision, CollidersPlacedAhead>();
     app.add(Update, group(forget_colliders).in_set(RenderStep::ForgetColliders));
     app.add(PostUpdate, chain(move_colliders, register_colliders).in_set(RenderStep::AfterPropagation));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "veldra-base/hash_map.hpp"
 #include "veldra-engine/scene/transform.hpp"
 #include "veldra-render/actors/collision/triangle.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
 
 #include <memory>
 #include <vector>
@@ -34,6 +36,19 @@ struct MovingCollider {};
 struct NoCarry {};
 /// Component: a `Collider` that arrives here is not entered.
 struct NoCollision {};
+
+/// Resource: colliders placed on a loading thread for the global transform that their entities are to have, by entity.
+/// A loader that hands a `Collider` over in this frame may leave it here placed, so that the main thread does not
+/// place it again. An entity that arrives with that very list of triangles and matrix is entered with it, one that
+/// does not is placed as it stands, and at the end of the frame's registration the rest are dropped.
+struct CollidersPlacedAhead {
+    struct Placing {
+        std::shared_ptr<const std::vector<Triangle>> triangles;
+        Mat4 to_world;
+        WorldCollision::Placed placed;
+    };
+    HashMap<Entity, Placing> colliders;
+};
 
 /// Keeps `WorldCollision` in step with the colliders.
 struct CollisionPlugin {

@@ -102,6 +102,22 @@ TEST_F(Streaming, SettlesOnlyOnceGroundWaterAndCollidersAreInAndLeavesNothingBeh
     EXPECT_EQ(world.resource<Assets<TerrainMaterial>>().size(), 0u);
 }
 
+TEST_F(Streaming, ABuildingMovedWhileItLoadsStandsWhereItWasMovedTo) {
+    // Its collider is placed on the loading thread for the place it had when the load began.
+    open({{32, 32}});
+    world.spawn(StreamTerrain{"valley"});
+    for (int frame = 0; frame < 30 && all<WmoRequest>(world).empty(); ++frame)
+        app.update();
+    ASSERT_EQ(all<WmoRequest>(world).size(), 1u);
+    const Vec3 step(0, 0, 80);
+    world.edit<Transform>(all<WmoRequest>(world).front())->translation += step;
+    run_until_settled();
+
+    const Vec3 floor = Valley::house_at + wow_to_engine(Vec3(8, 0.5f, 0));
+    EXPECT_NEAR(solid_top(floor + step).value(), Valley::house_at.y + 3, 0.01f);
+    EXPECT_FALSE(solid_top(floor).has_value());
+}
+
 TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
     open({{32, 32}});
     world.spawn(StreamTerrain{"valley"});
