@@ -2,10 +2,13 @@
 
 #include "veldra-base/log.hpp"
 #include "veldra-engine/engine.hpp"
+#include "veldra-engine/scene/scene_plugin.hpp"
+#include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/assembly.hpp"
 #include "veldra-render/models/character.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_geometry.hpp"
+#include "veldra-render/models/prepared_model.hpp"
 #include "veldra-render/steps.hpp"
 
 #include <algorithm>
@@ -78,18 +81,50 @@ void request_item(EntityCommands wearer, const ItemAttachment& attachment) {
     }
 }
 
-void answer_request(EntityCommands requester, const ModelAssets& assets, const std::shared_ptr<const M2Data>& model) {
+/// The colliders of the models that a frame spawns, to be placed on a loading thread for the places that the models
+/// are to have while the main thread goes on with the frame.
+class ArrivingColliders {
+public:
+    ArrivingColliders(const Query<const ChildOf>& parents, const Query<const Transform>& transforms)
+        : parents_(parents), transforms_(transforms) {}
+
+    void note(Entity requester, Entity root, const Transform& root_place,
+              const std::shared_ptr<const std::vector<Triangle>>& triangles) {
+        if (!triangles) return;
+        const Mat4 to_world = (propagated_transform(requester, parents_, transforms_) * root_place).matrix();
+        shapes_.push_back({root, triangles, to_world});
+        triangles_ += triangles->size();
+    }
+
+    void begin_placing(CollidersPlacedAhead* ahead) {
+        if (ahead && triangles_ >= least_triangles_ahead) ahead->begin(std::move(shapes_));
+    }
+
+private:
+    /// Fewer triangles than this take less time to place, at about 0.1 us each, than handing them to a loading thread.
+    static constexpr std::size_t least_triangles_ahead = 1024;
+
+    const Query<const ChildOf>& parents_;
+    const Query<const Transform>& transforms_;
+    std::vector<CollidersPlacedAhead::Shape> shapes_;
+    std::size_t triangles_ = 0;
+};
+
+void answer_request(EntityCommands requester, const ModelAssets& assets, const std::shared_ptr<const M2Data>& model,
+                    ArrivingColliders& colliders) {
     for (const ItemAttachment& attachment : model->item_attachments) {
         request_item(requester, attachment);
     }
-    const auto root = spawn_m2_model(requester.commands(), assets, model, Transform::from_scale(Vec3(model->scale)));
+    const Transform root_place = Transform::from_scale(Vec3(model->scale));
+    const auto root = spawn_m2_model(requester.commands(), assets, model, root_place);
     root.set_parent(requester);
     requester.insert(ModelSpawned{root});
+    colliders.note(requester.id(), root.id(), root_place, prepared_model(assets, model)->collider);
 }
 
 /// True once the request is answered.
 bool serve_custom(EntityCommands requester, const ModelRequest& request, const Install& install, ModelCache& cache,
-                  const ModelAssets& assets) {
+                  const ModelAssets& assets, ArrivingColliders& colliders) {
     Task<ModelResult>& task = cache.loading_custom[requester.id()];
     if (!task) {
         task = start_load(install, request);
@@ -99,7 +134,7 @@ bool serve_custom(EntityCommands requester, const ModelRequest& request, const I
     if (!result) return false;
     cache.loading_custom.erase(requester.id());
     if (*result) {
-        answer_request(requester, assets, **result);
+        answer_request(requester, assets, **result, colliders);
     } else {
         logger.error("model {}: {}", std::get<ModelRequest::Custom>(request.form).file, result->error());
         requester.insert(ModelFailed{result->error()});
@@ -257,7 +292,7 @@ public:
     }
 
     /// Answers the oldest held request that the budget may still admit, if it admits it now.
-    void serve_first(const ModelAssets& assets, Commands commands) {
+    void serve_first(const ModelAssets& assets, ArrivingColliders& colliders, Commands commands) {
         std::ranges::pop_heap(open_, later());
         HeldPlace& place = places_[open_.back()];
         if (!budget_.admits(assets.shared, place.model->get())) {
@@ -265,7 +300,7 @@ public:
             return;
         }
         const Entity entity = head(open_.back());
-        answer_request(commands.entity(entity), assets, *place.model);
+        answer_request(commands.entity(entity), assets, *place.model, colliders);
         known_.held_under.erase(entity);
         ++place.next;
         if (skip_gone(place)) {
@@ -294,15 +329,15 @@ private:
 
 void serve_request(Entity entity, const Install& install, ModelCache& cache, const ModelAssets& assets,
                    const Waiting& waiting, FrameBudget& budget, HeldRequests& held, WaitingRequests& known,
-                   Commands commands) {
+                   ArrivingColliders& colliders, Commands commands) {
     const ModelRequest& request = *waiting.get<const ModelRequest>(entity);
     const EntityCommands requester = commands.entity(entity);
     const std::optional<ModelKey> key = ModelKey::of(request);
     if (!key) {
-        if (!serve_custom(requester, request, install, cache, assets)) known.again.push_back(entity);
+        if (!serve_custom(requester, request, install, cache, assets, colliders)) known.again.push_back(entity);
     } else if (const auto* model = find_value(cache.ready, *key)) {
         if (budget.admits(assets.shared, model->get())) {
-            answer_request(requester, assets, *model);
+            answer_request(requester, assets, *model, colliders);
         } else {
             held.hold(*key, entity);
         }
@@ -316,7 +351,8 @@ void serve_request(Entity entity, const Install& install, ModelCache& cache, con
 
 void request_models(const Install* install, ModelCache& cache, ModelAssets assets, Waiting waiting,
                     Query<Entity, Changed<ModelRequest>> changed, Removed<ModelSpawned> unspawned,
-                    Removed<ModelFailed> unfailed, Commands commands, Local<WaitingRequests> known) {
+                    Removed<ModelFailed> unfailed, Query<const ChildOf> parents, Query<const Transform> transforms,
+                    CollidersPlacedAhead* placed_ahead, Commands commands, Local<WaitingRequests> known) {
     const Asking asking{changed, unspawned, unfailed};
     if (!install) {
         // Until the data are open, what asks for a model is only noted: the next run no longer sees it as asking.
@@ -329,14 +365,16 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
     const std::vector<Entity> serve = requests_to_serve(waiting, asking, finished, cache, *known);
     FrameBudget budget;
     HeldRequests held(*known, cache, waiting, budget);
+    ArrivingColliders colliders(parents, transforms);
     for (auto next = serve.begin(); next != serve.end() || held.comes_before(std::nullopt);) {
         if (held.comes_before(next == serve.end() ? std::nullopt : std::optional(*next))) {
-            held.serve_first(assets, commands);
+            held.serve_first(assets, colliders, commands);
         } else {
-            serve_request(*next++, *install, cache, assets, waiting, budget, held, *known, commands);
+            serve_request(*next++, *install, cache, assets, waiting, budget, held, *known, colliders, commands);
         }
     }
     held.keep();
+    colliders.begin_placing(placed_ahead);
 }
 
 /// The models that nothing but the two caches holds.

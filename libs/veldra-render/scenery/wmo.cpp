@@ -110,9 +110,7 @@ void build_loaded_wmos(Query<Entity, const WmoRequest, WmoTask> loads, const Ins
         const auto solid = std::make_shared<const std::vector<Triangle>>(std::move(wmo.collision));
         const EntityCommands root =
             requester.spawn_child(building_root, Visibility{}, Name{wmo.display_name}, Collider{solid});
-        if (placed_ahead)
-            placed_ahead->colliders.insert_or_assign(
-                root.id(), CollidersPlacedAhead::Placing{solid, (*result)->to_world, std::move((*result)->collider)});
+        if (placed_ahead) placed_ahead->add({root.id(), solid, (*result)->to_world}, std::move((*result)->collider));
         spawn_surfaces(root, wmo, assets, materials);
         spawn_doodads(root, wmo.data.root, request.doodad_sets);
         assets.spawn_liquids(root, std::move(wmo.liquids), install);

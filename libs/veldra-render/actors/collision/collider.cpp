@@ -55,12 +55,8 @@ bool same_bits(const Mat4& first, const Mat4& second) {
     return true;
 }
 
-/// The collider placed ahead for the entity, if it was placed from its triangles by the matrix that it now has.
 std::optional<WorldCollision::Placed> take_placed_ahead(CollidersPlacedAhead& ahead, const Arrival& arrival) {
-    const auto found = ahead.colliders.find(arrival.entity);
-    if (found == ahead.colliders.end() || found->second.triangles != arrival.collider->triangles) return std::nullopt;
-    if (!same_bits(found->second.to_world, arrival.place->matrix())) return std::nullopt;
-    return std::move(found->second.placed);
+    return ahead.take(arrival.entity, arrival.collider->triangles, arrival.place->matrix());
 }
 
 void register_colliders(
@@ -73,7 +69,7 @@ void register_colliders(
         arrived.push_back({entity, &collider, &place, is_marked(passable, entity, child_of)});
     }
     if (arrived.empty()) {
-        ahead.colliders.clear();
+        ahead.clear();
         return;
     }
     // A site streaming in brings hundreds in a frame, some of thousands of triangles. Placing them is most of the
@@ -91,7 +87,7 @@ void register_colliders(
         shapes.push_back({arrival.collider->triangles, arrival.place->matrix()});
         if (arrival.collider->triangles) triangles += arrival.collider->triangles->size();
     }
-    ahead.colliders.clear();
+    ahead.clear();
     std::vector<WorldCollision::Placed> placed = parallel_map_unwaited(
         std::move(shapes),
         [](const Shape& shape) {
@@ -152,6 +148,52 @@ void forget_colliders(Removed<ColliderRegistered> removed, Query<Entity, With<Co
 }
 
 } // namespace
+
+void CollidersPlacedAhead::begin(std::vector<Shape> shapes) {
+    if (shapes.empty()) return;
+    std::vector<std::shared_ptr<const std::vector<Triangle>>> models;
+    std::vector<Mat4> places;
+    for (const Shape& shape : shapes) {
+        models.push_back(shape.triangles);
+        places.push_back(shape.to_world);
+    }
+    const auto batch = std::make_shared<Batch>();
+    batch->task = spawn_task([models = std::move(models), places = std::move(places)] {
+        std::vector<WorldCollision::Placed> placed;
+        placed.reserve(models.size());
+        for (std::size_t index = 0; index < models.size(); ++index)
+            placed.push_back(
+                WorldCollision::place(models[index] ? *models[index] : std::span<const Triangle>(), places[index]));
+        return placed;
+    });
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        const Entity entity = shapes[index].entity;
+        shapes_.insert_or_assign(entity, Placing{std::move(shapes[index]), batch, index});
+    }
+}
+
+void CollidersPlacedAhead::add(Shape shape, WorldCollision::Placed placed) {
+    const auto batch = std::make_shared<Batch>();
+    batch->placed.emplace().push_back(std::move(placed));
+    const Entity entity = shape.entity;
+    shapes_.insert_or_assign(entity, Placing{std::move(shape), batch, 0});
+}
+
+std::optional<WorldCollision::Placed>
+CollidersPlacedAhead::take(Entity entity, const std::shared_ptr<const std::vector<Triangle>>& triangles,
+                           const Mat4& to_world) {
+    const auto found = shapes_.find(entity);
+    if (found == shapes_.end()) return std::nullopt;
+    Placing placing = std::move(found->second);
+    shapes_.erase(found);
+    if (placing.shape.triangles != triangles || !same_bits(placing.shape.to_world, to_world)) return std::nullopt;
+    // Never waited for: a loading thread that is still at it, or has not begun, may be held up for long on a busy
+    // machine, and this thread places the collider itself sooner.
+    Batch& batch = *placing.batch;
+    if (!batch.placed) batch.placed = batch.task.poll();
+    if (!batch.placed) return std::nullopt;
+    return std::move((*batch.placed)[placing.index]);
+}
 
 void CollisionPlugin::build(App& app) {
     app.add_plugin<RenderStepsPlugin>().init_resource<WorldCollision, CollidersPlacedAhead>();

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace veldra::render {
 namespace {
 
@@ -183,6 +187,47 @@ TEST_F(Models, TheLoadingTaskMakesTheMeshesAndSolidTrianglesThatTheMainThreadHan
     const auto& meshes = world.resource<Assets<Mesh>>();
     ASSERT_EQ(spawned.prepared->batches.size(), at_once.batches.size());
     EXPECT_EQ(meshes.get(spawned.prepared->batches[0].mesh)->positions, at_once.batches[0].mesh.positions);
+}
+
+TEST_F(Models, CollidersPlacedOnALoadingThreadAreFiledAsIfPlacedOnArrival) {
+    // Enough triangles in a frame to be handed to a loading thread, and each copy placed its own way. The frame is
+    // not stepped, which would hold the thread's work back to its end, and takes long enough for the thread to be
+    // done before the colliders are entered, as a frame of the game does.
+    app.add_plugin<CollisionPlugin>();
+    world.edit_resource<RunMode>().fixed_step.reset();
+    const auto frame_work = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    app.add(PostUpdate, group(frame_work).before(Stage::TransformPropagation));
+    standin::Model heap = rising_box();
+    for (int index = 0; index < 20; ++index) {
+        const standin::Mesh box = standin::Mesh::box(Vec3(0.7f * index, 0.3f * index, 0), Vec3(0.7f * index + 1, 2, 1));
+        const auto first = static_cast<std::uint32_t>(heap.collision.vertices.size());
+        heap.collision.vertices.insert(heap.collision.vertices.end(), box.vertices.begin(), box.vertices.end());
+        for (const std::uint32_t corner : box.indices)
+            heap.collision.indices.push_back(first + corner);
+    }
+    const ModelRequest request = ModelRequest::m2(files.model("world/heap.m2", heap));
+    app.insert_resource(*(opened = files.open()));
+    std::vector<Entity> requesters;
+    for (int index = 0; index < 80; ++index) {
+        const float step = static_cast<float>(index);
+        const Entity parent = world.spawn(
+            Transform{Vec3(3 * step, 0.5f * step, -2 * step), rotation_y(0.1f * step), Vec3(1 + step / 64)});
+        requesters.push_back(world.spawn(request, Transform::from_xyz(0.1f * step, 0, 1), ChildOf{parent}));
+    }
+    app.update(4);
+
+    const WorldCollision& collision = world.resource<WorldCollision>();
+    WorldCollision one_by_one;
+    for (const Entity requester : requesters) {
+        const Entity root = root_of(world, requester);
+        ASSERT_NE(root, Entity{});
+        one_by_one.insert(root, *world.get<Collider>(root)->triangles, world.get<GlobalTransform>(root)->matrix());
+        const std::span<const Triangle> entered = collision.triangles_of(root);
+        const std::span<const Triangle> placed = one_by_one.triangles_of(root);
+        ASSERT_FALSE(placed.empty());
+        EXPECT_TRUE(std::ranges::equal(entered, placed));
+    }
+    EXPECT_EQ(collision.triangle_count(), one_by_one.triangle_count());
 }
 
 TEST_F(Models, CopiesOfAPreparedModelAlsoComeOnlySoManyAFrame) {
