@@ -150,25 +150,32 @@ void forget_colliders(Removed<ColliderRegistered> removed, Query<Entity, With<Co
 } // namespace
 
 void CollidersPlacedAhead::begin(std::vector<Shape> shapes) {
-    if (shapes.empty()) return;
-    std::vector<std::shared_ptr<const std::vector<Triangle>>> models;
-    std::vector<Mat4> places;
-    for (const Shape& shape : shapes) {
-        models.push_back(shape.triangles);
-        places.push_back(shape.to_world);
-    }
-    const auto batch = std::make_shared<Batch>();
-    batch->task = spawn_task([models = std::move(models), places = std::move(places)] {
-        std::vector<WorldCollision::Placed> placed;
-        placed.reserve(models.size());
-        for (std::size_t index = 0; index < models.size(); ++index)
-            placed.push_back(
-                WorldCollision::place(models[index] ? *models[index] : std::span<const Triangle>(), places[index]));
-        return placed;
-    });
-    for (std::size_t index = 0; index < shapes.size(); ++index) {
-        const Entity entity = shapes[index].entity;
-        shapes_.insert_or_assign(entity, Placing{std::move(shapes[index]), batch, index});
+    // In parts of about a worker's share each, so that the parts that are done by registration count even when a
+    // thread has been held up with another, and several threads may share the work.
+    for (std::size_t first = 0; first < shapes.size();) {
+        std::vector<std::shared_ptr<const std::vector<Triangle>>> models;
+        std::vector<Mat4> places;
+        std::size_t triangles = 0;
+        for (std::size_t next = first; next < shapes.size() && triangles < triangles_per_worker; ++next) {
+            models.push_back(shapes[next].triangles);
+            places.push_back(shapes[next].to_world);
+            if (shapes[next].triangles) triangles += shapes[next].triangles->size();
+        }
+        const auto batch = std::make_shared<Batch>();
+        const std::size_t count = models.size();
+        batch->task = spawn_task([models = std::move(models), places = std::move(places)] {
+            std::vector<WorldCollision::Placed> placed;
+            placed.reserve(models.size());
+            for (std::size_t index = 0; index < models.size(); ++index)
+                placed.push_back(
+                    WorldCollision::place(models[index] ? *models[index] : std::span<const Triangle>(), places[index]));
+            return placed;
+        });
+        for (std::size_t index = 0; index < count; ++index) {
+            const Entity entity = shapes[first + index].entity;
+            shapes_.insert_or_assign(entity, Placing{std::move(shapes[first + index]), batch, index});
+        }
+        first += count;
     }
 }
 
