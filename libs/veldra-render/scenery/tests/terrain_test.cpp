@@ -41,6 +41,13 @@ protected:
         ASSERT_TRUE(is_settled("valley", Valley::rock_at, side));
     }
 
+    /// Runs frames until something has the component, for at most 30.
+    template <class Component>
+    void run_until_there_is() {
+        for (int frame = 0; frame < 30 && all<Component>(world).empty(); ++frame)
+            app.update();
+    }
+
     /// The columns of the tiles asked for, with a star for those that come with objects.
     std::string requested() {
         std::string text;
@@ -106,8 +113,7 @@ TEST_F(Streaming, ABuildingMovedWhileItLoadsStandsWhereItWasMovedTo) {
     // Its collider is placed on the loading thread for the place it had when the load began.
     open({{32, 32}});
     world.spawn(StreamTerrain{"valley"});
-    for (int frame = 0; frame < 30 && all<WmoRequest>(world).empty(); ++frame)
-        app.update();
+    run_until_there_is<WmoRequest>();
     ASSERT_EQ(all<WmoRequest>(world).size(), 1u);
     const Vec3 step(0, 0, 80);
     world.edit<Transform>(all<WmoRequest>(world).front())->translation += step;
@@ -121,8 +127,7 @@ TEST_F(Streaming, ABuildingMovedWhileItLoadsStandsWhereItWasMovedTo) {
 TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
     open({{32, 32}});
     world.spawn(StreamTerrain{"valley"});
-    for (int frame = 0; frame < 30 && all<TerrainSpawned>(world).empty(); ++frame)
-        app.update();
+    run_until_there_is<TerrainSpawned>();
     ASSERT_EQ(all<TerrainSpawned>(world).size(), 1u);
     EXPECT_NEAR(terrain_ground_height(world.resource<TerrainHeights>(), 50, 30).value(), 6, 0.01f);
     // A group of chunks comes with the first of them, so each frame shows at least the chunks counted off so far.
