@@ -18,17 +18,20 @@ constexpr std::uint64_t block_bit(std::uint32_t index) {
     return std::uint64_t{1} << index % block_size;
 }
 
-/// The components of one type for one block of entities. The values follow the page in memory.
-struct alignas(max_component_alignment) Page {
+/// The membership of one component type in one block of entities, and when each of them gained it.
+struct Page {
     /// Which entities of the block have the component.
     std::uint64_t present = 0;
-    Tick changed[block_size];
     Tick added[block_size];
+};
 
-    template <class T>
-    T* values() {
-        return reinterpret_cast<T*>(this + 1);
-    }
+/// One block's share of a pool, all null while the block holds none of it.
+struct BlockStore {
+    Page* page = nullptr;
+    /// When each value was last marked as changed.
+    Tick* changed = nullptr;
+    /// By slot. A tag takes no room, so all of a block's tags share one address.
+    std::byte* values = nullptr;
 };
 
 /// What queries ask of a world's pools most often, kept together since each lies apart in memory: the membership of
@@ -63,7 +66,8 @@ public:
         return std::span(changed_blocks_).subspan(membership - log_start_);
     }
 
-    Page* page(std::uint32_t block) const { return block < pages_.size() ? pages_[block] : nullptr; }
+    BlockStore store(std::uint32_t block) const { return block < stores_.size() ? stores_[block] : BlockStore{}; }
+    Page* page(std::uint32_t block) const { return store(block).page; }
     std::uint64_t present(std::uint32_t block) const { return block < present_.size() ? present_[block] : 0; }
     bool contains(std::uint32_t index) const { return (present(index / block_size) & block_bit(index)) != 0; }
     /// One bit for each block that holds any value.
@@ -71,7 +75,7 @@ public:
 
     /// The entity must have the component.
     void* value(std::uint32_t index) const {
-        return pages_[index / block_size]->values<std::byte>() + index % block_size * type_.size;
+        return stores_[index / block_size].values + index % block_size * type_.size;
     }
 
     /// No mark in the block's `changed` is newer, so change filters skip still blocks whole. Kept apart from the
@@ -95,7 +99,7 @@ private:
     const ComponentType& type_;
     Memberships& memberships_;
     std::uint32_t membership_slot_;
-    std::vector<Page*> pages_;
+    std::vector<BlockStore> stores_;
     /// Each page's `present`, side by side, for the look-ups of membership, which need nothing else of a page.
     std::vector<std::uint64_t> present_;
     std::vector<Tick> newest_by_block_;
@@ -106,7 +110,14 @@ private:
     std::vector<std::uint32_t> changed_blocks_;
     std::uint64_t log_start_ = 0;
 
+    /// Consecutive blocks keep their change marks side by side in one allocation, and their values likewise after
+    /// them, so that a walk over many blocks reads each in one run of memory and touches few pages of it.
+    std::uint32_t chunk_blocks_;
+    std::vector<std::byte*> chunks_;
+
     void note_membership(std::uint32_t block);
+    void open_block(std::uint32_t block);
+    std::size_t chunk_bytes() const;
 };
 
 /// Which entities live, and in which order they were spawned.

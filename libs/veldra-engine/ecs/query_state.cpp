@@ -120,9 +120,9 @@ std::uint64_t QueryState::passing(const AnyFilter& filter, std::uint32_t block, 
         if (filter.kind == TermKind::WithAny) {
             passed |= pool->present(block);
         } else if (pool->newest_in(block) > ticks_.last_run) {
-            const Page* page = pool->page(block);
-            const Tick* ticks = filter.kind == TermKind::Added ? page->added : page->changed;
-            passed |= newer_than(ticks, ticks_.last_run, mask & page->present & ~passed);
+            const BlockStore store = pool->store(block);
+            const Tick* ticks = filter.kind == TermKind::Added ? store.page->added : store.changed;
+            passed |= newer_than(ticks, ticks_.last_run, mask & store.page->present & ~passed);
         }
     }
     return mask & passed;

@@ -42,10 +42,9 @@ struct Cell {
     bool is_in(const Page* page) const { return page && (page->present & block_bit(slot)) != 0; }
 };
 
-/// Tags take no room in a page, so all of a page's entities share one address.
 template <class T>
-T* value_at(Page* page, std::uint32_t slot) {
-    return page->values<T>() + (std::is_empty_v<T> && std::is_trivially_copyable_v<T> ? 0 : slot);
+T* value_at(const BlockStore& store, std::uint32_t slot) {
+    return reinterpret_cast<T*>(store.values) + (std::is_empty_v<T> && std::is_trivially_copyable_v<T> ? 0 : slot);
 }
 
 template <class... Terms>
@@ -61,9 +60,9 @@ struct Term {
     using Column = Columns<T>;
     using Item = T&;
     static constexpr TermSpec spec{TermKind::Write, type_list<T>};
-    static T& fetch(Page* page, const Cell& cell) {
-        page->changed[cell.slot] = cell.now;
-        return *value_at<T>(page, cell.slot);
+    static T& fetch(const BlockStore& store, const Cell& cell) {
+        store.changed[cell.slot] = cell.now;
+        return *value_at<T>(store, cell.slot);
     }
 };
 
@@ -72,7 +71,7 @@ struct Term<const T> {
     using Column = Columns<const T>;
     using Item = const T&;
     static constexpr TermSpec spec{TermKind::Read, type_list<T>};
-    static const T& fetch(Page* page, const Cell& cell) { return *value_at<T>(page, cell.slot); }
+    static const T& fetch(const BlockStore& store, const Cell& cell) { return *value_at<T>(store, cell.slot); }
 };
 
 template <class T>
@@ -81,7 +80,9 @@ struct Term<T*> {
     using Item = T*;
     static constexpr TermSpec spec{std::is_const_v<T> ? TermKind::OptionalRead : TermKind::OptionalWrite,
                                    Term<T>::spec.types};
-    static T* fetch(Page* page, const Cell& cell) { return cell.is_in(page) ? &Term<T>::fetch(page, cell) : nullptr; }
+    static T* fetch(const BlockStore& store, const Cell& cell) {
+        return cell.is_in(store.page) ? &Term<T>::fetch(store, cell) : nullptr;
+    }
 };
 
 template <>
@@ -89,7 +90,9 @@ struct Term<Entity> {
     using Column = Columns<Entity>;
     using Item = Entity;
     static constexpr TermSpec spec{TermKind::Entity, type_list<>};
-    static Entity fetch(Page*, const Cell& cell) { return cell.state->entity_at(cell.block * block_size + cell.slot); }
+    static Entity fetch(const BlockStore&, const Cell& cell) {
+        return cell.state->entity_at(cell.block * block_size + cell.slot);
+    }
 };
 
 template <class T>
@@ -97,7 +100,7 @@ struct Term<Has<T>> {
     using Column = Columns<Has<T>>;
     using Item = bool;
     static constexpr TermSpec spec{TermKind::OptionalRead, type_list<T>};
-    static bool fetch(Page* page, const Cell& cell) { return cell.is_in(page); }
+    static bool fetch(const BlockStore& store, const Cell& cell) { return cell.is_in(store.page); }
 };
 
 template <class Wrapper, class T, TermKind kind>
@@ -105,9 +108,9 @@ struct TrackedTerm {
     using Column = Columns<Wrapper>;
     using Item = Wrapper;
     static constexpr TermSpec spec{kind, type_list<T>};
-    static Wrapper fetch(Page* page, const Cell& cell) {
-        return Wrapper(TrackedValue{value_at<T>(page, cell.slot), &page->changed[cell.slot], page->added[cell.slot],
-                                    cell.state->ticks()});
+    static Wrapper fetch(const BlockStore& store, const Cell& cell) {
+        return Wrapper(TrackedValue{value_at<T>(store, cell.slot), &store.changed[cell.slot],
+                                    store.page->added[cell.slot], cell.state->ticks()});
     }
 };
 
@@ -124,8 +127,8 @@ struct Term<std::optional<Wrapper>> {
     static constexpr TermSpec spec{Term<Wrapper>::spec.kind == TermKind::Read ? TermKind::OptionalRead
                                                                               : TermKind::OptionalWrite,
                                    Term<Wrapper>::spec.types};
-    static Item fetch(Page* page, const Cell& cell) {
-        return cell.is_in(page) ? Item(Term<Wrapper>::fetch(page, cell)) : std::nullopt;
+    static Item fetch(const BlockStore& store, const Cell& cell) {
+        return cell.is_in(store.page) ? Item(Term<Wrapper>::fetch(store, cell)) : std::nullopt;
     }
 };
 
@@ -157,19 +160,19 @@ struct Nth<0, First, Rest...> {
 template <class... Terms>
 struct Row {
     Cell cell;
-    Page* pages[sizeof...(Terms) + 1];
+    BlockStore stores[sizeof...(Terms) + 1];
 
     void move_to_block(std::uint32_t block) {
         cell.block = block;
 #pragma GCC unroll 16
         for (std::size_t column = 0; column != sizeof...(Terms); ++column) {
-            pages[column] = cell.state->page(column, block);
+            stores[column] = cell.state->store(column, block);
         }
     }
 
     template <std::size_t column>
     decltype(auto) get() const {
-        return Term<typename Nth<column, Terms...>::Type>::fetch(pages[column], cell);
+        return Term<typename Nth<column, Terms...>::Type>::fetch(stores[column], cell);
     }
 
     /// The column of component `T`, whether the query names it `T` or `const T`.

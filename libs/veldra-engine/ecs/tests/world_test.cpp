@@ -80,6 +80,29 @@ TEST(World, EveryPathDestroysAComponentExactlyOnce) {
     EXPECT_EQ(share.use_count(), 1);
 }
 
+TEST(World, KeepsAStrictlyAlignedComponentInPlaceWhileBlocksAroundItEmpty) {
+    struct alignas(64) Wide {
+        int number = 0;
+    };
+    World world;
+    std::vector<Entity> all;
+    all.reserve(8 * 64);
+    for (int number = 0; number < 5 * 64; ++number)
+        all.push_back(world.spawn(Wide{number}, Label{std::to_string(number)}));
+    // Every entity of the second to fourth blocks goes, so their storage is given back at the frame's end.
+    for (std::size_t index = 64; index < 4 * 64; ++index)
+        world.despawn(all[index]);
+    world.end_frame();
+    for (int number = 0; number < 3 * 64; ++number)
+        all.push_back(world.spawn(Wide{1000 + number}, Label{std::to_string(1000 + number)}));
+
+    for (auto [entity, wide, label] : world.query<Entity, const Wide, const Label>()) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&wide) % alignof(Wide), 0u) << entity.index;
+        EXPECT_EQ(std::to_string(wide.number), label.text) << entity.index;
+    }
+    EXPECT_EQ(world.query<const Wide>().count(), 5u * 64);
+}
+
 TEST(World, ChildrenKeepTheirOrderAndGoWithTheirParent) {
     World world;
     const Entity root = world.spawn();
