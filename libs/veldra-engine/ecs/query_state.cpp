@@ -120,9 +120,10 @@ std::uint64_t QueryState::passing(const AnyFilter& filter, std::uint32_t block, 
         if (filter.kind == TermKind::WithAny) {
             passed |= pool->present(block);
         } else if (pool->newest_in(block) > ticks_.last_run) {
+            // The membership comes from the pool's own list, so that a filter of changed values reads no page.
             const BlockStore store = pool->store(block);
             const Tick* ticks = filter.kind == TermKind::Added ? store.page->added : store.changed;
-            passed |= newer_than(ticks, ticks_.last_run, mask & store.page->present & ~passed);
+            passed |= newer_than(ticks, ticks_.last_run, mask & pool->present(block) & ~passed);
         }
     }
     return mask & passed;
