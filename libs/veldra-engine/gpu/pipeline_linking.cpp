@@ -15,6 +15,7 @@ constexpr std::uint32_t word_count_shift = 16;
 constexpr std::uint32_t opcode_mask = 0xffff;
 
 enum Op : std::uint32_t {
+    OpUndef = 1,
     OpName = 5,
     OpMemberName = 6,
     OpEntryPoint = 15,
@@ -32,6 +33,7 @@ enum Op : std::uint32_t {
     OpFunction = 54,
     OpFunctionEnd = 56,
     OpVariable = 59,
+    OpLoad = 61,
     OpStore = 62,
     OpAccessChain = 65,
     OpInBoundsAccessChain = 66,
@@ -68,6 +70,7 @@ enum Op : std::uint32_t {
 };
 
 enum Decoration : std::uint32_t { SpecId = 1, BuiltIn = 11, Location = 30 };
+enum BuiltInValue : std::uint32_t { FragCoord = 15, PointCoord = 16, FrontFacing = 17 };
 enum StorageClass : std::uint32_t { Input = 1, Output = 3 };
 
 /// Of a scalar that fills no more than one location as a vector.
@@ -270,6 +273,8 @@ struct Variable {
     std::uint32_t id = 0;
     std::optional<std::uint32_t> location;
     bool is_built_in = false;
+    /// The built-in value that the variable as a whole stands for.
+    std::optional<std::uint32_t> built_in;
     /// A 32-bit scalar or vector, which fills exactly its one location.
     bool is_narrow = false;
     /// Named by any instruction that is not a mere description.
@@ -286,12 +291,13 @@ std::vector<Variable> variables_of(const std::vector<Instruction>& instructions,
     HashMap<std::uint32_t, std::uint32_t> locations;
     // Built-in variables, and the blocks of built-in members such as `gl_PerVertex`.
     HashSet<std::uint32_t> built_ins, narrow_types;
-    HashMap<std::uint32_t, std::uint32_t> pointees;
+    HashMap<std::uint32_t, std::uint32_t> values_of_built_ins, pointees;
     std::vector<Variable> variables;
     for (const auto& [op, words] : instructions) {
         const bool decorates = (op == OpDecorate || op == OpDecorateId) && words.size() >= 3;
         if (decorates && words[2] == Location && words.size() >= 4) locations[words[1]] = words[3];
         if (decorates && words[2] == BuiltIn) built_ins.insert(words[1]);
+        if (decorates && words[2] == BuiltIn && words.size() >= 4) values_of_built_ins[words[1]] = words[3];
         if (op == OpMemberDecorate && words.size() >= 4 && words[3] == BuiltIn) built_ins.insert(words[1]);
         if ((op == OpTypeInt || op == OpTypeFloat) && words.size() >= 3 && words[2] == narrow_bits)
             narrow_types.insert(words[1]);
@@ -309,6 +315,8 @@ std::vector<Variable> variables_of(const std::vector<Instruction>& instructions,
         if (const auto location = locations.find(variable.id); location != locations.end())
             variable.location = location->second;
         variable.is_built_in |= built_ins.contains(variable.id);
+        if (const auto built_in = values_of_built_ins.find(variable.id); built_in != values_of_built_ins.end())
+            variable.built_in = built_in->second;
         variable.is_used = used.contains(variable.id);
     }
     return variables;
@@ -329,6 +337,91 @@ Locations locations_used(std::span<const std::uint32_t> module, std::uint32_t st
     return found;
 }
 
+/// Of a built-in input that only tells the fragment stage about the fragment: declaring it changes nothing about how
+/// fragments are made, as declaring the sample's number or position would.
+bool describes_the_fragment(std::uint32_t built_in) {
+    return built_in == FragCoord || built_in == PointCoord || built_in == FrontFacing;
+}
+
+/// A way of reaching a variable through a pointer to it: the instruction, and the word that holds the pointer.
+struct Access {
+    std::uint32_t op;
+    std::size_t pointer_word;
+};
+
+constexpr Access store_access{.op = OpStore, .pointer_word = 1};
+constexpr Access load_access{.op = OpLoad, .pointer_word = 3};
+
+/// `module` without the accesses of kind `access` to the `variables`, nor the pointers into them, for each of those
+/// variables that the module reaches in no other way. A removed load leaves an undefined value of its type under its
+/// id, which is only sound where no code that runs uses it. The variables stay declared, and the driver drops them as
+/// unused.
+std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> module,
+                                            const std::vector<Instruction>& instructions,
+                                            const std::vector<std::uint32_t>& variables, Access access) {
+    std::vector<std::uint32_t> kept_words(module.begin(), module.end());
+    if (variables.empty()) return kept_words;
+
+    // Each variable, and each pointer into one, to the variable's id.
+    HashMap<std::uint32_t, std::uint32_t> variable_of;
+    for (const std::uint32_t variable : variables)
+        variable_of[variable] = variable;
+
+    // Variables that are used otherwise keep everything.
+    HashSet<std::uint32_t> in_other_use;
+    const auto note_uses = [&](std::span<const std::uint32_t> operands) {
+        for (const std::uint32_t word : operands) {
+            if (const auto variable = variable_of.find(word); variable != variable_of.end())
+                in_other_use.insert(variable->second);
+        }
+    };
+    const auto is_access = [&](const Instruction& instruction) {
+        return instruction.op == access.op && instruction.words.size() > access.pointer_word &&
+               variable_of.contains(instruction.words[access.pointer_word]);
+    };
+    for (const Instruction& instruction : instructions) {
+        const auto& [op, words] = instruction;
+        if (describes(op) || op == OpVariable) continue;
+        const bool points_into = (op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4;
+        if (points_into && variable_of.contains(words[3])) {
+            const std::uint32_t variable = variable_of.at(words[3]);
+            variable_of[words[2]] = variable;
+            note_uses(words.subspan(4));
+        } else if (is_access(instruction)) {
+            note_uses(words.subspan(access.pointer_word + 1));
+        } else {
+            note_uses(words.subspan(1));
+        }
+    }
+
+    const auto goes = [&](std::uint32_t id) {
+        const auto variable = variable_of.find(id);
+        return variable != variable_of.end() && !in_other_use.contains(variable->second);
+    };
+    const auto is_pointer_into_variable = [&](std::uint32_t id) {
+        const auto variable = variable_of.find(id);
+        return variable != variable_of.end() && variable->second != id;
+    };
+    // A pointer goes with its names and decorations.
+    kept_words.resize(header_words);
+    for (const Instruction& instruction : instructions) {
+        const auto& [op, words] = instruction;
+        bool dropped = false;
+        if (is_access(instruction)) {
+            dropped = goes(words[access.pointer_word]);
+            if (dropped && op == OpLoad)
+                kept_words.insert(kept_words.end(), {3 << word_count_shift | OpUndef, words[1], words[2]});
+        } else if ((op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4) {
+            dropped = goes(words[2]);
+        } else if ((op == OpName || op == OpDecorate || op == OpDecorateId || op == OpDecorateString) &&
+                   words.size() >= 2) {
+            dropped = is_pointer_into_variable(words[1]) && goes(words[1]);
+        }
+        if (!dropped) kept_words.insert(kept_words.end(), words.begin(), words.end());
+    }
+    return kept_words;
+}
+
 } // namespace
 
 Locations input_locations_read(std::span<const std::uint32_t> fragment, std::span<const std::uint32_t> constants) {
@@ -340,64 +433,27 @@ Locations output_locations_written(std::span<const std::uint32_t> vertex, std::s
 }
 
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read) {
-    std::vector<std::uint32_t> kept_words(vertex.begin(), vertex.end());
     const auto instructions = instructions_of(vertex);
-    if (!instructions) return kept_words;
-
-    // Each unread output, and each pointer into one, to the output's id.
-    HashMap<std::uint32_t, std::uint32_t> output_of;
-    for (const Variable& variable : variables_of(*instructions, Output, ids_used(*instructions, {}))) {
+    if (!instructions) return {vertex.begin(), vertex.end()};
+    std::vector<std::uint32_t> unread;
+    for (const Variable& variable : variables_of(*instructions, Output, {})) {
         const auto location = variable.single_location();
-        if (!variable.is_built_in && location && (read >> *location & 1) == 0) output_of[variable.id] = variable.id;
+        if (!variable.is_built_in && location && (read >> *location & 1) == 0) unread.push_back(variable.id);
     }
-    if (output_of.empty()) return kept_words;
+    return without_accesses(vertex, *instructions, unread, store_access);
+}
 
-    // Outputs that are used otherwise than as the target of a store keep everything.
-    HashSet<std::uint32_t> in_other_use;
-    const auto note_uses = [&](std::span<const std::uint32_t> operands) {
-        for (const std::uint32_t word : operands) {
-            if (const auto output = output_of.find(word); output != output_of.end())
-                in_other_use.insert(output->second);
-        }
-    };
-    for (const auto& [op, words] : *instructions) {
-        if (describes(op) || op == OpVariable) continue;
-        const bool points_into = (op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4;
-        if (points_into && output_of.contains(words[3])) {
-            const std::uint32_t output = output_of.at(words[3]);
-            output_of[words[2]] = output;
-            note_uses(words.subspan(4));
-        } else if (op == OpStore && words.size() >= 3 && output_of.contains(words[1])) {
-            note_uses(words.subspan(2));
-        } else {
-            note_uses(words.subspan(1));
-        }
+std::vector<std::uint32_t> without_unreached_input_loads(std::span<const std::uint32_t> fragment,
+                                                         std::span<const std::uint32_t> constants) {
+    const auto instructions = instructions_of(fragment);
+    if (!instructions) return {fragment.begin(), fragment.end()};
+    std::vector<std::uint32_t> unreached;
+    for (const Variable& variable : variables_of(*instructions, Input, ids_used(*instructions, constants))) {
+        const bool is_plain =
+            !variable.is_built_in || (variable.built_in && describes_the_fragment(*variable.built_in));
+        if (is_plain && !variable.is_used) unreached.push_back(variable.id);
     }
-
-    // A pointer or a store that belongs to an output in no other use goes, with the names and decorations of the
-    // pointer; the output itself stays declared, and the driver drops it as unused.
-    const auto goes = [&](std::uint32_t id) {
-        const auto output = output_of.find(id);
-        return output != output_of.end() && !in_other_use.contains(output->second);
-    };
-    const auto is_pointer_into_output = [&](std::uint32_t id) {
-        const auto output = output_of.find(id);
-        return output != output_of.end() && output->second != id;
-    };
-    kept_words.resize(header_words);
-    for (const auto& [op, words] : *instructions) {
-        bool dropped = false;
-        if (op == OpStore && words.size() >= 3) {
-            dropped = goes(words[1]);
-        } else if ((op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4) {
-            dropped = goes(words[2]);
-        } else if ((op == OpName || op == OpDecorate || op == OpDecorateId || op == OpDecorateString) &&
-                   words.size() >= 2) {
-            dropped = is_pointer_into_output(words[1]) && goes(words[1]);
-        }
-        if (!dropped) kept_words.insert(kept_words.end(), words.begin(), words.end());
-    }
-    return kept_words;
+    return without_accesses(fragment, *instructions, unreached, load_access);
 }
 
 } // namespace veldra::gpu

@@ -6,8 +6,9 @@
 #include <span>
 #include <vector>
 
-// What one stage of a pipeline hands the next. A software device neither links the stages nor drops an output whose
-// store it finds dead only after specialising, so it stores every output it is given for every vertex.
+// What one stage of a pipeline hands the next. A software device neither links the stages nor drops an interface
+// variable whose accesses it finds dead only after specialising, so it stores every output it is given for every
+// vertex and sets up every input it is given for every triangle.
 
 namespace veldra::gpu {
 
@@ -34,5 +35,12 @@ Locations output_locations_written(std::span<const std::uint32_t> vertex,
 /// `vertex` without its stores to the outputs outside `read`, so that the driver drops those outputs before it lays
 /// out a vertex. An output that the stage also reads back, or uses in any other way, keeps its stores.
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read);
+
+/// `fragment` without its loads of the inputs that no code reached under the specialisation constants uses, so that the
+/// driver drops those inputs. Each such load becomes an undefined value of its type: only code that never runs used it.
+/// An input that the stage uses in any other way keeps its loads, and so does every built-in input but the fragment's
+/// coordinates, its facing and the point's coordinate.
+std::vector<std::uint32_t> without_unreached_input_loads(std::span<const std::uint32_t> fragment,
+                                                         std::span<const std::uint32_t> constants = {});
 
 } // namespace veldra::gpu

@@ -22,7 +22,9 @@ public:
         const Locations read =
             key.fragment_shader ? input_locations_read(spirv_of(*key.fragment_shader), key.constants) : 0;
         add(VK_SHADER_STAGE_VERTEX_BIT, without_unread_outputs(spirv_of(*key.vertex_shader), read));
-        if (key.fragment_shader) add(VK_SHADER_STAGE_FRAGMENT_BIT, spirv_of(*key.fragment_shader));
+        if (key.fragment_shader)
+            add(VK_SHADER_STAGE_FRAGMENT_BIT,
+                without_unreached_input_loads(spirv_of(*key.fragment_shader), key.constants));
     }
     Stages(const Stages&) = delete;
     Stages& operator=(const Stages&) = delete;

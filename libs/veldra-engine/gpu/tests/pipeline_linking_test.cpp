@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace veldra::gpu {
 namespace {
 
@@ -12,6 +14,22 @@ Locations at(std::initializer_list<std::uint32_t> locations) {
     for (const std::uint32_t location : locations)
         set |= Locations{1} << location;
     return set;
+}
+
+/// How many instructions load the fragment's coordinates.
+std::size_t coordinate_loads(std::span<const std::uint32_t> module) {
+    constexpr std::uint32_t load = 61, decorate = 71, built_in = 11, frag_coord = 15;
+    std::vector<std::uint32_t> coordinates;
+    std::size_t loads = 0;
+    for (std::size_t at = 5; at < module.size(); at += module[at] >> 16) {
+        const std::span<const std::uint32_t> words = module.subspan(at, module[at] >> 16);
+        if ((words[0] & 0xffff) == decorate && words.size() >= 4 && words[2] == built_in && words[3] == frag_coord)
+            coordinates.push_back(words[1]);
+        if ((words[0] & 0xffff) == load && words.size() >= 4 &&
+            std::ranges::find(coordinates, words[3]) != coordinates.end())
+            ++loads;
+    }
+    return loads;
 }
 
 TEST(PipelineLinking, AMaterialsVertexStageWritesOnlyWhatItsFragmentStageReads) {
@@ -44,6 +62,33 @@ TEST(PipelineLinking, AnInputCountsAsReadOnlyWhereTheConstantsLeadToItsUse) {
     const auto mask = spirv_of(*engine_shader("shadow_mask.frag"));
     EXPECT_EQ(input_locations_read(mask, std::vector<std::uint32_t>{0, 0}), at({3}));
     EXPECT_EQ(input_locations_read(mask, std::vector<std::uint32_t>{0, 1}), at({2, 3}));
+}
+
+TEST(PipelineLinking, AFragmentStageLosesItsLoadsOfTheInputsThatItsConstantsLeaveUnread) {
+    const auto fragment = spirv_of(Shader(embedded::engine_test_shaders(), "linking.frag").file());
+    const std::vector<std::vector<std::uint32_t>> constants{{}, {2}, {7, 8}, {2, 0xff}};
+    for (const auto& chosen : constants) {
+        const auto linked = without_unreached_input_loads(fragment, chosen);
+        const Locations kept = input_locations_read(fragment, chosen);
+        // What the chosen constants read is read as before; what they leave unread is read under no constants at all.
+        for (const auto& other : constants) {
+            EXPECT_EQ(input_locations_read(linked, other), input_locations_read(fragment, other) & kept)
+                << testing::PrintToString(chosen) << " then " << testing::PrintToString(other);
+        }
+    }
+
+    // Without a base texture, a material's texture coordinates go.
+    const auto material = spirv_of(*engine_shader("standard.frag"));
+    const std::vector<std::uint32_t> with_base_texture{0, 1}, without{0, 0};
+    EXPECT_EQ(input_locations_read(without_unreached_input_loads(material, with_base_texture), with_base_texture),
+              at({0, 1, 2, 3}));
+    EXPECT_EQ(input_locations_read(without_unreached_input_loads(material, without), with_base_texture), at({0, 1, 3}));
+
+    // The fragment's coordinates, which only the dither reads, go with it.
+    const std::vector<std::uint32_t> dithered{0x2000, 0};
+    ASSERT_GT(coordinate_loads(material), 0u);
+    EXPECT_EQ(coordinate_loads(without_unreached_input_loads(material, dithered)), coordinate_loads(material));
+    EXPECT_EQ(coordinate_loads(without_unreached_input_loads(material, without)), 0u);
 }
 
 TEST(PipelineLinking, AnOutputWrittenByPartsGoesAndOneReadBackStays) {
