@@ -89,12 +89,12 @@ private:
 } // namespace
 
 bool DrawQueue::Draw::can_join(const Draw& first) const {
-    return piece_count == 0 && first.piece_count == 0 && mesh == first.mesh && material == first.material &&
+    return !has_pieces && !first.has_pieces && mesh == first.mesh && material == first.material &&
            pipeline == first.pipeline && lights == first.lights && drawable->is_mirrored == first.drawable->is_mirrored;
 }
 
 std::uint64_t DrawQueue::Draw::triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const {
-    if (piece_count == 0) return mesh->index_count / 3;
+    if (!has_pieces) return mesh->index_count / 3;
     std::uint64_t sum = 0;
     for (const VkMultiDrawIndexedInfoEXT& range : pieces.subspan(first_piece, piece_count))
         sum += range.indexCount / 3;
@@ -131,7 +131,9 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
         const Pipeline* pipeline = usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0));
         if (!pipeline) continue;
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), lights};
-        if (!cull_pieces(entity, view.frustum, draw)) continue;
+        // A draw that reads the picture keeps its place among those that do with no piece in view, as it did when its
+        // triangles out of view were sent: the picture is copied before shares of their count.
+        if (!cull_pieces(entity, view.frustum, material->reads_scene(), draw)) continue;
 
         const float bias = material->depth_bias();
         order_.push_back(material->is_transparent() ? Rank{transparent_rank(drawable, eye, bias),
@@ -183,7 +185,7 @@ void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
             mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}) : nullptr;
         if (!pipeline) continue;
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), 0};
-        if (!cull_pieces(entity, casters, draw)) continue;
+        if (!cull_pieces(entity, casters, false, draw)) continue;
         order_.push_back({pipeline->number(), batch_rank(drawable, *material), count_of(draws_)});
         draws_.push_back(draw);
     }
@@ -254,7 +256,7 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) 
         // The shadow maps' draws have no fragment shader, and shade nothing.
         const EmbeddedFile* shader = draw.pipeline->key().fragment_shader;
         const auto counting = shader ? context_.frame->start_counting(commands, shader->name) : std::nullopt;
-        if (draw.piece_count > 0) {
+        if (draw.has_pieces) {
             record_pieces(commands, draw, first);
         } else {
             vkCmdDrawIndexed(commands, draw.mesh->index_count, count, draw.mesh->first_index, draw.mesh->first_vertex,
@@ -267,15 +269,18 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) 
     context_.stats.instances += count_of(ranks);
 }
 
-bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, Draw& draw) {
+bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, Draw& draw) {
     const MeshPieces* pieces = context_.world.get<MeshPieces>(entity);
     if (!pieces) return true;
+    draw.has_pieces = true;
     draw.first_piece = count_of(pieces_);
+    bool is_shown = false;
     for (const MeshPieces::Piece& piece : pieces->pieces) {
         if (!piece.is_shown || piece.index_count == 0) continue;
+        is_shown = true;
         // Rounded as a mesh's box is on its way to its drawable, so that a piece is culled as that mesh would be.
         const Aabb box = Aabb::from_center(piece.center, piece.half_extents);
-        if (!frustum.intersects_box(box.center(), box.half_extents())) continue;
+        if (!frustum.intersects_box(box.center(), box.half_extents(), pieces->culls_beyond_far_plane)) continue;
         const std::uint32_t first_index = draw.mesh->first_index + piece.first_index;
         if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
             pieces_.back().indexCount += piece.index_count;
@@ -284,7 +289,7 @@ bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, Draw& draw) {
         }
     }
     draw.piece_count = count_of(pieces_) - draw.first_piece;
-    return draw.piece_count > 0;
+    return draw.piece_count > 0 || (keeps_place && is_shown);
 }
 
 void DrawQueue::record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance) {

@@ -45,9 +45,10 @@ private:
         const Drawable* drawable;
         const Mat4* transform;
         PointLightMask lights;
-        /// For a mesh of pieces, the ranges in `pieces_` of those in view.
+        /// For a mesh of pieces, the ranges in `pieces_` of those in view; there may be none.
         std::uint32_t first_piece = 0;
         std::uint32_t piece_count = 0;
+        bool has_pieces = false;
 
         bool can_join(const Draw& first) const;
         std::uint64_t triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const;
@@ -90,8 +91,9 @@ private:
     /// Takes the candidates from the world, with their bounds up to date.
     void gather_candidates();
     /// For an entity with `MeshPieces`: adds the index ranges of its pieces in the frustum to `pieces_`, neighbours
-    /// joined, and names them in the draw. False when none is in it.
-    bool cull_pieces(Entity entity, const Frustum& frustum, Draw& draw);
+    /// joined, and names them in the draw. False when none is in it, unless `keeps_place` and one is shown: then the
+    /// draw draws nothing and keeps only its place in the order.
+    bool cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, Draw& draw);
     void record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance);
     void clear();
     void sort();

@@ -23,11 +23,12 @@ struct Frustum {
         return std::none_of(planes.begin(), planes.end() - (test_far_plane ? 0 : 1), outside);
     }
 
-    bool intersects_box(Vec3 center, Vec3 half_extents) const {
-        return std::ranges::none_of(planes, [&](const Vec4& plane) {
+    bool intersects_box(Vec3 center, Vec3 half_extents, bool test_far_plane = true) const {
+        const auto outside = [&](const Vec4& plane) {
             const Vec3 normal(plane);
             return dot(normal, center) + plane.w < -dot(glm::abs(normal), half_extents);
-        });
+        };
+        return std::none_of(planes.begin(), planes.end() - (test_far_plane ? 0 : 1), outside);
     }
 
     bool operator==(const Frustum&) const = default;

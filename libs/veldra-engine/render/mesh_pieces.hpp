@@ -24,6 +24,10 @@ struct MeshPieces {
 
     /// In the order of their indices.
     std::vector<Piece> pieces;
+    /// Whether a piece wholly beyond the camera's far plane is left out, as a mesh of its own would be. The projection
+    /// has no far plane, so a mesh whose box reaches in front of it draws all its triangles however far they lie: the
+    /// pieces of a mesh that used to be drawn whole keep that with false.
+    bool culls_beyond_far_plane = true;
 };
 
 } // namespace veldra

@@ -176,6 +176,35 @@ TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
     EXPECT_EQ(stats().draw_calls, 0u) << "nothing of it is drawn";
 }
 
+TEST_F(Drawing, APieceBeyondTheFarPlaneIsLeftOutOnlyWhereItsMeshAsksForIt) {
+    // A small square near the camera, so that the mesh's box reaches in front of the far plane, and a large one 1,500
+    // units away, which the projection still shows.
+    Mesh mesh;
+    MeshPieces pieces;
+    for (const auto& [position, side] : {std::pair(Vec3(-4, 0, 0), 1.0f), std::pair(Vec3(0, 0, -1500), 400.0f)}) {
+        Mesh square = Mesh::rectangle(Vec2(side));
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        pieces.pieces.push_back({.center = position,
+                                 .half_extents = {side / 2, side / 2, 0},
+                                 .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
+                                 .index_count = static_cast<std::uint32_t>(square.indices.size())});
+        for (const std::uint32_t index : square.indices)
+            mesh.indices.push_back(first + index);
+        for (const Vec3& corner : square.positions)
+            mesh.positions.push_back(corner + position);
+    }
+    const Entity both = place(std::move(mesh), flat(red));
+    world.insert(both, pieces);
+    EXPECT_TRUE(looks_like(seen(shoot(), {0, 0, -1500}), Color::black));
+    EXPECT_EQ(stats().triangles, 2u);
+
+    world.edit<MeshPieces>(both)->culls_beyond_far_plane = false;
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, {0, 0, -1500}), red));
+    EXPECT_TRUE(looks_like(seen(picture, {-4, 0, 0}), red));
+    EXPECT_EQ(stats().triangles, 4u);
+}
+
 TEST_F(Drawing, ALargeSceneIsHandedToTheDeviceInPartsThatEachSeeWhatThoseBeforeLeft) {
     // Four spheres of 16,384 triangles each, drawn nearest first: a part for each. The far one is drawn in a later
     // part than the near one in front of it and must stay hidden behind it; the glass in front, drawn last, blends

@@ -1,6 +1,7 @@
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 
 namespace veldra {
 namespace {
@@ -249,6 +250,35 @@ TEST_F(Shading, EachCopyOfThePictureLetsTheReadersBeforeItShowThoseBehind) {
         EXPECT_TRUE(looks_like(seen(picture), front_glass));
         EXPECT_TRUE(looks_like(seen(picture, {2.6f, 0, 0}), red));
     }
+}
+
+TEST_F(Shading, AReaderOfPiecesKeepsItsShareOfTheCopiesWithNoPieceInView) {
+    // Three readers and two copies: the first is taken before the farthest reader, a small square in a corner, and
+    // the second before the back glass, so that the front glass sees the picture without the back glass.
+    const Color yellow = Color::hex(0xffff00);
+    world.insert(camera, ScreenTransmission{.steps = 2});
+    card(flat(yellow), {0, 0, -2}, 12);
+    card(flat(red, AlphaMode::Blend), {0, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    card(PuppetMaterial{.is_glass = true}, {0, 0, 1}, 2);
+    const Vec3 corner(-4.5f, 3.5f, -0.5f);
+    const Entity reader = card(PuppetMaterial{.is_glass = true}, corner, 0.5f);
+    world.insert(reader, MeshPieces{{{.center = corner, .half_extents = {0.25f, 0.25f, 0}, .index_count = 6}}});
+    Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, corner), Color::hex(0x00ffff)));
+    EXPECT_TRUE(looks_like(seen(picture), blue));
+    EXPECT_EQ(stats().triangles, 10u);
+
+    // Its piece said to lie out of view, it sends no triangle and the picture is copied where it was.
+    world.edit<MeshPieces>(reader)->pieces[0].center.x = 60;
+    picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture, corner), yellow));
+    EXPECT_TRUE(looks_like(seen(picture), blue));
+    EXPECT_EQ(stats().triangles, 8u);
+
+    // Hidden, it is no reader at all, as a hidden mesh is not.
+    world.edit<MeshPieces>(reader)->pieces[0].is_shown = false;
+    EXPECT_TRUE(looks_like(seen(shoot()), red));
 }
 
 TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
