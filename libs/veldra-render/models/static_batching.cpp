@@ -85,8 +85,8 @@ void start_merge(Group& group) {
         group.pending_batches.push_back(member.batch);
     }
     group.changed_at.reset();
-    group.merge = spawn_task([geometry = group.geometry, placements = std::move(placements)] {
-        return merge_static_batch(*geometry, placements);
+    group.merge = spawn_task([geometry = group.geometry, placements = std::move(placements), origin = group.origin] {
+        return merge_static_batch(*geometry, placements, origin);
     });
 }
 
@@ -101,13 +101,14 @@ StaticGroup extent_of(const Group& group) {
 
 using GroupEntities = Query<With<StaticGroup>>;
 
-void finish_merge(Group& group, bool casts_shadow, Handle<Mesh> mesh, GroupEntities alive, Commands commands) {
+void finish_merge(Group& group, bool casts_shadow, Handle<Mesh> mesh, MeshPieces pieces, GroupEntities alive,
+                  Commands commands) {
     if (!alive.contains(group.entity)) {
         group.entity =
             commands.spawn(MeshMaterial{group.material}, Transform::from_translation(group.origin),
                            Name{"static batch"}, casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}));
     }
-    commands.entity(group.entity).insert(MeshInstance{std::move(mesh)}, extent_of(group));
+    commands.entity(group.entity).insert(MeshInstance{std::move(mesh)}, std::move(pieces), extent_of(group));
     for (const Entity batch : std::exchange(group.pending_batches, {})) {
         commands.despawn(batch);
     }
@@ -124,10 +125,11 @@ void update_static_batches(StaticBatches& batches, const GameClock& clock, Asset
     for (auto key = batches.busy.begin(); key != batches.busy.end();) {
         const auto entry = batches.groups.find(*key);
         Group& group = entry->second;
-        if (std::optional<Mesh> merged = group.merge.poll()) {
+        if (std::optional<MergedBatch> merged = group.merge.poll()) {
             // The members' own geometry stays for the next merge; the merged copy is only drawn.
-            merged->releases_vertices = true;
-            finish_merge(group, key->casts_shadow, meshes.add(*std::move(merged)), alive, commands);
+            merged->mesh.releases_vertices = true;
+            finish_merge(group, key->casts_shadow, meshes.add(std::move(merged->mesh)), std::move(merged->pieces),
+                         alive, commands);
             --merging;
         } else if (is_settled(group) && group.members.empty()) {
             commands.despawn(group.entity);
@@ -155,13 +157,17 @@ void show_static_groups(Query<const GlobalTransform, With<Camera, OrbitCamera>> 
 
 } // namespace
 
-Mesh merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> placements) {
-    Mesh merged;
+MergedBatch merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> placements, Vec3 origin) {
+    // The group was drawn whole wherever its box reached in front of the far plane, so its copies are too.
+    MergedBatch batch{.mesh = {}, .pieces = {.pieces = {}, .culls_beyond_far_plane = false}};
+    Mesh& merged = batch.mesh;
     for (const Mat4& placement : placements) {
         const auto first_vertex = static_cast<std::uint32_t>(merged.positions.size());
+        const auto first_index = static_cast<std::uint32_t>(merged.indices.size());
         const Mat3 normal_matrix = transpose(inverse(Mat3(placement)));
+        Aabb box;
         for (const Vec3& position : geometry.positions) {
-            merged.positions.push_back(transform_point(placement, position));
+            box.extend(merged.positions.emplace_back(transform_point(placement, position)));
         }
         for (const Vec3& normal : geometry.normals) {
             merged.normals.push_back(normalize_or_zero(normal_matrix * normal));
@@ -176,8 +182,16 @@ Mesh merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> pl
                 merged.indices.push_back(first_vertex + geometry.indices[corner]);
             }
         }
+        if (box.empty()) continue;
+        // Moved to the world as the device moves each vertex, with slack for the rounding of that sum and of the test.
+        const Aabb world{box.min + origin, box.max + origin};
+        const float slack = 1e-6f * (max_element(glm::abs(world.center())) + max_element(world.half_extents()));
+        batch.pieces.pieces.push_back({.center = world.center(),
+                                       .half_extents = world.half_extents() + slack,
+                                       .first_index = first_index,
+                                       .index_count = static_cast<std::uint32_t>(merged.indices.size()) - first_index});
     }
-    return merged;
+    return batch;
 }
 
 void StaticBatchingPlugin::build(App& app) {

@@ -2,6 +2,7 @@
 
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-engine/tasks/task.hpp"
 #include "veldra-render/models/prepared_model.hpp"
 
@@ -25,6 +26,12 @@ struct Batched {};
 struct StaticGroup {
     Aabb box;
     float distance = 0.0f;
+};
+
+/// One mesh with a copy of a batch's geometry at each of its placements, each copy a piece culled on its own.
+struct MergedBatch {
+    Mesh mesh;
+    MeshPieces pieces;
 };
 
 /// Resource: the copies of still scenery batches that are drawn as one mesh.
@@ -54,7 +61,7 @@ struct StaticBatches {
         /// The merged vertices count from here, which keeps them precise far out in the world.
         Vec3 origin;
         std::vector<Member> members{};
-        Task<Mesh> merge{};
+        Task<MergedBatch> merge{};
         /// The batch entities that the running merge replaces.
         std::vector<Entity> pending_batches{};
         /// Draws the group from its first merge on.
@@ -68,8 +75,8 @@ struct StaticBatches {
     std::set<Key> busy;
 };
 
-/// One mesh with a copy of the geometry at each placement.
-Mesh merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> placements);
+/// The placements count from `origin`, where the mesh is to be drawn; the pieces' boxes are in world space.
+MergedBatch merge_static_batch(const StaticGeometry& geometry, std::span<const Mat4> placements, Vec3 origin);
 
 /// Merges the baked models that have a `Cullable`.
 struct StaticBatchingPlugin {

@@ -2,6 +2,7 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/models/assembly.hpp"
@@ -512,12 +513,31 @@ TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
     EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {128, 2, 2}));
     EXPECT_EQ(*world.get<Visibility>(groups[0]), Visibility::Inherited);
     EXPECT_EQ(*world.get<Visibility>(groups[1]), Visibility::Hidden);
+    // Each copy is a piece of the group's mesh, culled on its own within a hair of its own box.
+    const auto expect_pieces = [&](Entity group, std::vector<Aabb> boxes) {
+        const MeshPieces* pieces = world.get<MeshPieces>(group);
+        ASSERT_NE(pieces, nullptr);
+        EXPECT_FALSE(pieces->culls_beyond_far_plane) << "drawn as far as the whole group was";
+        ASSERT_EQ(pieces->pieces.size(), boxes.size());
+        const Mesh& mesh = *world.resource<Assets<Mesh>>().get(world.get<MeshInstance>(group)->mesh);
+        const auto copy = static_cast<std::uint32_t>(mesh.indices.size() / boxes.size());
+        for (std::uint32_t index = 0; const MeshPieces::Piece& piece : pieces->pieces) {
+            EXPECT_EQ(piece.first_index, index * copy);
+            EXPECT_EQ(piece.index_count, copy);
+            const Aabb& box = boxes[index++];
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(piece.center - box.center()), Vec3(1e-3f))));
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(piece.half_extents, box.half_extents())));
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(piece.half_extents, box.half_extents() + 1e-3f)));
+        }
+    };
+    expect_pieces(groups[0], {Aabb({9, 0, 0}, {11, 2, 2}), Aabb({126, 0, 0}, {128, 2, 2})});
 
     world.despawn(rocks[1]);
     world.despawn(rocks[2]);
     app.update(10);
     EXPECT_EQ(all<StaticGroup>(), std::vector{groups[0]});
     EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {11, 2, 2}));
+    expect_pieces(groups[0], {Aabb({9, 0, 0}, {11, 2, 2})});
 }
 
 TEST_F(Models, SceneryReachesByItsSizeAndAMirrorCannotEnlargeIt) {
