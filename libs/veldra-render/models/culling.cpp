@@ -62,9 +62,12 @@ void cull_by_distance(OrbitCameras cameras,
     }
 }
 
+/// The ground's chunks are judged one by one; a liquid's pieces only leave out what is out of view, and it is judged
+/// whole, as it was before it had any.
 void cull_scenery(const RealClock& clock, Ref<DrawDistance> reach, Local<float> countdown, OrbitCameras cameras,
                   Query<Entity, const GlobalTransform, const MeshBounds, const Visibility, IsScenery> meshes,
-                  Query<Mut<MeshPieces>> pieces, Shown shown, const NothingShown* unseen) {
+                  Query<Mut<MeshPieces>, With<MeshMaterial<TerrainMaterial>>> pieces, Shown shown,
+                  const NothingShown* unseen) {
     if (unseen) return;
     *countdown -= clock.delta();
     if (*countdown > 0.0f && !reach.is_changed()) return;

@@ -2,6 +2,7 @@
 
 #include "veldra-data/liquid.hpp"
 #include "veldra-engine/render/mesh.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@ namespace veldra::render {
 struct LiquidSurface {
     Mesh mesh;
     data::LiquidTypeInfo type;
+    /// A terrain's liquid has a piece for each chunk, in world space; a building's has none and is culled whole.
+    MeshPieces pieces{.pieces = {}, .culls_beyond_far_plane = false};
 };
 
 /// One liquid layer of a terrain chunk, in world space. Nothing if none of its cells is wet.

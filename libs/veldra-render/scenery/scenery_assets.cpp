@@ -22,9 +22,10 @@ void SceneryAssets::spawn_liquids(EntityCommands parent, std::vector<LiquidSurfa
                                   const Install& install) const {
     for (LiquidSurface& surface : surfaces) {
         surface.mesh.releases_vertices = true;
-        parent.spawn_child(MeshInstance{meshes.add(std::move(surface.mesh))},
-                           MeshMaterial{liquid_material(liquid_looks, surface.type, liquid_materials, install)},
-                           NotShadowCaster{});
+        const EntityCommands liquid = parent.spawn_child(
+            MeshInstance{meshes.add(std::move(surface.mesh))},
+            MeshMaterial{liquid_material(liquid_looks, surface.type, liquid_materials, install)}, NotShadowCaster{});
+        if (!surface.pieces.pieces.empty()) liquid.insert(std::move(surface.pieces));
     }
 }
 

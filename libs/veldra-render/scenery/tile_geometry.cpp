@@ -133,7 +133,8 @@ void append_mesh(Mesh& whole, const Mesh& part) {
     std::ranges::copy(part.colors, std::back_inserter(whole.colors));
 }
 
-/// One surface for each type of liquid in each block of chunks.
+/// One surface for each type of liquid in each block of chunks, each chunk's liquid a piece of it. A surface was drawn
+/// whole wherever its box reached, and so are its pieces: they leave out only what lies outside the view.
 std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
     std::vector<LiquidSurface> surfaces;
     HashMap<UVec3, std::size_t> positions;
@@ -146,7 +147,15 @@ std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
         const UVec2 block = UVec2(chunk->index_x, chunk->index_y) / liquid_block_side;
         const auto [position, is_new] = positions.try_emplace(UVec3(block, liquid.liquid_type), surfaces.size());
         if (is_new) surfaces.push_back({{}, *type});
-        append_mesh(surfaces[position->second].mesh, *mesh);
+        LiquidSurface& surface = surfaces[position->second];
+        Aabb box;
+        for (const Vec3& corner : mesh->positions)
+            box.extend(corner);
+        surface.pieces.pieces.push_back({.center = box.center(),
+                                         .half_extents = box.half_extents(),
+                                         .first_index = static_cast<std::uint32_t>(surface.mesh.indices.size()),
+                                         .index_count = static_cast<std::uint32_t>(mesh->indices.size())});
+        append_mesh(surface.mesh, *mesh);
     }
     return surfaces;
 }

@@ -3,6 +3,7 @@
 #include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
+#include "veldra-render/materials/liquid_material.hpp"
 #include "veldra-render/materials/terrain_material.hpp"
 #include "veldra-render/models/culling.hpp"
 
@@ -73,27 +74,33 @@ TEST_F(Culling, SceneryCountsItsBoxAndFollowsANewDistanceAtOnce) {
     EXPECT_EQ(visibility(beyond), Visibility::Inherited);
 }
 
-TEST_F(Culling, SceneryOfPiecesIsJudgedPieceByPieceAndHiddenOnlyWhenAllAreFar) {
+TEST_F(Culling, GroundOfPiecesIsJudgedPieceByPieceAndHiddenOnlyWhenAllAreFarAndLiquidWhole) {
     world.spawn(Camera{}, OrbitCamera{}, Transform{}, GlobalTransform{});
     app.insert_resource(DrawDistance{.scenery = 100});
     const MeshPieces pieces{
         {{.center = {105, 0, 0}, .half_extents = {3, 4, 0}}, {.center = {105.1f, 0, 0}, .half_extents = {3, 4, 0}}}};
-    const Entity ground = place(Vec3(0), MeshBounds{Aabb::from_center({105, 0, 0}, {4, 4, 0}), true},
-                                MeshMaterial<TerrainMaterial>{}, pieces);
+    const MeshBounds box{Aabb::from_center({105, 0, 0}, {4, 4, 0}), true};
+    const Entity ground = place(Vec3(0), box, MeshMaterial<TerrainMaterial>{}, pieces);
+    // A liquid's pieces spare only what is out of view; by distance, its box decides for all of them.
+    const Entity lake = place(Vec3(0), box, MeshMaterial<LiquidMaterial>{}, pieces);
     app.update(2);
     ASSERT_EQ(visibility(ground), Visibility::Inherited);
-    const auto shown = [&] {
+    const auto shown = [&](Entity scenery) {
         std::vector<bool> flags;
-        for (const MeshPieces::Piece& piece : world.get<MeshPieces>(ground)->pieces)
+        for (const MeshPieces::Piece& piece : world.get<MeshPieces>(scenery)->pieces)
             flags.push_back(piece.is_shown);
         return flags;
     };
-    EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(shown(ground), (std::vector<bool>{true, false}));
+    EXPECT_EQ(shown(lake), (std::vector<bool>{true, true}));
 
-    world.edit<MeshPieces>(ground)->pieces[0].center.x = 200;
+    for (const Entity scenery : {ground, lake})
+        world.edit<MeshPieces>(scenery)->pieces[0].center.x = 200;
     app.update(13);
-    EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(shown(ground), (std::vector<bool>{false, false}));
     EXPECT_EQ(visibility(ground), Visibility::Hidden);
+    EXPECT_EQ(shown(lake), (std::vector<bool>{true, true}));
+    EXPECT_EQ(visibility(lake), Visibility::Inherited);
 }
 
 TEST_F(Culling, NothingIsHiddenInARunThatShowsNothing) {

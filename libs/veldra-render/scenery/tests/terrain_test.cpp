@@ -317,7 +317,23 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     EXPECT_EQ(chunk.params.repeats, Vec4(4, 1, 8, 4));
     EXPECT_EQ(chunk.alpha->pixel(63, 63), Color::srgb8(0, 9, 9));
     EXPECT_EQ(chunk.mesh.uv0[26], Vec2(0.5f, 1.5f) / 8.0f);
-    EXPECT_EQ(geometry.liquids.at(0).mesh.indices.size(), (63u + 64) * 6);
+    const LiquidSurface& liquid = geometry.liquids.at(0);
+    EXPECT_EQ(liquid.mesh.indices.size(), (63u + 64) * 6);
+    // Each chunk's liquid is a piece of the surface in the box of its own corners, culled as far as the surface was.
+    EXPECT_FALSE(liquid.pieces.culls_beyond_far_plane);
+    ASSERT_EQ(liquid.pieces.pieces.size(), 2u);
+    std::uint32_t end = 0;
+    for (const std::uint32_t cells : {63u, 64u}) {
+        const MeshPieces::Piece& piece = liquid.pieces.pieces[cells - 63];
+        EXPECT_EQ(piece.first_index, end);
+        EXPECT_EQ(piece.index_count, cells * 6);
+        end += piece.index_count;
+        Aabb corners;
+        for (std::uint32_t at = piece.first_index; at < end; ++at)
+            corners.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
+        EXPECT_EQ(piece.center, corners.center());
+        EXPECT_EQ(piece.half_extents, corners.half_extents());
+    }
 
     // Of two layers the upper alone needs a channel, and of three the upper two.
     tile.textures.chunks[1].resize(2);
