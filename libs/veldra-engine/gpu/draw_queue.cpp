@@ -274,18 +274,30 @@ bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_pl
     if (!pieces) return true;
     draw.has_pieces = true;
     draw.first_piece = count_of(pieces_);
+    // Rounded as a mesh's box is on its way to its drawable, so that a piece is culled as that mesh would be.
+    const auto is_in_view = [&](Vec3 center, Vec3 half_extents) {
+        const Aabb box = Aabb::from_center(center, half_extents);
+        return frustum.intersects_box(box.center(), box.half_extents(), pieces->culls_beyond_far_plane);
+    };
+    const auto add = [&](std::uint32_t first, std::uint32_t count) {
+        const std::uint32_t first_index = draw.mesh->first_index + first;
+        if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
+            pieces_.back().indexCount += count;
+        } else {
+            pieces_.push_back({first_index, count, draw.mesh->first_vertex});
+        }
+    };
     bool is_shown = false;
     for (const MeshPieces::Piece& piece : pieces->pieces) {
         if (!piece.is_shown || piece.index_count == 0) continue;
         is_shown = true;
-        // Rounded as a mesh's box is on its way to its drawable, so that a piece is culled as that mesh would be.
-        const Aabb box = Aabb::from_center(piece.center, piece.half_extents);
-        if (!frustum.intersects_box(box.center(), box.half_extents(), pieces->culls_beyond_far_plane)) continue;
-        const std::uint32_t first_index = draw.mesh->first_index + piece.first_index;
-        if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
-            pieces_.back().indexCount += piece.index_count;
-        } else {
-            pieces_.push_back({first_index, piece.index_count, draw.mesh->first_vertex});
+        if (!is_in_view(piece.center, piece.half_extents)) continue;
+        if (piece.part_count == 0) {
+            add(piece.first_index, piece.index_count);
+            continue;
+        }
+        for (const MeshPieces::Part& part : std::span(pieces->parts).subspan(piece.first_part, piece.part_count)) {
+            if (is_in_view(part.center, part.half_extents)) add(part.first_index, part.index_count);
         }
     }
     draw.piece_count = count_of(pieces_) - draw.first_piece;

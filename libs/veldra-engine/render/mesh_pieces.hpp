@@ -20,10 +20,23 @@ struct MeshPieces {
         std::uint32_t index_count = 0;
         /// Cleared to leave the piece out, as a hidden `Visibility` leaves out an entity.
         bool is_shown = true;
+        /// Its parts in `parts`, which cover its indices in their order; none for a piece that is culled whole.
+        std::uint32_t first_part = 0;
+        std::uint32_t part_count = 0;
+    };
+
+    /// A run of a piece's indices in a box of its own. Once the piece is in view, each part is culled on its own;
+    /// showing and hiding go by the piece.
+    struct Part {
+        Vec3 center{0.0f};
+        Vec3 half_extents{0.0f};
+        std::uint32_t first_index = 0;
+        std::uint32_t index_count = 0;
     };
 
     /// In the order of their indices.
     std::vector<Piece> pieces;
+    std::vector<Part> parts;
     /// Whether a piece wholly beyond the camera's far plane is left out, as a mesh of its own would be. The projection
     /// has no far plane, so a mesh whose box reaches in front of it draws all its triangles however far they lie: the
     /// pieces of a mesh that used to be drawn whole keep that with false.

@@ -121,6 +121,10 @@ void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, c
     }
 }
 
+/// The indices of each part of a chunk that is culled on its own once the chunk is in view: two of its rows of cells
+/// where it has no holes. Parts of one row left out under 1 % more of a race's triangles, and no time was spared.
+constexpr std::size_t chunk_part_indices = 16 * 12;
+
 /// Puts a mesh after those before it in one.
 void append_mesh(Mesh& whole, const Mesh& part) {
     const auto first = static_cast<std::uint32_t>(whole.positions.size());
@@ -215,10 +219,26 @@ void group_chunks(TileGeometry& geometry) {
         Aabb box;
         for (const Vec3& position : chunk.mesh.positions)
             box.extend(position);
-        group->pieces.pieces.push_back({.center = box.center(),
-                                        .half_extents = box.half_extents(),
-                                        .first_index = static_cast<std::uint32_t>(group->mesh.indices.size()),
-                                        .index_count = static_cast<std::uint32_t>(chunk.mesh.indices.size())});
+        const auto first_index = static_cast<std::uint32_t>(group->mesh.indices.size());
+        MeshPieces& pieces = group->pieces;
+        pieces.pieces.push_back({.center = box.center(),
+                                 .half_extents = box.half_extents(),
+                                 .first_index = first_index,
+                                 .index_count = static_cast<std::uint32_t>(chunk.mesh.indices.size()),
+                                 .first_part = static_cast<std::uint32_t>(pieces.parts.size())});
+        const std::span<const std::uint32_t> indices = chunk.mesh.indices;
+        for (std::size_t first = 0; first < indices.size(); first += chunk_part_indices) {
+            const auto part = indices.subspan(first, std::min(chunk_part_indices, indices.size() - first));
+            Aabb corners;
+            for (const std::uint32_t index : part)
+                corners.extend(chunk.mesh.positions[index]);
+            pieces.parts.push_back({.center = corners.center(),
+                                    .half_extents = corners.half_extents(),
+                                    .first_index = first_index + static_cast<std::uint32_t>(first),
+                                    .index_count = static_cast<std::uint32_t>(part.size())});
+        }
+        pieces.pieces.back().part_count =
+            static_cast<std::uint32_t>(pieces.parts.size()) - pieces.pieces.back().first_part;
         append_mesh(group->mesh, std::exchange(chunk.mesh, {}));
     }
 }

@@ -176,6 +176,41 @@ TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
     EXPECT_EQ(stats().draw_calls, 0u) << "nothing of it is drawn";
 }
 
+TEST_F(Drawing, APieceInViewLeavesOutThoseOfItsPartsThatAreNot) {
+    // One piece of two squares, one in view and one far out of it, each a part.
+    Mesh mesh;
+    MeshPieces pieces;
+    for (const float x : {-1.5f, 60.0f}) {
+        Mesh square = Mesh::rectangle(Vec2(1));
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        pieces.parts.push_back({.center = {x, 0, 0},
+                                .half_extents = {0.5f, 0.5f, 0},
+                                .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
+                                .index_count = static_cast<std::uint32_t>(square.indices.size())});
+        for (const std::uint32_t index : square.indices)
+            mesh.indices.push_back(first + index);
+        for (const Vec3& position : square.positions)
+            mesh.positions.push_back(position + Vec3(x, 0, 0));
+    }
+    const Aabb both(Vec3(-2, -0.5f, 0), Vec3(60.5f, 0.5f, 0));
+    pieces.pieces.push_back({.center = both.center(),
+                             .half_extents = both.half_extents(),
+                             .index_count = static_cast<std::uint32_t>(mesh.indices.size()),
+                             .part_count = 2});
+    const Entity ground = place(std::move(mesh), flat(red));
+    world.insert(ground, pieces);
+    EXPECT_TRUE(looks_like(seen(shoot(), {-1.5f, 0, 0}), red));
+    EXPECT_EQ(stats().triangles, 2u);
+
+    world.edit<MeshPieces>(ground)->pieces[0].part_count = 0;
+    EXPECT_TRUE(looks_like(seen(shoot(), {-1.5f, 0, 0}), red));
+    EXPECT_EQ(stats().triangles, 4u) << "culled whole";
+
+    world.edit<MeshPieces>(ground)->pieces[0].is_shown = false;
+    shoot();
+    EXPECT_EQ(stats().triangles, 0u);
+}
+
 TEST_F(Drawing, APieceBeyondTheFarPlaneIsLeftOutOnlyWhereItsMeshAsksForIt) {
     // A small square near the camera, so that the mesh's box reaches in front of the far plane, and a large one 1,500
     // units away, which the projection still shows.

@@ -435,6 +435,17 @@ TEST(TileGeometry, ChunksOfTheSameLayersShareAGroupWithTheirAlphaMapsAsLayersOfO
     EXPECT_EQ(second.first_index + second.index_count, mesh.indices.size());
     EXPECT_EQ(mesh.indices.at(second.first_index), mesh.indices.at(0) + formats::chunk_vertex_count);
     EXPECT_NEAR(second.half_extents.x, formats::terrain_chunk_size / 2, 0.01f);
+    // Each chunk is cut into parts of two rows of cells, which cover its indices in order, each in a box of its own.
+    ASSERT_EQ(second.part_count, 4u);
+    std::uint32_t end = second.first_index;
+    for (const MeshPieces::Part& part : std::span(shared.pieces.parts).subspan(second.first_part, second.part_count)) {
+        EXPECT_EQ(part.first_index, end);
+        end += part.index_count;
+        EXPECT_NEAR(std::min(part.half_extents.x, part.half_extents.z), formats::terrain_chunk_size / 8, 0.01f);
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(part.center - second.center) + part.half_extents,
+                                                second.half_extents + 0.01f)));
+    }
+    EXPECT_EQ(end, second.first_index + second.index_count);
     EXPECT_TRUE(geometry.chunks[2].mesh.positions.empty());
     // Without an alpha map the mesh needs no layer.
     EXPECT_FALSE(geometry.groups[1].alpha);
