@@ -11,6 +11,8 @@ namespace veldra::gpu {
 struct TextureBinding {
     VkImageView view = VK_NULL_HANDLE;
     VkSampler sampler = VK_NULL_HANDLE;
+
+    bool operator==(const TextureBinding&) const = default;
 };
 
 using Descriptor = std::variant<BufferSlice, TextureBinding>;

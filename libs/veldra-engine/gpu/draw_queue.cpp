@@ -51,10 +51,13 @@ public:
         ++stats_.pipeline_binds;
     }
 
+    /// A software device sets up every texture and buffer of a set again whenever one is bound, so a set that reads
+    /// the same as the bound one is left unbound.
     void set_material(const GpuMaterial& material, PointLightMask lights) {
-        if (changes(material_, &material)) {
+        if (material_ != &material && !(material_ && material.reads_as(*material_))) {
             material.descriptors().bind(commands_, material.pipeline_layout(), 1);
             ++stats_.descriptor_binds;
+            material_ = &material;
         }
         if (changes(cull_mode_, material.cull_mode())) vkCmdSetCullMode(commands_, material.cull_mode());
         if (changes(lights_, lights)) push_constant(commands_, material.pipeline_layout(), lights);
@@ -79,7 +82,8 @@ private:
     VkCommandBuffer commands_;
     RenderStats& stats_;
     std::optional<VkPipeline> pipeline_;
-    std::optional<const GpuMaterial*> material_;
+    /// The material whose set is bound.
+    const GpuMaterial* material_ = nullptr;
     std::optional<VkCullModeFlags> cull_mode_;
     std::optional<PointLightMask> lights_;
     std::optional<bool> is_mirrored_;

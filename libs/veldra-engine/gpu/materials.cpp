@@ -6,9 +6,8 @@
 namespace veldra::gpu {
 namespace {
 
-/// A material's uniform memory holds its own block first, at a size that suits every device's alignment.
-constexpr VkDeviceSize custom_bytes = MaterialDescription::max_uniform_bytes;
-constexpr VkDeviceSize uniform_bytes_in_all = custom_bytes + sizeof(StandardUniforms);
+constexpr VkDeviceSize custom_bytes = GpuMaterial::custom_bytes;
+constexpr VkDeviceSize uniform_bytes_in_all = GpuMaterial::uniform_bytes;
 
 StandardUniforms standard_uniforms(const StandardMaterial& base) {
     // The usual remapping, by which a reflectance of 0.5 is the 4 % of most non-metals.
@@ -69,6 +68,15 @@ const Pipeline& GpuMaterial::pipeline(Variant variant, PipelineCache& cache) {
     last_pipeline_ =
         known != pipelines_.end() ? *known : pipelines_.emplace_back(variant, &cache.request(key_for(variant)));
     return *last_pipeline_.second;
+}
+
+bool GpuMaterial::reads_as(const GpuMaterial& other) const {
+    // The uniform blocks are each material's own memory, and their bytes compare instead. Those are uploaded ahead of
+    // every draw of the frame, so what a draw reads is what they hold now.
+    constexpr std::size_t own_blocks = 2;
+    return key_.layout == other.key_.layout && bound_.size() == other.bound_.size() && bound_.size() >= own_blocks &&
+           std::equal(bound_.begin() + own_blocks, bound_.end(), other.bound_.begin() + own_blocks) &&
+           uniform_bytes_ == other.uniform_bytes_;
 }
 
 const Pipeline* GpuMaterial::compiled_pipeline_like(const Variant& variant) const {
@@ -154,11 +162,11 @@ void GpuMaterials::upload_uniforms(GpuMaterial& material, const MaterialDescript
         const VkDeviceSize alignment = context_.device.properties().limits.minUniformBufferOffsetAlignment;
         material.uniforms_ = context_.buffers.allocate(uniform_bytes_in_all, alignment);
     }
-    const BufferSlice staged = context_.frame->allocate(uniform_bytes_in_all);
-    std::fill(std::ranges::copy(description.uniforms, staged.mapped).out, staged.mapped + custom_bytes, 0);
+    std::array<std::uint8_t, uniform_bytes_in_all>& bytes = material.uniform_bytes_;
+    std::fill(std::ranges::copy(description.uniforms, bytes.begin()).out, bytes.begin() + custom_bytes, 0);
     const StandardUniforms standard = standard_uniforms(description.base);
-    std::ranges::copy(raw_bytes(std::span(&standard, 1)), staged.mapped + custom_bytes);
-    context_.frame->upload(staged, material.uniforms_.slice);
+    std::ranges::copy(raw_bytes(std::span(&standard, 1)), bytes.begin() + custom_bytes);
+    context_.frame->upload(context_.frame->stage(bytes), material.uniforms_.slice);
 }
 
 void GpuMaterials::bind_sources(GpuMaterial& material) {
@@ -179,6 +187,7 @@ void GpuMaterials::bind_sources(GpuMaterial& material) {
     }
     material.set_key(key);
     material.descriptors_ = context_.layouts.material(count_of(sources.textures) - 1).set.make_set(descriptors);
+    material.bound_ = std::move(descriptors);
     ++context_.stats.descriptor_writes;
     material.binding_epoch_ = binding_epoch();
 }

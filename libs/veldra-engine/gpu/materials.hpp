@@ -18,6 +18,11 @@ struct Variant {
 /// A material on the device: its uniforms, its descriptor set, and the pipelines that it has been drawn with.
 class GpuMaterial {
 public:
+    /// A material's uniform memory holds its own block first, at a size that suits every device's alignment, then
+    /// `StandardUniforms`.
+    static constexpr VkDeviceSize custom_bytes = MaterialDescription::max_uniform_bytes;
+    static constexpr std::size_t uniform_bytes = custom_bytes + sizeof(StandardUniforms);
+
     explicit GpuMaterial(std::uint32_t number) : number_(number) {}
 
     /// Tells it from other materials, to sort draws by.
@@ -28,6 +33,9 @@ public:
     VkCullModeFlags cull_mode() const { return cull_mode_; }
     VkPipelineLayout pipeline_layout() const { return key_.layout; }
     const DescriptorSet& descriptors() const { return descriptors_; }
+    /// Whether this material's draws read the same from `other`'s descriptor set as from their own: the same textures
+    /// and buffers, and uniforms of the same bytes.
+    bool reads_as(const GpuMaterial& other) const;
 
     const Pipeline& pipeline(Variant variant, PipelineCache& cache);
 
@@ -61,6 +69,10 @@ private:
     /// The last of `pipelines_` asked for, kept here since most draws of a material in a frame ask for the same one.
     std::pair<Variant, const Pipeline*> last_pipeline_{};
     DescriptorSet descriptors_;
+    /// What `descriptors_` holds, in order: the material's own two uniform blocks first.
+    std::vector<Descriptor> bound_;
+    /// The bytes of the uniform blocks, as the frame's uploads leave them before anything is drawn.
+    std::array<std::uint8_t, uniform_bytes> uniform_bytes_{};
     /// The part of a pipeline's key that the material decides.
     PipelineKey key_;
     Sources sources_;

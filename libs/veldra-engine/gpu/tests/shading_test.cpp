@@ -281,6 +281,46 @@ TEST_F(Shading, AReaderOfPiecesKeepsItsShareOfTheCopiesWithNoPieceInView) {
     EXPECT_TRUE(looks_like(seen(shoot()), red));
 }
 
+TEST_F(Shading, AMaterialThatReadsTheSameAsTheOneBeforeDrawsWithItsSet) {
+    const Handle<Image> yellow = add(Image::filled(1, 1, {1, 1, 0}));
+    const struct {
+        const char* name;
+        PuppetMaterial second;
+        Color seen;
+        std::uint32_t binds;
+    } cases[] = {
+        // The view's set and the first material's.
+        {"the same", {}, Color::white, 2},
+        {"another tint", {.tint = blue.to_linear()}, blue, 3},
+        {"another base colour", {.base = flat(red)}, red, 3},
+        {"another texture", {.skin = yellow}, {1, 1, 0}, 3},
+        {"another buffer", {.bones = add(StorageBuffer(sizeof(Mat4)))}, Color::white, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entity first = card(PuppetMaterial{}, {-1.5f, 0, 0});
+        const Entity second = card(c.second, {1.5f, 0, 0});
+        const Image picture = shoot();
+        EXPECT_EQ(stats().draw_calls, 2u);
+        EXPECT_EQ(stats().descriptor_binds, c.binds);
+        EXPECT_TRUE(looks_like(seen(picture, {-1.5f, 0, 0}), Color::white));
+        EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), c.seen));
+        world.despawn(first);
+        world.despawn(second);
+    }
+
+    // A material whose uniforms change keeps its set, and from then on reads what the other does not.
+    const auto changing = add(PuppetMaterial{});
+    card(PuppetMaterial{}, {-1.5f, 0, 0});
+    world.spawn(MeshInstance{add(Mesh::rectangle(Vec2(2)))}, MeshMaterial{changing}, Transform::from_xyz(1.5f, 0, 0));
+    shoot();
+    EXPECT_EQ(stats().descriptor_binds, 2u);
+    edit(changing).tint = blue.to_linear();
+    const Image picture = shoot();
+    EXPECT_EQ(stats().descriptor_binds, 3u);
+    EXPECT_TRUE(looks_like(seen(picture, {1.5f, 0, 0}), blue));
+}
+
 TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
     world.insert(camera, ScreenTransmission{.steps = 1});
     card(flat(red), {0, 0, -1}, 6);
