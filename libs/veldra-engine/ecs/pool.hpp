@@ -66,8 +66,9 @@ public:
         return std::span(changed_blocks_).subspan(membership - log_start_);
     }
 
-    BlockStore store(std::uint32_t block) const { return block < stores_.size() ? stores_[block] : BlockStore{}; }
-    Page* page(std::uint32_t block) const { return store(block).page; }
+    /// Bounded by `present_`, which has an entry for each of `stores_`: its size takes no division to work out.
+    BlockStore store(std::uint32_t block) const { return block < present_.size() ? stores_[block] : BlockStore{}; }
+    Page* page(std::uint32_t block) const { return block < present_.size() ? stores_[block].page : nullptr; }
     std::uint64_t present(std::uint32_t block) const { return block < present_.size() ? present_[block] : 0; }
     bool contains(std::uint32_t index) const { return (present(index / block_size) & block_bit(index)) != 0; }
     /// One bit for each block that holds any value.

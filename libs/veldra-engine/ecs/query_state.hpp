@@ -66,7 +66,7 @@ public:
     /// Calls `visit` for every block with a match, on several threads.
     void visit_in_parallel(void (*visit)(void* context, BlockMatch match), void* context) const;
 
-    BlockStore store(std::size_t column, std::uint32_t block) const { return columns_[column]->store(block); }
+    const Pool& column(std::size_t column) const { return *columns_[column]; }
     Entity entity_at(std::uint32_t index) const { return entities_.at(index); }
     const RunTicks& ticks() const { return ticks_; }
 

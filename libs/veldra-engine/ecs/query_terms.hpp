@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace veldra {
@@ -39,13 +40,34 @@ struct Cell {
     std::uint32_t slot;
     Tick now;
 
-    bool is_in(const Page* page) const { return page && (page->present & block_bit(slot)) != 0; }
+    bool is_in(std::uint64_t present) const { return (present & block_bit(slot)) != 0; }
 };
 
 template <class T>
-T* value_at(const BlockStore& store, std::uint32_t slot) {
-    return reinterpret_cast<T*>(store.values) + (std::is_empty_v<T> && std::is_trivially_copyable_v<T> ? 0 : slot);
+T* value_at(std::byte* values, std::uint32_t slot) {
+    return reinterpret_cast<T*>(values) + (std::is_empty_v<T> && std::is_trivially_copyable_v<T> ? 0 : slot);
 }
+
+/// What a row keeps of a block for a column that is only read.
+struct ReadStore {
+    std::byte* values = nullptr;
+};
+
+/// What a row keeps of a block for a column that is written.
+struct WriteStore {
+    Tick* changed = nullptr;
+    std::byte* values = nullptr;
+};
+
+/// What a row keeps of a block for a column that may be absent: which entities have it, then what the column keeps.
+template <class Inner>
+struct OptionalStore {
+    std::uint64_t present = 0;
+    Inner inner;
+};
+
+/// A column that reads nothing of the pool's block.
+struct NoStore {};
 
 template <class... Terms>
 struct Columns {};
@@ -53,16 +75,23 @@ struct Columns {};
 template <class... Left, class... Right>
 Columns<Left..., Right...> operator+(Columns<Left...>, Columns<Right...>);
 
-/// How one argument of a query is described (`spec`), whether it is a column, and how it is read (`fetch`).
+/// How one argument of a query is described (`spec`), whether it is a column, what a row keeps of each block for it
+/// (`Store`, taken by `pick`: no more than the column reads, since rows are copied for every entity), and how it is
+/// read (`fetch`).
 template <class T>
 struct Term {
     static_assert(!std::is_reference_v<T>, "write Query<T> or Query<const T>, without the &");
     using Column = Columns<T>;
     using Item = T&;
+    using Store = WriteStore;
     static constexpr TermSpec spec{TermKind::Write, type_list<T>};
-    static T& fetch(const BlockStore& store, const Cell& cell) {
+    static Store pick(const Pool& pool, std::uint32_t block) {
+        const BlockStore store = pool.store(block);
+        return {store.changed, store.values};
+    }
+    static T& fetch(const Store& store, const Cell& cell) {
         store.changed[cell.slot] = cell.now;
-        return *value_at<T>(store, cell.slot);
+        return *value_at<T>(store.values, cell.slot);
     }
 };
 
@@ -70,18 +99,24 @@ template <class T>
 struct Term<const T> {
     using Column = Columns<const T>;
     using Item = const T&;
+    using Store = ReadStore;
     static constexpr TermSpec spec{TermKind::Read, type_list<T>};
-    static const T& fetch(const BlockStore& store, const Cell& cell) { return *value_at<T>(store, cell.slot); }
+    static Store pick(const Pool& pool, std::uint32_t block) { return {pool.store(block).values}; }
+    static const T& fetch(const Store& store, const Cell& cell) { return *value_at<T>(store.values, cell.slot); }
 };
 
 template <class T>
 struct Term<T*> {
     using Column = Columns<T*>;
     using Item = T*;
+    using Store = OptionalStore<typename Term<T>::Store>;
     static constexpr TermSpec spec{std::is_const_v<T> ? TermKind::OptionalRead : TermKind::OptionalWrite,
                                    Term<T>::spec.types};
-    static T* fetch(const BlockStore& store, const Cell& cell) {
-        return cell.is_in(store.page) ? &Term<T>::fetch(store, cell) : nullptr;
+    static Store pick(const Pool& pool, std::uint32_t block) {
+        return {pool.present(block), Term<T>::pick(pool, block)};
+    }
+    static T* fetch(const Store& store, const Cell& cell) {
+        return cell.is_in(store.present) ? &Term<T>::fetch(store.inner, cell) : nullptr;
     }
 };
 
@@ -89,8 +124,10 @@ template <>
 struct Term<Entity> {
     using Column = Columns<Entity>;
     using Item = Entity;
+    using Store = NoStore;
     static constexpr TermSpec spec{TermKind::Entity, type_list<>};
-    static Entity fetch(const BlockStore&, const Cell& cell) {
+    static Store pick(const Pool&, std::uint32_t) { return {}; }
+    static Entity fetch(const Store&, const Cell& cell) {
         return cell.state->entity_at(cell.block * block_size + cell.slot);
     }
 };
@@ -99,17 +136,21 @@ template <class T>
 struct Term<Has<T>> {
     using Column = Columns<Has<T>>;
     using Item = bool;
+    using Store = OptionalStore<NoStore>;
     static constexpr TermSpec spec{TermKind::OptionalRead, type_list<T>};
-    static bool fetch(const BlockStore& store, const Cell& cell) { return cell.is_in(store.page); }
+    static Store pick(const Pool& pool, std::uint32_t block) { return {pool.present(block), {}}; }
+    static bool fetch(const Store& store, const Cell& cell) { return cell.is_in(store.present); }
 };
 
 template <class Wrapper, class T, TermKind kind>
 struct TrackedTerm {
     using Column = Columns<Wrapper>;
     using Item = Wrapper;
+    using Store = BlockStore;
     static constexpr TermSpec spec{kind, type_list<T>};
-    static Wrapper fetch(const BlockStore& store, const Cell& cell) {
-        return Wrapper(TrackedValue{value_at<T>(store, cell.slot), &store.changed[cell.slot],
+    static Store pick(const Pool& pool, std::uint32_t block) { return pool.store(block); }
+    static Wrapper fetch(const Store& store, const Cell& cell) {
+        return Wrapper(TrackedValue{value_at<T>(store.values, cell.slot), &store.changed[cell.slot],
                                     store.page->added[cell.slot], cell.state->ticks()});
     }
 };
@@ -124,11 +165,15 @@ struct Term<std::optional<Wrapper>> {
     static_assert(!std::is_reference_v<typename Term<Wrapper>::Item>, "an optional column is T* or const T*");
     using Column = Columns<std::optional<Wrapper>>;
     using Item = std::optional<Wrapper>;
+    using Store = OptionalStore<typename Term<Wrapper>::Store>;
     static constexpr TermSpec spec{Term<Wrapper>::spec.kind == TermKind::Read ? TermKind::OptionalRead
                                                                               : TermKind::OptionalWrite,
                                    Term<Wrapper>::spec.types};
-    static Item fetch(const BlockStore& store, const Cell& cell) {
-        return cell.is_in(store.page) ? Item(Term<Wrapper>::fetch(store, cell)) : std::nullopt;
+    static Store pick(const Pool& pool, std::uint32_t block) {
+        return {pool.present(block), Term<Wrapper>::pick(pool, block)};
+    }
+    static Item fetch(const Store& store, const Cell& cell) {
+        return cell.is_in(store.present) ? Item(Term<Wrapper>::fetch(store.inner, cell)) : std::nullopt;
     }
 };
 
@@ -160,19 +205,18 @@ struct Nth<0, First, Rest...> {
 template <class... Terms>
 struct Row {
     Cell cell;
-    BlockStore stores[sizeof...(Terms) + 1];
+    std::tuple<typename Term<Terms>::Store...> stores;
 
     void move_to_block(std::uint32_t block) {
         cell.block = block;
-#pragma GCC unroll 16
-        for (std::size_t column = 0; column != sizeof...(Terms); ++column) {
-            stores[column] = cell.state->store(column, block);
-        }
+        [&]<std::size_t... columns>(std::index_sequence<columns...>) {
+            ((std::get<columns>(stores) = Term<Terms>::pick(cell.state->column(columns), block)), ...);
+        }(std::index_sequence_for<Terms...>{});
     }
 
     template <std::size_t column>
     decltype(auto) get() const {
-        return Term<typename Nth<column, Terms...>::Type>::fetch(stores[column], cell);
+        return Term<typename Nth<column, Terms...>::Type>::fetch(std::get<column>(stores), cell);
     }
 
     /// The column of component `T`, whether the query names it `T` or `const T`.
