@@ -80,6 +80,7 @@ QueryState::QueryState(World& world, const TermSpec* terms, const RunTicks& tick
     }
     for (const Pool* pool : deciding_)
         deciding_slots_.push_back(pool->membership_slot());
+    by_requirements_ = filters_.empty() && excluded_.empty();
 }
 
 void QueryState::add_term(World& world, const TermSpec& term) {
@@ -251,7 +252,8 @@ BlockMatch QueryState::find_next(std::uint32_t block) const {
     return {};
 }
 
-void QueryState::touch(std::uint32_t block) const {
+// Taken whole into its callers, as `admits` is: both lie on the path of every look-up of an entity.
+[[gnu::always_inline]] inline void QueryState::touch(std::uint32_t block) const {
     for (Pool* pool : written_)
         pool->touch(block, ticks_.this_run);
 }
@@ -262,19 +264,27 @@ BlockMatch QueryState::open_next(std::uint32_t block) const {
     return match;
 }
 
-bool QueryState::matches(Entity entity) const {
+[[gnu::always_inline]] inline bool QueryState::admits(Entity entity) const {
     // Every query asks one pool at least, which settles that the entity lives.
     if (!entities_.is_current(entity)) return false;
-    const std::uint32_t block = entity.index / block_size;
-    // Most queries only ask for components and filter nothing: the pages alone decide.
-    if (filters_.empty() && excluded_.empty()) {
+    // Most queries only ask for components and filter nothing: the pages alone decide. The rest goes through a call
+    // of its own, so that this path, taken for every look-up of an entity, saves no registers.
+    if (by_requirements_) {
         return std::ranges::all_of(required_, [&](const Pool* pool) { return pool->contains(entity.index); });
     }
-    return narrow(block, block_bit(entity.index)) != 0;
+    return passes_filters(entity.index);
+}
+
+[[gnu::noinline]] bool QueryState::passes_filters(std::uint32_t index) const {
+    return narrow(index / block_size, block_bit(index)) != 0;
+}
+
+bool QueryState::matches(Entity entity) const {
+    return admits(entity);
 }
 
 bool QueryState::open(Entity entity) const {
-    if (!matches(entity)) return false;
+    if (!admits(entity)) return false;
     touch(entity.index / block_size);
     return true;
 }

@@ -94,6 +94,10 @@ private:
         return narrow_by_changes(block, narrow_by_membership(block, mask));
     }
     std::uint64_t passing(const AnyFilter& filter, std::uint32_t block, std::uint64_t mask) const;
+    /// `matches`, taken whole into `open` as well: every look-up of an entity asks one of them.
+    bool admits(Entity entity) const;
+    /// `matches` for a query that filters, apart from its fast path.
+    bool passes_filters(std::uint32_t index) const;
     void touch(std::uint32_t block) const;
     template <class Visit>
     void for_each_index(Visit visit) const;
@@ -103,6 +107,8 @@ private:
     std::vector<const Pool*> columns_;
     std::vector<const Pool*> required_;
     std::vector<const Pool*> excluded_;
+    /// Whether only `required_` decides a match, as for most queries.
+    bool by_requirements_ = true;
     std::vector<Pool*> written_;
     std::vector<AnyFilter> filters_;
     /// Those of `filters_` that look at changes.
