@@ -137,25 +137,47 @@ TEST_F(Drawing, EachFrameDrawsWhatIsInViewAfterMovesHidingAndRespawns) {
     EXPECT_GE(counts.size(), 4u) << "the frames saw different counts";
 }
 
+/// Squares facing the camera in one mesh, and the range of each as the box and indices of a piece or a part.
+struct Squares {
+    struct At {
+        Vec3 center;
+        float side = 1;
+    };
+    Mesh mesh;
+    std::vector<MeshPieces::Part> ranges;
+
+    explicit Squares(std::initializer_list<At> squares) {
+        for (const At& at : squares) {
+            const Mesh square = Mesh::rectangle(Vec2(at.side));
+            const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+            ranges.push_back({.center = at.center,
+                              .half_extents = {at.side / 2, at.side / 2, 0},
+                              .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
+                              .index_count = static_cast<std::uint32_t>(square.indices.size())});
+            for (const std::uint32_t index : square.indices)
+                mesh.indices.push_back(first + index);
+            for (const Vec3& position : square.positions)
+                mesh.positions.push_back(position + at.center);
+            mesh.normals.insert(mesh.normals.end(), square.normals.begin(), square.normals.end());
+        }
+    }
+
+    MeshPieces as_pieces() const {
+        MeshPieces pieces;
+        for (const MeshPieces::Part& range : ranges)
+            pieces.pieces.push_back({.center = range.center,
+                                     .half_extents = range.half_extents,
+                                     .first_index = range.first_index,
+                                     .index_count = range.index_count});
+        return pieces;
+    }
+};
+
 TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
     // Three squares in one mesh; the middle one lies far out of view.
-    Mesh mesh;
-    MeshPieces pieces;
-    for (const float x : {-1.5f, 60.0f, 1.5f}) {
-        Mesh square = Mesh::rectangle(Vec2(1));
-        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-        pieces.pieces.push_back({.center = {x, 0, 0},
-                                 .half_extents = {0.5f, 0.5f, 0},
-                                 .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
-                                 .index_count = static_cast<std::uint32_t>(square.indices.size())});
-        for (const std::uint32_t index : square.indices)
-            mesh.indices.push_back(first + index);
-        for (const Vec3& position : square.positions)
-            mesh.positions.push_back(position + Vec3(x, 0, 0));
-        mesh.normals.insert(mesh.normals.end(), square.normals.begin(), square.normals.end());
-    }
-    const Entity ground = place(std::move(mesh), flat(red));
-    world.insert(ground, pieces);
+    Squares squares{{.center = {-1.5f, 0, 0}}, {.center = {60, 0, 0}}, {.center = {1.5f, 0, 0}}};
+    const Entity ground = place(std::move(squares.mesh), flat(red));
+    world.insert(ground, squares.as_pieces());
 
     Image picture = shoot();
     EXPECT_TRUE(looks_like(seen(picture, {-1.5f, 0, 0}), red));
@@ -178,26 +200,14 @@ TEST_F(Drawing, AMeshOfPiecesDrawsOnlyThePiecesInViewAndShown) {
 
 TEST_F(Drawing, APieceInViewLeavesOutThoseOfItsPartsThatAreNot) {
     // One piece of two squares, one in view and one far out of it, each a part.
-    Mesh mesh;
-    MeshPieces pieces;
-    for (const float x : {-1.5f, 60.0f}) {
-        Mesh square = Mesh::rectangle(Vec2(1));
-        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-        pieces.parts.push_back({.center = {x, 0, 0},
-                                .half_extents = {0.5f, 0.5f, 0},
-                                .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
-                                .index_count = static_cast<std::uint32_t>(square.indices.size())});
-        for (const std::uint32_t index : square.indices)
-            mesh.indices.push_back(first + index);
-        for (const Vec3& position : square.positions)
-            mesh.positions.push_back(position + Vec3(x, 0, 0));
-    }
+    Squares squares{{.center = {-1.5f, 0, 0}}, {.center = {60, 0, 0}}};
+    MeshPieces pieces{.parts = squares.ranges};
     const Aabb both(Vec3(-2, -0.5f, 0), Vec3(60.5f, 0.5f, 0));
     pieces.pieces.push_back({.center = both.center(),
                              .half_extents = both.half_extents(),
-                             .index_count = static_cast<std::uint32_t>(mesh.indices.size()),
+                             .index_count = static_cast<std::uint32_t>(squares.mesh.indices.size()),
                              .part_count = 2});
-    const Entity ground = place(std::move(mesh), flat(red));
+    const Entity ground = place(std::move(squares.mesh), flat(red));
     world.insert(ground, pieces);
     EXPECT_TRUE(looks_like(seen(shoot(), {-1.5f, 0, 0}), red));
     EXPECT_EQ(stats().triangles, 2u);
@@ -214,22 +224,9 @@ TEST_F(Drawing, APieceInViewLeavesOutThoseOfItsPartsThatAreNot) {
 TEST_F(Drawing, APieceBeyondTheFarPlaneIsLeftOutOnlyWhereItsMeshAsksForIt) {
     // A small square near the camera, so that the mesh's box reaches in front of the far plane, and a large one 1,500
     // units away, which the projection still shows.
-    Mesh mesh;
-    MeshPieces pieces;
-    for (const auto& [position, side] : {std::pair(Vec3(-4, 0, 0), 1.0f), std::pair(Vec3(0, 0, -1500), 400.0f)}) {
-        Mesh square = Mesh::rectangle(Vec2(side));
-        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-        pieces.pieces.push_back({.center = position,
-                                 .half_extents = {side / 2, side / 2, 0},
-                                 .first_index = static_cast<std::uint32_t>(mesh.indices.size()),
-                                 .index_count = static_cast<std::uint32_t>(square.indices.size())});
-        for (const std::uint32_t index : square.indices)
-            mesh.indices.push_back(first + index);
-        for (const Vec3& corner : square.positions)
-            mesh.positions.push_back(corner + position);
-    }
-    const Entity both = place(std::move(mesh), flat(red));
-    world.insert(both, pieces);
+    Squares squares{{.center = {-4, 0, 0}}, {.center = {0, 0, -1500}, .side = 400}};
+    const Entity both = place(std::move(squares.mesh), flat(red));
+    world.insert(both, squares.as_pieces());
     EXPECT_TRUE(looks_like(seen(shoot(), {0, 0, -1500}), Color::black));
     EXPECT_EQ(stats().triangles, 2u);
 
