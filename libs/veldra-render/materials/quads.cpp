@@ -4,6 +4,11 @@
 #include "veldra-engine/render/mesh.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veldra::render {
 namespace {
@@ -35,14 +40,40 @@ void write_quad_block(QuadArena& arena, std::uint32_t start, std::uint32_t capac
     ensure(block.size() == live.size() + 1, "a quad block lies outside its arena");
     block[0] = Quad{};
     block[0].center.x = static_cast<float>(live.size());
-    std::ranges::copy(live, block.begin() + 1);
+    // As bytes: the vectors' copies go element by element, and a block is copied whole in every frame.
+    std::memcpy(static_cast<void*>(block.data() + 1), live.data(), live.size_bytes());
 }
 
 Aabb quad_corners_box(std::span<const Quad> quads) {
+#if defined(__SSE2__)
+    // The sums, differences and comparisons of the loop below in four lanes: an emitter's quads are measured in every
+    // frame. `glm::abs(x)` is `x >= 0 ? x : -x`; `glm::min(x, y)` is `y < x ? y : x`, which `_mm_min_ps(y, x)` is, and
+    // likewise for the greatest. The fourth lanes hold the quads' w, and are left out.
+    static_assert(sizeof(Quad::center) == 4 * sizeof(float));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const auto magnitude = [&](__m128 lanes) {
+        const __m128 kept = _mm_cmpge_ps(lanes, zero);
+        return _mm_or_ps(_mm_and_ps(kept, lanes), _mm_andnot_ps(kept, _mm_xor_ps(lanes, sign)));
+    };
+    __m128 least = _mm_set1_ps(infinity);
+    __m128 most = _mm_set1_ps(-infinity);
+    for (const Quad& quad : quads) {
+        const __m128 center = _mm_loadu_ps(&quad.center.x);
+        const __m128 half = _mm_add_ps(magnitude(_mm_loadu_ps(&quad.right.x)), magnitude(_mm_loadu_ps(&quad.up.x)));
+        least = _mm_min_ps(_mm_sub_ps(center, half), least);
+        most = _mm_max_ps(_mm_add_ps(center, half), most);
+    }
+    float ends[8];
+    _mm_storeu_ps(ends, least);
+    _mm_storeu_ps(ends + 4, most);
+    return {Vec3(ends[0], ends[1], ends[2]), Vec3(ends[4], ends[5], ends[6])};
+#else
     Aabb box;
     for (const Quad& quad : quads)
         box.extend(Aabb::from_center(Vec3(quad.center), abs(Vec3(quad.right)) + abs(Vec3(quad.up))));
     return box;
+#endif
 }
 
 MeshPieces::Piece live_quads_piece(std::uint32_t live, const Aabb& corners, const Mat4& world_from_local) {

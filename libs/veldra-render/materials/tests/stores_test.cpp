@@ -2,8 +2,10 @@
 #include "veldra-render/materials/bone_palette.hpp"
 #include "veldra-render/materials/liquid_looks.hpp"
 #include "veldra-render/materials/materials_plugin.hpp"
+#include "veldra-render/materials/quads.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 
+#include <cstring>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,25 @@ TEST(GpuArena, ReusesBlocksOfTheSameSizeAndGrowsByDoubling) {
     EXPECT_EQ(buffer.bytes().size(), 64u);
     EXPECT_EQ(buffer.bytes()[first], 7) << "growing keeps what was uploaded";
     EXPECT_EQ(buffer.bytes()[second], 0) << "a reused block is cleared";
+}
+
+TEST(QuadBlocks, HoldTheirLiveQuadsAndMeasureEveryCorner) {
+    Assets<StorageBuffer> buffers;
+    QuadArena arena(buffers, "test quads", 8);
+    const std::uint32_t start = quad_block_alloc(arena, 3);
+    // Axes that point down and left, and one of a zero that is negative: the box reaches as far on every side.
+    const std::vector<Quad> quads{{.center = {1, 2, 3, 9}, .right = {-2, 0, 0.5f, 7}, .up = {0, -1, -0.0f, 5}},
+                                  {.center = {-4, 0, 1, 0}, .right = {0.25f, 0, 0, 0}, .up = {0, 0, -3, 0}},
+                                  {.center = {50, 50, 50, 0}}};
+    write_quad_block(arena, start, 2, quads);
+    const std::span<const Quad> block = arena.items().subspan(start, 3);
+    EXPECT_EQ(block[0].center.x, 2.0f) << "the quads beyond the capacity are dropped";
+    EXPECT_EQ(std::memcmp(&block[1], quads.data(), 2 * sizeof(Quad)), 0);
+
+    const Aabb box = quad_corners_box(std::span(quads).first(2));
+    EXPECT_EQ(box.min, Vec3(-4.25f, 0, -2));
+    EXPECT_EQ(box.max, Vec3(3, 3, 4));
+    EXPECT_TRUE(quad_corners_box({}).empty());
 }
 
 TEST(BonePalette, ASlotFollowsItsBoneMap) {
