@@ -103,15 +103,24 @@ public:
         const __m128 second = _mm_add_ps(_mm_mul_ps(columns_[2], _mm_set1_ps(point.z)), columns_[3]);
         return {_mm_add_ps(first, second)};
     }
+    /// Whether every coordinate of the corner is finite and no farther than the farthest. A triangle whose corners all
+    /// are is fit to file unless it is too wide: its sum of coordinates is then finite, and its bounds are within
+    /// the farthest. Asked once of each corner, which most triangles share, instead of once for every triangle.
+    bool is_near(Corner corner) const {
+        const __m128 within = _mm_and_ps(_mm_cmple_ps(corner.lanes, farthest_), _mm_cmpge_ps(corner.lanes, nearest_));
+        return (_mm_movemask_ps(within) & xyz) == xyz;
+    }
 #else
     struct Corner {
         Vec3 point;
     };
     Corner corner(Vec3 point) const { return {transform_point(matrix_, point)}; }
+    /// `place` judges every triangle whole.
+    bool is_near(Corner) const { return true; }
 #endif
 
     /// Writes the triangle of the placed corners and its bounds, and the cells under it in place of `cover` if they
-    /// differ; nothing is written to `cover` if it is not fit to file.
+    /// differ; nothing is written to `cover` if it is not fit to file. Each corner must be `is_near`.
     Placing place(Corner first, Corner second, Corner third, Triangle& placed, Aabb& bounds, CellRect& cover) const {
 #if defined(__SSE2__)
         static_assert(sizeof(Triangle) == 9 * sizeof(float) && sizeof(Aabb) == 6 * sizeof(float));
@@ -128,7 +137,7 @@ public:
         store_three(&placed.c.x, c);
         _mm_storeu_ps(&bounds.min.x, least);
         store_three(&bounds.max.x, most);
-        if (!is_fit(_mm_add_ps(_mm_add_ps(a, b), c), least, most)) return Placing::Unfit;
+        if (!is_narrow(least, most)) return Placing::Unfit;
         const __m128i cells = cover_cells(least, most);
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cover));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(cells, before)) == 0xFFFF) return Placing::SameCells;
@@ -152,16 +161,14 @@ private:
         _mm_store_ss(to + 2, _mm_movehl_ps(lanes, lanes));
     }
 
-    /// `is_fit_to_file`, from the sum of the corners and the bounds. The bounds' three tests are judged together:
-    /// once the sum is finite every coordinate is, so the height, which has no widest, always passes against infinity.
-    bool is_fit(__m128 sum, __m128 least, __m128 most) const {
-        const float total = (_mm_cvtss_f32(sum) + _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 1))) +
-                            _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 2));
-        constexpr int xyz = 0b111;
-        const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(most, farthest_), _mm_cmpge_ps(least, nearest_)),
-                                         _mm_cmple_ps(_mm_sub_ps(most, least), widest_));
-        return total - total == 0.0f && (_mm_movemask_ps(within) & xyz) == xyz;
+    /// What `is_fit_to_file` asks beyond `is_near` of the corners: the width and depth within the widest. The height,
+    /// which has no widest, always passes against infinity, all coordinates being finite.
+    bool is_narrow(__m128 least, __m128 most) const {
+        return (_mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(most, least), widest_)) & xyz) == xyz;
     }
+
+    /// The lanes that are judged.
+    static constexpr int xyz = 0b111;
 
     /// `cover_of`, for bounds that are fit to file, laid out as a `CellRect`: their cells are far within the fast way
     /// of `floor_to_cell`.
@@ -310,8 +317,13 @@ struct WorldCollision::Body {
         crossed.clear();
         const Placer placer(to_world);
         placed_corners.resize(model_corners.size());
-        for (std::size_t index = 0; index < model_corners.size(); ++index)
+        bool near = true;
+        for (std::size_t index = 0; index < model_corners.size(); ++index) {
             placed_corners[index] = placer.corner(model_corners[index]);
+            near = placer.is_near(placed_corners[index]) && near;
+        }
+        // Every corner is one of a triangle's, which would be unfit.
+        if (!near) return std::nullopt;
         // Through pointers of its own, which the stores of the loop cannot move: the members would be read anew for
         // every triangle.
         const Placer::Corner* const placed = placed_corners.data();
