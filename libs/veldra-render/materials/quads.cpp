@@ -41,7 +41,8 @@ void write_quad_block(QuadArena& arena, std::uint32_t start, std::uint32_t capac
     block[0] = Quad{};
     block[0].center.x = static_cast<float>(live.size());
     // As bytes: the vectors' copies go element by element, and a block is copied whole in every frame.
-    std::memcpy(static_cast<void*>(block.data() + 1), live.data(), live.size_bytes());
+    const ByteView bytes = raw_bytes(live);
+    std::memcpy(static_cast<void*>(block.data() + 1), bytes.data(), bytes.size());
 }
 
 Aabb quad_corners_box(std::span<const Quad> quads) {

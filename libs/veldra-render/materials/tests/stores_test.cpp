@@ -5,7 +5,7 @@
 #include "veldra-render/materials/quads.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 
-#include <cstring>
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(QuadBlocks, HoldTheirLiveQuadsAndMeasureEveryCorner) {
     write_quad_block(arena, start, 2, quads);
     const std::span<const Quad> block = arena.items().subspan(start, 3);
     EXPECT_EQ(block[0].center.x, 2.0f) << "the quads beyond the capacity are dropped";
-    EXPECT_EQ(std::memcmp(&block[1], quads.data(), 2 * sizeof(Quad)), 0);
+    EXPECT_TRUE(std::ranges::equal(raw_bytes(block.subspan(1)), raw_bytes(std::span(quads).first(2))));
 
     const Aabb box = quad_corners_box(std::span(quads).first(2));
     EXPECT_EQ(box.min, Vec3(-4.25f, 0, -2));
