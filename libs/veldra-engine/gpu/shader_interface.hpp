@@ -26,6 +26,7 @@ enum ShaderFeature : std::uint32_t {
     PointLights = 0x800,
     ToneMapping = 0x1000,
     Dither = 0x2000,
+    Emissive = 0x4000,
 };
 inline constexpr std::uint32_t directional_light_count_shift = 16;
 inline constexpr std::uint32_t alpha_mode_shift = 20;

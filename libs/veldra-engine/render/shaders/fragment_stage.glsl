@@ -72,7 +72,8 @@ struct Surface {
 Surface standard_surface() {
     vec3 normal = normalize(world_normal);
     if (material_is_double_sided && !gl_FrontFacing) normal = -normal;
-    return Surface(standard.base_color * vertex_color * base_texture(uv0), standard.emissive, normal,
+    return Surface(standard.base_color * vertex_color * base_texture(uv0),
+                   material_is_emissive ? standard.emissive : vec3(0.0), normal,
                    normalize(view.position - world_position), standard.specular, standard.roughness,
                    standard.metallic);
 }

@@ -25,6 +25,8 @@ const bool receives_shadows = (variant_features & 0x400u) != 0u;
 const bool has_point_lights = (variant_features & 0x800u) != 0u;
 const bool applies_tone_mapping = (variant_features & 0x1000u) != 0u;
 const bool applies_dither = (variant_features & 0x2000u) != 0u;
+// Off for the many materials whose emission is black: a software device reads each uniform for every pixel apart.
+const bool material_is_emissive = (variant_features & 0x4000u) != 0u;
 
 const uint directional_light_count = (variant_features >> 16) & 7u;
 const uint alpha_mode = (variant_features >> 20) & 7u;
