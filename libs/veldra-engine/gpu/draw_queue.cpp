@@ -137,7 +137,7 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), lights};
         // A draw that reads the picture keeps its place among those that do with no piece in view, as it did when its
         // triangles out of view were sent: the picture is copied before shares of their count.
-        if (!cull_pieces(entity, view.frustum, material->reads_scene(), draw)) continue;
+        if (!cull_pieces(entity, view.frustum, material->reads_scene(), true, draw)) continue;
 
         const float bias = material->depth_bias();
         order_.push_back(material->is_transparent() ? Rank{transparent_rank(drawable, eye, bias),
@@ -189,7 +189,7 @@ void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
             mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}) : nullptr;
         if (!pipeline) continue;
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), 0};
-        if (!cull_pieces(entity, casters, false, draw)) continue;
+        if (!cull_pieces(entity, casters, false, false, draw)) continue;
         order_.push_back({pipeline->number(), batch_rank(drawable, *material), count_of(draws_)});
         draws_.push_back(draw);
     }
@@ -273,19 +273,26 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) 
     context_.stats.instances += count_of(ranks);
 }
 
-bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, Draw& draw) {
+bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, bool is_view, Draw& draw) {
     const MeshPieces* pieces = context_.world.get<MeshPieces>(entity);
     if (!pieces) return true;
     draw.has_pieces = true;
     draw.first_piece = count_of(pieces_);
     // Rounded as a mesh's box is on its way to its drawable, so that a piece is culled as that mesh would be.
-    const auto is_in_view = [&](Vec3 center, Vec3 half_extents) {
-        const Aabb box = Aabb::from_center(center, half_extents);
+    const auto rounded = [](Vec3 center, Vec3 half_extents) { return Aabb::from_center(center, half_extents); };
+    const auto is_in_view = [&](const Aabb& box) {
         return frustum.intersects_box(box.center(), box.half_extents(), pieces->culls_beyond_far_plane);
     };
-    const auto add = [&](std::uint32_t first, std::uint32_t count) {
+    // A software device sends each run of indices through its clipping stages, one triangle after another, as soon as
+    // one of the run's vertices lies outside the view: a piece that reaches out of it is drawn apart from those wholly
+    // inside, which then skip those stages. The triangles and their order stay the same.
+    bool last_reaches_out = false;
+    const auto add = [&](const Aabb& box, std::uint32_t first, std::uint32_t count) {
+        const bool reaches_out = is_view && !frustum.contains_box(box.center(), box.half_extents());
+        const bool is_alike = std::exchange(last_reaches_out, reaches_out) == reaches_out;
         const std::uint32_t first_index = draw.mesh->first_index + first;
-        if (pieces_.size() > draw.first_piece && pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
+        if (pieces_.size() > draw.first_piece && is_alike &&
+            pieces_.back().firstIndex + pieces_.back().indexCount == first_index) {
             pieces_.back().indexCount += count;
         } else {
             pieces_.push_back({first_index, count, draw.mesh->first_vertex});
@@ -295,13 +302,15 @@ bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_pl
     for (const MeshPieces::Piece& piece : pieces->pieces) {
         if (!piece.is_shown || piece.index_count == 0) continue;
         is_shown = true;
-        if (!is_in_view(piece.center, piece.half_extents)) continue;
+        const Aabb box = rounded(piece.center, piece.half_extents);
+        if (!is_in_view(box)) continue;
         if (piece.part_count == 0) {
-            add(piece.first_index, piece.index_count);
+            add(box, piece.first_index, piece.index_count);
             continue;
         }
         for (const MeshPieces::Part& part : std::span(pieces->parts).subspan(piece.first_part, piece.part_count)) {
-            if (is_in_view(part.center, part.half_extents)) add(part.first_index, part.index_count);
+            const Aabb part_box = rounded(part.center, part.half_extents);
+            if (is_in_view(part_box)) add(part_box, part.first_index, part.index_count);
         }
     }
     draw.piece_count = count_of(pieces_) - draw.first_piece;

@@ -92,8 +92,9 @@ private:
     void gather_candidates();
     /// For an entity with `MeshPieces`: adds the index ranges of its pieces in the frustum to `pieces_`, neighbours
     /// joined, and names them in the draw. False when none is in it, unless `keeps_place` and one is shown: then the
-    /// draw draws nothing and keeps only its place in the order.
-    bool cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, Draw& draw);
+    /// draw draws nothing and keeps only its place in the order. In a view's pass (`is_view`), neighbours are joined
+    /// only if both reach out of the frustum or neither does.
+    bool cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, bool is_view, Draw& draw);
     void record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance);
     void clear();
     void sort();

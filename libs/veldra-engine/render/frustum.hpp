@@ -31,6 +31,16 @@ struct Frustum {
         return std::none_of(planes.begin(), planes.end() - (test_far_plane ? 0 : 1), outside);
     }
 
+    /// Whether the box lies wholly inside the sides and the near plane, where a device clips. Boxes by a side may
+    /// answer "no" while inside; none outside answers "yes".
+    bool contains_box(Vec3 center, Vec3 half_extents) const {
+        const auto reaches_out = [&](const Vec4& plane) {
+            const Vec3 normal(plane);
+            return dot(normal, center) + plane.w < dot(glm::abs(normal), half_extents);
+        };
+        return std::none_of(planes.begin(), planes.begin() + near_side + 1, reaches_out);
+    }
+
     bool operator==(const Frustum&) const = default;
 };
 

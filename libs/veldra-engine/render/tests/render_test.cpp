@@ -93,6 +93,11 @@ TEST(Cameras, ProjectToLogicalPixelsAndBack) {
     EXPECT_FALSE(frustum.intersects_sphere({-5, 13, 0}, 1));
     EXPECT_FALSE(frustum.intersects_sphere({-1000, 0, 0}, 1));
     EXPECT_TRUE(frustum.intersects_sphere({-1000, 0, 0}, 1, false));
+    EXPECT_TRUE(frustum.contains_box({-5, 1, 0}, Vec3(1)));
+    EXPECT_FALSE(frustum.contains_box({-5, 1, 0}, {1, 10.5f, 1})) << "through the top";
+    EXPECT_FALSE(frustum.contains_box({5, 1, 0}, Vec3(0.5f))) << "through the near plane";
+    EXPECT_FALSE(frustum.contains_box({-5, 13, 0}, Vec3(1))) << "outside";
+    EXPECT_TRUE(frustum.contains_box({-1000, 1, 0}, Vec3(1))) << "nothing is clipped beyond the far plane";
 }
 
 TEST(Bounds, FollowTheMeshAndDecideWhatIsInViewWithoutADevice) {
