@@ -4,6 +4,8 @@
 #include "veldra-base/hash_map.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 namespace veldra::render {
@@ -40,17 +42,41 @@ void add_vertex(Mesh& mesh, const formats::M2Vertex& vertex, std::size_t bone_co
     }
 }
 
+/// A vertex of the file as its bytes. Corners of alike bytes are one vertex of the mesh: they would be shaded alike,
+/// and files that give each face its own corners would otherwise have each shaded once for every face.
+using VertexBytes = std::array<std::uint32_t, 12>;
+
+VertexBytes bytes_of(const formats::M2Vertex& vertex) {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    return {bits(vertex.position.x),
+            bits(vertex.position.y),
+            bits(vertex.position.z),
+            std::bit_cast<std::uint32_t>(vertex.bone_weights),
+            std::bit_cast<std::uint32_t>(vertex.bone_indices),
+            bits(vertex.normal.x),
+            bits(vertex.normal.y),
+            bits(vertex.normal.z),
+            bits(vertex.uv.x),
+            bits(vertex.uv.y),
+            bits(vertex.uv2.x),
+            bits(vertex.uv2.y)};
+}
+
 std::optional<Mesh> gather_vertices(const M2Data& model, std::span<const std::uint16_t> indices) {
     const std::vector<std::uint16_t>& lookup = model.skin.vertex_lookup;
     Mesh mesh;
     mesh.indices.reserve(indices.size());
     HashMap<std::uint16_t, std::uint32_t> mesh_index_of;
+    HashMap<VertexBytes, std::uint32_t> mesh_index_of_bytes;
     for (const std::uint16_t index : indices) {
-        const auto [entry, is_new] =
-            mesh_index_of.try_emplace(index, static_cast<std::uint32_t>(mesh.positions.size()));
+        const auto [entry, is_new] = mesh_index_of.try_emplace(index, 0);
         if (is_new) {
             if (index >= lookup.size() || lookup[index] >= model.m2.vertices.size()) return std::nullopt;
-            add_vertex(mesh, model.m2.vertices[lookup[index]], model.bones.size());
+            const formats::M2Vertex& vertex = model.m2.vertices[lookup[index]];
+            const auto [alike, is_first] =
+                mesh_index_of_bytes.try_emplace(bytes_of(vertex), static_cast<std::uint32_t>(mesh.positions.size()));
+            if (is_first) add_vertex(mesh, vertex, model.bones.size());
+            entry->second = alike->second;
         }
         mesh.indices.push_back(entry->second);
     }

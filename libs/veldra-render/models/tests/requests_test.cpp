@@ -190,6 +190,28 @@ TEST_F(Models, TheLoadingTaskMakesTheMeshesAndSolidTrianglesThatTheMainThreadHan
     EXPECT_EQ(meshes.get(spawned.prepared->batches[0].mesh)->positions, at_once.batches[0].mesh.positions);
 }
 
+TEST_F(Models, CornersOfAlikeBytesAreOneVertexOfTheMeshAndTheTrianglesStayAsTheyWere) {
+    // Two triangles of a square, each with corners of its own, so that the corners of the diagonal come twice alike,
+    // and a third triangle with a corner on the spot of another that differs from it by its texture coordinates.
+    standin::Mesh square;
+    const standin::Vertex corners[] = {{.position = {0, 0, 0}, .uv = {0, 0}},   {.position = {2, 0, 0}, .uv = {1, 0}},
+                                       {.position = {2, 2, 0}, .uv = {1, 1}},   {.position = {0, 0, 0}, .uv = {0, 0}},
+                                       {.position = {2, 2, 0}, .uv = {1, 1}},   {.position = {0, 2, 0}, .uv = {0, 1}},
+                                       {.position = {0, 2, 0}, .uv = {0.5f, 1}}};
+    square.vertices.assign(std::begin(corners), std::end(corners));
+    square.indices = {0, 1, 2, 3, 4, 5, 3, 5, 6};
+    const std::uint32_t file = files.model("world/square.m2", {.parts = {{square}}, .bones = {{.name = "root"}}});
+    app.insert_resource(*(opened = files.open()));
+    const std::shared_ptr<const M2Data> loaded = load_model(*opened, ModelRequest::m2(file)).value();
+    const ModelGeometry made = model_geometry(*loaded);
+    ASSERT_EQ(made.batches.size(), 1u);
+    const Mesh& mesh = made.batches[0].mesh;
+    EXPECT_EQ(mesh.positions.size(), 5u);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    EXPECT_EQ(mesh.uv0[3], Vec2(0, 1));
+    EXPECT_EQ(mesh.uv0[4], Vec2(0.5f, 1));
+}
+
 TEST_F(Models, CollidersPlacedOnALoadingThreadAreFiledAsIfPlacedOnArrival) {
     // Enough triangles in a frame to be handed to a loading thread, and each copy placed its own way. The frame is
     // not stepped, which would hold the thread's work back to its end, and takes long enough for the thread to be
