@@ -9,6 +9,7 @@
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/thread.hpp"
 
 #include <algorithm>
@@ -41,9 +42,9 @@ bool is_cancelled(const BuildInputs& inputs) {
     return inputs.cancelled && inputs.cancelled();
 }
 
-/// Half of the machine, since the game goes on drawing and streaming meanwhile.
+/// Half of the processors that the game may use, since it goes on drawing and streaming meanwhile.
 unsigned thread_count(const BuildInputs& inputs) {
-    return inputs.threads > 0 ? inputs.threads : std::clamp(std::thread::hardware_concurrency() / 2, 1u, most_threads);
+    return inputs.threads > 0 ? inputs.threads : std::clamp(os::usable_processors() / 2, 1u, most_threads);
 }
 
 /// Hands the indices below `count` out in ascending order, to the calling thread and its helpers, until `work`

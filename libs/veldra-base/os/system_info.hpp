@@ -18,6 +18,10 @@ std::uint64_t resident_memory();
 double process_cpu_seconds();
 double thread_cpu_seconds();
 
+/// The processors that this process may run on, at least one: those of its affinity, which a container, `taskset` or
+/// a job object may have narrowed below what the machine has.
+unsigned usable_processors();
+
 /// Has all threads share a few heaps. Where each thread that allocates gets a heap of its own, as glibc's does up to
 /// eight per core, what a burst of loading on the workers frees stays in their heaps, and the process keeps the sum
 /// of their peaks. Large blocks are given back to the system when freed; the free top of a heap only once it is

@@ -10,6 +10,7 @@
 #include <boost/asio/post.hpp>
 
 #include "veldra-base/os/process.hpp"
+#include "veldra-base/os/system_info.hpp"
 #include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
 
@@ -20,8 +21,9 @@ namespace {
 constexpr std::size_t blocking_threads = 16;
 
 std::size_t loading_threads() {
-    // One core is the main thread's.
-    static const std::size_t count = std::max(std::thread::hardware_concurrency(), 3u) - 1;
+    // One core is the main thread's. Counted from the process's affinity: with one for each core of the machine, a
+    // process held to a few cores had more threads ready to run than cores, and the main thread took turns with them.
+    static const std::size_t count = std::max(os::usable_processors(), 3u) - 1;
     return count;
 }
 

@@ -1,11 +1,14 @@
 #include "veldra-base/os/system_info.hpp"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "veldra-base/environment.hpp"
 
@@ -63,6 +66,19 @@ double process_cpu_seconds() {
 
 double thread_cpu_seconds() {
     return clock_seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+unsigned usable_processors() {
+    // Sized for every processor the system knows of, which may be more than a plain `cpu_set_t` holds.
+    const unsigned present = std::max(std::thread::hardware_concurrency(), 1u);
+    const long configured = std::max(sysconf(_SC_NPROCESSORS_CONF), static_cast<long>(present));
+    cpu_set_t* set = CPU_ALLOC(configured);
+    if (!set) return present;
+    const std::size_t size = CPU_ALLOC_SIZE(configured);
+    CPU_ZERO_S(size, set);
+    const int allowed = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
+    CPU_FREE(set);
+    return allowed > 0 ? static_cast<unsigned>(allowed) : present;
 }
 
 void share_heaps() {

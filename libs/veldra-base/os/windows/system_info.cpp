@@ -5,6 +5,10 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <bit>
+#include <thread>
+
 namespace veldra::os {
 namespace {
 
@@ -44,6 +48,14 @@ double thread_cpu_seconds() {
     FILETIME created{}, exited{}, kernel{}, user{};
     if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
     return cpu_seconds(kernel, user);
+}
+
+unsigned usable_processors() {
+    // The mask covers the process's processor group, which is all that its threads start in.
+    DWORD_PTR process_mask = 0, system_mask = 0;
+    const unsigned present = std::max(std::thread::hardware_concurrency(), 1u);
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) || process_mask == 0) return present;
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process_mask)));
 }
 
 void share_heaps() {
