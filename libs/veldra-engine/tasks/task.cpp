@@ -1,7 +1,7 @@
 #include "veldra-engine/tasks/task.hpp"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -43,8 +43,10 @@ private:
 };
 
 /// The loading threads. Handing them work never blocks: a condition variable's signal may wait for a thread that an
-/// earlier signal woke to get a core, and on a busy machine the main thread stood still in it for up to 24 ms. They
-/// give way to the main thread, which they would otherwise take turns with on its core.
+/// earlier signal woke to get a core, and on a busy machine the main thread stood still in it for up to 24 ms; nor
+/// does it take a lock that they take, which one of them pre-empted while holding it held the main thread up by 30 ms.
+/// Work is pushed onto a list that the loading threads empty whole, in turn, into the order it came in. They give way
+/// to the main thread, which they would otherwise take turns with on its core.
 class LoadingPool {
 public:
     explicit LoadingPool(std::size_t threads) {
@@ -53,21 +55,35 @@ public:
     }
 
     void post(std::function<void()> work) {
-        {
-            const std::scoped_lock lock(mutex_);
-            queue_.push_back(std::move(work));
+        auto* posted = new Posted{std::move(work), posted_list_.load(std::memory_order_relaxed)};
+        while (!posted_list_.compare_exchange_weak(posted->next, posted, std::memory_order_release,
+                                                   std::memory_order_relaxed)) {
         }
         ++posted_;
         os::wake_one(posted_);
     }
 
 private:
-    std::optional<std::function<void()>> take() {
-        const std::scoped_lock lock(mutex_);
-        if (queue_.empty()) return std::nullopt;
-        std::function<void()> work = std::move(queue_.front());
-        queue_.pop_front();
-        return work;
+    struct Posted {
+        std::function<void()> work;
+        Posted* next;
+    };
+
+    /// The oldest work not yet begun; freeing it is left to the taker, outside the lock.
+    std::unique_ptr<Posted> take() {
+        const std::scoped_lock lock(taking_);
+        if (!in_order_) {
+            // The list holds the newest first; turned round, it follows all that was taken out before it.
+            Posted* posted = posted_list_.exchange(nullptr, std::memory_order_acquire);
+            while (posted) {
+                Posted* older = posted->next;
+                posted->next = in_order_;
+                in_order_ = posted;
+                posted = older;
+            }
+        }
+        if (!in_order_) return nullptr;
+        return std::unique_ptr<Posted>(std::exchange(in_order_, in_order_->next));
     }
 
     [[noreturn]] void serve() {
@@ -75,16 +91,20 @@ private:
         for (;;) {
             // Read before looking, so that work posted after the look ends the wait.
             const std::uint32_t seen = posted_;
-            if (auto work = take()) {
-                (*work)();
+            if (auto taken = take()) {
+                taken->work();
             } else {
                 os::wait_while_equal(posted_, seen);
             }
         }
     }
 
-    std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
+    /// Work posted since the loading threads last emptied it, newest first.
+    std::atomic<Posted*> posted_list_ = nullptr;
+    /// Held by the loading threads alone, while they take.
+    std::mutex taking_;
+    /// What they have emptied out of the list and not begun, oldest first.
+    Posted* in_order_ = nullptr;
     /// Rises with every post.
     std::atomic<std::uint32_t> posted_ = 0;
 };

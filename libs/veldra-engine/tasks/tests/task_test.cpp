@@ -48,6 +48,28 @@ TEST(Task, BlockingWorkNeverStarvesLoadingAndLoopsNestInTasks) {
     gate->count_down();
 }
 
+TEST(Task, WorkPostedFromManyThreadsAtOnceRunsEachOnce) {
+    constexpr int posters = 8;
+    constexpr int posts = 400;
+    std::vector<std::atomic<int>> runs(posters * posts);
+    std::latch go(posters);
+    std::vector<std::jthread> threads;
+    threads.reserve(posters);
+    for (int poster = 0; poster < posters; ++poster) {
+        threads.emplace_back([&, poster] {
+            go.arrive_and_wait();
+            std::vector<Task<>> tasks;
+            tasks.reserve(posts);
+            for (int post = 0; post < posts; ++post)
+                tasks.push_back(spawn_task([&runs, at = poster * posts + post] { ++runs[at]; }));
+            for (auto& task : tasks)
+                task.wait();
+        });
+    }
+    threads.clear();
+    EXPECT_TRUE(std::ranges::all_of(runs, [](const std::atomic<int>& count) { return count == 1; }));
+}
+
 TEST(Task, AMapMakesWhatAHeldBackWorkerTookAndReturnsWithoutIt) {
     // Each worker that takes an input is held until the map has returned; the first input waits for one to be held.
     const auto held = std::make_shared<std::latch>(1);
