@@ -18,14 +18,14 @@ const VertexInput& quad_input() {
 }
 
 /// An interface with parts missing would be worse than a late one, so these pipelines are never left to compile.
-VkPipeline pipeline_for(Context& context, UiShading shading) {
+VkPipeline pipeline_for(Context& context, UiShading shading, const PassFormat& format) {
     return context.pipelines.require({.vertex_shader = engine_shader("ui.vert"),
                                       .fragment_shader = engine_shader("ui.frag"),
                                       .constants = {std::to_underlying(shading)},
                                       .layout = context.layouts.texture().pipeline,
                                       .input = &quad_input(),
                                       .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP,
-                                      .pass = {.color = target_format},
+                                      .pass = format,
                                       .blending = Blending::Premultiplied});
 }
 
@@ -40,7 +40,8 @@ const DescriptorSet& set_of(Context& context, GpuImage& image) {
 
 } // namespace
 
-void record_interface(Context& context, GpuImages& images, const UiDrawList& list, const Texture& target) {
+void record_interface(Context& context, GpuImages& images, const UiDrawList& list, const Texture& target,
+                      const PassFormat& format) {
     if (list.quads.empty()) return;
     const VkCommandBuffer commands = context.commands();
     const VkPipelineLayout layout = context.layouts.texture().pipeline;
@@ -57,7 +58,7 @@ void record_interface(Context& context, GpuImages& images, const UiDrawList& lis
         if (!image || &image->texture == &target) continue;
 
         VkPipeline& pipeline = pipelines[std::to_underlying(batch.shading)];
-        if (!pipeline) pipeline = pipeline_for(context, batch.shading);
+        if (!pipeline) pipeline = pipeline_for(context, batch.shading, format);
         if (std::exchange(bound_pipeline, pipeline) != pipeline) {
             vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
             ++context.stats.pipeline_binds;

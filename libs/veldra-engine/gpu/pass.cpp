@@ -27,6 +27,17 @@ VkRenderingAttachmentInfo depth_attachment(const PassTargets& targets) {
 
 } // namespace
 
+void view_whole_target(VkCommandBuffer commands, UVec2 size, bool y_is_up) {
+    const Vec2 extent(size);
+    const VkViewport viewport{
+        .y = y_is_up ? extent.y : 0, .width = extent.x, .height = y_is_up ? -extent.y : extent.y, .maxDepth = 1};
+    vkCmdSetViewport(commands, 0, 1, &viewport);
+    const VkRect2D area{.extent = {size.x, size.y}};
+    vkCmdSetScissor(commands, 0, 1, &area);
+    vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
+    vkCmdSetFrontFace(commands, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+}
+
 Pass::Pass(VkCommandBuffer commands, const PassTargets& targets) : commands_(commands) {
     if (targets.color) targets.color->prepare(commands, ImageUse::ColorTarget);
     if (targets.resolve) targets.resolve->prepare(commands, ImageUse::ColorTarget);
@@ -43,16 +54,7 @@ Pass::Pass(VkCommandBuffer commands, const PassTargets& targets) : commands_(com
                                .pColorAttachments = &color,
                                .pDepthAttachment = targets.depth ? &depth : nullptr};
     vkCmdBeginRendering(commands, &info);
-
-    const Vec2 extent(size);
-    const VkViewport viewport{.y = targets.y_is_up ? extent.y : 0,
-                              .width = extent.x,
-                              .height = targets.y_is_up ? -extent.y : extent.y,
-                              .maxDepth = 1};
-    vkCmdSetViewport(commands, 0, 1, &viewport);
-    vkCmdSetScissor(commands, 0, 1, &area);
-    vkCmdSetCullMode(commands, VK_CULL_MODE_NONE);
-    vkCmdSetFrontFace(commands, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+    view_whole_target(commands, size, targets.y_is_up);
 }
 
 } // namespace veldra::gpu

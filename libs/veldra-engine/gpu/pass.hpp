@@ -20,6 +20,9 @@ struct PassTargets {
     bool y_is_up = true;
 };
 
+/// Puts the whole of a pass's targets of `size` in view, with no culling, as a pass starts.
+void view_whole_target(VkCommandBuffer commands, UVec2 size, bool y_is_up);
+
 /// A rendering pass, from its start to the end of the scope. It starts with the whole target in view and no culling.
 class Pass {
 public:

@@ -85,9 +85,10 @@ void Renderer::draw(std::span<const Entity> screenshots) {
         std::ranges::any_of(screenshots, [&](Entity request) { return !world.get<Screenshot>(request)->target; });
     const bool window_is_watched = world.resource<RunMode>().draw == DrawMode::On && !is_minimized;
     std::vector<Entity> scene_cameras;
-    for (const Job& job : plan_jobs(window_is_watched || window_is_captured)) {
-        run(job);
-        if (job.draws_meshes) scene_cameras.push_back(job.camera);
+    const std::vector<Job> jobs = plan_jobs(window_is_watched || window_is_captured);
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        run(jobs[index], index + 1 < jobs.size() ? &jobs[index + 1] : nullptr);
+        if (jobs[index].draws_meshes) scene_cameras.push_back(jobs[index].camera);
     }
     painter_.warm_up(expected_, scene_cameras);
     images_.copy_arrivals(expected_images_);
@@ -145,21 +146,41 @@ std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window) const {
     return jobs;
 }
 
-void Renderer::run(const Job& job) {
+bool Renderer::adds_interface_to(const Job& job, AssetId target) const {
+    const UiDrawList* ui = interface_of(context_.world, job.camera);
+    return !job.draws_meshes && !job.clear_color && ui && !ui->quads.empty() &&
+           context_.world.get<Camera>(job.camera)->target.id() == target;
+}
+
+void Renderer::run(const Job& job, const Job* next) {
+    const AssetId target_id = context_.world.get<Camera>(job.camera)->target.id();
     Texture* target = target_of(context_.world.get<Camera>(job.camera)->target);
     if (!target) return;
     ++context_.stats.cameras;
-    if (job.draws_meshes) painter_.paint(job.camera, *target, job.clear_color);
-
     const UiDrawList* ui = interface_of(context_.world, job.camera);
+    const bool has_interface = ui && !ui->quads.empty();
+    // An interface drawn in the pass of the meshes beneath it needs no barrier between them, and on a software device
+    // it is set up while the last of the meshes are drawn, where a pass of its own would wait for them.
+    const bool next_adds_interface = next && adds_interface_to(*next, target_id);
+    if (job.draws_meshes)
+        open_pass_ = painter_.paint(job.camera, *target, job.clear_color, has_interface || next_adds_interface);
+
     const std::optional<Vec4> clear_color = job.draws_meshes ? std::nullopt : job.clear_color;
-    if (ui || clear_color) {
+    if (open_pass_ && has_interface) {
+        if (context_.device.is_software() && context_.frame->hand_over(context_.commands()))
+            ++context_.stats.hand_overs;
+        view_whole_target(context_.commands(), target->size(), false);
+        record_interface(context_, images_, *ui, *target, *open_pass_);
+        context_.mark_pass("interface");
+    } else if (ui || clear_color) {
         {
             const Pass pass(context_.commands(), {.color = target, .clear_color = clear_color, .y_is_up = false});
             if (ui) record_interface(context_, images_, *ui, *target);
         }
         context_.mark_pass("interface");
     }
+    if (open_pass_ && next_adds_interface) return;
+    if (std::exchange(open_pass_, std::nullopt)) painter_.end_pass();
     target->prepare(context_.commands(), ImageUse::Sampled);
 }
 

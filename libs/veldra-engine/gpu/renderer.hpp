@@ -52,7 +52,10 @@ private:
 
     void begin_frame(bool is_captured);
     std::vector<Job> plan_jobs(bool draws_window) const;
-    void run(const Job& job);
+    /// `next` is the job after it, if any, which may draw its interface into the pass that this one leaves open.
+    void run(const Job& job, const Job* next);
+    /// Whether `job` only draws an interface over what the camera before it drew into `target`.
+    bool adds_interface_to(const Job& job, AssetId target) const;
     void capture(Entity request);
     void submit(bool presents);
     Texture* target_of(const Handle<Image>& image);
@@ -78,6 +81,8 @@ private:
     /// Of the frames finished since `take_pass_times`: a wait may see two of them done.
     std::vector<FramePassTimes> pass_times_;
     std::vector<Capture> captures_;
+    /// The format of the scene painter's pass that the last job left open for the next one's interface.
+    std::optional<PassFormat> open_pass_;
 };
 
 } // namespace veldra::gpu

@@ -72,22 +72,29 @@ void ScenePainter::refresh() {
     no_shadows_->prepare(context_.commands(), ImageUse::Sampled);
 }
 
-void ScenePainter::paint(Entity camera, Texture& target, std::optional<Vec4> clear_color) {
+std::optional<PassFormat> ScenePainter::paint(Entity camera, Texture& target, std::optional<Vec4> clear_color,
+                                              bool leaves_pass_open) {
     const View view = view_of(camera);
     const PassFormat format = pass_format(camera);
-    if (format.color == target_format) return paint_meshes(view, format, target, clear_color);
+    if (format.color == target_format) {
+        const bool is_open = paint_meshes(view, format, target, clear_color, leaves_pass_open);
+        return is_open ? std::optional(format) : std::nullopt;
+    }
 
     Texture& picture = context_.scratch.get({.size = target.size(), .format = hdr_format, .usage = target_usage});
     if (!clear_color) picture.copy_from(context_.commands(), target);
-    paint_meshes(view, format, picture, clear_color);
+    paint_meshes(view, format, picture, clear_color, false);
 
     const float exposure = meter_.expose(camera, picture);
     const Camera& settings = *context_.world.get<Camera>(camera);
     picture.prepare(context_.commands(), ImageUse::Sampled);
-    const Pass pass(context_.commands(), {.color = &target});
-    record_transfer(picture, {.color = target_format},
+    const PassFormat shown{.color = target_format};
+    pass_.emplace(context_.commands(), PassTargets{.color = &target});
+    record_transfer(picture, shown,
                     feature_if(settings.tone_mapping, ToneMapping) | feature_if(settings.dithering, Dither), exposure);
+    if (!leaves_pass_open) pass_.reset();
     context_.mark_pass("exposure");
+    return leaves_pass_open ? std::optional(shown) : std::nullopt;
 }
 
 void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras) {
@@ -145,8 +152,8 @@ Texture& ScenePainter::paint_shadows(const View& view) {
     return maps;
 }
 
-void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Texture& picture,
-                                std::optional<Vec4> clear_color) {
+bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Texture& picture,
+                                std::optional<Vec4> clear_color, bool leaves_pass_open) {
     const Texture& shadow_maps = paint_shadows(view);
     queue_.collect_visible(view, format);
 
@@ -164,7 +171,8 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     const Texture* backdrop = is_multisampled && !clear_color ? &copy_of(picture) : nullptr;
 
     const std::vector<std::size_t> copy_points = queue_.scene_copy_points(view.scene_copies);
-    std::optional<Pass> pass(std::in_place, context_.commands(), targets);
+    std::optional<Pass>& pass = pass_;
+    pass.emplace(context_.commands(), targets);
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
     const std::size_t scene_end = copy_points.empty() ? queue_.size() : copy_points.front();
@@ -183,8 +191,10 @@ void ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
         queue_.record(copy_points[point], end, parts_of(copy_points[point], end));
     }
     record_gizmos(view, format);
-    pass.reset();
+    const bool stays_open = leaves_pass_open && !is_multisampled;
+    if (!stays_open) pass.reset();
     context_.mark_pass(copy_points.empty() ? "scene" : "readers");
+    return stays_open;
 }
 
 std::uint32_t ScenePainter::parts_of(std::size_t begin, std::size_t end) const {

@@ -16,8 +16,11 @@ public:
     /// Once a frame, after the images' `refresh` and before any painting.
     void refresh();
 
-    /// `clear_color` is as in `PassTargets`.
-    void paint(Entity camera, Texture& target, std::optional<Vec4> clear_color);
+    /// `clear_color` is as in `PassTargets`. With `leaves_pass_open`, a last pass that draws into `target` itself
+    /// without multisampling stays open for an interface to be drawn over it, until `end_pass`: its format is returned.
+    std::optional<PassFormat> paint(Entity camera, Texture& target, std::optional<Vec4> clear_color,
+                                    bool leaves_pass_open = false);
+    void end_pass() { pass_.reset(); }
 
     /// Uploads a few of these entities' assets and starts their pipelines, for the first of `cameras` that shares a
     /// layer with each, and takes them off the list. Turning towards them then costs nothing.
@@ -30,7 +33,9 @@ private:
     PassFormat pass_format(Entity camera) const;
     View view_of(Entity camera) const;
     Texture& paint_shadows(const View& view);
-    void paint_meshes(const View& view, const PassFormat& format, Texture& picture, std::optional<Vec4> clear_color);
+    /// Leaves its last pass open if `leaves_pass_open` and that pass draws straight into `picture`, and says so.
+    bool paint_meshes(const View& view, const PassFormat& format, Texture& picture, std::optional<Vec4> clear_color,
+                      bool leaves_pass_open);
     /// The parts in which the draws from `begin` up to `end` are handed to the device.
     std::uint32_t parts_of(std::size_t begin, std::size_t end) const;
     Texture& copy_of(Texture& picture);
@@ -51,6 +56,8 @@ private:
     Owned<VkSampler> shadow_sampler_;
     /// One lit texel, bound where there are no shadow maps to read.
     std::optional<Texture> no_shadows_;
+    /// The pass being recorded, or left open by `paint`.
+    std::optional<Pass> pass_;
 };
 
 } // namespace veldra::gpu
