@@ -80,15 +80,19 @@ TEST_F(WholeScene, DrawsWithoutAComplaintFromTheValidationLayer) {
     panel.text("Every pass", {.size = 28, .color = Color::white});
     app.update(4);
 
-    const Image picture = shoot();
-    EXPECT_TRUE(looks_like(picture.pixel(900, 10), sky));
-    EXPECT_LT(seen(picture, {-5.7f, 0, -3}).g, seen(picture, {-7.5f, 0, 0}).g - 0.12f) << "the crate's shadow";
-    EXPECT_TRUE(looks_like(picture.pixel(33, 33), navy)) << "the portrait's corner is clear";
-    EXPECT_GT(picture.pixel(75, 75).g, 0.7f);
-    int ink = 0;
-    for (std::uint32_t x = 145; x < 290; ++x)
-        ink += picture.pixel(x, 50).r > 0.8f;
-    EXPECT_GT(ink, 10);
+    // Without multisampling the interface is drawn in the last pass of the meshes beneath it.
+    for (const bool multisampling : {true, false}) {
+        world.edit<Camera>(camera)->multisampling = multisampling;
+        const Image picture = shoot();
+        EXPECT_TRUE(looks_like(picture.pixel(900, 10), sky));
+        EXPECT_LT(seen(picture, {-5.7f, 0, -3}).g, seen(picture, {-7.5f, 0, 0}).g - 0.12f) << "the crate's shadow";
+        EXPECT_TRUE(looks_like(picture.pixel(33, 33), navy)) << "the portrait's corner is clear";
+        EXPECT_GT(picture.pixel(75, 75).g, 0.7f);
+        int ink = 0;
+        for (std::uint32_t x = 145; x < 290; ++x)
+            ink += picture.pixel(x, 50).r > 0.8f;
+        EXPECT_GT(ink, 10);
+    }
 
     UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
     app.update();
