@@ -25,7 +25,8 @@ unsigned usable_processors();
 /// Has all threads share a few heaps. Where each thread that allocates gets a heap of its own, as glibc's does up to
 /// eight per core, what a burst of loading on the workers frees stays in their heaps, and the process keeps the sum
 /// of their peaks. Large blocks are given back to the system when freed; the free top of a heap only once it is
-/// large. Call before any thread starts.
+/// large. On Linux the calling thread, which others may keep waiting in those heaps' locks, keeps what it frees for
+/// its own next allocations or has another thread free it. Call on the main thread before any other thread starts.
 void share_heaps();
 
 /// Gives the pages that the heaps hold free back to the system. The heap keeps what a burst of loading freed, as

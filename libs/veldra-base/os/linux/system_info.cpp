@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "veldra-base/environment.hpp"
+#include "veldra-base/os/linux/main_thread_heap.hpp"
 
 namespace veldra::os {
 namespace {
@@ -85,9 +86,11 @@ void share_heaps() {
     mallopt(M_ARENA_MAX, shared_heap_count);
     mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
     mallopt(M_TRIM_THRESHOLD, kept_free_top_bytes);
+    (void)keep_main_thread_frees();
 }
 
 void give_back_free_heap() {
+    give_back_kept_blocks();
     malloc_trim(0);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace veldra::os {
+
+/// From now on, what the calling thread frees through `delete` is kept for its own next `new` of that size, or freed
+/// by a thread of its own that also makes blocks ahead in the sizes it ran out of, so that it seldom waits for a lock
+/// of the shared heaps. For the main thread, once, before other threads start. False where the sanitizers keep the
+/// heap, or another thread keeps.
+bool keep_main_thread_frees();
+
+/// Frees what the calling thread keeps and what was made ahead for it, if it keeps anything.
+void give_back_kept_blocks();
+
+} // namespace veldra::os

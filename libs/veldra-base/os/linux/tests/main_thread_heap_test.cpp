@@ -1,0 +1,61 @@
+#include "veldra-base/os/linux/main_thread_heap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace veldra::os {
+namespace {
+
+// `new char[]` of these sizes, then each filled whole: a block too small for its request shows as a size below it, or
+// as a fault of the heap when the next block's header is overwritten.
+constexpr std::array<std::size_t, 14> sizes{
+    1, 24, 100, 127, 128, 129, 1000, 1032, 4097, 70000, 131072, 1 << 20, (15 << 17) + 1, 5 << 20};
+
+TEST(MainThreadHeap, ABlockFreedHereIsTakenAgainWhicheverThreadAllocatedIt) {
+    if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
+    for (const std::size_t size : {40, 200, 70000}) {
+        auto* mine = new char[size];
+        delete[] mine;
+        auto* again = new char[size];
+        EXPECT_EQ(again, mine) << size;
+        delete[] again;
+    }
+
+    char* theirs = nullptr;
+    std::thread([&] { theirs = new char[5000]; }).join();
+    delete[] theirs;
+    auto* taken = new char[4500];
+    EXPECT_EQ(taken, theirs);
+    delete[] taken;
+}
+
+TEST(MainThreadHeap, EveryRequestGetsABlockAtLeastItsSize) {
+    if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (const std::size_t size : sizes) {
+            for (const std::size_t nearby : {size, size + 7, size * 3 / 2}) {
+                auto block = std::make_unique_for_overwrite<char[]>(nearby);
+                EXPECT_GE(malloc_usable_size(block.get()), nearby);
+                std::memset(block.get(), round, nearby);
+                blocks.push_back(std::move(block));
+            }
+        }
+        // Freed here, every other one on another thread.
+        std::thread([&] {
+            for (std::size_t index = 0; index < blocks.size(); index += 2)
+                blocks[index].reset();
+        }).join();
+    }
+}
+
+} // namespace
+} // namespace veldra::os
