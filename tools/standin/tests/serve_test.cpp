@@ -33,6 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace veldra;
 using namespace veldra::online;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace fs = veldra::online::from_server;
@@ -536,7 +537,8 @@ TEST(ServeControl, TakesFaultsByCommandAndRefusesWhatItDoesNotKnow) {
         for (const Instant until = steady_now() + patience; !log.contains("waits unanswered") && steady_now() < until;)
             std::this_thread::sleep_for(2ms);
         ASSERT_TRUE(served.services.command("behave"));
-        EXPECT_EQ(bea.take<client_event::Lost>().reason.code, "closed");
+        // Let go by breaking the connection: a close, or a reset where the game's own bytes were still unread.
+        EXPECT_THAT(bea.take<client_event::Lost>().reason.code, AnyOf("closed", "network"));
         EXPECT_EQ(bea.me().name.substr(0, 4), "Bea#");
     }
     ASSERT_TRUE(served.services.command("try-again server-full Der Server ist voll"));
