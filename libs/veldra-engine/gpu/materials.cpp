@@ -24,8 +24,11 @@ std::uint32_t features_of(const StandardMaterial& base) {
     const bool is_tinted = base.specular_tint.with_alpha(1) != Color::black;
     const bool shines = !base.unlit && (base.metallic > 0 || (base.reflectance > 0 && is_tinted));
     const bool glows = !base.unlit && base.emissive.with_alpha(1) != Color::black;
+    // Roughness and metal count only where the material shines; 1 and 0 are then the shader's constants.
     return feature_if(base.unlit, Unlit) | feature_if(base.double_sided, DoubleSided) | feature_if(shines, Specular) |
-           feature_if(glows, Emissive) | std::uint32_t{std::to_underlying(base.alpha_mode)} << alpha_mode_shift;
+           feature_if(glows, Emissive) | feature_if(shines && base.metallic != 0, Metallic) |
+           feature_if(shines && base.roughness != 1, Glossy) |
+           std::uint32_t{std::to_underlying(base.alpha_mode)} << alpha_mode_shift;
 }
 
 Blending blending_of(AlphaMode mode) {
@@ -48,9 +51,9 @@ VkCullModeFlags cull_mode_of(CullMode mode) {
 /// Strips a key of all that only colours a surface, so that many materials share one shadow pipeline.
 PipelineKey for_shadows(PipelineKey key) {
     constexpr std::uint32_t base_texture_bit = 1;
-    const bool is_masked = (key.constants[0] >> alpha_mode_shift) == std::to_underlying(AlphaMode::Mask);
+    const bool is_masked = (key.constants[0] >> alpha_mode_shift & 7) == std::to_underlying(AlphaMode::Mask);
     key.fragment_shader = is_masked ? engine_shader("shadow_mask.frag") : nullptr;
-    key.constants[0] &= ~std::uint32_t{Unlit | DoubleSided | Specular | Emissive};
+    key.constants[0] &= ~std::uint32_t{Unlit | DoubleSided | Specular | Emissive | Metallic | Glossy};
     key.constants[1] &= is_masked ? base_texture_bit : 0;
     if (key.vertex_shader == engine_shader("mesh.vert")) {
         std::fill(key.constants.begin() + first_material_constant, key.constants.end(), 0);

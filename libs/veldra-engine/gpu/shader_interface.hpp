@@ -27,6 +27,8 @@ enum ShaderFeature : std::uint32_t {
     ToneMapping = 0x1000,
     Dither = 0x2000,
     Emissive = 0x4000,
+    Metallic = 0x80000,
+    Glossy = 0x800000,
 };
 inline constexpr std::uint32_t directional_light_count_shift = 16;
 inline constexpr std::uint32_t alpha_mode_shift = 20;

@@ -33,6 +33,24 @@ TEST_F(Shading, SunAndAmbientLightAddUpToTheTexturesOwnColour) {
     EXPECT_TRUE(looks_like(seen(dimmed, {3, 0, 0}), green));
 }
 
+TEST_F(Shading, RoughnessAndMetalShapeTheHighlightOfAShiningMaterial) {
+    // Seen and lit head-on, the reflection model comes to the diffuse share plus f0 / (4 alpha^2), alpha being the
+    // roughness squared. A reflectance of 0.5 gives the f0 of most non-metals, 0.04; half metal takes it halfway to the
+    // base colour and halves the diffuse share.
+    world.spawn(DirectionalLight{.illuminance = full_light * pi});
+    struct Case {
+        float roughness, metallic, expected;
+    };
+    for (const auto& [roughness, metallic, expected] :
+         {Case{1, 0, 0.5f + 0.04f / 4}, Case{0.6f, 0, 0.5f + 0.04f / (4 * square(0.36f))},
+          Case{1, 0.5f, 0.25f + 0.27f / 4}, Case{0.6f, 0.5f, 0.25f + 0.27f / (4 * square(0.36f))}}) {
+        const Entity shining =
+            card(StandardMaterial{.base_color = grey(0.5f), .roughness = roughness, .metallic = metallic});
+        EXPECT_TRUE(looks_like(seen(shoot()), grey(expected), 1)) << roughness << " " << metallic;
+        world.despawn(shining);
+    }
+}
+
 TEST_F(Shading, PointLightsFallOffAndEndAtTheirRange) {
     card(matt(Color::white), Vec3(0), 12);
     // Enough lamps in view that the one that matters lies in the upper half of the mask.

@@ -74,8 +74,8 @@ Surface standard_surface() {
     if (material_is_double_sided && !gl_FrontFacing) normal = -normal;
     return Surface(standard.base_color * vertex_color * base_texture(uv0),
                    material_is_emissive ? standard.emissive : vec3(0.0), normal,
-                   normalize(view.position - world_position), standard.specular, standard.roughness,
-                   standard.metallic);
+                   normalize(view.position - world_position), standard.specular,
+                   material_is_glossy ? standard.roughness : 1.0, material_is_metallic ? standard.metallic : 0.0);
 }
 
 /// Steps through the point lights that reach this mesh: start with `remaining = draw.point_lights`.

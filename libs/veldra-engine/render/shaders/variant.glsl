@@ -27,6 +27,9 @@ const bool applies_tone_mapping = (variant_features & 0x1000u) != 0u;
 const bool applies_dither = (variant_features & 0x2000u) != 0u;
 // Off for the many materials whose emission is black: a software device reads each uniform for every pixel apart.
 const bool material_is_emissive = (variant_features & 0x4000u) != 0u;
+// Likewise off where a shining material is no metal at all, and (glossy) where its roughness is 1, the roughest.
+const bool material_is_metallic = (variant_features & 0x80000u) != 0u;
+const bool material_is_glossy = (variant_features & 0x800000u) != 0u;
 
 const uint directional_light_count = (variant_features >> 16) & 7u;
 const uint alpha_mode = (variant_features >> 20) & 7u;
