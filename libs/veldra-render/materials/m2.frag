@@ -129,7 +129,7 @@ void main() {
     if (see_through != 0u) {
         if (hides_a_figure()) discard;
     }
-    float opacity = params.mesh_color.a;
+    float opacity = batch_color.a;
     if (fades_at_edges) {
         float facing = dot(surface.normal, surface.to_eye);
         opacity *= min(facing * facing, 1.0);
@@ -141,6 +141,6 @@ void main() {
     if (alpha_use != alpha_ignored && alpha_use != alpha_tested) opacity *= combined.alpha;
 
     // The combiner's test stands in for the base material's mask.
-    surface.base_color = vec4(params.mesh_color.rgb * combined.diffuse, alpha_mode == alpha_mask ? 1.0 : opacity);
+    surface.base_color = vec4(batch_color.rgb * combined.diffuse, alpha_mode == alpha_mask ? 1.0 : opacity);
     out_color = finish(light(surface) + vec4(combined.specular, 0.0));
 }

@@ -17,5 +17,5 @@ void main() {
     emit_vertex(vertex, posed_transform(vertex));
 
     // Decided here, so that opaque batches need no discard.
-    if (params.mesh_color.a < least_opacity) drop_vertex();
+    if (batch_color.a < least_opacity) drop_vertex();
 }

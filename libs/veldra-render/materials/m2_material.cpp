@@ -39,7 +39,7 @@ MaterialDescription M2Material::describe() const {
             .textures = {textures.begin(), textures.end()},
             .buffers = {bones, see},
             .constants = {params.vertex_shader, params.pixel_shader, std::to_underlying(alpha_use(params.blend_mode)),
-                          params.see_through == 1 && see}};
+                          params.see_through == 1 && see, params.tinted || params.mesh_color != Vec4(1.0f)}};
 }
 
 } // namespace veldra::render

@@ -29,6 +29,10 @@ struct M2Params {
     float alpha_test = 128.0f / 255.0f;
     /// 1 is cut away where it hides a figure (see `SeeThrough`); 0 is a figure itself.
     std::uint32_t see_through = 0;
+    /// Whether `mesh_color` may change from white, as a batch's colour and transparency tracks may. The shaders read
+    /// the colour only where it is not white or this is set, so that a track passing through white chooses no other
+    /// pipeline.
+    bool tinted = false;
 
     bool operator==(const M2Params&) const = default;
 };

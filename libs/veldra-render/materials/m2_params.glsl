@@ -14,6 +14,10 @@ MATERIAL_CONSTANT(0, vertex_shader);
 MATERIAL_CONSTANT(1, pixel_shader);
 MATERIAL_CONSTANT(2, alpha_use);
 MATERIAL_CONSTANT(3, see_through);
+MATERIAL_CONSTANT(4, tinted);
+
+/// The batch's colour and opacity: white, and not read, unless `M2Params::tinted`.
+#define batch_color (tinted != 0u ? params.mesh_color : vec4(1.0))
 
 const uint alpha_ignored = 0u;
 const uint alpha_tested = 1u;

@@ -22,20 +22,25 @@ bool changes(const formats::M2Track<T>& track) {
         track.keys, [&](const auto& keys) { return keys.values.empty() || std::ranges::any_of(keys.values, differs); });
 }
 
+bool color_changes(const M2Data& model, std::optional<std::uint16_t> index) {
+    return index && (changes(model.colors[*index].color) || changes(model.colors[*index].alpha));
+}
+
+bool weight_changes(const M2Data& model, std::optional<std::uint16_t> index) {
+    return index && changes(model.transparencies[*index].weight);
+}
+
+bool transform_changes(const M2Data& model, std::optional<std::uint16_t> index) {
+    if (!index) return false;
+    const formats::M2TextureTransform& transform = model.texture_transforms[*index];
+    return changes(transform.translation) || changes(transform.rotation) || changes(transform.scaling);
+}
+
 bool any_track_changes(const M2Data& model, const BatchTracks& tracks) {
-    const auto color_changes = [&](std::optional<std::uint16_t> index) {
-        return index && (changes(model.colors[*index].color) || changes(model.colors[*index].alpha));
-    };
-    const auto weight_changes = [&](std::optional<std::uint16_t> index) {
-        return index && changes(model.transparencies[*index].weight);
-    };
-    const auto transform_changes = [&](std::optional<std::uint16_t> index) {
-        if (!index) return false;
-        const formats::M2TextureTransform& transform = model.texture_transforms[*index];
-        return changes(transform.translation) || changes(transform.rotation) || changes(transform.scaling);
-    };
-    return color_changes(tracks.color) || std::ranges::any_of(tracks.weights, weight_changes) ||
-           std::ranges::any_of(tracks.transforms, transform_changes);
+    const auto weight = [&](std::optional<std::uint16_t> index) { return weight_changes(model, index); };
+    const auto transform = [&](std::optional<std::uint16_t> index) { return transform_changes(model, index); };
+    return color_changes(model, tracks.color) || std::ranges::any_of(tracks.weights, weight) ||
+           std::ranges::any_of(tracks.transforms, transform);
 }
 
 Mat4 about_texture_center(const Mat4& matrix) {
@@ -63,6 +68,7 @@ BatchTracks describe_batch(const M2Data& model, const formats::SkinBatch& batch)
                                        model.texture_transforms.size());
     }
     tracks.animated = any_track_changes(model, tracks);
+    tracks.tints = color_changes(model, tracks.color) || weight_changes(model, tracks.weights[0]);
     return tracks;
 }
 
@@ -97,6 +103,7 @@ M2Params batch_uniforms(const M2Data& model, const BatchTracks& tracks, const Sa
                              sample_f32_track(color.alpha, when).value_or(1.0f)};
     }
     params.mesh_color.a *= params.tex_weights.x;
+    params.tinted = tracks.tints;
     return params;
 }
 

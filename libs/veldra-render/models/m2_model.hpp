@@ -30,6 +30,9 @@ struct BatchTracks {
     std::array<std::optional<std::uint16_t>, 2> transforms;
     /// One of these changes over time.
     bool animated = false;
+    /// The colour or the first texture's weight changes over time, so that `M2Params::mesh_color` may be white at one
+    /// moment and not at the next.
+    bool tints = false;
 };
 
 /// Component of each drawn child of a model's root.

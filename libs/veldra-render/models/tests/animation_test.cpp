@@ -143,9 +143,11 @@ TEST(BatchTracks, FeedColourWeightsAndTextureMatrices) {
     EXPECT_EQ(transform_point(params.tex_matrix1, Vec3(0)), Vec3(0, -0.5f, 0));
     EXPECT_EQ(params.tex_matrix2, mat4_identity);
     EXPECT_FALSE(tracks.animated);
+    EXPECT_FALSE(params.tinted) << "a colour that stays is chosen by its value";
 
     model.colors[0].alpha.keys.push_back({{0}, {1.0f}});
     EXPECT_TRUE(describe_batch(model, {.color_index = 0}).animated);
+    EXPECT_TRUE(batch_uniforms(model, describe_batch(model, {.color_index = 0}), {}).tinted);
     EXPECT_FALSE(describe_batch(model, {.color_index = 1}).animated);
 }
 
