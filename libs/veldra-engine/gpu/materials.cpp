@@ -84,7 +84,7 @@ bool GpuMaterial::reads_as(const GpuMaterial& other) const {
 }
 
 const Pipeline* GpuMaterial::compiled_pipeline_like(const Variant& variant) const {
-    constexpr std::uint32_t negotiable = Fog | ReceivesShadows | PointLights;
+    constexpr std::uint32_t negotiable = Fog | ThinFog | ReceivesShadows | PointLights;
     for (const auto& [known, pipeline] : pipelines_) {
         const bool is_alike = known.pass == variant.pass && ((known.features ^ variant.features) & ~negotiable) == 0;
         if (is_alike && pipeline->handle()) return pipeline;
@@ -136,8 +136,8 @@ void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& descr
     material.reads_scene_ = description.reads_scene;
     material.depth_bias_ = std::isfinite(base.depth_bias) ? base.depth_bias : 0;
     material.cull_mode_ = cull_mode_of(base.cull_mode);
-    material.ignored_features_ = feature_if(!base.fog_enabled, Fog) | feature_if(base.unlit, ReceivesShadows) |
-                                 feature_if(ignores_lamps, PointLights);
+    material.ignored_features_ = feature_if(!base.fog_enabled, Fog) | feature_if(!base.fog_enabled, ThinFog) |
+                                 feature_if(base.unlit, ReceivesShadows) | feature_if(ignores_lamps, PointLights);
 
     PipelineKey key{.vertex_shader = &description.vertex_shader.file(),
                     .fragment_shader = &description.fragment_shader.file(),

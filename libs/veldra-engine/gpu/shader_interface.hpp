@@ -29,6 +29,8 @@ enum ShaderFeature : std::uint32_t {
     Emissive = 0x4000,
     Metallic = 0x80000,
     Glossy = 0x800000,
+    /// The fog's colour is not opaque, and the shader reads its alpha.
+    ThinFog = 0x2000000,
 };
 inline constexpr std::uint32_t directional_light_count_shift = 16;
 inline constexpr std::uint32_t alpha_mode_shift = 20;

@@ -118,7 +118,7 @@ void add_point_lights(View& view, World& world) {
 
 void add_fog(View& view, const DistanceFog& fog) {
     constexpr float least_depth = 1e-3f;
-    view.features |= Fog;
+    view.features |= Fog | feature_if(fog.color.a != 1, ThinFog);
     view.uniforms.fog_color = fog.color.to_linear();
     view.uniforms.fog_start = fog.start;
     view.uniforms.fog_inverse_depth = 1 / std::max(fog.end - fog.start, least_depth);

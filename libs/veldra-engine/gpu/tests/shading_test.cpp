@@ -137,6 +137,9 @@ TEST_F(Shading, FogIsLinearAndSparesMaterialsThatOptOut) {
     const Image picture = shoot();
     EXPECT_TRUE(looks_like(seen(picture), mix_linear(red, blue, 0.25f)));
     EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), red));
+
+    world.edit<DistanceFog>(camera)->color = blue.with_alpha(0.5f);
+    EXPECT_TRUE(looks_like(seen(shoot()), mix_linear(red, blue, 0.125f))) << "a thin fog goes half as far";
 }
 
 TEST_F(Shading, ShadowsFollowMasksAndBonesThroughEveryCascade) {

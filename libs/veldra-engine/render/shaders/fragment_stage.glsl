@@ -180,7 +180,8 @@ vec4 finish(vec4 color) {
     if (alpha_mode == alpha_mask && color.a < standard.alpha_cutoff) discard;
     if (applies_fog) {
         float depth = (distance(view.position, world_position) - view.fog_start) * view.fog_inverse_depth;
-        color.rgb = mix(color.rgb, view.fog_color.rgb, clamp(depth, 0.0, 1.0) * view.fog_color.a);
+        float thickness = fog_is_thin ? view.fog_color.a : 1.0;
+        color.rgb = mix(color.rgb, view.fog_color.rgb, clamp(depth, 0.0, 1.0) * thickness);
     }
     vec3 rgb = to_display(color.rgb);
     float alpha = clamp(color.a, 0.0, 1.0);

@@ -21,6 +21,7 @@ const bool material_has_specular = (variant_features & 0x80u) != 0u;
 
 const bool is_shadow_pass = (variant_features & 0x100u) != 0u;
 const bool applies_fog = (variant_features & 0x200u) != 0u;
+const bool fog_is_thin = (variant_features & 0x2000000u) != 0u; // else the fog colour's alpha is 1
 const bool receives_shadows = (variant_features & 0x400u) != 0u;
 const bool has_point_lights = (variant_features & 0x800u) != 0u;
 const bool applies_tone_mapping = (variant_features & 0x1000u) != 0u;
