@@ -137,7 +137,8 @@ void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& descr
     material.depth_bias_ = std::isfinite(base.depth_bias) ? base.depth_bias : 0;
     material.cull_mode_ = cull_mode_of(base.cull_mode);
     material.ignored_features_ = feature_if(!base.fog_enabled, Fog) | feature_if(!base.fog_enabled, ThinFog) |
-                                 feature_if(base.unlit, ReceivesShadows) | feature_if(ignores_lamps, PointLights);
+                                 feature_if(base.unlit, ReceivesShadows) | feature_if(ignores_lamps, PointLights) |
+                                 (description.reads_scene ? 0 : SceneCopied | SceneEncoded);
 
     PipelineKey key{.vertex_shader = &description.vertex_shader.file(),
                     .fragment_shader = &description.fragment_shader.file(),

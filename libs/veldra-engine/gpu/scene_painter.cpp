@@ -133,6 +133,9 @@ View ScenePainter::view_of(Entity camera) const {
     // In high dynamic range these wait for the exposure pass; otherwise each fragment does them, which saves a pass.
     if (pass_format(camera).color == hdr_format) view.features &= ~display_features;
     view.uniforms.scene_is_encoded = copies_bytes(pass_format(camera).color) ? 1 : 0;
+    if (view.uniforms.scene_taps != 0) {
+        view.features |= SceneCopied | feature_if(view.uniforms.scene_is_encoded != 0, SceneEncoded);
+    }
     return view;
 }
 

@@ -31,6 +31,9 @@ enum ShaderFeature : std::uint32_t {
     Glossy = 0x800000,
     /// The fog's colour is not opaque, and the shader reads its alpha.
     ThinFog = 0x2000000,
+    /// Kept only by materials that read the copy of the scene: the view has one, and it holds sRGB bytes.
+    SceneCopied = 0x8000,
+    SceneEncoded = 0x1000000,
 };
 inline constexpr std::uint32_t directional_light_count_shift = 16;
 inline constexpr std::uint32_t alpha_mode_shift = 20;

@@ -49,8 +49,10 @@ vec3 mirrored(vec3 ray, float eye_distance) {
 
     vec4 probe = view.clip_from_world * vec4(world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0), 1.0);
     // One test that also depends on the fragment: a branch on the view's uniforms alone would have a software
-    // device build the shader anew for every draw.
-    if (min(probe.w, ray.y) * float(view.scene_taps) <= 0.0) return sky;
+    // device build the shader anew for every draw. Where the pipeline knows of a copy, its taps (a power of two)
+    // would only scale the test, and are left out.
+    float facing = min(probe.w, ray.y);
+    if ((view_copies_scene ? facing : facing * float(view.scene_taps)) <= 0.0) return sky;
     vec2 at = probe.xy / probe.w * vec2(0.5, -0.5) + 0.5;
     vec2 edge = smoothstep(0.0, edge_width, min(at, 1.0 - at));
     return mix(sky, scene_color(at), edge.x * edge.y * scene_share);

@@ -229,6 +229,17 @@ TEST_F(Shading, AMaterialCanReadThePictureBehindIt) {
     }
 }
 
+TEST_F(Shading, AViewThatCopiesThePictureChangesThePipelinesOfItsReadersAlone) {
+    card(flat(red), {0, 0, -1}, 6);
+    card(PuppetMaterial{.is_glass = true}, Vec3(0), 4);
+    shoot();
+    const std::uint32_t without_copy = stats().pipelines;
+    world.insert(camera, ScreenTransmission{});
+    const Image picture = shoot();
+    EXPECT_TRUE(looks_like(seen(picture), blue)) << "the glass shows the red card behind it";
+    EXPECT_EQ(stats().pipelines, without_copy + 1) << "the plain card keeps its pipeline";
+}
+
 TEST_F(Shading, AReaderSeesThePictureBehindItInTheColoursShownBesideIt) {
     world.insert(camera, ScreenTransmission{});
     card(flat(Color::hex(0x80c020)), {0, 0, -1}, 6);

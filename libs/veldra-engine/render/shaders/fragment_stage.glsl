@@ -27,14 +27,15 @@ layout(push_constant) uniform Draw {
 
 /// Whether the camera copies the picture for `scene_color` (`ScreenTransmission`).
 bool scene_is_copied() {
-    return view.scene_taps != 0u;
+    return view_copies_scene || view.scene_taps != 0u;
 }
 
 /// The copy of the picture, filtered at `uv`, in linear light.
 vec3 scene_texel(vec2 uv) {
     // A branch on a view uniform alone would have a software device build the shader anew for every draw that binds
-    // the view, so the curve is always worked out.
+    // the view, so without the pipeline's word for it the curve is always worked out.
     vec3 texel = textureLod(scene_copy, uv, 0.0).rgb;
+    if (view_copies_scene) return scene_copy_is_encoded ? srgb_to_linear(texel) : texel;
     return mix(texel, srgb_to_linear(texel), float(view.scene_is_encoded));
 }
 

@@ -31,6 +31,9 @@ const bool material_is_emissive = (variant_features & 0x4000u) != 0u;
 // Likewise off where a shining material is no metal at all, and (glossy) where its roughness is 1, the roughest.
 const bool material_is_metallic = (variant_features & 0x80000u) != 0u;
 const bool material_is_glossy = (variant_features & 0x800000u) != 0u;
+// Only where the material reads the copy of the scene: the view has one, and it holds sRGB bytes (`ViewUniforms`).
+const bool view_copies_scene = (variant_features & 0x8000u) != 0u;
+const bool scene_copy_is_encoded = (variant_features & 0x1000000u) != 0u;
 
 const uint directional_light_count = (variant_features >> 16) & 7u;
 const uint alpha_mode = (variant_features >> 20) & 7u;
