@@ -1,6 +1,7 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
+#include "veldra-engine/render/frustum.hpp"
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-engine/render/mesh_pieces.hpp"
@@ -87,6 +88,33 @@ TEST_F(Sky, EveryLitCameraGetsItsDomeAndFogAndStillLightCostsNothing) {
     app.update();
     EXPECT_EQ(all<SkyDome>(world).size(), 1u);
     EXPECT_EQ(all<SkyboxModel>(world).size(), 1u) << "the first camera's stars";
+}
+
+TEST_F(Sky, DomeQuadsAreCulledFromBoxesThatFollowTheCamera) {
+    start();
+    world.edit<OrbitCamera>(camera)->focus += Vec3(40, 3, -70);
+    app.update(2);
+    const Entity dome = all<SkyDome>(world).at(0);
+    const Mesh& mesh = *world.resource<Assets<Mesh>>().get(world.get<SkyDome>(dome)->mesh);
+    const Mat4& place = world.get<GlobalTransform>(dome)->matrix();
+    const MeshPieces& pieces = *world.get<MeshPieces>(dome);
+    EXPECT_FALSE(pieces.culls_beyond_far_plane);
+    std::uint32_t covered = 0;
+    for (const MeshPieces::Piece& piece : pieces.pieces) {
+        ASSERT_EQ(piece.first_index, covered);
+        covered += piece.index_count;
+        const Aabb box = Aabb::from_center(piece.center, piece.half_extents).inflated(1e-3f);
+        for (const std::uint32_t index : std::span(mesh.indices).subspan(piece.first_index, piece.index_count))
+            ASSERT_TRUE(box.contains(transform_point(place, mesh.positions[index]))) << piece.first_index;
+    }
+    EXPECT_EQ(covered, mesh.indices.size());
+
+    const Frustum& view = *world.get<Frustum>(camera);
+    const auto seen = std::ranges::count_if(pieces.pieces, [&](const MeshPieces::Piece& piece) {
+        return view.intersects_box(piece.center, piece.half_extents);
+    });
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, std::ssize(pieces.pieces) / 2) << "most of the dome lies out of view";
 }
 
 TEST_F(Sky, ZoneModelIsSpawnedOnceScaledWoundAndDrawnBehindAll) {
