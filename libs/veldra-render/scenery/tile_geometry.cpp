@@ -124,6 +124,33 @@ void paint_layers(ChunkSurface& surface, std::span<const TextureLayer> layers, c
 /// The indices of each part of a chunk that is culled on its own once the chunk is in view: two of its rows of cells
 /// where it has no holes. Parts of one row left out under 1 % more of a race's triangles, and no time was spared.
 constexpr std::size_t chunk_part_indices = 16 * 12;
+/// Likewise for a chunk's liquid, two triangles a cell: two rows of cells where it is wet all across.
+constexpr std::size_t liquid_part_indices = 16 * 6;
+
+/// Adds `mesh` as the piece of `pieces` whose indices start at `first_index`, with its parts of `part_indices` each.
+void add_piece(MeshPieces& pieces, const Mesh& mesh, std::uint32_t first_index, std::size_t part_indices) {
+    Aabb box;
+    for (const Vec3& position : mesh.positions)
+        box.extend(position);
+    MeshPieces::Piece piece{.center = box.center(),
+                            .half_extents = box.half_extents(),
+                            .first_index = first_index,
+                            .index_count = static_cast<std::uint32_t>(mesh.indices.size()),
+                            .first_part = static_cast<std::uint32_t>(pieces.parts.size())};
+    const std::span<const std::uint32_t> indices = mesh.indices;
+    for (std::size_t first = 0; first < indices.size(); first += part_indices) {
+        const auto part = indices.subspan(first, std::min(part_indices, indices.size() - first));
+        Aabb corners;
+        for (const std::uint32_t index : part)
+            corners.extend(mesh.positions[index]);
+        pieces.parts.push_back({.center = corners.center(),
+                                .half_extents = corners.half_extents(),
+                                .first_index = first_index + static_cast<std::uint32_t>(first),
+                                .index_count = static_cast<std::uint32_t>(part.size())});
+    }
+    piece.part_count = static_cast<std::uint32_t>(pieces.parts.size()) - piece.first_part;
+    pieces.pieces.push_back(piece);
+}
 
 /// Puts a mesh after those before it in one.
 void append_mesh(Mesh& whole, const Mesh& part) {
@@ -138,7 +165,8 @@ void append_mesh(Mesh& whole, const Mesh& part) {
 }
 
 /// One surface for each type of liquid in each block of chunks, each chunk's liquid a piece of it. A surface was drawn
-/// whole wherever its box reached, and so are its pieces: they leave out only what lies outside the view.
+/// whole wherever its box reached, and so are its pieces and their parts: they leave out only what lies outside the
+/// view.
 std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
     std::vector<LiquidSurface> surfaces;
     HashMap<UVec3, std::size_t> positions;
@@ -152,13 +180,7 @@ std::vector<LiquidSurface> liquid_surfaces(const TileData& tile) {
         const auto [position, is_new] = positions.try_emplace(UVec3(block, liquid.liquid_type), surfaces.size());
         if (is_new) surfaces.push_back({{}, *type});
         LiquidSurface& surface = surfaces[position->second];
-        Aabb box;
-        for (const Vec3& corner : mesh->positions)
-            box.extend(corner);
-        surface.pieces.pieces.push_back({.center = box.center(),
-                                         .half_extents = box.half_extents(),
-                                         .first_index = static_cast<std::uint32_t>(surface.mesh.indices.size()),
-                                         .index_count = static_cast<std::uint32_t>(mesh->indices.size())});
+        add_piece(surface.pieces, *mesh, static_cast<std::uint32_t>(surface.mesh.indices.size()), liquid_part_indices);
         append_mesh(surface.mesh, *mesh);
     }
     return surfaces;
@@ -216,29 +238,8 @@ void group_chunks(TileGeometry& geometry) {
             maps.pixels.insert(maps.pixels.end(), chunk.alpha->pixels.begin(), chunk.alpha->pixels.end());
             chunk.alpha.reset();
         }
-        Aabb box;
-        for (const Vec3& position : chunk.mesh.positions)
-            box.extend(position);
-        const auto first_index = static_cast<std::uint32_t>(group->mesh.indices.size());
-        MeshPieces& pieces = group->pieces;
-        pieces.pieces.push_back({.center = box.center(),
-                                 .half_extents = box.half_extents(),
-                                 .first_index = first_index,
-                                 .index_count = static_cast<std::uint32_t>(chunk.mesh.indices.size()),
-                                 .first_part = static_cast<std::uint32_t>(pieces.parts.size())});
-        const std::span<const std::uint32_t> indices = chunk.mesh.indices;
-        for (std::size_t first = 0; first < indices.size(); first += chunk_part_indices) {
-            const auto part = indices.subspan(first, std::min(chunk_part_indices, indices.size() - first));
-            Aabb corners;
-            for (const std::uint32_t index : part)
-                corners.extend(chunk.mesh.positions[index]);
-            pieces.parts.push_back({.center = corners.center(),
-                                    .half_extents = corners.half_extents(),
-                                    .first_index = first_index + static_cast<std::uint32_t>(first),
-                                    .index_count = static_cast<std::uint32_t>(part.size())});
-        }
-        pieces.pieces.back().part_count =
-            static_cast<std::uint32_t>(pieces.parts.size()) - pieces.pieces.back().first_part;
+        add_piece(group->pieces, chunk.mesh, static_cast<std::uint32_t>(group->mesh.indices.size()),
+                  chunk_part_indices);
         append_mesh(group->mesh, std::exchange(chunk.mesh, {}));
     }
 }

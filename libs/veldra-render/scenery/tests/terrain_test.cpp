@@ -333,6 +333,19 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
             corners.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
         EXPECT_EQ(piece.center, corners.center());
         EXPECT_EQ(piece.half_extents, corners.half_extents());
+        // Once the chunk is in view, each part of two rows of cells is culled on its own.
+        ASSERT_EQ(piece.part_count, 4u);
+        std::uint32_t part_end = piece.first_index;
+        for (const MeshPieces::Part& part : std::span(liquid.pieces.parts).subspan(piece.first_part, 4)) {
+            EXPECT_EQ(part.first_index, part_end);
+            part_end += part.index_count;
+            Aabb cells_box;
+            for (std::uint32_t at = part.first_index; at < part_end; ++at)
+                cells_box.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
+            EXPECT_EQ(part.center, cells_box.center());
+            EXPECT_EQ(part.half_extents, cells_box.half_extents());
+        }
+        EXPECT_EQ(part_end, end);
     }
 
     // Of two layers the upper alone needs a channel, and of three the upper two.
