@@ -6,6 +6,7 @@
 #include "veldra-engine/render/light.hpp"
 #include "veldra-engine/render/material_plugin.hpp"
 #include "veldra-engine/render/mesh.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-engine/render/storage_buffer.hpp"
 #include "veldra-engine/window/window.hpp"
@@ -33,6 +34,13 @@ void measure_camera_targets(Query<Mut<Camera>> cameras, const Window& window, co
 void update_frusta(Query<const Camera, const GlobalTransform, Frustum, Changed<Camera, GlobalTransform>> cameras) {
     for (auto [camera, place, frustum] : cameras)
         frustum = camera.frustum(place);
+}
+
+void place_local_pieces(
+    Query<const GlobalTransform, const LocalPieces, MeshPieces, Changed<GlobalTransform, LocalPieces>> meshes) {
+    for (auto [place, local, pieces] : meshes) {
+        if (local.pieces) pieces = placed_pieces(*local.pieces, place.matrix());
+    }
 }
 
 /// Spares measuring a mesh again for each of its instances.
@@ -134,6 +142,7 @@ void RenderCorePlugin::build(App& app) {
     app.add(First, clear_gizmos);
     app.add(PostUpdate, group(measure_camera_targets).in_set(RenderSet::CameraTargets).before(Stage::UiPrepare));
     app.add(PostUpdate, group(update_frusta).in_set(RenderSet::Frusta).after(Stage::TransformPropagation));
+    app.add(PostUpdate, group(place_local_pieces).after(Stage::TransformPropagation));
     app.add(Last, chain(measure_meshes, refresh_drawables, refresh_after_removal<MeshTag>,
                         refresh_after_removal<NoFrustumCulling>, refresh_after_removal<NotShadowCaster>,
                         refresh_after_removal<NotShadowReceiver>, hide_meshless)

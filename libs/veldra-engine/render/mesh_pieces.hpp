@@ -1,11 +1,15 @@
 #pragma once
 
 #include "veldra-base/math.hpp"
+#include "veldra-engine/ecs/component.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace veldra {
+
+struct Mesh;
 
 /// Component beside `MeshInstance`: the mesh is made of pieces that are culled one by one, for many small meshes
 /// that share one material and would otherwise each take a draw. The pieces in view go to the device in one command
@@ -41,6 +45,21 @@ struct MeshPieces {
     /// has no far plane, so a mesh whose box reaches in front of it draws all its triangles however far they lie: the
     /// pieces of a mesh that used to be drawn whole keep that with false.
     bool culls_beyond_far_plane = true;
+
+    /// The mesh's triangles in runs of `indices` each, every run a piece in the box of its corners, in the mesh's
+    /// own space.
+    static MeshPieces runs_of(const Mesh& mesh, std::uint32_t indices, bool culls_beyond_far_plane);
 };
+
+/// Component beside `MeshPieces` of a mesh that moves: its pieces in the mesh's own space. After transform
+/// propagation they are placed as the entity's transform places the mesh, whenever either changes.
+struct LocalPieces {
+    using Requires = Required<MeshPieces>;
+
+    std::shared_ptr<const MeshPieces> pieces;
+};
+
+/// Places the pieces of `local` by `world_from_local`.
+MeshPieces placed_pieces(const MeshPieces& local, const Mat4& world_from_local);
 
 } // namespace veldra

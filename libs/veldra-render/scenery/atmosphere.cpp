@@ -86,24 +86,9 @@ Mesh dome_mesh() {
     return mesh;
 }
 
-MeshPieces dome_pieces(const Mat4& world_from_dome) {
-    static const std::vector<Aabb> quads = [] {
-        const Mesh mesh = dome_mesh();
-        std::vector<Aabb> boxes(mesh.indices.size() / quad_indices);
-        for (std::size_t index = 0; index < mesh.indices.size(); ++index)
-            boxes[index / quad_indices].extend(mesh.positions[mesh.indices[index]]);
-        return boxes;
-    }();
-    MeshPieces pieces{.pieces = {}, .culls_beyond_far_plane = false};
-    pieces.pieces.reserve(quads.size());
-    for (std::size_t quad = 0; quad < quads.size(); ++quad) {
-        const Aabb box = quads[quad].transformed(world_from_dome);
-        pieces.pieces.push_back({.center = box.center(),
-                                 .half_extents = box.half_extents(),
-                                 .first_index = static_cast<std::uint32_t>(quad * quad_indices),
-                                 .index_count = quad_indices});
-    }
-    return pieces;
+std::shared_ptr<const MeshPieces> dome_quads() {
+    static const auto quads = std::make_shared<const MeshPieces>(MeshPieces::runs_of(dome_mesh(), quad_indices, false));
+    return quads;
 }
 
 std::vector<Vec4> dome_colours(const LightValues& values, float fog_end) {

@@ -33,10 +33,10 @@ DistanceFog fog_for(const data::LightValues& values, const WorldLighting& lighti
 /// The dome, without its colours.
 Mesh dome_mesh();
 
-/// Each quad of the dome a piece of its own, with its box placed by the dome's transform. The dome surrounds its
-/// camera, so that drawn whole all of it would take a software device's clipping path every frame, most of it from
-/// behind the camera; so the quads out of view are left out and those wholly inside are drawn apart.
-MeshPieces dome_pieces(const Mat4& world_from_dome);
+/// Each quad of the dome a piece of its own, in the dome's space. The dome surrounds its camera, so that drawn whole
+/// all of it would take a software device's clipping path every frame, most of it from behind the camera; so the
+/// quads out of view are left out and those wholly inside are drawn apart.
+std::shared_ptr<const MeshPieces> dome_quads();
 
 /// One per vertex of the dome. The nearer the fog is than the tables meant it to be, the more of the sky it hides.
 std::vector<Vec4> dome_colours(const data::LightValues& values, float fog_end);

@@ -77,19 +77,13 @@ struct Domes {
         const Handle<StandardMaterial> material = materials.add(
             {.unlit = true, .fog_enabled = false, .cull_mode = CullMode::None, .depth_bias = last_opaque_layer});
         commands.spawn(MeshInstance{dome.mesh}, MeshMaterial{material}, dome, NotShadowCaster{}, pose,
-                       dome_pieces(pose.matrix()), Name{"sky dome"});
+                       LocalPieces{dome_quads()}, Name{"sky dome"});
     }
 };
 
 Transform dome_pose(const GlobalTransform& place, const Camera* camera) {
     const float scale = camera ? std::max(camera->projection.far_plane * dome_distance / dome_radius, 1.0f) : 1.0f;
     return Transform::from_translation(place.translation()).with_scale(scale);
-}
-
-/// The pieces are boxes in world space, so they go where the dome went.
-void place_dome_pieces(Query<const GlobalTransform, MeshPieces, With<SkyDome>, Changed<GlobalTransform>> domes) {
-    for (auto [place, pieces] : domes)
-        pieces = dome_pieces(place.matrix());
 }
 
 void advance_time_of_day(Mut<TimeOfDay> time, const GameClock& clock) {
@@ -128,7 +122,6 @@ void SkyPlugin::build(App& app) {
     app.add(Update, chain(despawn_orphaned<SkyDome>, update_sky)
                         .in_set(RenderStep::ApplyLighting)
                         .run_if(resource_exists<Install>()));
-    app.add(PostUpdate, group(place_dome_pieces).in_set(RenderStep::AfterPropagation));
 }
 
 } // namespace veldra::render

@@ -2,12 +2,14 @@
 
 #include "veldra-base/numbers.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
 #include "veldra-render/materials/m2_material.hpp"
 #include "veldra-render/models/animator.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/model_request.hpp"
+#include "veldra-render/models/prepared_model.hpp"
 #include "veldra-render/scenery/zone_lighting.hpp"
 #include "veldra-render/steps.hpp"
 
@@ -25,6 +27,8 @@ constexpr float distance_per_kind = 0.03f;
 /// Sorts the sky behind everything else that is transparent, and its kinds from the outside in.
 constexpr float sky_depth_bias = -1'000'000.0f;
 constexpr float depth_bias_per_kind = 1000.0f;
+/// Two triangles.
+constexpr std::uint32_t sky_piece_indices = 6;
 
 float depth_of(SkyboxKind kind) {
     return static_cast<float>(std::to_underlying(kind));
@@ -93,14 +97,25 @@ void wind_skyboxes(Query<const SkyboxModel, const ModelSpawned> skyboxes, Query<
     }
 }
 
+/// A sky model surrounds its camera, so that drawn whole all of it would take a software device's clipping path every
+/// frame, most of it from behind the camera: a still one is culled two triangles at a time, those wholly inside the
+/// view drawn apart.
+std::optional<LocalPieces> sky_pieces(const M2Model* model, const M2Batch& batch) {
+    const auto geometry = model ? model->prepared->static_geometry_for(batch.batch_index) : nullptr;
+    if (!geometry) return std::nullopt;
+    return LocalPieces{std::make_shared<const MeshPieces>(MeshPieces::runs_of(*geometry, sky_piece_indices, false))};
+}
+
 void set_up_skyboxes(Query<SkyboxModel, const ModelSpawned> skyboxes, Query<const Children> children,
-                     Query<const M2Batch> batches, Assets<M2Material>& materials, Commands commands) {
+                     Query<const M2Batch> batches, Query<const M2Model> models, Assets<M2Material>& materials,
+                     Commands commands) {
     for (auto [skybox, spawned] : skyboxes) {
         if (std::exchange(skybox.ready, true)) continue;
+        const M2Model* model = models.get(spawned.root);
         for (const Entity entity : descendants(children, spawned.root)) {
             const M2Batch* batch = batches.get(entity);
             if (!batch) continue;
-            commands.entity(entity).insert(NotShadowCaster{}, NoFrustumCulling{});
+            commands.entity(entity).insert(NotShadowCaster{}, NoFrustumCulling{}, sky_pieces(model, *batch));
             if (M2Material* material = materials.edit(batch->material)) {
                 material->base.unlit = true;
                 material->base.fog_enabled = false;

@@ -10,6 +10,7 @@
 #include "veldra-render/models/animator.hpp"
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
+#include "veldra-render/models/prepared_model.hpp"
 #include "veldra-render/plugin.hpp"
 #include "veldra-render/scenery/atmosphere.hpp"
 #include "veldra-render/scenery/eye_adaptation.hpp"
@@ -90,15 +91,9 @@ TEST_F(Sky, EveryLitCameraGetsItsDomeAndFogAndStillLightCostsNothing) {
     EXPECT_EQ(all<SkyboxModel>(world).size(), 1u) << "the first camera's stars";
 }
 
-TEST_F(Sky, DomeQuadsAreCulledFromBoxesThatFollowTheCamera) {
-    start();
-    world.edit<OrbitCamera>(camera)->focus += Vec3(40, 3, -70);
-    app.update(2);
-    const Entity dome = all<SkyDome>(world).at(0);
-    const Mesh& mesh = *world.resource<Assets<Mesh>>().get(world.get<SkyDome>(dome)->mesh);
-    const Mat4& place = world.get<GlobalTransform>(dome)->matrix();
-    const MeshPieces& pieces = *world.get<MeshPieces>(dome);
-    EXPECT_FALSE(pieces.culls_beyond_far_plane);
+/// The pieces cover the mesh's indices in order, and each box holds its triangles where `place` puts them.
+void expect_pieces_hold(const MeshPieces& pieces, const Mesh& mesh, const Mat4& place) {
+    EXPECT_FALSE(pieces.culls_beyond_far_plane) << "the mesh was drawn whole";
     std::uint32_t covered = 0;
     for (const MeshPieces::Piece& piece : pieces.pieces) {
         ASSERT_EQ(piece.first_index, covered);
@@ -108,6 +103,17 @@ TEST_F(Sky, DomeQuadsAreCulledFromBoxesThatFollowTheCamera) {
             ASSERT_TRUE(box.contains(transform_point(place, mesh.positions[index]))) << piece.first_index;
     }
     EXPECT_EQ(covered, mesh.indices.size());
+}
+
+TEST_F(Sky, DomeQuadsAreCulledFromBoxesThatFollowTheCamera) {
+    start();
+    world.edit<OrbitCamera>(camera)->focus += Vec3(40, 3, -70);
+    app.update(2);
+    const Entity dome = all<SkyDome>(world).at(0);
+    const MeshPieces& pieces = *world.get<MeshPieces>(dome);
+    expect_pieces_hold(pieces, *world.resource<Assets<Mesh>>().get(world.get<SkyDome>(dome)->mesh),
+                       world.get<GlobalTransform>(dome)->matrix());
+    EXPECT_EQ(pieces.pieces.size(), 6u * 32);
 
     const Frustum& view = *world.get<Frustum>(camera);
     const auto seen = std::ranges::count_if(pieces.pieces, [&](const MeshPieces::Piece& piece) {
@@ -139,6 +145,38 @@ TEST_F(Sky, ZoneModelIsSpawnedOnceScaledWoundAndDrawnBehindAll) {
         app.update();
         EXPECT_EQ(all<SkyboxModel>(world).size(), count) << hours;
     }
+}
+
+TEST_F(Sky, StillSkyModelsAreCulledTwoTrianglesAtATimeWhereverTheCameraGoes) {
+    const std::uint32_t ring = valley.model("sky/ring.m2", {.parts = {{test_box(), {}}}});
+    const std::uint32_t clouds = valley.model("sky/clouds.m2", rising_box());
+    app.insert_resource(SkyExtras{{ring, clouds}});
+    start();
+    world.edit<OrbitCamera>(camera)->focus += Vec3(-30, 2, 55);
+    app.update(2);
+
+    std::size_t still = 0;
+    std::size_t moving = 0;
+    for (const Entity drawn : all<M2Batch>(world)) {
+        const M2Batch& batch = *world.get<M2Batch>(drawn);
+        const M2Model* model = nullptr;
+        for (Entity at = drawn; !model && world.get<ChildOf>(at); at = world.get<ChildOf>(at)->parent)
+            model = world.get<M2Model>(world.get<ChildOf>(at)->parent);
+        ASSERT_TRUE(model);
+        const auto baked = model->prepared->static_geometry_for(batch.batch_index);
+        const MeshPieces* pieces = world.get<MeshPieces>(drawn);
+        if (!baked) {
+            EXPECT_FALSE(pieces) << "the triangles of a skinned model move, and it is drawn whole";
+            ++moving;
+            continue;
+        }
+        ASSERT_TRUE(pieces);
+        expect_pieces_hold(*pieces, *baked, world.get<GlobalTransform>(drawn)->matrix());
+        EXPECT_EQ(pieces->pieces.size(), baked->indices.size() / 6);
+        ++still;
+    }
+    EXPECT_EQ(still, 1u);
+    EXPECT_EQ(moving, 1u);
 }
 
 TEST_F(Sky, SunGlowFadesBehindARoofAndTheMoonIsDownAtNoon) {
