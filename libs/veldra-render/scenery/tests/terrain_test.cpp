@@ -322,15 +322,19 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
     // Each chunk's liquid is a piece of the surface in the box of its own corners, culled as far as the surface was.
     EXPECT_FALSE(liquid.pieces.culls_beyond_far_plane);
     ASSERT_EQ(liquid.pieces.pieces.size(), 2u);
+    const auto corners_of = [&](std::uint32_t first, std::uint32_t past) {
+        Aabb corners;
+        for (std::uint32_t at = first; at < past; ++at)
+            corners.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
+        return corners;
+    };
     std::uint32_t end = 0;
     for (const std::uint32_t cells : {63u, 64u}) {
         const MeshPieces::Piece& piece = liquid.pieces.pieces[cells - 63];
         EXPECT_EQ(piece.first_index, end);
         EXPECT_EQ(piece.index_count, cells * 6);
         end += piece.index_count;
-        Aabb corners;
-        for (std::uint32_t at = piece.first_index; at < end; ++at)
-            corners.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
+        const Aabb corners = corners_of(piece.first_index, end);
         EXPECT_EQ(piece.center, corners.center());
         EXPECT_EQ(piece.half_extents, corners.half_extents());
         // Once the chunk is in view, each part of two rows of cells is culled on its own.
@@ -339,9 +343,7 @@ TEST(TileGeometry, SkipsWhatCannotBeSeenAndPacksFourLayers) {
         for (const MeshPieces::Part& part : std::span(liquid.pieces.parts).subspan(piece.first_part, 4)) {
             EXPECT_EQ(part.first_index, part_end);
             part_end += part.index_count;
-            Aabb cells_box;
-            for (std::uint32_t at = part.first_index; at < part_end; ++at)
-                cells_box.extend(liquid.mesh.positions[liquid.mesh.indices[at]]);
+            const Aabb cells_box = corners_of(part.first_index, part_end);
             EXPECT_EQ(part.center, cells_box.center());
             EXPECT_EQ(part.half_extents, cells_box.half_extents());
         }
