@@ -39,7 +39,7 @@ void update_frusta(Query<const Camera, const GlobalTransform, Frustum, Changed<C
 void place_local_pieces(
     Query<const GlobalTransform, const LocalPieces, MeshPieces, Changed<GlobalTransform, LocalPieces>> meshes) {
     for (auto [place, local, pieces] : meshes) {
-        if (local.pieces) pieces = placed_pieces(*local.pieces, place.matrix());
+        if (local.pieces) place_pieces(*local.pieces, place.matrix(), pieces);
     }
 }
 

@@ -32,13 +32,13 @@ MeshPieces MeshPieces::runs_of(const Mesh& mesh, std::uint32_t indices, bool cul
     return runs;
 }
 
-MeshPieces placed_pieces(const MeshPieces& local, const Mat4& world_from_local) {
-    MeshPieces placed = local;
+void place_pieces(const MeshPieces& local, const Mat4& world_from_local, MeshPieces& placed) {
+    // Assigned, not made anew: the lists keep their room from frame to frame.
+    placed = local;
     for (MeshPieces::Piece& piece : placed.pieces)
         place(piece, world_from_local);
     for (MeshPieces::Part& part : placed.parts)
         place(part, world_from_local);
-    return placed;
 }
 
 } // namespace veldra

@@ -59,7 +59,7 @@ struct LocalPieces {
     std::shared_ptr<const MeshPieces> pieces;
 };
 
-/// Places the pieces of `local` by `world_from_local`.
-MeshPieces placed_pieces(const MeshPieces& local, const Mat4& world_from_local);
+/// Makes `placed` the pieces of `local` placed by `world_from_local`.
+void place_pieces(const MeshPieces& local, const Mat4& world_from_local, MeshPieces& placed);
 
 } // namespace veldra
