@@ -86,7 +86,8 @@ void prepare_shot_target(Assets<Image>& images, Query<Camera, WithAny<render::Or
 void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarget* target, const RunMode* run_mode,
                Query<Entity, With<Screenshot>> requests, Commands commands, Local<ShotProgress> progress) {
     const auto path = env_text("HALVORIA_SHOT");
-    if (!path || enum_name(phase.get()) != wanted_phase()) return;
+    // Once asked for, the picture ends the run even where the phase it was taken in has ended meanwhile.
+    if (!path || (!progress->request && enum_name(phase.get()) != wanted_phase())) return;
 
     const auto now = static_cast<float>(clock.elapsed());
     if (!progress->first_seen) progress->first_seen = now;

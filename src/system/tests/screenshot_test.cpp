@@ -66,6 +66,16 @@ TEST_F(ShotRun, WaitsForTheWantedPhaseAndEndsOnceThePictureIsWritten) {
     EXPECT_TRUE(path_exists(folder / "shot.png"));
 }
 
+TEST_F(ShotRun, EndsTheRunEvenWhereThePhaseOfThePictureEndsBeforeIt) {
+    app.update(32);
+    ASSERT_EQ(requests().size(), 1u);
+    world.edit_resource<NextState<Phase>>().set(Phase::Title);
+    world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
+    world.despawn(requests()[0]);
+    EXPECT_TRUE(frame_of_exit(3));
+    EXPECT_EQ(app.exit_status(), 0);
+}
+
 TEST_F(ShotRun, ADelayThatIsNoNumberIsFiveSeconds) {
     // "nan" reads as a float; a word does not.
     const ScopedEnv no_number("HALVORIA_SHOT_AT", "nan");
