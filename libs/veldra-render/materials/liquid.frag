@@ -2,19 +2,14 @@
 #define MATERIAL_TEXTURE_COUNT 1
 #include "veldra-engine/render/shaders/fragment_stage.glsl"
 
-MATERIAL_UNIFORMS Params {
-    vec3 close;
-    vec3 far;
-    vec3 sky_top;
-    vec3 sky_middle;
-    vec3 sky_horizon;
-    vec4 sun;
-    float shallow_opacity;
-    float deep_opacity;
-    float sparkle_strength;
-} params;
+#include "veldra-render/materials/liquid.glsl"
 
-MATERIAL_CONSTANT(0, molten);
+LIQUID_DRAW_VALUES(in);
+
+#define shallow_opacity (draw_close.a)
+#define deep_opacity (draw_far.a)
+#define sparkle_strength (draw_sky_top.a)
+#define view_time (draw_sky_middle.a)
 
 /// cos(2 pi turns) to within 1e-4, at a third of a software device's price for `cos`.
 float cos_of_turns(float turns) {
@@ -29,7 +24,7 @@ vec2 wave(vec2 direction, float wavelength, float amplitude) {
     const float calmness = 0.35; // of the speed that such a wave has in deep water
     float k = 2.0 * pi / wavelength;
     float frequency = sqrt(gravity * k) * calmness / (2.0 * pi);
-    float turns = dot(direction / wavelength, world_position.xz) - frequency * view.time;
+    float turns = dot(direction / wavelength, world_position.xz) - frequency * view_time;
     return direction * (amplitude * k) * cos_of_turns(turns);
 }
 
@@ -44,10 +39,11 @@ vec3 mirrored(vec3 ray, float eye_distance) {
     const float edge_width = 0.08; // of the picture, over which the mirror fades back to the sky
     const float scene_share = 0.85;
 
-    vec3 sky = mix(params.sky_horizon, params.sky_middle, smoothstep(0.0, 0.5, ray.y));
-    sky = mix(sky, params.sky_top, smoothstep(0.4, 1.0, ray.y));
+    vec3 sky = mix(draw_sky_horizon, draw_sky_middle.rgb, smoothstep(0.0, 0.5, ray.y));
+    sky = mix(sky, draw_sky_top.rgb, smoothstep(0.4, 1.0, ray.y));
 
-    vec4 probe = view.clip_from_world * vec4(world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0), 1.0);
+    vec4 probe = mat4(draw_clip_from_world_0, draw_clip_from_world_1, draw_clip_from_world_2, draw_clip_from_world_3) *
+                 vec4(world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0), 1.0);
     // One test that also depends on the fragment: a branch on the view's uniforms alone would have a software
     // device build the shader anew for every draw. Where the pipeline knows of a copy, its taps (a power of two)
     // would only scale the test, and are left out.
@@ -69,8 +65,8 @@ float to_the_220th(float x) {
 vec3 sun_glint(vec3 ray) {
     const float brightness = 3.0;
     if (directional_light_count == 0u) return vec3(0.0);
-    vec3 to_sun = view.directional_lights[0].to_light;
-    return params.sun.rgb * (to_the_220th(max(dot(ray, to_sun), 0.0)) * smoothstep(-0.05, 0.1, to_sun.y) * brightness);
+    return draw_sun *
+           (to_the_220th(max(dot(ray, draw_to_sun), 0.0)) * smoothstep(-0.05, 0.1, draw_to_sun.y) * brightness);
 }
 
 vec4 water() {
@@ -88,10 +84,10 @@ vec4 water() {
     float fresnel = 0.02 + 0.98 * (grazing * grazing * (grazing * grazing) * grazing);
     vec3 ray = reflect(-to_eye, normal);
 
-    vec3 color = mix(mix(params.close, params.far, vertex_color.r), mirrored(ray, eye_distance), fresnel);
+    vec3 color = mix(mix(draw_close.rgb, draw_far.rgb, vertex_color.r), mirrored(ray, eye_distance), fresnel);
     color += sun_glint(ray);
-    color += material_texture(0, uv0 + slope * 0.05).rgb * (params.sparkle_strength * (0.4 + 0.6 * waviness));
-    return vec4(color, mix(mix(params.shallow_opacity, params.deep_opacity, vertex_color.a), 1.0, fresnel));
+    color += material_texture(0, uv0 + slope * 0.05).rgb * (sparkle_strength * (0.4 + 0.6 * waviness));
+    return vec4(color, mix(mix(shallow_opacity, deep_opacity, vertex_color.a), 1.0, fresnel));
 }
 
 void main() {

@@ -17,6 +17,7 @@ MaterialDescription LiquidMaterial::describe() const {
                      .double_sided = !params.molten,
                      .cull_mode = CullMode::None,
                      .alpha_mode = params.molten ? AlphaMode::Opaque : AlphaMode::Blend},
+            .vertex_shader = Shader(embedded::render_files(), "liquid.vert"),
             .fragment_shader = Shader(embedded::render_files(), "liquid.frag"),
             .uniforms = uniform_bytes(uniforms),
             .textures = {sparkle},

@@ -1,0 +1,37 @@
+// What both stages of the liquid material read. Mirrors `LiquidMaterial::describe`.
+#ifndef VELDRA_LIQUID_GLSL
+#define VELDRA_LIQUID_GLSL
+
+MATERIAL_UNIFORMS Params {
+    vec3 close;
+    vec3 far;
+    vec3 sky_top;
+    vec3 sky_middle;
+    vec3 sky_horizon;
+    vec4 sun;
+    float shallow_opacity;
+    float deep_opacity;
+    float sparkle_strength;
+} params;
+
+MATERIAL_CONSTANT(0, molten);
+
+// The values that are the same for every pixel of a draw travel to the fragment stage as flat inputs, bit for bit: a
+// software device reads a flat input once for a block of pixels, but a uniform again for every pixel. The alpha of
+// the first three holds the shallow opacity, the deep opacity and the sparkle's strength, that of the fourth the
+// view's time. The view's matrix comes as its four columns, which the linking of the stages can follow one by one.
+// The sun's direction is that of the first directional light, where there is one.
+#define LIQUID_DRAW_VALUES(direction)                                                                                  \
+    layout(location = 5) flat direction vec4 draw_close;                                                               \
+    layout(location = 6) flat direction vec4 draw_far;                                                                 \
+    layout(location = 7) flat direction vec4 draw_sky_top;                                                             \
+    layout(location = 8) flat direction vec4 draw_sky_middle;                                                          \
+    layout(location = 9) flat direction vec3 draw_sky_horizon;                                                         \
+    layout(location = 10) flat direction vec3 draw_sun;                                                                \
+    layout(location = 11) flat direction vec4 draw_clip_from_world_0;                                                  \
+    layout(location = 12) flat direction vec4 draw_clip_from_world_1;                                                  \
+    layout(location = 13) flat direction vec4 draw_clip_from_world_2;                                                  \
+    layout(location = 14) flat direction vec4 draw_clip_from_world_3;                                                  \
+    layout(location = 15) flat direction vec3 draw_to_sun
+
+#endif

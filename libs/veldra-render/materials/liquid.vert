@@ -1,0 +1,21 @@
+#version 460
+#include "veldra-engine/render/shaders/vertex_stage.glsl"
+
+#include "veldra-render/materials/liquid.glsl"
+
+LIQUID_DRAW_VALUES(out);
+
+void main() {
+    emit_vertex(mesh_vertex(), world_from_local());
+    draw_close = vec4(params.close, params.shallow_opacity);
+    draw_far = vec4(params.far, params.deep_opacity);
+    draw_sky_top = vec4(params.sky_top, params.sparkle_strength);
+    draw_sky_middle = vec4(params.sky_middle, view.time);
+    draw_sky_horizon = params.sky_horizon;
+    draw_sun = params.sun.rgb;
+    draw_clip_from_world_0 = view.clip_from_world[0];
+    draw_clip_from_world_1 = view.clip_from_world[1];
+    draw_clip_from_world_2 = view.clip_from_world[2];
+    draw_clip_from_world_3 = view.clip_from_world[3];
+    if (directional_light_count > 0u) draw_to_sun = view.directional_lights[0].to_light;
+}
