@@ -20,7 +20,8 @@ MATERIAL_CONSTANT(0, molten);
 // software device reads a flat input once for a block of pixels, but a uniform again for every pixel. The alpha of
 // the first three holds the shallow opacity, the deep opacity and the sparkle's strength, that of the fourth the
 // view's time. The view's matrix comes as its four columns, which the linking of the stages can follow one by one.
-// The sun's direction is that of the first directional light, where there is one.
+// The sun's direction is that of the first directional light, where there is one. With the vertex stage's own, they
+// fill the sixteen output locations that every device offers: there is no room for another.
 #define LIQUID_DRAW_VALUES(direction)                                                                                  \
     layout(location = 5) flat direction vec4 draw_close;                                                               \
     layout(location = 6) flat direction vec4 draw_far;                                                                 \
