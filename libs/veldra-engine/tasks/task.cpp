@@ -20,16 +20,12 @@ namespace {
 /// Fewer, and a few slow downloads or an open dialog hold up the next request.
 constexpr std::size_t blocking_threads = 16;
 
-} // namespace
-
 std::size_t loading_threads() {
     // One core is the main thread's. Counted from the process's affinity: with one for each core of the machine, a
     // process held to a few cores had more threads ready to run than cores, and the main thread took turns with them.
     static const std::size_t count = std::max(os::usable_processors(), 3u) - 1;
     return count;
 }
-
-namespace {
 
 /// Threads that run what is posted to them for the rest of the process, for work that waits for long.
 class BlockingPool {
@@ -67,19 +63,6 @@ public:
         os::wake_one(posted_);
     }
 
-    /// Runs the oldest work not yet begun, unless there is none or a loading thread is taking some at this moment: for
-    /// a thread that would otherwise wait for that work, and must not wait for the lock of a loading thread that has
-    /// been pre-empted.
-    bool run_one() {
-        std::unique_lock lock(taking_, std::try_to_lock);
-        if (!lock) return false;
-        std::unique_ptr<Posted> taken = take_locked();
-        lock.unlock();
-        if (!taken) return false;
-        taken->work();
-        return true;
-    }
-
 private:
     struct Posted {
         std::function<void()> work;
@@ -89,11 +72,6 @@ private:
     /// The oldest work not yet begun; freeing it is left to the taker, outside the lock.
     std::unique_ptr<Posted> take() {
         const std::scoped_lock lock(taking_);
-        return take_locked();
-    }
-
-    /// `take`, with `taking_` held.
-    std::unique_ptr<Posted> take_locked() {
         if (!in_order_) {
             // The list holds the newest first; turned round, it follows all that was taken out before it.
             Posted* posted = posted_list_.exchange(nullptr, std::memory_order_acquire);
@@ -123,8 +101,7 @@ private:
 
     /// Work posted since the loading threads last emptied it, newest first.
     std::atomic<Posted*> posted_list_ = nullptr;
-    /// Held while work is taken: by the loading threads, and by a thread that would rather do work than wait for it,
-    /// which never waits for the lock.
+    /// Held by the loading threads alone, while they take.
     std::mutex taking_;
     /// What they have emptied out of the list and not begun, oldest first.
     Posted* in_order_ = nullptr;
@@ -133,13 +110,11 @@ private:
 };
 
 /// The pools are never destroyed, so that the end of the process does not wait for a download.
-LoadingPool& loading_pool() {
-    static auto* const loading = new LoadingPool(loading_threads());
-    return *loading;
-}
-
 void post(PoolKind kind, std::function<void()> work) {
-    if (kind == PoolKind::Loading) return loading_pool().post(std::move(work));
+    if (kind == PoolKind::Loading) {
+        static auto* const loading = new LoadingPool(loading_threads());
+        return loading->post(std::move(work));
+    }
     static auto* const blocking = new BlockingPool(blocking_threads);
     blocking->post(std::move(work));
 }
@@ -205,12 +180,7 @@ LockstepFrame::LockstepFrame() {
 }
 
 LockstepFrame::~LockstepFrame() {
-    // Work that no loading thread has begun is done here rather than waited for: on a busy machine the loading
-    // threads, which give way to everything else, may not get a core for many milliseconds. Whichever thread does
-    // it, its result shows in the next frame.
-    for (int unfinished = unfinished_in_frame; unfinished != 0; unfinished = unfinished_in_frame) {
-        if (!loading_pool().run_one()) os::wait_while_equal(unfinished_in_frame, unfinished);
-    }
+    wait_until_equal(unfinished_in_frame, 0);
     lockstep_frame = 0;
 }
 

@@ -81,8 +81,8 @@ private:
     std::optional<Work> work_;
 };
 
-/// While one lives, results of new loading tasks are held back; its end waits for them all, and does itself those
-/// that no loading thread has begun. That makes the frame in which a result shows independent of the machine.
+/// While one lives, results of new loading tasks are held back; its end waits for them all.
+/// That makes the frame in which a result shows independent of the machine.
 class LockstepFrame {
 public:
     LockstepFrame();
@@ -90,9 +90,6 @@ public:
     LockstepFrame& operator=(const LockstepFrame&) = delete;
     ~LockstepFrame();
 };
-
-/// How many loading threads there are: one fewer than the processors that the process may run on, and two at least.
-std::size_t loading_threads();
 
 void run_in_parallel(std::size_t count, void (*visit)(void* context, std::size_t index), void* context);
 

@@ -119,35 +119,5 @@ TEST(Task, WithAFixedStepShowsExactlyOneFrameLaterHoweverLongItTakes) {
     EXPECT_EQ(results, (std::vector{0, 0, 1, 2, 0, 0}));
 }
 
-TEST(Task, AFixedStepFrameEndsWithoutALoadingThreadToSpare) {
-    // Every loading thread is held until the frame has ended, or for long if the frame waits for them.
-    const auto gate = std::make_shared<std::latch>(1);
-    std::atomic<std::size_t> held = 0;
-    std::vector<Task<>> holders;
-    holders.reserve(tasks::loading_threads());
-    for (std::size_t thread = 0; thread < tasks::loading_threads(); ++thread) {
-        holders.push_back(spawn_task([gate, &held] {
-            ++held;
-            for (int tries = 0; !gate->try_wait() && tries < 1'000; ++tries)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }));
-    }
-    while (held < tasks::loading_threads())
-        std::this_thread::yield();
-
-    App app;
-    Task<std::thread::id> task;
-    std::optional<std::thread::id> ran_on;
-    app.add(Startup, [&] { task = spawn_task([] { return std::this_thread::get_id(); }); });
-    app.add(Update, [&] {
-        if (!ran_on) ran_on = task.poll();
-    });
-    app.update(2);
-    gate->count_down();
-    EXPECT_EQ(ran_on, std::this_thread::get_id());
-    for (auto& holder : holders)
-        holder.wait();
-}
-
 } // namespace
 } // namespace veldra
