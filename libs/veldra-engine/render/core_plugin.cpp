@@ -36,8 +36,11 @@ void update_frusta(Query<const Camera, const GlobalTransform, Frustum, Changed<C
         frustum = camera.frustum(place);
 }
 
+/// Pieces are read only by the device's culling, so a run that shows nothing leaves them where they were spawned.
 void place_local_pieces(
-    Query<const GlobalTransform, const LocalPieces, MeshPieces, Changed<GlobalTransform, LocalPieces>> meshes) {
+    Query<const GlobalTransform, const LocalPieces, MeshPieces, Changed<GlobalTransform, LocalPieces>> meshes,
+    const NothingShown* unseen) {
+    if (unseen) return;
     for (auto [place, local, pieces] : meshes) {
         if (local.pieces) place_pieces(*local.pieces, place.matrix(), pieces);
     }
