@@ -15,9 +15,13 @@ namespace {
 
 constexpr Logger logger{"veldra_render::audio"};
 
-/// Component beside a `PlaySound` that is being loaded.
+/// Component beside a `PlaySound` that is being loaded, or that names a file played before, which needs no loading.
 struct SoundTask {
     Task<std::expected<LoadedSound, std::string>> task;
+    /// The cached file, played in the next frame, when a fixed-step run takes a loading task's result: such a run
+    /// repeats as it did when every sound was loaded again.
+    std::optional<std::uint32_t> cached_file;
+    bool is_due = false;
 };
 
 /// Component of a requester that lives only as long as this sound.
@@ -42,37 +46,66 @@ float next_fraction(std::uint32_t& state) {
     return static_cast<float>(state >> 8) * 0x1p-24f;
 }
 
+/// A request for a file is read and its header decoded on a loading thread only the first time: every clip stays in
+/// the cache, and a fixed-step frame would wait for the thread at its end.
 void start_sound_tasks(Commands commands, Query<Entity, const PlaySound, Without<SoundTask>> requests,
-                       const Install* install, Local<std::uint32_t> random_state) {
+                       const Install* install, const SoundCache& cache, Local<std::uint32_t> random_state) {
     if (!install) return;
     for (auto [entity, request] : requests) {
-        auto task = spawn_task([tables = install->data, wanted = request, random = next_fraction(*random_state)] {
-            return load_sound(*tables, wanted, random);
-        });
-        commands.entity(entity).insert(SoundTask{std::move(task)});
+        // Drawn for every request, so that a kit's pick does not depend on which files came before it.
+        const float random = next_fraction(*random_state);
+        if (request.file && cache.clips.contains(*request.file)) {
+            commands.entity(entity).insert(SoundTask{.task = {}, .cached_file = request.file});
+            continue;
+        }
+        auto task = spawn_task(
+            [tables = install->data, wanted = request, random] { return load_sound(*tables, wanted, random); });
+        commands.entity(entity).insert(SoundTask{.task = std::move(task)});
     }
+}
+
+/// A sound to play: its clip, and how its file or kit asks for it to be played.
+struct Answer {
+    Handle<AudioClip> clip;
+    float volume = 1.0f;
+    bool looping = false;
+};
+
+/// Nothing while the request waits; else its sound, or why it has none. A clip loaded for the first time is kept.
+std::optional<std::expected<Answer, std::string>> answer(SoundTask& loading, SoundCache& cache,
+                                                         Mut<Assets<AudioClip>>& clips) {
+    if (loading.cached_file) {
+        if (!std::exchange(loading.is_due, true)) return std::nullopt;
+        // As `load_sound` answers a request for a file.
+        return Answer{.clip = cache.clips.at(*loading.cached_file)};
+    }
+    auto result = loading.task.poll();
+    if (!result) return std::nullopt;
+    if (!*result) return std::unexpected(std::move(result->error()));
+    LoadedSound& sound = **result;
+    const auto [cached, is_new] = cache.clips.try_emplace(sound.file);
+    if (is_new) cached->second = clips.edit().add(std::move(sound.clip));
+    return Answer{.clip = cached->second, .volume = sound.volume, .looping = sound.looping};
 }
 
 void play_loaded_sounds(Commands commands, Query<Entity, const PlaySound, SoundTask> requests,
                         const AudioSettings& settings, SoundCache& cache, Mut<Assets<AudioClip>> clips) {
     for (auto [entity, request, loading] : requests) {
-        auto result = loading.task.poll();
-        if (!result) continue;
+        const auto sound = answer(loading, cache, clips);
+        if (!sound) continue;
         auto requester = commands.entity(entity);
         Entity playing;
-        if (*result) {
-            LoadedSound& sound = **result;
-            const auto [cached, is_new] = cache.clips.try_emplace(sound.file);
-            if (is_new) cached->second = clips.edit().add(std::move(sound.clip));
-            const SoundInstance instance{sound.volume, request.category};
+        if (*sound) {
+            const SoundInstance instance{(*sound)->volume, request.category};
             playing = requester.spawn_child(
-                instance, AudioPlayer{.clip = cached->second,
-                                      .playback = sound.looping || request.looping ? Playback::Loop : Playback::Despawn,
-                                      .volume = volume_of(instance, settings),
-                                      .spatial = request.spatial,
-                                      .start = max_num(request.start, 0.0f)});
+                instance,
+                AudioPlayer{.clip = (*sound)->clip,
+                            .playback = (*sound)->looping || request.looping ? Playback::Loop : Playback::Despawn,
+                            .volume = volume_of(instance, settings),
+                            .spatial = request.spatial,
+                            .start = max_num(request.start, 0.0f)});
         } else {
-            logger.warn("{}", result->error());
+            logger.warn("{}", sound->error());
         }
         if (request.despawn_when_done) requester.insert(EndsWithSound{playing});
         requester.remove<SoundTask>().remove<PlaySound>();

@@ -77,6 +77,27 @@ TEST_F(Sounds, AOneShotLeavesNoEntityWhetherItPlaysOrFails) {
     EXPECT_FALSE(world.get<Transform>(played));
 }
 
+TEST_F(Sounds, AFileHeardBeforePlaysItsCachedClipAfterAsManyFramesWithoutBeingReadAgain) {
+    standin::add_sound_file(data.content(), "step.wav", beep, 1);
+    start();
+    // The frames from a request to the entity of its sound, and the clip that this plays.
+    const auto play = [&] {
+        const Entity requester = world.spawn(PlaySound{.file = 1, .despawn_when_done = true});
+        for (int frames = 1; frames <= 10; ++frames) {
+            app.update();
+            for (auto [child_of, player] : world.query<const ChildOf, const AudioPlayer>()) {
+                if (child_of.parent == requester) return std::pair(frames, player.clip.id());
+            }
+        }
+        return std::pair(0, AssetId{});
+    };
+    const auto first = play();
+    ASSERT_GT(first.first, 0);
+    world.resource<Install>().storage().start_recording();
+    EXPECT_EQ(play(), first);
+    EXPECT_EQ(world.resource<Install>().storage().recorded_file_ids(), std::vector<std::uint32_t>{});
+}
+
 TEST_F(Sounds, AZoneHasAmbienceAndMusicAtThePlayersVolumesUntilTheListenerGoes) {
     standin::add_music(data.content());
     start();
