@@ -144,10 +144,12 @@ void update_static_batches(StaticBatches& batches, const GameClock& clock, Asset
     }
 }
 
+/// As things are hidden by their distance from the camera only to spare drawing them, a run that shows nothing hides no
+/// group.
 void show_static_groups(Query<const GlobalTransform, With<Camera, OrbitCamera>> cameras,
-                        Query<const StaticGroup, Mut<Visibility>> groups) {
+                        Query<const StaticGroup, Mut<Visibility>> groups, const NothingShown* unseen) {
     const GlobalTransform* camera = cameras.first();
-    if (!camera) return;
+    if (!camera || unseen) return;
     const Vec3 eye = camera->translation();
     for (auto [group, visibility] : groups) {
         const Vec3 nearest = glm::clamp(eye, group.box.min, group.box.max);
