@@ -41,13 +41,18 @@ float heading_of(Quat rotation) {
     return std::atan2(2 * (q.x * q.z + q.w * q.y), q.w * q.w - q.x * q.x - q.y * q.y + q.z * q.z);
 }
 
+bool is_settled(ShotStage stage) {
+    return stage == ShotStage::Saved || stage == ShotStage::Failed;
+}
+
 /// Ends the run once the picture is written or has failed, or once it is clear that it never comes.
 void finish_shot(const ShotProgress& progress, float now, Commands& commands) {
-    if (!progress.saved->has_value()) {
+    const ShotStage stage = *progress.stage;
+    if (!is_settled(stage)) {
         if (now - progress.requested_at <= shot_write_timeout) return;
         logger.error("the screenshot did not arrive within {} s", shot_write_timeout);
     }
-    commands.send(AppExit{progress.saved->value_or(false) ? 0 : 1});
+    commands.send(AppExit{stage == ShotStage::Saved ? 0 : 1});
 }
 
 } // namespace
@@ -96,19 +101,26 @@ void take_shot(const RealClock& clock, const State<Phase>& phase, const ShotTarg
 
     if (!progress->request) {
         if (lasted <= delay) return;
-        const std::shared_ptr<std::optional<bool>> saved = progress->saved;
+        const std::shared_ptr<std::atomic<ShotStage>> stage = progress->stage;
         auto request = commands.spawn(shot_request(target));
-        request.observe(save_to_file(path_from_text(*path), [saved](bool written) { *saved = written; }));
+        request.observe([stage](On<ScreenshotCaptured>) {
+            // The writer may have been quicker.
+            ShotStage asked = ShotStage::Asked;
+            stage->compare_exchange_strong(asked, ShotStage::Arrived);
+        });
+        // Off the main thread, so that the race on screen does not stand still while the picture is encoded.
+        request.observe(save_to_file_unwaited(
+            path_from_text(*path), [stage](bool written) { *stage = written ? ShotStage::Saved : ShotStage::Failed; }));
         progress->request = request.id();
         progress->requested_at = now;
         return;
     }
     // A request that went without a picture, because nothing is drawn, is a failed shot.
-    if (!progress->saved->has_value() && !requests.contains(*progress->request)) {
+    if (*progress->stage == ShotStage::Asked && !requests.contains(*progress->request)) {
         logger.error("the screenshot got no picture: {}", run_mode && run_mode->draw == DrawMode::Off
                                                               ? "nothing is drawn under VELDRA_DRAW=off"
                                                               : "nothing was drawn for it");
-        *progress->saved = false;
+        *progress->stage = ShotStage::Failed;
     }
     if (lasted > delay + shot_exit_margin) finish_shot(*progress, now, commands);
 }

@@ -12,6 +12,8 @@
 #include "veldra-engine/render/screenshot.hpp"
 #include "veldra-engine/ui/node.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +43,9 @@ std::vector<float> parse_floats(std::string_view text);
 void prepare_shot_target(Assets<Image>& images, Query<Camera, WithAny<render::OrbitCamera, DefaultUiCamera>> cameras,
                          Commands commands);
 
+/// How far the picture of a screenshot run has got.
+enum class ShotStage : std::uint8_t { Asked, Arrived, Saved, Failed };
+
 /// How a screenshot run has come along.
 struct ShotProgress {
     /// Real seconds at which the wanted phase was first seen.
@@ -48,8 +53,8 @@ struct ShotProgress {
     std::optional<Entity> request;
     /// Seconds at which the request went out.
     float requested_at = 0.0f;
-    /// Set by the file writer: whether the picture reached its file.
-    std::shared_ptr<std::optional<bool>> saved = std::make_shared<std::optional<bool>>();
+    /// Moved on by the picture's observer and then by the file writer, which runs on a loading thread.
+    std::shared_ptr<std::atomic<ShotStage>> stage = std::make_shared<std::atomic<ShotStage>>(ShotStage::Asked);
 };
 
 /// System: under `HALVORIA_SHOT`, saves one picture once `HALVORIA_SHOT_PHASE` has lasted `HALVORIA_SHOT_AT` seconds,

@@ -2,6 +2,7 @@
 
 #include "veldra-base/log.hpp"
 #include "veldra-engine/ecs/observer.hpp"
+#include "veldra-engine/tasks/task.hpp"
 
 namespace veldra {
 namespace {
@@ -17,17 +18,28 @@ std::expected<void, std::string> save(const RgbaImage& picture, const Path& path
     return {};
 }
 
+void save_and_tell(const RgbaImage& picture, const Path& path, const SaveDone& done) {
+    const auto saved = save(picture, path);
+    if (saved) {
+        logger.info("screenshot saved to {}", path_text(path));
+    } else {
+        logger.error("cannot save the screenshot {}: {}", path_text(path), saved.error());
+    }
+    if (done) done(saved.has_value());
+}
+
 } // namespace
 
 ecs::System save_to_file(Path path, SaveDone done) {
     return [path = std::move(path), done = std::move(done)](On<ScreenshotCaptured> shot) {
-        const auto saved = save(shot->picture, path);
-        if (saved) {
-            logger.info("screenshot saved to {}", path_text(path));
-        } else {
-            logger.error("cannot save the screenshot {}: {}", path_text(path), saved.error());
-        }
-        if (done) done(saved.has_value());
+        save_and_tell(shot->picture, path, done);
+    };
+}
+
+ecs::System save_to_file_unwaited(Path path, SaveDone done) {
+    return [path = std::move(path), done = std::move(done)](On<ScreenshotCaptured> shot) {
+        // An event is shared by its observers, so its pixels are copied.
+        spawn_task([path, done, picture = shot->picture] { save_and_tell(picture, path, done); }).detach();
     };
 }
 

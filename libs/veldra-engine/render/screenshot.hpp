@@ -37,4 +37,9 @@ using SaveDone = std::function<void(bool saved)>;
 /// An observer that writes the picture to a file, as JPEG if its name says so and else as PNG, and logs the outcome.
 ecs::System save_to_file(Path path, SaveDone done = {});
 
+/// As `save_to_file`, but the picture is encoded and written by a loading task, which then calls `done`, so that the
+/// frame that the picture arrives in does not wait for it (a PNG of 1600x900 takes about half a second). A fixed-step
+/// frame still ends only once the file is written.
+ecs::System save_to_file_unwaited(Path path, SaveDone done = {});
+
 } // namespace veldra

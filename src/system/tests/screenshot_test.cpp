@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "veldra-base/os/system_info.hpp"
+#include "veldra-base/os/waiting.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/tasks/task.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace halvoria {
 namespace {
@@ -19,6 +27,27 @@ TEST(ShotSwitches, ReadTheirNumbers) {
     EXPECT_EQ(parse_floats("10 up -5.5 30"), (std::vector<float>{10, -5.5f, 30}));
 }
 
+/// Keeps every loading thread busy while it lives, so that loading tasks begun meanwhile wait for its end.
+class HeldLoadingThreads {
+public:
+    HeldLoadingThreads() {
+        // More than there are loading threads, which begin work in the order it came in.
+        for (unsigned hold = 0; hold < os::usable_processors() + 2; ++hold)
+            spawn_task([released = released_] { os::wait_while_equal(*released, false); }).detach();
+    }
+    HeldLoadingThreads(const HeldLoadingThreads&) = delete;
+    HeldLoadingThreads& operator=(const HeldLoadingThreads&) = delete;
+    ~HeldLoadingThreads() { release(); }
+
+    void release() {
+        *released_ = true;
+        os::wake_all(*released_);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+};
+
 /// A run in the Loading phase with the screenshot switches set, whose pictures come only when a test hands them in.
 class ShotRun : public testing::Test {
 protected:
@@ -29,6 +58,18 @@ protected:
     }
 
     std::vector<Entity> requests() { return world.query<Entity, With<Screenshot>>().entities(); }
+
+    /// Hands in the picture and lets go of its request, as the renderer does.
+    void deliver_picture() {
+        world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
+        world.despawn(requests()[0]);
+    }
+
+    /// As a fixed-step frame does, whose end waits for the loading tasks begun in it.
+    void deliver_picture_in_step() {
+        const tasks::LockstepFrame frame;
+        deliver_picture();
+    }
 
     /// The frame of 1/60 s in which the run asks to end, if it does within `seconds`.
     std::optional<int> frame_of_exit(float seconds) {
@@ -58,10 +99,29 @@ TEST_F(ShotRun, WaitsForTheWantedPhaseAndEndsOnceThePictureIsWritten) {
     EXPECT_TRUE(requests().empty());
     app.update(2);
     ASSERT_EQ(requests().size(), 1u);
-    world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
-    world.despawn(requests()[0]);
+    deliver_picture_in_step();
     // The margin after the delay still holds.
     EXPECT_NEAR(frame_of_exit(3).value_or(999), 89, 2);
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_TRUE(path_exists(folder / "shot.png"));
+}
+
+TEST_F(ShotRun, GoesOnWhileThePictureIsWrittenAndEndsOnlyOnceItIs) {
+    app.update(32);
+    ASSERT_EQ(requests().size(), 1u);
+    HeldLoadingThreads held;
+    deliver_picture();
+    // Well past the delay and its margin: the picture has arrived, and its file is still to come.
+    app.update(120);
+    EXPECT_FALSE(path_exists(folder / "shot.png"));
+    EXPECT_FALSE(app.exit_status());
+    held.release();
+    // The writer takes real time, which the frames of a real-time run would take too; the run gives up on the file
+    // only 60 s after asking for it.
+    for (int frame = 0; frame < 3000 && !app.exit_status(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.update();
+    }
     EXPECT_EQ(app.exit_status(), 0);
     EXPECT_TRUE(path_exists(folder / "shot.png"));
 }
@@ -70,8 +130,7 @@ TEST_F(ShotRun, EndsTheRunEvenWhereThePhaseOfThePictureEndsBeforeIt) {
     app.update(32);
     ASSERT_EQ(requests().size(), 1u);
     world.edit_resource<NextState<Phase>>().set(Phase::Title);
-    world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
-    world.despawn(requests()[0]);
+    deliver_picture_in_step();
     EXPECT_TRUE(frame_of_exit(3));
     EXPECT_EQ(app.exit_status(), 0);
 }

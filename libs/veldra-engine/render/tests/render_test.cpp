@@ -1,8 +1,13 @@
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/dirty_ranges.hpp"
+#include "veldra-engine/render/screenshot.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
+#include "veldra-engine/tasks/task.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
+
+#include <optional>
+#include <thread>
 
 namespace veldra {
 namespace {
@@ -47,18 +52,37 @@ TEST(DirtyRanges, JoinWhatMeetsOrComesNearAndKeepTheRestApart) {
     }
 }
 
-TEST(Screenshots, TellWhetherTheirFileWasWritten) {
+TEST(Screenshots, TellWhetherTheirFileWasWrittenOnTheThreadThatWroteIt) {
     const TempFolder folder;
-    World world;
-    std::vector<bool> outcomes;
     const Path blocker = folder.write("file", "");
-    for (const Path& path : {folder.path() / "shot.png", blocker / "shot.png"}) {
-        const Entity request = world.spawn();
-        world.observe(request, save_to_file(path, [&](bool saved) { outcomes.push_back(saved); }));
-        world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}}}, request);
+    const Path paths[] = {folder.path() / "shot.png", blocker / "shot.png"};
+    const struct {
+        ecs::System (*saver)(Path, SaveDone);
+        bool on_this_thread;
+    } savers[] = {{save_to_file, true}, {save_to_file_unwaited, false}};
+    for (const auto& [saver, on_this_thread] : savers) {
+        World world;
+        std::optional<bool> outcomes[std::size(paths)];
+        std::thread::id writers[std::size(paths)];
+        {
+            // As in a fixed-step frame, whose end waits for the loading tasks begun in it.
+            const tasks::LockstepFrame frame;
+            for (std::size_t index = 0; index < std::size(paths); ++index) {
+                const Entity request = world.spawn();
+                world.observe(request, saver(paths[index], [&, index](bool saved) {
+                                  outcomes[index] = saved;
+                                  writers[index] = std::this_thread::get_id();
+                              }));
+                world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}}}, request);
+            }
+        }
+        EXPECT_EQ(outcomes[0], true) << on_this_thread;
+        EXPECT_EQ(outcomes[1], false) << on_this_thread;
+        for (const std::thread::id writer : writers)
+            EXPECT_EQ(writer == std::this_thread::get_id(), on_this_thread);
+        EXPECT_EQ(decode_png(read_file(paths[0]).value()).value().pixels, (Bytes{9, 8, 7, 255}));
+        ASSERT_TRUE(remove_file(paths[0]));
     }
-    EXPECT_EQ(outcomes, (std::vector{true, false}));
-    EXPECT_EQ(decode_png(read_file(folder.path() / "shot.png").value()).value().pixels, (Bytes{9, 8, 7, 255}));
 }
 
 TEST(Meshes, ShapesHaveTheirSizeAndFaceOutwards) {
