@@ -76,9 +76,11 @@ constexpr std::size_t batch_bytes = 1 << 20;
 /// Batches that may be on their way at once; with none left, the main thread frees a block itself.
 constexpr std::size_t batch_count = 8;
 /// A class in which the main thread found nothing to take gets this many bytes of blocks made ahead by the freeing
-/// thread, but at least one and at most `supply_slots` blocks; larger classes are allocated when asked for.
+/// thread, but at least one and at most `supply_slots` blocks; larger classes are allocated when asked for. With at
+/// most 16 made ahead, a site streaming in still had the main thread allocate from a shared heap itself and wait in its
+/// lock, for up to tens of milliseconds in a frame, for loading threads that a busy machine had pre-empted in it.
 constexpr std::size_t supply_bytes = 32 << 10;
-constexpr std::size_t supply_slots = 16;
+constexpr std::size_t supply_slots = 256;
 
 /// Of a size of 24 bytes or more: the largest class no larger, which may be past the last.
 std::size_t class_at_most(std::size_t size) {
@@ -153,21 +155,30 @@ bool make_supplies(Kept& state) {
     return true;
 }
 
-/// A block that the freeing thread made ahead for the class, or null, in which case it is asked to make some.
-void* take_supplied(Kept& state, std::size_t index) {
-    Supply& supply = state.supplies[index];
-    const std::size_t taken = supply.taken.load(std::memory_order_relaxed);
-    if (taken != supply.made.load(std::memory_order_acquire)) {
-        void* block = supply.blocks[taken % supply_slots];
-        supply.taken.store(taken + 1, std::memory_order_release);
-        return block;
-    }
-    if (supplied_blocks(index) * class_size(index) > supply_bytes) return nullptr;
+/// Asks the freeing thread to fill the class's supply.
+void want_supplies(Kept& state, Supply& supply) {
     supply.wanted.store(true, std::memory_order_relaxed);
     if (!state.supplies_wanted.exchange(true, std::memory_order_release)) {
         ++state.handed;
         wake_one(state.handed);
     }
+}
+
+/// A block that the freeing thread made ahead for the class, or null, in which case it is asked to make some. It is
+/// asked again once half of a supply is taken, so that a class in steady demand is refilled before it runs out.
+void* take_supplied(Kept& state, std::size_t index) {
+    Supply& supply = state.supplies[index];
+    const std::size_t taken = supply.taken.load(std::memory_order_relaxed);
+    const std::size_t made = supply.made.load(std::memory_order_acquire);
+    if (taken != made) {
+        void* block = supply.blocks[taken % supply_slots];
+        supply.taken.store(taken + 1, std::memory_order_release);
+        if ((made - taken - 1) * 2 <= supplied_blocks(index) && !supply.wanted.load(std::memory_order_relaxed))
+            want_supplies(state, supply);
+        return block;
+    }
+    if (supplied_blocks(index) * class_size(index) > supply_bytes) return nullptr;
+    want_supplies(state, supply);
     return nullptr;
 }
 

@@ -57,5 +57,24 @@ TEST(MainThreadHeap, EveryRequestGetsABlockAtLeastItsSize) {
     }
 }
 
+TEST(MainThreadHeap, ABurstOfOneSizeGetsBlocksOfItsOwnWhileTheyAreMadeAhead) {
+    if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
+    // More blocks than are ever made ahead of a class, taken faster than they are made: two requests handed the same
+    // block show as a block whose bytes another one overwrote.
+    constexpr std::size_t count = 3000;
+    constexpr std::size_t size = 48;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (std::size_t index = 0; index < count; ++index) {
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            std::memset(blocks.back().get(), static_cast<int>(index % 251), size);
+        }
+        for (std::size_t index = 0; index < count; ++index) {
+            EXPECT_EQ(blocks[index][0], static_cast<char>(index % 251)) << index;
+            EXPECT_EQ(blocks[index][size - 1], static_cast<char>(index % 251)) << index;
+        }
+    }
+}
+
 } // namespace
 } // namespace veldra::os
