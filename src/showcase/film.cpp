@@ -62,14 +62,18 @@ void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets
     if (clips.all_filled()) logger.info("title clips from {}", path_text(*folder));
 }
 
-/// Writes the filmed clips into the cache; a failure costs only the next start's time.
+/// Writes the filmed clips into the cache on a loading thread: the three files' 8 MiB and their flushes held the
+/// loading screen's frame for 20 to 230 ms on the main thread. A failure, or an end of the run before the files are
+/// written, costs only the next start's time; each file is replaced whole or not at all.
 void keep_clips(const render::Install& install, const TitleClips& clips) {
-    const auto folder = clip_cache_dir(&install);
+    auto folder = clip_cache_dir(&install);
     if (!folder) return;
-    (void)create_folders(*folder);
-    for (std::size_t slot = 0; slot < clips.slots.size(); ++slot)
-        if (auto written = replace_file(*folder / clip_file_name(slot), write_clip(clips.slots[slot])); !written)
-            logger.warn("title clip not kept: {}", written.error().message());
+    spawn_task([folder = std::move(*folder), slots = clips.slots] {
+        (void)create_folders(folder);
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (auto written = replace_file(folder / clip_file_name(slot), write_clip(slots[slot])); !written)
+                logger.warn("title clip not kept: {}", written.error().message());
+    }).detach();
 }
 
 void give_cameras_back(const Handle<Image>& capture_target, const ShotTarget* shot, GameCameras& cameras) {
