@@ -18,6 +18,16 @@ namespace {
 /// Ends each level text in the cache key, a byte that no UTF-8 text holds.
 constexpr std::uint8_t text_end = 0xFF;
 
+/// The middle frame, if it decodes.
+std::optional<RgbaImage> poster_of(const std::vector<Bytes>& frames) {
+    if (frames.empty()) return std::nullopt;
+    return decode_clip_frame(frames[frames.size() / 2]);
+}
+
+void show_poster(TitleClips& clips, std::optional<RgbaImage> poster, Assets<Image>& images) {
+    if (poster) clips.poster = images.add(Image::rgba8(poster->width, poster->height, std::move(poster->pixels)));
+}
+
 } // namespace
 
 std::string clip_file_name(std::size_t slot) {
@@ -65,10 +75,31 @@ std::optional<std::vector<Bytes>> read_clip(ByteView file) {
 }
 
 void load_clip_slot(TitleClips& clips, std::size_t slot, std::vector<Bytes> frames, Assets<Image>& images) {
-    if (slot == 0 && !frames.empty())
-        if (auto poster = decode_clip_frame(frames[frames.size() / 2]))
-            clips.poster = images.add(Image::rgba8(poster->width, poster->height, std::move(poster->pixels)));
+    if (slot == 0) show_poster(clips, poster_of(frames), images);
     clips.slots.at(slot) = std::move(frames);
+}
+
+bool has_cached_clip(const Path& folder) {
+    for (std::size_t slot = 0; slot < std::tuple_size_v<decltype(TitleClips::slots)>; ++slot)
+        if (is_file(folder / clip_file_name(slot))) return true;
+    return false;
+}
+
+CachedClips read_cached_clips(const Path& folder) {
+    CachedClips cached;
+    for (std::size_t slot = 0; slot < cached.slots.size(); ++slot) {
+        const auto file = read_file(folder / clip_file_name(slot));
+        if (!file) continue;
+        if (auto frames = read_clip(*file)) cached.slots[slot] = std::move(*frames);
+    }
+    cached.poster = poster_of(cached.slots[0]);
+    return cached;
+}
+
+void load_cached_clips(TitleClips& clips, CachedClips cached, Assets<Image>& images) {
+    show_poster(clips, std::move(cached.poster), images);
+    for (std::size_t slot = 0; slot < cached.slots.size(); ++slot)
+        if (!cached.slots[slot].empty()) clips.slots.at(slot) = std::move(cached.slots[slot]);
 }
 
 } // namespace halvoria

@@ -4,7 +4,9 @@
 #include "base/prelude.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/image_codec.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,5 +48,21 @@ std::optional<std::vector<Bytes>> read_clip(ByteView file);
 
 /// Makes the frames the slot's clip. The middle frame of the `Wettkampf` clip becomes the poster, if it decodes.
 void load_clip_slot(TitleClips& clips, std::size_t slot, std::vector<Bytes> frames, Assets<Image>& images);
+
+/// What a cache folder holds: each slot's frames, none where the file is missing or damaged, and the decoded
+/// poster of the `Wettkampf` clip.
+struct CachedClips {
+    std::array<std::vector<Bytes>, 3> slots{};
+    std::optional<RgbaImage> poster{};
+};
+
+/// Whether the folder holds any clip file to read.
+bool has_cached_clip(const Path& folder);
+
+/// Reads and decodes, so it blocks; safe from any thread.
+CachedClips read_cached_clips(const Path& folder);
+
+/// Makes the cached clips the slots' clips, as `load_clip_slot` would, with the poster that was decoded beside them.
+void load_cached_clips(TitleClips& clips, CachedClips cached, Assets<Image>& images);
 
 } // namespace halvoria

@@ -48,18 +48,32 @@ constexpr std::uint32_t take_seed_stride = 7919;
 constexpr std::uint32_t take_seed_base = 24301;
 constexpr Color ghost_tint = Color::srgb(0.45f, 0.72f, 1.0f, 1.0f);
 
-/// Reads every clip that the cache holds.
-void consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images, bool no_film) {
-    clips.cache_consulted = true;
-    const auto folder = clip_cache_dir(&install);
-    if (!folder) return;
-    for (std::size_t slot = 0; slot < clips.slots.size(); ++slot) {
-        const auto file = read_file(*folder / clip_file_name(slot));
-        if (!file) continue;
-        if (auto frames = read_clip(*file)) load_clip_slot(clips, slot, std::move(*frames), images.edit());
+/// Reads every clip that the cache holds, on a loading thread: the three files' 8 MiB and the poster took the main
+/// thread 15 ms in an early frame of the loading screen. False while they are read, and the film waits for them.
+/// Where no file is there to read, as on a first start, nothing is waited for: the first take's course is asked for
+/// in the same frame.
+bool consult_cache(const render::Install& install, TitleClips& clips, Mut<Assets<Image>>& images, bool no_film,
+                   ClipCacheRead& read) {
+    if (!read.task) {
+        auto folder = clip_cache_dir(&install);
+        if (folder && has_cached_clip(*folder)) {
+            read.task = spawn_task([folder = *folder] { return read_cached_clips(folder); });
+            read.folder = std::move(*folder);
+            return false;
+        }
+        clips.cache_consulted = true;
+        // Without a cache folder there was nothing to consult, and done is left as it was.
+        if (folder) clips.done = no_film;
+        return true;
     }
+    auto cached = read.task->poll();
+    if (!cached) return false;
+    read.task.reset();
+    clips.cache_consulted = true;
+    load_cached_clips(clips, std::move(*cached), images.edit());
     clips.done = clips.all_filled() || no_film;
-    if (clips.all_filled()) logger.info("title clips from {}", path_text(*folder));
+    if (clips.all_filled()) logger.info("title clips from {}", path_text(read.folder));
+    return true;
 }
 
 /// Writes the filmed clips into the cache on a loading thread: the three files' 8 MiB and their flushes held the
@@ -256,11 +270,13 @@ bool filming_off(const RunMode& run) {
     return run.draw == DrawMode::Off || env_is_set("HALVORIA_NO_FILM");
 }
 
-void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Commands commands) {
+void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Local<ClipCacheRead> cache_read,
+                      Commands commands) {
     if (!world.install) return;
     Mut<TitleClips>& clips = world.clips;
-    if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS"))
-        consult_cache(*world.install, clips.edit(), world.images, filming_off(world.run));
+    if (!clips->cache_consulted && !env_is_set("HALVORIA_FILM_STILLS") &&
+        !consult_cache(*world.install, clips.edit(), world.images, filming_off(world.run), *cache_read))
+        return;
 
     if (clips->take) encode_captures(clips.edit(), film_capture_size(world.longest_side()));
     if (clips->all_filled() || filming_off(world.run)) {

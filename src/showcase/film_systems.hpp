@@ -12,6 +12,7 @@
 #include "course/course.hpp"
 #include "course/course_readiness.hpp"
 #include "course/wanted_course.hpp"
+#include "showcase/clip_file.hpp"
 #include "showcase/title_actors.hpp"
 #include "veldra-base/image_codec.hpp"
 #include "veldra-engine/engine.hpp"
@@ -84,7 +85,14 @@ struct FilmSettle {
     float since = 0.0f;
 };
 
+/// The reading of the clips that the cache holds.
+struct ClipCacheRead {
+    std::optional<Task<CachedClips>> task{};
+    Path folder{};
+};
+
 /// System: reads the clips from the cache once, films the missing ones one take at a time, and writes them back.
-void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Commands commands);
+void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle, Local<ClipCacheRead> cache_read,
+                      Commands commands);
 
 } // namespace halvoria

@@ -111,6 +111,31 @@ TEST(Film, ThreeClipsInTheCacheNeedNoTake) {
     EXPECT_TRUE(log.contains("title clips from"));
 }
 
+TEST(Film, AFirstStartAsksForItsFirstTakesCourseInItsFirstFrame) {
+    FilmApp film;
+    film.start();
+    EXPECT_EQ(film.world.resource<course::WantedCourse>().request,
+              course::BuiltFrom::level(course::SiteId::Kristallsee));
+}
+
+TEST(Film, ACachedClipBringsItsPosterAndTheMissingOnesAreFilmed) {
+    FilmApp film;
+    ASSERT_TRUE(create_folders(film.cache()));
+    const auto frame = encode_jpeg(Bytes(16 * 8 * 4, 200), 16, 8);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(replace_file(film.cache() / clip_file_name(0), write_clip({*frame, *frame, *frame})));
+    film.app.update(3);
+    EXPECT_EQ(film.clips().slots[0].size(), 3u);
+    EXPECT_FALSE(film.clips().done);
+    const Image* poster = film.world.resource<Assets<Image>>().get(film.clips().poster);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->width, 16u);
+    EXPECT_NEAR(poster->pixels[0], 200, 3);
+    EXPECT_EQ(film.world.resource<course::WantedCourse>().request,
+              course::BuiltFrom::level(course::SiteId::Himmelsleiter))
+        << "the first clip that is missing";
+}
+
 TEST(Film, SwitchedOffOrUndrawnItFilmsNothingAndHandsTheCamerasBack) {
     struct Case {
         const char* name;
@@ -260,6 +285,13 @@ TEST(Film, StillsIgnoreTheCacheAndDumpsHoldEveryFifteenthFrame) {
     for (const char* name : {"Wettkampf.clip-000.jpg", "Wettkampf.clip-015.jpg"})
         EXPECT_TRUE(is_file(dump.path() / "frames" / name)) << name;
     EXPECT_FALSE(is_file(dump.path() / "frames" / "Wettkampf.clip-001.jpg"));
+}
+
+TEST(Film, WithoutACacheFolderTheClipsStayNotDoneAsWithNothingToConsult) {
+    FilmApp film(false);
+    const ScopedEnv switch_off("HALVORIA_NO_FILM", "1");
+    EXPECT_TRUE(film.start().cache_consulted);
+    EXPECT_FALSE(film.clips().done);
 }
 
 TEST(Film, WithoutACacheNothingIsWritten) {
