@@ -179,6 +179,9 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
         locals->art_alpha = std::min(locals->art_alpha + dt / art_fade_seconds, 1.0f);
         const float a = locals->art_alpha;
         image.tint = Color::white.with_alpha(a * a * (3.0f - 2.0f * a));
+        // Faded in, the opaque art covers the whole screen. An opaque fill beneath it, which it hides as well, lets
+        // the painter leave out the layers below, the same picture for two to three full-screen layers less to fill.
+        if (a >= 1.0f && style.fill != night) style.fill = night;
     }
 
     const float built = menu::built_fraction(pieces);
