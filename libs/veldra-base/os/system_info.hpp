@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,5 +34,10 @@ void share_heaps();
 /// room for the next; once loading is over that room is only memory held. It walks every heap, so it belongs in a
 /// frame that may take a little longer, not in one of many.
 void give_back_free_heap();
+
+/// Hands the whole pages within [start, start + size) back to the system, for memory that the process keeps mapped but
+/// whose contents are no longer needed: on Linux they read as zeros when next touched, and hold no physical memory
+/// until then. Elsewhere it does nothing.
+void discard_pages(void* start, std::size_t size);
 
 } // namespace veldra::os

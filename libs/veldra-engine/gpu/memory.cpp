@@ -1,5 +1,7 @@
 #include "veldra-engine/gpu/memory.hpp"
 
+#include "veldra-base/os/system_info.hpp"
+
 #include <algorithm>
 
 namespace veldra::gpu {
@@ -23,6 +25,9 @@ bool is_mapped(MemoryUse use) {
 MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser)
     : device_(device), releaser_(releaser) {
     vkGetPhysicalDeviceMemoryProperties(adapter, &properties_);
+    VkPhysicalDeviceProperties adapter_properties;
+    vkGetPhysicalDeviceProperties(adapter, &adapter_properties);
+    software_ = adapter_properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
 }
 
 MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements& needs, MemoryUse use) {
@@ -47,8 +52,13 @@ MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements
 void MemoryAllocator::free(const Allocation& allocation) {
     const auto block = std::ranges::find(blocks_, allocation.memory, &Block::memory);
     if (block == blocks_.end()) return;
-    block->ranges.free(allocation.offset, allocation.size);
-    if (block->ranges.used() > 0) return;
+    const auto [gap, gap_size] = block->ranges.free(allocation.offset, allocation.size);
+    if (block->ranges.used() > 0) {
+        // On a software device, what the title or a site let go stayed resident until something of a fitting size
+        // took its place.
+        if (block->host) os::discard_pages(block->host + gap, gap_size);
+        return;
+    }
     releaser_.release([device = device_, memory = block->memory] { vkFreeMemory(device, memory, nullptr); });
     blocks_.erase(block);
 }
@@ -90,8 +100,12 @@ MemoryAllocator::Block& MemoryAllocator::add_block(std::uint32_t type, MemoryUse
     VkDeviceMemory memory = VK_NULL_HANDLE;
     check(vkAllocateMemory(device_, &info, nullptr, &memory), "allocating graphics memory");
     void* mapped = nullptr;
-    if (is_mapped(use)) check(vkMapMemory(device_, memory, 0, size, 0, &mapped), "mapping graphics memory");
-    return blocks_.emplace_back(Block{memory, type, use, static_cast<std::uint8_t*>(mapped), RangeAllocator(size)});
+    const bool host_visible = properties_.memoryTypes[type].propertyFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+    if (is_mapped(use) || (software_ && host_visible))
+        check(vkMapMemory(device_, memory, 0, size, 0, &mapped), "mapping graphics memory");
+    auto* const bytes = static_cast<std::uint8_t*>(mapped);
+    return blocks_.emplace_back(
+        Block{memory, type, use, is_mapped(use) ? bytes : nullptr, software_ ? bytes : nullptr, RangeAllocator(size)});
 }
 
 } // namespace veldra::gpu

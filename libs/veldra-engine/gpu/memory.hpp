@@ -18,6 +18,9 @@ class MemoryAllocator {
         std::uint32_t type;
         MemoryUse use;
         std::uint8_t* mapped;
+        /// On a software device, the block's bytes whatever its use, so that the pages of what is freed in it can go
+        /// back to the system: they are the process's own memory, and stay held until something takes their place.
+        std::uint8_t* host;
         RangeAllocator ranges;
         /// Holds the allocations of many; else it is one allocation's own.
         bool shared = false;
@@ -49,6 +52,7 @@ private:
     VkDevice device_;
     Releaser& releaser_;
     VkPhysicalDeviceMemoryProperties properties_{};
+    bool software_ = false;
     std::list<Block> blocks_;
 };
 

@@ -20,7 +20,7 @@ std::optional<std::uint64_t> RangeAllocator::allocate(std::uint64_t size, std::u
     return std::nullopt;
 }
 
-void RangeAllocator::free(std::uint64_t start, std::uint64_t size) {
+std::pair<std::uint64_t, std::uint64_t> RangeAllocator::free(std::uint64_t start, std::uint64_t size) {
     used_ -= size;
     if (const auto after = by_start_.find(start + size); after != by_start_.end()) {
         size += after->second;
@@ -35,6 +35,7 @@ void RangeAllocator::free(std::uint64_t start, std::uint64_t size) {
         }
     }
     add_gap(start, size);
+    return {start, size};
 }
 
 void RangeAllocator::add_gap(std::uint64_t start, std::uint64_t size) {

@@ -15,7 +15,8 @@ public:
 
     /// The start of `size` (at least 1) free units, a multiple of `alignment`, which need not be a power of two.
     std::optional<std::uint64_t> allocate(std::uint64_t size, std::uint64_t alignment);
-    void free(std::uint64_t start, std::uint64_t size);
+    /// Returns the free gap that holds the range now, joined with its free neighbours: its start and size.
+    std::pair<std::uint64_t, std::uint64_t> free(std::uint64_t start, std::uint64_t size);
 
     std::uint64_t capacity() const { return capacity_; }
     std::uint64_t used() const { return used_; }

@@ -2,11 +2,13 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -92,6 +94,15 @@ void share_heaps() {
 void give_back_free_heap() {
     give_back_kept_blocks();
     malloc_trim(0);
+}
+
+void discard_pages(void* start, std::size_t size) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (from + size) & ~(page - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the pages are named by their address
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 } // namespace veldra::os

@@ -66,4 +66,6 @@ void give_back_free_heap() {
     // The process heap gives back what it no longer needs by itself.
 }
 
+void discard_pages(void* /*start*/, std::size_t /*size*/) {}
+
 } // namespace veldra::os

@@ -7,7 +7,7 @@
 namespace veldra::gpu {
 namespace {
 
-TEST(RangeAllocator, NeverOverlapsAndIsWholeAgainWhenAllIsFreed) {
+TEST(RangeAllocator, NeverOverlapsAndIsWholeAgainWhenAllIsFreedAndTellsTheFreeGapOfEachFree) {
     constexpr std::uint64_t capacity = 4096;
     RangeAllocator ranges(capacity);
     std::vector<bool> taken(capacity);
@@ -17,8 +17,15 @@ TEST(RangeAllocator, NeverOverlapsAndIsWholeAgainWhenAllIsFreed) {
         std::swap(held[random() % held.size()], held.back());
         const auto [start, size] = held.back();
         held.pop_back();
-        ranges.free(start, size);
+        const auto [gap, gap_size] = ranges.free(start, size);
         std::fill_n(taken.begin() + start, size, false);
+        // The gap holds the freed range and reaches from one taken unit, or an end, to the next: its whole pages may
+        // be given back, and none that another range uses.
+        ASSERT_LE(gap, start);
+        ASSERT_GE(gap + gap_size, start + size);
+        ASSERT_EQ(std::count(taken.begin() + gap, taken.begin() + gap + gap_size, true), 0);
+        ASSERT_TRUE(gap == 0 || taken[gap - 1]);
+        ASSERT_TRUE(gap + gap_size == capacity || taken[gap + gap_size]);
     };
 
     for (int step = 0; step < 3000; ++step) {

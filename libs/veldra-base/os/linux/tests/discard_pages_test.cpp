@@ -1,0 +1,47 @@
+#include "veldra-base/os/system_info.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace veldra::os {
+namespace {
+
+constexpr std::uint8_t written = 0xab;
+
+TEST(DiscardPages, GivesBackOnlyThePagesWhollyWithinTheRangeAndTheyReadAsZeros) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t pages = 4;
+    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const std::span bytes(static_cast<std::uint8_t*>(mapped), pages * page);
+    const auto page_bytes = [&](std::size_t index) { return bytes.subspan(index * page, page); };
+    std::ranges::fill(bytes, written);
+
+    // From inside the first page to inside the last: the two between go, the ends are kept whole.
+    discard_pages(bytes.data() + 100, 3 * page - 50);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
+    for (unsigned char& flags : resident)
+        flags &= 1;
+    EXPECT_EQ(resident, (std::vector<unsigned char>{1, 0, 0, 1}));
+    EXPECT_TRUE(std::ranges::all_of(page_bytes(0), [](std::uint8_t byte) { return byte == written; }));
+    EXPECT_TRUE(std::ranges::all_of(page_bytes(1), [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(std::ranges::all_of(page_bytes(2), [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(std::ranges::all_of(page_bytes(3), [](std::uint8_t byte) { return byte == written; }));
+
+    // Within one page, or empty, nothing goes.
+    discard_pages(bytes.data() + 3 * page + 1, page - 2);
+    discard_pages(bytes.data(), 0);
+    EXPECT_TRUE(std::ranges::all_of(page_bytes(3), [](std::uint8_t byte) { return byte == written; }));
+    munmap(mapped, pages * page);
+}
+
+} // namespace
+} // namespace veldra::os
