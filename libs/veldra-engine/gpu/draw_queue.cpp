@@ -14,8 +14,12 @@ constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
 constexpr std::size_t fetch_ahead = 4;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
-/// and within a band by pipeline. The far side of the bounds counts, which puts a dome around the camera last. A finer
-/// order spares hardly more. A pass of depth alone before the colours would shade each seen pixel once, but it runs
+/// and within a band by pipeline, then by material. The far side of the bounds counts, which puts a dome around the
+/// camera last. A finer order spares hardly more: in a race about a tenth of the opaque fragments shaded are hidden
+/// later, most of them by another batch of the same model, whose bounds are the same. Drawn by the exact distance of
+/// their far side or of their centre, 2 to 6 % fewer are hidden, for many more pipelines bound; by their near side,
+/// 2.5 times as many (the ground goes first); a model's batches in the reverse order of their materials, two thirds
+/// more. A pass of depth alone before the colours would shade each seen pixel once, but it runs
 /// every mesh's vertices and triangles a second time, and on the software device that cost more than the shading it
 /// spared: a race's frames took 1.3 to 1.8 times as long.
 std::uint64_t opaque_rank(const Drawable& drawable, Vec3 eye, float depth_bias, std::uint32_t pipeline) {
