@@ -14,9 +14,10 @@ constexpr std::uint64_t transparent_bit = std::uint64_t{1} << 63;
 constexpr std::size_t fetch_ahead = 4;
 
 /// Opaque draws go by layer, then by a coarse band of distance, so that the depth test spares most hidden fragments,
-/// and within a band by pipeline, then by material. The far side of the bounds counts, which puts a dome around the
-/// camera last. A finer order spares hardly more: in a race about a tenth of the opaque fragments shaded are hidden
-/// later, most of them by another batch of the same model, whose bounds are the same. Drawn by the exact distance of
+/// and within a band by pipeline, the newest first, then by material. The far side of the bounds counts, which puts a
+/// dome around the camera last. A finer order spares hardly more: in a race about a tenth of the opaque fragments
+/// shaded are hidden later, most of them by another batch of the same model, whose bounds are the same. The newest
+/// pipeline first leaves 15 % fewer of them than the oldest first, for the same binds. Drawn by the exact distance of
 /// their far side or of their centre, 2 to 6 % fewer are hidden, for many more pipelines bound; by their near side,
 /// 2.5 times as many (the ground goes first); a model's batches in the reverse order of their materials, two thirds
 /// more. A pass of depth alone before the colours would shade each seen pixel once, but it runs
@@ -29,7 +30,8 @@ std::uint64_t opaque_rank(const Drawable& drawable, Vec3 eye, float depth_bias, 
     const float reach = distance(drawable.center, eye) + length(drawable.half_extents);
     // A positive float's exponent and leading fraction bit: two bands for each doubling.
     const std::uint64_t band = std::bit_cast<std::uint32_t>(std::max(first_band_end, reach)) >> 22;
-    return layer << 48 | band << 32 | pipeline;
+    const std::uint32_t newest_first = ~pipeline;
+    return layer << 48 | band << 32 | newest_first;
 }
 
 /// Transparent draws go after all others, the farthest first. A double keeps the distance exact beside a huge bias.
