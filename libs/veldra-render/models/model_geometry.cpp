@@ -11,6 +11,9 @@
 namespace veldra::render {
 namespace {
 
+/// Indices of a skinned batch's run that is culled on its own: 64 triangles. A limb or a piece of clothing takes a few.
+constexpr std::uint32_t skinned_run_indices = 3 * 64;
+
 bool can_be_baked(const M2Data& model) {
     return !model.collection && model.particle_emitters.empty() && model.ribbon_emitters.empty() &&
            !model_is_animated(model);
@@ -43,6 +46,8 @@ void add_batches(const M2Data& model, ModelGeometry& geometry) {
         if (geometry.is_static) {
             bake_mesh(*mesh, skinning);
             batch.static_geometry = std::make_shared<StaticGeometry>(*mesh);
+        } else {
+            batch.skinned_runs = SkinnedRuns::of(*mesh, skinned_run_indices);
         }
         batch.mesh = *std::move(mesh);
         batch.tracks = describe_batch(model, record);

@@ -4,6 +4,7 @@
 #include "veldra-engine/render/mesh.hpp"
 #include "veldra-render/actors/collision/triangle.hpp"
 #include "veldra-render/models/m2_model.hpp"
+#include "veldra-render/models/skinned_pieces.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -25,6 +26,8 @@ struct ModelGeometry {
         Mesh mesh;
         /// Null for a skinned batch.
         std::shared_ptr<const StaticGeometry> static_geometry;
+        /// Null for a baked batch, and for one whose weights bound nothing.
+        std::shared_ptr<const SkinnedRuns> skinned_runs;
         BatchTracks tracks;
     };
 

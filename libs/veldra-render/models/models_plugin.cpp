@@ -8,6 +8,7 @@
 #include "veldra-render/models/culling.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_cache.hpp"
+#include "veldra-render/models/skinned_pieces.hpp"
 #include "veldra-render/models/static_batching.hpp"
 #include "veldra-render/models/texture.hpp"
 
@@ -26,6 +27,7 @@ void ModelsPlugin::build(App& app) {
     app.add_plugin<AttachmentPlugin>();
     app.add_plugin<ModelAnimationPlugin>();
     app.add_plugin<CullingPlugin>();
+    app.add_plugin<SkinnedPiecesPlugin>();
     app.add_plugin<StaticBatchingPlugin>();
     app.add(PreUpdate, detect_bc_support);
 }

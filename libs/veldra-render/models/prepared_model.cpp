@@ -13,6 +13,7 @@ void hand_over_batches(const ModelAssets& assets, const M2Data& model, ModelGeom
     for (ModelGeometry::Batch& made : geometry.batches) {
         PreparedBatch& batch = prepared.batches.emplace_back();
         batch.static_geometry = std::move(made.static_geometry);
+        batch.skinned_runs = std::move(made.skinned_runs);
         // Batching merges from `static_geometry`; the mesh itself is only drawn.
         made.mesh.releases_vertices = true;
         batch.mesh = assets.meshes.add(std::move(made.mesh));

@@ -25,6 +25,8 @@ struct PreparedBatch {
     Handle<Mesh> mesh;
     /// Null for a skinned batch.
     std::shared_ptr<const StaticGeometry> static_geometry;
+    /// As `ModelGeometry::Batch::skinned_runs`.
+    std::shared_ptr<const SkinnedRuns> skinned_runs;
     bool casts_shadow = true;
 };
 

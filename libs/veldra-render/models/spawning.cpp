@@ -4,6 +4,7 @@
 #include "veldra-render/models/animator.hpp"
 #include "veldra-render/models/model_assets.hpp"
 #include "veldra-render/models/model_data.hpp"
+#include "veldra-render/models/skinned_pieces.hpp"
 
 #include <fmt/format.h>
 
@@ -29,14 +30,22 @@ PaletteSlot allocate_slot(BonePalette& palette, const PreparedModel& prepared) {
     return slot;
 }
 
-void spawn_batches(EntityCommands root, const PreparedModel& prepared, const Aabb& bounds, std::optional<MeshTag> tag,
+/// `slot` is null for a baked model. A skinned batch is culled in runs that follow its bones, where its weights bound
+/// where they move its vertices and the slot holds every bone that it reads.
+void spawn_batches(EntityCommands root, const PreparedModel& prepared, const Aabb& bounds, const PaletteSlot* slot,
                    const std::shared_ptr<const M2Data>& part = {}) {
+    const std::optional<MeshTag> tag = slot ? std::optional(MeshTag{slot->offset}) : std::nullopt;
     for (const PreparedBatch& batch : prepared.batches) {
         M2Batch description = batch.description;
         description.part = part;
-        root.spawn_child(MeshInstance{batch.mesh}, MeshMaterial{batch.description.material}, std::move(description),
-                         MeshBounds{bounds, true}, tag,
-                         batch.casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}));
+        const bool in_runs = slot && batch.skinned_runs && batch.skinned_runs->entry_count <= slot->size();
+        // The projection has no far plane: the device draws every run in front of the camera however far, as it drew
+        // the whole batch.
+        root.spawn_child(
+            MeshInstance{batch.mesh}, MeshMaterial{batch.description.material}, std::move(description),
+            MeshBounds{bounds, true}, tag, batch.casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}),
+            in_runs ? std::optional(SkinnedPieces{.runs = batch.skinned_runs}) : std::nullopt,
+            in_runs ? std::optional(MeshPieces{.pieces = {}, .culls_beyond_far_plane = false}) : std::nullopt);
     }
 }
 
@@ -50,7 +59,7 @@ PaletteSlot spawn_part(EntityCommands root, const ModelAssets& assets, const M2M
     }
     Aabb bounds = body.prepared->bounds;
     bounds.extend(prepared->bounds);
-    if (!prepared->is_static) spawn_batches(root, *prepared, bounds, MeshTag{slot.offset}, part);
+    if (!prepared->is_static) spawn_batches(root, *prepared, bounds, &slot, part);
     return slot;
 }
 
@@ -67,12 +76,12 @@ EntityCommands spawn_m2_model(Commands commands, const ModelAssets& assets, std:
     std::vector<PaletteSlot> slots;
     if (skinned) {
         slots.push_back(allocate_slot(assets.palette, prepared));
-        spawn_batches(root, prepared, prepared.bounds, MeshTag{slots.front().offset});
+        spawn_batches(root, prepared, prepared.bounds, &slots.front());
         for (const auto& part : model->extras) {
             slots.push_back(spawn_part(root, assets, instance, part));
         }
     } else {
-        spawn_batches(root, prepared, prepared.bounds, std::nullopt);
+        spawn_batches(root, prepared, prepared.bounds, nullptr);
     }
 
     if (prepared.collider) root.insert(Collider{prepared.collider});

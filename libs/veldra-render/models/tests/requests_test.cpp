@@ -13,6 +13,7 @@
 #include "veldra-render/models/model_cache.hpp"
 #include "veldra-render/models/model_geometry.hpp"
 #include "veldra-render/models/models_plugin.hpp"
+#include "veldra-render/models/skinned_pieces.hpp"
 #include "veldra-render/models/static_batching.hpp"
 #include "veldra-render/models/tests/model_fixture.hpp"
 #include "veldra-render/scenery/terrain.hpp"
@@ -470,6 +471,35 @@ TEST_F(Models, PosingThinsOutWithDistanceUnlessAnotherCameraShowsTheModel) {
         }
         EXPECT_EQ(poses, expected) << "at " << z;
     }
+}
+
+TEST_F(Models, ASkinnedBatchIsCulledInRunsThatFollowItsPoseAndItsPlace) {
+    world.spawn(Camera{}, OrbitCamera{});
+    const Entity model = spawn(ModelRequest::m2(files.model("world/box.m2", rising_box())));
+    const Entity batch = all<M2Batch>().at(0);
+    const Aabb rest = world.resource<Assets<Mesh>>().get(world.get<MeshInstance>(batch)->mesh)->bounds();
+    ASSERT_TRUE(world.has<SkinnedPieces>(batch));
+    for (const Vec3& place : {Vec3(0, 0, -20), Vec3(3, 0, -20), Vec3(3, 0, -20)}) {
+        world.edit<Transform>(root_of(world, model))->translation = place;
+        app.update();
+        Aabb pieces;
+        for (const MeshPieces::Piece& piece : world.get<MeshPieces>(batch)->pieces)
+            pieces.extend(Aabb::from_center(piece.center, piece.half_extents));
+        const Vec3 moved = place + Vec3(0, animator(model).time / 100, 0);
+        EXPECT_LT(distance(pieces.min, rest.min + moved), 1e-2f) << place.x;
+        EXPECT_LT(distance(pieces.max, rest.max + moved), 1e-2f) << place.x;
+    }
+
+    // Behind the camera only a shadow may draw it, and placing its runs would cost more than they spare.
+    world.edit<Transform>(root_of(world, model))->translation.z = 500;
+    app.update();
+    const std::vector<MeshPieces::Piece>& whole = world.get<MeshPieces>(batch)->pieces;
+    ASSERT_EQ(whole.size(), 1u);
+    const Drawable& drawable = *world.get<Drawable>(batch);
+    const Aabb around = Aabb::from_center(whole[0].center, whole[0].half_extents);
+    EXPECT_TRUE(around.contains(drawable.center - drawable.half_extents) &&
+                around.contains(drawable.center + drawable.half_extents));
+    EXPECT_EQ(whole[0].index_count, world.get<SkinnedPieces>(batch)->runs->index_count);
 }
 
 TEST_F(Models, AStillModelsClockRestsWhileNothingShownFollowsItUntilSomethingWritesToIt) {

@@ -11,6 +11,7 @@
 #include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_data.hpp"
 #include "veldra-render/models/prepared_model.hpp"
+#include "veldra-render/models/skinned_pieces.hpp"
 #include "veldra-render/plugin.hpp"
 #include "veldra-render/scenery/atmosphere.hpp"
 #include "veldra-render/scenery/eye_adaptation.hpp"
@@ -166,7 +167,7 @@ TEST_F(Sky, StillSkyModelsAreCulledTwoTrianglesAtATimeWhereverTheCameraGoes) {
         const auto baked = model->prepared->static_geometry_for(batch.batch_index);
         const MeshPieces* pieces = world.get<MeshPieces>(drawn);
         if (!baked) {
-            EXPECT_FALSE(pieces) << "the triangles of a skinned model move, and it is drawn whole";
+            EXPECT_TRUE(pieces && world.has<SkinnedPieces>(drawn)) << "a skinned model's runs follow its bones";
             ++moving;
             continue;
         }
