@@ -86,6 +86,8 @@ void watch_lost_players(const GameClock& clock, const NetRace& race, const Onlin
                         Query<Entity, RemoteRacer, const race::Racer, Has<Left>> remote, Commands commands) {
     if (!race.active) return;
     const bool down = !online || !online->connected();
+    // Whatever the others sent while this game was cut off never arrived: their silence counts afresh from now.
+    const bool back = *was_down && !down;
     if (down != *was_down) {
         *was_down = down;
         push(feed, translate(down ? "net-lost-race-goes-on" : "net-reconnected"), true);
@@ -99,6 +101,7 @@ void watch_lost_players(const GameClock& clock, const NetRace& race, const Onlin
         commands.despawn(entity);
 
     for (auto [entity, climber, racer, left] : remote) {
+        if (back) climber.silent = 0.0f;
         climber.silent += clock.delta();
         const bool in_group = member_of(online, climber.from) != nullptr;
         const bool player = climber.bot == 0;

@@ -276,11 +276,20 @@ TEST(GroupRaceLost, SilentPlayersAreLostLeaversLeftAndReturnersBack) {
 
 TEST(GroupRaceLost, WhileTheOwnConnectionIsDownOneChipShowsAndNobodyIsJudged) {
     GroupRace race;
+    race.app.update(95); // 9.5 s without a state from the other game, then this game's connection goes
     race.world.edit_resource<Online>().status = OnlineStatus::Lost;
     race.app.update(150);
     EXPECT_FALSE(race.world.get<Left>(race.theirs));
     EXPECT_EQ(race.world.query<const LostChip>().count(), 1u);
     EXPECT_EQ(race.feed(), (std::vector<std::string>{translate("net-lost-race-goes-on")}));
+
+    // Back after the outage: the others were silent only because nothing could reach this game, so each has the
+    // whole limit again before it counts as lost.
+    race.world.edit_resource<Online>().status = OnlineStatus::Online;
+    race.app.update(50);
+    EXPECT_FALSE(race.world.get<Left>(race.theirs));
+    EXPECT_EQ(race.feed(),
+              (std::vector<std::string>{translate("net-lost-race-goes-on"), translate("net-reconnected")}));
 }
 
 TEST(GroupRaceBack, ARejoinedGameIsPutBackByTheAnswersOrStartsAfresh) {
