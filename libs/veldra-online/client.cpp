@@ -1,6 +1,7 @@
 #include "veldra-online/client.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
@@ -50,6 +51,19 @@ struct ClientHandle::Link {
     double best = 0.0;
 
     net::WebSocket socket;
+
+    /// The service answers every ping, so that nothing for this long says that the connection is failing. Set before
+    /// the thread starts.
+    Duration hearing_window{};
+    /// When the connection last brought a frame, in ticks of the steady clock; 0 without a connection.
+    std::atomic<Instant::rep> heard{0};
+
+    void hear(Instant now) { heard.store(now.time_since_epoch().count(), std::memory_order_relaxed); }
+    void hear_nothing() { heard.store(0, std::memory_order_relaxed); }
+    [[nodiscard]] bool hears() const {
+        const Instant::rep last = heard.load(std::memory_order_relaxed);
+        return last != 0 && steady_now() - Instant(Instant::duration(last)) <= hearing_window;
+    }
 
     std::mutex end_mutex;
     std::condition_variable end_changed;
@@ -150,6 +164,7 @@ private:
         for (;;) {
             welcomed_ = false;
             SessionEnd end = session(reconnecting);
+            link_->hear_nothing();
             reconnecting = true;
             if (welcomed_) wait = timing_.first_retry;
             if (end.ending == Ending::Stop) return;
@@ -213,6 +228,7 @@ private:
             if (event->kind == Kind::Idle) continue;
             if (event->kind == Kind::Closed) return fail({.code = "closed", .text = "Verbindung getrennt"});
             last_frame = steady_now();
+            link_->hear(last_frame);
             if (event->kind != Kind::Text) continue;
             auto message = decode_from_server(event->text);
             if (!message) {
@@ -309,8 +325,13 @@ std::optional<double> ClientHandle::server_time() const {
     return unix_now() + *link_->offset;
 }
 
+bool ClientHandle::hears_service() const {
+    return link_ && link_->hears();
+}
+
 ClientHandle connect_client(std::string url, std::string game, Auth auth, const ClientTiming& timing) {
     auto link = std::make_shared<ClientHandle::Link>();
+    link->hearing_window = 2 * timing.ping_period;
     try {
         start_thread("veldra-online", [connection = Connection(link, std::move(url), std::move(game), std::move(auth),
                                                                timing)] mutable {

@@ -84,6 +84,11 @@ public:
     /// The server's Unix time now, once it has answered a ping.
     [[nodiscard]] std::optional<double> server_time() const;
 
+    /// Whether the service sent anything within the last two ping periods. It answers every ping, so that a longer
+    /// silence says that this connection is failing, seconds before the silence limit ends it and the game hears of
+    /// the loss. False between two connections.
+    [[nodiscard]] bool hears_service() const;
+
 private:
     std::shared_ptr<Link> link_;
 };

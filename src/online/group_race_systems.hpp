@@ -100,9 +100,17 @@ void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& not
 /// Moves the other games' climbers smoothly to where they last were.
 void smooth_remote_climbers(const GameClock& clock, Query<const RemoteRacer, Mut<Transform>> remote);
 
+/// What `watch_lost_players` knew of the own connection in the frame before.
+struct OwnLink {
+    /// The connection was lost, as the player was told.
+    bool down = false;
+    /// Nothing could be heard from the others: the connection was lost, or brought nothing at all.
+    bool deaf = false;
+};
+
 /// Tells the player of the own connection, and of players who fall silent, leave or come back.
 void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online,
-                        std::optional<Mut<race::Feed>> feed, Local<bool> was_down, Query<Entity, const LostChip> chips,
+                        std::optional<Mut<race::Feed>> feed, Local<OwnLink> link, Query<Entity, const LostChip> chips,
                         Query<Entity, RemoteRacer, const race::Racer, Has<Left>> remote, Commands commands);
 
 /// This game's climbers, twenty times a second; the leader's bots with every twentieth.

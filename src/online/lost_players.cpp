@@ -82,26 +82,33 @@ void place_back(const std::vector<ClimberNote>& answers, const course::Course* c
 } // namespace
 
 void watch_lost_players(const GameClock& clock, const NetRace& race, const Online* online,
-                        std::optional<Mut<race::Feed>> feed, Local<bool> was_down, Query<Entity, const LostChip> chips,
+                        std::optional<Mut<race::Feed>> feed, Local<OwnLink> link, Query<Entity, const LostChip> chips,
                         Query<Entity, RemoteRacer, const race::Racer, Has<Left>> remote, Commands commands) {
     if (!race.active) return;
     const bool down = !online || !online->connected();
-    // Whatever the others sent while this game was cut off never arrived: their silence counts afresh from now.
-    const bool back = *was_down && !down;
-    if (down != *was_down) {
-        *was_down = down;
+    if (down != link->down) {
+        link->down = down;
         push(feed, translate(down ? "net-lost-race-goes-on" : "net-reconnected"), true);
     }
     if (down) {
         // Nobody is judged while this game cannot hear anyone.
         show_lost_chip(commands, chips);
+        link->deaf = true;
         return;
     }
     for (auto [entity, chip] : chips)
         commands.despawn(entity);
+    // Not even the answers to the pings arrive: the connection is failing on this side, some seconds before the client
+    // gives it up, and the others' silence is not theirs.
+    if (online->client && !online->client->hears_service()) {
+        link->deaf = true;
+        return;
+    }
+    // Whatever the others sent while this game could not hear never arrived: their silence counts afresh from now.
+    const bool heard_again = std::exchange(link->deaf, false);
 
     for (auto [entity, climber, racer, left] : remote) {
-        if (back) climber.silent = 0.0f;
+        if (heard_again) climber.silent = 0.0f;
         climber.silent += clock.delta();
         const bool in_group = member_of(online, climber.from) != nullptr;
         const bool player = climber.bot == 0;

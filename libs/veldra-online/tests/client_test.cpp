@@ -1,5 +1,6 @@
 #include "veldra-online/client.hpp"
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -134,6 +135,35 @@ TEST(Client, LearnsTheServersClockFromPongsAndIgnoresImpossibleOnes) {
     const auto local = std::chrono::duration<double>(wall_now().time_since_epoch()).count();
     ASSERT_TRUE(client.server_time());
     EXPECT_NEAR(*client.server_time() - local, 5000.0, 1.0);
+}
+
+TEST(Client, HearsTheServiceOnlyWhileSomethingArrivesWithinTwoPingPeriods) {
+    // Before the service, whose thread reads it until the service stops.
+    std::atomic<bool> answering = true;
+    Service service;
+    service.answer = [&](const standin::PeerHandle& peer, const std::string& text) {
+        if (is_hello(text)) peer->send_text(R"({"t":"Welcome","me":[1,"A"]})");
+        const auto ping = decode_to_server(text);
+        if (!answering || !ping || !std::holds_alternative<to_server::Ping>(*ping)) return;
+        const double sent = std::get<to_server::Ping>(*ping).client;
+        peer->send_text(encode_from_server(from_server::Pong{.client = sent, .server = sent}));
+    };
+    // Periods long enough for a loaded machine to answer in time, and a silence limit far beyond the test.
+    ClientTiming timing = quick;
+    timing.ping_period = 500ms;
+    const ClientHandle client = connect_client(std::string(play_url), "halvoria", auth::Dev{.name = "a"}, timing);
+    const auto hears = [&](bool wanted) {
+        for (const Instant until = steady_now() + 20s; client.hears_service() != wanted && steady_now() < until;)
+            std::this_thread::sleep_for(2ms);
+        return client.hears_service() == wanted;
+    };
+    (void)await(client, at_least<client_event::Welcome>(1));
+    EXPECT_TRUE(hears(true));
+    answering = false;
+    EXPECT_TRUE(hears(false)) << "pings unanswered";
+    EXPECT_EQ(count_of<client_event::Lost>(client.drain()), 0u) << "well before the silence limit ends the session";
+    answering = true;
+    EXPECT_TRUE(hears(true));
 }
 
 TEST(Client, RetriesWithAGrowingWaitWhileTheServiceCannotBeReached) {

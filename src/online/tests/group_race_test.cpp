@@ -8,6 +8,7 @@
 #include "online/race_msg.hpp"
 #include "online/race_note.hpp"
 #include "online/tests/json_text.hpp"
+#include "online/tests/play_service.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
@@ -17,6 +18,8 @@
 
 namespace halvoria::online {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr PlayerId me = 7;
 constexpr PlayerId leader = 3;
@@ -225,7 +228,7 @@ TEST(GroupRaceReceive, CrumblesCastsAndHoldsActAsTheirOwnWould) {
     race.receive(R"({"k":"c","i":0,"v":48021,"t":[7,0]})");
     EXPECT_EQ(log.count("casts spell visual"), 1) << "only the cast that shows is told of";
     EXPECT_TRUE(log.contains("together: Lea casts spell visual 48021 at Ann"))
-        << testing::PrintToString(log.messages());
+        << ::testing::PrintToString(log.messages());
     std::vector<render::SpellEffect> effects;
     for (auto [effect] : race.world.query<const render::SpellEffect>())
         effects.push_back(effect);
@@ -290,6 +293,25 @@ TEST(GroupRaceLost, WhileTheOwnConnectionIsDownOneChipShowsAndNobodyIsJudged) {
     EXPECT_FALSE(race.world.get<Left>(race.theirs));
     EXPECT_EQ(race.feed(),
               (std::vector<std::string>{translate("net-lost-race-goes-on"), translate("net-reconnected")}));
+}
+
+TEST(GroupRaceLost, NobodyIsJudgedWhileTheOwnConnectionBringsNothingBeforeItIsGivenUp) {
+    // Before the race, whose client the service outlives.
+    testing::PlayService service;
+    GroupRace race;
+    // Pings far apart enough for a loaded machine to answer in time, and a silence limit beyond the test.
+    veldra::online::ClientTiming timing = testing::quick_timing;
+    timing.ping_period = 500ms;
+    timing.silence_after_welcome = 60s;
+    Online& online = race.world.edit_resource<Online>();
+    online.client = connect_client(std::string(testing::play_url), "halvoria", auth::Dev{.name = "ann"}, timing);
+    const ClientHandle& client = *online.client;
+    ASSERT_TRUE(testing::eventually([&] { return client.hears_service(); }));
+    service.answers_pings = false;
+    ASSERT_TRUE(testing::eventually([&] { return !client.hears_service(); }));
+    race.app.update(150);
+    EXPECT_FALSE(race.world.get<Left>(race.theirs)) << "the other game is silent only to this one";
+    EXPECT_TRUE(race.feed().empty());
 }
 
 TEST(GroupRaceBack, ARejoinedGameIsPutBackByTheAnswersOrStartsAfresh) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,8 @@ struct PlayService {
     /// Connections that have ended.
     int closed = 0;
     std::string welcome = R"({"t":"Welcome","me":{"id":7,"name":"Ann#1234"}})";
+    /// False: the service goes on reading but answers nothing, as one on a failing connection would.
+    std::atomic<bool> answers_pings = true;
     std::function<void(const standin::PeerHandle&, const std::string&)> answer = [](auto&, auto&) {};
     /// Plain HTTPS requests, such as the sign-in's polls.
     std::function<standin::WebReply(const standin::WebRequest&)> web = [](auto&) {
@@ -54,7 +57,7 @@ struct PlayService {
                                     .received =
                                         [this](const standin::PeerHandle& peer, const std::string& text) {
                                             if (text.starts_with(R"({"t":"Ping")")) {
-                                                answer_ping(peer, text);
+                                                if (answers_pings) answer_ping(peer, text);
                                                 return;
                                             }
                                             std::string greeting;
