@@ -257,7 +257,7 @@ void advance_take(FilmWorld& world, FilmScene& scene, Commands commands) {
         commands.spawn(Screenshot::of(clips.capture_target))
             .observe([frames = take.frames](On<ScreenshotCaptured> shot) {
                 // An event is shared by its observers, so its pixels are copied.
-                frames->add_capture(shot->picture.pixels);
+                frames->add_capture(shot->picture->pixels);
             });
     }
     if (take.elapsed >= take.end + capture_grace && take.frames->encoded_count() >= take.frames_numbered)

@@ -199,7 +199,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
     if (measure.attempts % readback_every == 0) {
         commands.spawn(Screenshot::of(studio.target))
             .observe([slot = measure.readback, hero = measure.hero](On<ScreenshotCaptured> shot) {
-                slot->put({.hero = hero, .pixels = shot->picture.pixels});
+                slot->put({.hero = hero, .pixels = shot->picture->pixels});
             });
     }
 }

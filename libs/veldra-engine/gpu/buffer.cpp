@@ -1,5 +1,7 @@
 #include "veldra-engine/gpu/buffer.hpp"
 
+#include "veldra-base/os/system_info.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -66,6 +68,11 @@ std::optional<Buffer> Buffer::borrow(Device& device, std::span<const std::uint8_
     check(vkBindBufferMemory(device.handle(), borrowed.buffer_, memory, 0), "binding borrowed memory");
     borrowed.whole_ = {borrowed.buffer_, start - first, bytes.size()};
     return borrowed;
+}
+
+void Buffer::discard(const Device& device, VkDeviceSize from, VkDeviceSize to) {
+    to = std::min(to, whole_.size);
+    if (device.is_software() && whole_.mapped && from < to) os::discard_pages(whole_.mapped + from, to - from);
 }
 
 void Buffer::free_now() {

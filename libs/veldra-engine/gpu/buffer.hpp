@@ -39,6 +39,11 @@ public:
     /// Destroys the buffer and gives its memory back at once, for one that no frame in flight can use any longer.
     void free_now();
 
+    /// On a software device, gives the whole pages of a mapped buffer's bytes from `from` up to `to` back to the
+    /// system: their contents are lost, and they hold no memory until written again. For bytes that no frame in flight
+    /// reads.
+    void discard(const Device& device, VkDeviceSize from, VkDeviceSize to);
+
 private:
     Lease memory_;
     Owned<VkBuffer> buffer_;

@@ -2,6 +2,8 @@
 
 #include "veldra-engine/render/material.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace veldra::gpu {
@@ -10,6 +12,22 @@ namespace {
 /// Long enough that water drifting in and out of view does not allocate; short enough that dragging the window's edge,
 /// which asks for a new size every frame, does not fill the memory.
 constexpr std::uint32_t most_idle_frames = 8;
+
+/// Bytes copied out of a read-back at a time. On a software device the pages of each piece go back to the system
+/// once it is copied, so that a picture of the window is not held twice over, in the read-back and in its copy.
+constexpr VkDeviceSize read_back_piece_bytes = 256 << 10;
+
+Bytes copy_out(const Device& device, Buffer& read_back) {
+    const BufferSlice& whole = read_back.whole();
+    Bytes copy;
+    copy.reserve(whole.size);
+    for (VkDeviceSize at = 0; at < whole.size; at += read_back_piece_bytes) {
+        const VkDeviceSize end = std::min(at + read_back_piece_bytes, whole.size);
+        copy.insert(copy.end(), whole.mapped + at, whole.mapped + end);
+        read_back.discard(device, at, end);
+    }
+    return copy;
+}
 
 } // namespace
 
@@ -26,7 +44,7 @@ void ScratchTextures::end_frame() {
         ++entry.idle_frames;
 }
 
-void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(ByteView)> deliver) {
+void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(Bytes)> deliver) {
     const UVec2 size = texture.size();
     const auto buffer =
         std::make_shared<Buffer>(device, VkDeviceSize{size.x} * size.y * bytes_per_texel, MemoryUse::Download);
@@ -40,9 +58,10 @@ void Context::download(Texture& texture, std::uint32_t bytes_per_texel, std::fun
     // The frame that copied into the buffer has finished, so its memory goes back at once instead of a frame or two
     // later: a picture of the window is as large, and what is delivered is often saved to a file right away, while the
     // buffer would still be held.
-    frame->when_finished([buffer, deliver = std::move(deliver)] {
-        deliver({buffer->whole().mapped, buffer->whole().size});
+    frame->when_finished([&device = device, buffer, deliver = std::move(deliver)] {
+        Bytes texels = copy_out(device, *buffer);
         buffer->free_now();
+        deliver(std::move(texels));
     });
 }
 

@@ -49,7 +49,7 @@ struct Context {
     void mark_pass(std::string_view pass) const;
 
     /// Copies a colour texture's first level to the processor. `deliver` gets it once this frame is finished.
-    void download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(ByteView)> deliver);
+    void download(Texture& texture, std::uint32_t bytes_per_texel, std::function<void(Bytes)> deliver);
 
     Device& device;
     World& world;

@@ -39,7 +39,8 @@ void deliver(World& world, std::vector<Renderer::Capture> captures) {
         if (!capture.picture) {
             logger.warn("no screenshot: its image is no render target");
         } else if (world.contains(capture.request)) {
-            world.trigger(ScreenshotCaptured{std::move(*capture.picture)}, capture.request);
+            world.trigger(ScreenshotCaptured{std::make_shared<const RgbaImage>(std::move(*capture.picture))},
+                          capture.request);
         }
         world.despawn(capture.request);
     }

@@ -40,8 +40,8 @@ void divide_by_alpha(std::span<std::uint8_t, bytes_per_pixel> pixel) {
     std::ranges::copy(stored.brightened(1 / stored.a).to_srgb8(), pixel.begin());
 }
 
-RgbaImage picture_from(ByteView texels, UVec2 size, bool is_opaque) {
-    RgbaImage picture{size.x, size.y, to_bytes(texels)};
+RgbaImage picture_from(Bytes texels, UVec2 size, bool is_opaque) {
+    RgbaImage picture{size.x, size.y, std::move(texels)};
     swap_red_and_blue(picture.pixels);
     for (std::size_t at = 0; at < picture.pixels.size(); at += bytes_per_pixel) {
         const auto pixel = std::span(picture.pixels).subspan(at).first<bytes_per_pixel>();
@@ -189,8 +189,8 @@ void Renderer::capture(Entity request) {
     Texture* target = target_of(image);
     if (!target) return captures_.push_back({request});
     context_.download(*target, bytes_per_pixel,
-                      [this, request, size = target->size(), is_opaque = !image](ByteView texels) {
-                          captures_.push_back({request, picture_from(texels, size, is_opaque)});
+                      [this, request, size = target->size(), is_opaque = !image](Bytes texels) {
+                          captures_.push_back({request, picture_from(std::move(texels), size, is_opaque)});
                       });
     target->prepare(context_.commands(), ImageUse::Sampled);
 }

@@ -10,16 +10,12 @@ namespace {
 constexpr Logger logger{"veldra_engine::render"};
 constexpr int jpeg_quality = 92;
 
-std::expected<void, std::string> save(const RgbaImage& picture, const Path& path) {
+std::expected<Bytes, std::string> encoded(const RgbaImage& picture, const Path& path) {
     const bool is_jpeg = path.extension() == ".jpg" || path.extension() == ".jpeg";
-    const auto bytes = is_jpeg ? encode_jpeg(picture, jpeg_quality) : encode_png(picture);
-    if (!bytes) return std::unexpected(bytes.error());
-    if (const auto written = replace_file(path, *bytes); !written) return std::unexpected(written.error().message());
-    return {};
+    return is_jpeg ? encode_jpeg(picture, jpeg_quality) : encode_png(picture);
 }
 
-void save_and_tell(const RgbaImage& picture, const Path& path, const SaveDone& done) {
-    const auto saved = save(picture, path);
+void tell(const std::expected<void, std::string>& saved, const Path& path, const SaveDone& done) {
     if (saved) {
         logger.info("screenshot saved to {}", path_text(path));
     } else {
@@ -28,18 +24,28 @@ void save_and_tell(const RgbaImage& picture, const Path& path, const SaveDone& d
     if (done) done(saved.has_value());
 }
 
+std::expected<void, std::string> written(const std::expected<Bytes, std::string>& bytes, const Path& path) {
+    if (!bytes) return std::unexpected(bytes.error());
+    if (const auto replaced = replace_file(path, *bytes); !replaced) return std::unexpected(replaced.error().message());
+    return {};
+}
+
 } // namespace
 
 ecs::System save_to_file(Path path, SaveDone done) {
     return [path = std::move(path), done = std::move(done)](On<ScreenshotCaptured> shot) {
-        save_and_tell(shot->picture, path, done);
+        tell(written(encoded(*shot->picture, path), path), path, done);
     };
 }
 
 ecs::System save_to_file_unwaited(Path path, SaveDone done) {
     return [path = std::move(path), done = std::move(done)](On<ScreenshotCaptured> shot) {
-        // An event is shared by its observers, so its pixels are copied.
-        spawn_task([path, done, picture = shot->picture] { save_and_tell(picture, path, done); }).detach();
+        spawn_task([path, done, picture = shot->picture]() mutable {
+            const auto bytes = encoded(*picture, path);
+            // The pixels go before the file is written: they are several times its size.
+            picture.reset();
+            tell(written(bytes, path), path, done);
+        }).detach();
     };
 }
 

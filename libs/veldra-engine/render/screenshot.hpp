@@ -6,6 +6,7 @@
 #include "veldra-engine/ecs/system.hpp"
 
 #include <functional>
+#include <memory>
 
 namespace veldra {
 
@@ -28,7 +29,8 @@ struct Screenshot {
 
 /// Event: the picture, in sRGB with straight alpha. That of the window is opaque.
 struct ScreenshotCaptured {
-    RgbaImage picture;
+    /// Shared by the event's observers, so that one that keeps it, as a saving task does, needs no copy of its pixels.
+    std::shared_ptr<const RgbaImage> picture;
 };
 
 /// Called with whether the picture reached its file.

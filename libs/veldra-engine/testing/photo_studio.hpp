@@ -60,7 +60,7 @@ protected:
         Image seen;
         const Entity request = world.spawn(Screenshot::of(std::move(target)));
         world.observe(request, [&seen](On<ScreenshotCaptured> shot) {
-            seen = Image::rgba8(shot->picture.width, shot->picture.height, shot->picture.pixels);
+            seen = Image::rgba8(shot->picture->width, shot->picture->height, shot->picture->pixels);
         });
         if (const auto folder = env_text("VELDRA_TEST_PICTURES")) {
             const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();

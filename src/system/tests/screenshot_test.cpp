@@ -61,7 +61,9 @@ protected:
 
     /// Hands in the picture and lets go of its request, as the renderer does.
     void deliver_picture() {
-        world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}}}, requests()[0]);
+        world.trigger(ScreenshotCaptured{std::make_shared<const RgbaImage>(
+                          RgbaImage{.width = 1, .height = 1, .pixels = {1, 2, 3, 255}})},
+                      requests()[0]);
         world.despawn(requests()[0]);
     }
 

@@ -49,7 +49,8 @@ struct ScreenStudio {
         Image shot;
         const Entity request = world.spawn(Screenshot::of_window());
         world.observe(request, [&shot](On<ScreenshotCaptured> captured) {
-            shot = Image::rgba8(captured->picture.width, captured->picture.height, captured->picture.pixels);
+            const RgbaImage& picture = *captured->picture;
+            shot = Image::rgba8(picture.width, picture.height, picture.pixels);
         });
         if (const auto folder = env_text("VELDRA_TEST_PICTURES")) {
             const UVec2 size = world.resource<Window>().size;

@@ -46,7 +46,7 @@ TEST(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
 
         std::uint32_t captured_width = 0;
         world.observe(world.spawn(Screenshot::of_window()),
-                      [&](On<ScreenshotCaptured> shot) { captured_width = shot->picture.width; });
+                      [&](On<ScreenshotCaptured> shot) { captured_width = shot->picture->width; });
         EXPECT_TRUE(eventually([&] { return captured_width == VirtualDesktop::width; }));
         EXPECT_EQ(app.exit_status(), std::nullopt);
     }

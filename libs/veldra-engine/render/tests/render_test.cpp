@@ -73,7 +73,9 @@ TEST(Screenshots, TellWhetherTheirFileWasWrittenOnTheThreadThatWroteIt) {
                                   outcomes[index] = saved;
                                   writers[index] = std::this_thread::get_id();
                               }));
-                world.trigger(ScreenshotCaptured{{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}}}, request);
+                world.trigger(ScreenshotCaptured{std::make_shared<const RgbaImage>(
+                                  RgbaImage{.width = 1, .height = 1, .pixels = {9, 8, 7, 255}})},
+                              request);
             }
         }
         EXPECT_EQ(outcomes[0], true) << on_this_thread;

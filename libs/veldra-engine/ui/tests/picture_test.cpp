@@ -45,7 +45,7 @@ TEST(UiPicture, ShowsEveryKindOfPaint) {
     spawn_samples(world);
     Image shot;
     world.commands().spawn(Screenshot::of_window()).observe([&](On<ScreenshotCaptured> captured) {
-        shot = Image::rgba8(captured->picture.width, captured->picture.height, captured->picture.pixels);
+        shot = Image::rgba8(captured->picture->width, captured->picture->height, captured->picture->pixels);
     });
     world.flush();
     app.update(2);
