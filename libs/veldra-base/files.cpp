@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -39,13 +41,6 @@ IoResult<Buffer> read_whole(const Path& path) {
     }
 }
 
-IoResult<> write_durably(const Path& path, ByteView content, os::FileMode mode) {
-    auto file = os::File::open(path, mode);
-    if (!file) return std::unexpected(file.error());
-    if (auto written = file->write(content); !written) return written;
-    return file->sync();
-}
-
 } // namespace
 
 std::string path_text(const Path& path) {
@@ -76,19 +71,49 @@ IoResult<std::string> read_text_file(const Path& path) {
 
 namespace {
 
-IoResult<> replace_with(const Path& path, ByteView content, os::FileMode mode) {
-    if (auto created = create_folders(path.parent_path()); !created) return created;
-    const Path temporary = temporary_sibling(path);
-    IoResult<> result = write_durably(temporary, content, mode);
-    if (result) result = rename_path(temporary, path);
-    if (!result) (void)remove_file(temporary);
-    return result;
+IoResult<> replace_with(const Path& path, ByteView content, bool is_private) {
+    auto file = FileReplacement::open(path, is_private);
+    if (!file) return std::unexpected(file.error());
+    if (auto written = file->write(content); !written) return written;
+    return file->commit();
 }
 
 } // namespace
 
+FileReplacement::FileReplacement(Path path, Path temporary, std::unique_ptr<os::File> file)
+    : path_(std::move(path)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept = default;
+
+FileReplacement::~FileReplacement() {
+    if (!file_) return;
+    file_.reset();
+    (void)remove_file(temporary_);
+}
+
+IoResult<FileReplacement> FileReplacement::open(const Path& path, bool is_private) {
+    if (auto created = create_folders(path.parent_path()); !created) return std::unexpected(created.error());
+    Path temporary = temporary_sibling(path);
+    auto file = os::File::open(temporary, is_private ? os::FileMode::CreatePrivate : os::FileMode::CreateNew);
+    if (!file) return std::unexpected(file.error());
+    return FileReplacement(path, std::move(temporary), std::make_unique<os::File>(std::move(*file)));
+}
+
+IoResult<> FileReplacement::write(ByteView piece) {
+    return file_->write(piece);
+}
+
+IoResult<> FileReplacement::commit() {
+    if (auto synced = file_->sync(); !synced) return synced;
+    // Closed first: an open file cannot be renamed on Windows.
+    file_.reset();
+    auto renamed = rename_path(temporary_, path_);
+    if (!renamed) (void)remove_file(temporary_);
+    return renamed;
+}
+
 IoResult<> replace_file(const Path& path, ByteView content) {
-    return replace_with(path, content, os::FileMode::CreateNew);
+    return replace_with(path, content, false);
 }
 
 IoResult<> replace_file(const Path& path, std::string_view content) {
@@ -96,7 +121,7 @@ IoResult<> replace_file(const Path& path, std::string_view content) {
 }
 
 IoResult<> replace_private_file(const Path& path, std::string_view content) {
-    return replace_with(path, bytes_of(content), os::FileMode::CreatePrivate);
+    return replace_with(path, bytes_of(content), true);
 }
 
 IoResult<> append_to_file(const Path& path, std::string_view content) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 // File-system calls that never throw. Safe from any thread.
 
 namespace veldra {
+
+namespace os {
+class File;
+}
 
 using Path = std::filesystem::path;
 
@@ -33,6 +38,30 @@ IoResult<std::string> read_text_file(const Path& path);
 /// or the new, never a mixture. Creates missing folders. Every save and cache write goes through here.
 IoResult<> replace_file(const Path& path, ByteView content);
 IoResult<> replace_file(const Path& path, std::string_view content);
+
+/// As `replace_file`, for content written in pieces, so that it need not be held whole: the pieces go into a temporary
+/// file beside `path`, which `commit` flushes and renames to `path`. Dropped without a `commit` that succeeded, it
+/// removes the temporary file and leaves the old one as it was.
+class FileReplacement {
+public:
+    /// `is_private`: only the owner may read the new file.
+    static IoResult<FileReplacement> open(const Path& path, bool is_private = false);
+
+    FileReplacement(FileReplacement&& other) noexcept;
+    FileReplacement& operator=(FileReplacement&&) = delete;
+    ~FileReplacement();
+
+    IoResult<> write(ByteView piece);
+    IoResult<> commit();
+
+private:
+    FileReplacement(Path path, Path temporary, std::unique_ptr<os::File> file);
+
+    Path path_;
+    Path temporary_;
+    /// None once committed.
+    std::unique_ptr<os::File> file_;
+};
 
 /// As `replace_file`, for secrets: only the owner may read the new file.
 IoResult<> replace_private_file(const Path& path, std::string_view content);

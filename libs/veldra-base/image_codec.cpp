@@ -131,15 +131,42 @@ std::expected<RgbaImage, std::string> decode_image(ByteView bytes) {
     return std::unexpected("neither a PNG nor a JPEG picture");
 }
 
-std::expected<Bytes, std::string> encode_png(const RgbaImage& image) {
-    if (!is_whole(image)) return std::unexpected(unusable_size);
-    const PngContext context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+namespace {
+
+/// An encoder of `image`'s header: the picture follows by `encode_pixels`.
+PngContext png_encoder(const RgbaImage& image) {
+    PngContext context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
     spng_ihdr header{
         .width = image.width, .height = image.height, .bit_depth = 8, .color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA};
-    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_set_ihdr(context.get(), &header);
-    int status =
-        spng_encode_image(context.get(), image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    return context;
+}
+
+int encode_pixels(const PngContext& context, const RgbaImage& image) {
+    return spng_encode_image(context.get(), image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
+                             SPNG_ENCODE_FINALIZE);
+}
+
+} // namespace
+
+std::expected<void, std::string> encode_png(const RgbaImage& image, PngPieces write) {
+    if (!is_whole(image)) return std::unexpected(unusable_size);
+    const PngContext context = png_encoder(image);
+    auto pass_on = [](spng_ctx*, void* user, void* piece, std::size_t length) {
+        const auto& write = *static_cast<const PngPieces*>(user);
+        return write({static_cast<const std::uint8_t*>(piece), length}) ? 0 : SPNG_IO_ERROR;
+    };
+    spng_set_png_stream(context.get(), pass_on, &write);
+    if (const int status = encode_pixels(context, image); status != SPNG_OK)
+        return std::unexpected(spng_strerror(status));
+    return {};
+}
+
+std::expected<Bytes, std::string> encode_png(const RgbaImage& image) {
+    if (!is_whole(image)) return std::unexpected(unusable_size);
+    const PngContext context = png_encoder(image);
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    int status = encode_pixels(context, image);
     if (status != SPNG_OK) return std::unexpected(spng_strerror(status));
 
     std::size_t length = 0;

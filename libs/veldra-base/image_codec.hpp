@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 
 #include "veldra-base/bytes.hpp"
@@ -28,6 +29,10 @@ std::expected<RgbaImage, std::string> decode_jpeg(ByteView bytes);
 std::expected<RgbaImage, std::string> decode_image(ByteView bytes);
 
 std::expected<Bytes, std::string> encode_png(const RgbaImage& image);
+/// Takes each piece of an encoded file in turn; false if it cannot, which ends the encoding.
+using PngPieces = std::function<bool(ByteView piece)>;
+/// As `encode_png`, giving the same bytes in pieces as they are made, so that the file is never held whole.
+std::expected<void, std::string> encode_png(const RgbaImage& image, PngPieces write);
 /// How finely a JPEG keeps colour against brightness.
 enum class ChromaSampling : std::uint8_t {
     /// Colour at half the resolution each way: smaller files, as most encoders write them.

@@ -36,6 +36,25 @@ TEST(Files, FailuresAreValuesAndLeaveNothingBehind) {
     EXPECT_EQ(list_folder(folder.path()), std::vector{folder / "taken"});
 }
 
+TEST(Files, AReplacementInPiecesShowsOnlyOnceCommitted) {
+    const TempFolder folder;
+    const Path path = folder.write("shots/shot.png", "old");
+    {
+        auto dropped = FileReplacement::open(path).value();
+        ASSERT_TRUE(dropped.write(bytes_of("half")));
+        EXPECT_EQ(read_text_file(path), "old");
+    }
+    EXPECT_EQ(list_folder(folder / "shots"), std::vector{path});
+
+    auto file = FileReplacement::open(folder / "new" / "shot.png").value();
+    for (const std::string_view piece : {"one ", "two"})
+        ASSERT_TRUE(file.write(bytes_of(piece)));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(read_text_file(folder / "new" / "shot.png"), "one two");
+    EXPECT_EQ(list_folder(folder / "new"), std::vector{folder / "new" / "shot.png"});
+    EXPECT_FALSE(FileReplacement::open(folder / "shots" / "shot.png" / "inside"));
+}
+
 TEST(Files, APrivateFileIsTheOwnersAlone) {
     const TempFolder folder;
     const Path path = folder.write("keys/key.txt", "old");

@@ -28,6 +28,23 @@ TEST(ImageCodec, PngIsExactAndJpegIsClose) {
     }
 }
 
+TEST(ImageCodec, PngInPiecesIsTheSameFileAndStopsAtAPieceRefused) {
+    const RgbaImage image = gradient();
+    Bytes pieces;
+    std::size_t piece_count = 0;
+    ASSERT_TRUE(encode_png(image, [&](ByteView piece) {
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+        return ++piece_count > 0;
+    }));
+    EXPECT_GT(piece_count, 1u);
+    EXPECT_EQ(pieces, *encode_png(image));
+
+    std::size_t offered = 0;
+    EXPECT_FALSE(encode_png(image, [&](ByteView) { return ++offered < 2; }));
+    EXPECT_EQ(offered, 2u);
+    EXPECT_FALSE(encode_png({2, 2, Bytes(15)}, [](ByteView) { return true; }));
+}
+
 /// The sampling byte (horizontal and vertical factor) of the first component in the frame header.
 int luma_sampling(const Bytes& jpeg) {
     for (std::size_t i = 2; i + 12 < jpeg.size(); i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]))
