@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace veldra::gpu {
 namespace {
@@ -73,6 +74,20 @@ std::optional<Buffer> Buffer::borrow(Device& device, std::span<const std::uint8_
 void Buffer::discard(const Device& device, VkDeviceSize from, VkDeviceSize to) {
     to = std::min(to, whole_.size);
     if (device.is_software() && whole_.mapped && from < to) os::discard_pages(whole_.mapped + from, to - from);
+}
+
+std::optional<VkDeviceSize> SpareBytes::after_use(VkDeviceSize used) {
+    if (used + kept_spare_ >= touched_) {
+        touched_ = std::max(touched_, used);
+        quiet_ = 0;
+        quiet_most_ = 0;
+        return std::nullopt;
+    }
+    quiet_most_ = std::max(quiet_most_, used);
+    if (++quiet_ < quiet_uses_) return std::nullopt;
+    touched_ = std::exchange(quiet_most_, 0);
+    quiet_ = 0;
+    return touched_;
 }
 
 void Buffer::free_now() {

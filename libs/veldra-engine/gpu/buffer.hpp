@@ -50,6 +50,25 @@ private:
     BufferSlice whole_;
 };
 
+/// Which written bytes of a buffer that is filled afresh for each use are worth keeping in memory: all that a use
+/// wrote until `quiet_uses` uses in a row have each needed less than that, less `kept_spare`. Then only the most that
+/// those uses wrote is kept, and the pages above it may go back to the system.
+class SpareBytes {
+public:
+    SpareBytes(VkDeviceSize kept_spare, std::uint32_t quiet_uses) : kept_spare_(kept_spare), quiet_uses_(quiet_uses) {}
+
+    /// After a use that wrote the first `used` bytes: where the bytes that may be given back begin, if it is time.
+    std::optional<VkDeviceSize> after_use(VkDeviceSize used);
+
+private:
+    VkDeviceSize kept_spare_;
+    std::uint32_t quiet_uses_;
+    /// Written since their pages last went back.
+    VkDeviceSize touched_ = 0;
+    std::uint32_t quiet_ = 0;
+    VkDeviceSize quiet_most_ = 0;
+};
+
 /// Packs many small, long-lived slices into a few buffers, so that draws of different meshes need no new binding.
 class BufferPool {
 public:

@@ -13,6 +13,15 @@ namespace {
 /// An ordinary frame fits into one such buffer; one that uploads a landscape takes more and gives them back.
 constexpr VkDeviceSize scratch_chunk_bytes = 4 << 20;
 
+/// A burst of uploads writes all of the first scratch buffer, where a racing frame writes a few hundred KiB; on a
+/// software device the pages written are the process's memory until they are given back, and the pages not written
+/// are none. The bytes above what the frame's recent uses wrote are given back once this many of its uses in a row
+/// (every other frame, with two in flight) have needed at least this much less than was written before: the bursts
+/// of a site that streams in come some frames apart, and each page given back is faulted in again by the next burst,
+/// on the main thread.
+constexpr VkDeviceSize scratch_kept_spare = 1 << 20;
+constexpr std::uint32_t scratch_quiet_uses = 300;
+
 /// Letting a site go retires up to a thousand images, meshes and blocks of memory at once, and destroying them all
 /// took up to 2.5-4.2 ms of the frame that found their frame finished; what this leaves waits for the frames after.
 constexpr std::chrono::nanoseconds retiring_budget = std::chrono::microseconds(500);
@@ -68,6 +77,7 @@ Frame::Frame(Device& device)
       fence_(device, vkCreateFence, vkDestroyFence, VkFenceCreateInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO}),
       uploads_(allocate_commands(device.handle(), pool_)),
       drawing_(allocate_commands(device.handle(), pool_)),
+      scratch_spare_(scratch_kept_spare, scratch_quiet_uses),
       keeps_time_(keeps_time(device)) {
     scratch_.emplace_back(device, scratch_chunk_bytes, MemoryUse::Upload);
 }
@@ -116,6 +126,9 @@ bool Frame::is_finished() const {
 
 void Frame::begin(std::uint64_t number) {
     number_ = number;
+    const VkDeviceSize first_used = scratch_.size() > 1 ? scratch_.front().whole().size : scratch_used_;
+    if (const auto spare = scratch_spare_.after_use(first_used))
+        scratch_.front().discard(device_, *spare, scratch_.front().whole().size);
     scratch_.resize(1);
     scratch_used_ = 0;
     staged_bytes_ = 0;

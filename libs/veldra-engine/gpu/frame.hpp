@@ -75,6 +75,8 @@ private:
     std::vector<Buffer> scratch_;
     /// Of the last scratch buffer.
     VkDeviceSize scratch_used_ = 0;
+    /// Of the first scratch buffer.
+    SpareBytes scratch_spare_;
     VkDeviceSize staged_bytes_ = 0;
     std::vector<std::function<void()>> finish_calls_;
     /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
