@@ -54,6 +54,33 @@ const bool is_error_box_copy = [] {
     ExitProcess(closed != 0 ? 0 : 1);
 }();
 
+/// Set for a copy of the program started only to show the folder dialog: the dialog's title. The copy writes the
+/// chosen folder in UTF-8 to its standard output and ends with status 0, or with status 1 when the dialog was
+/// cancelled.
+constexpr std::string_view folder_title_variable = "VELDRA_FOLDER_DIALOG_TITLE";
+
+std::optional<std::filesystem::path> folder_from_dialog(std::string_view title) {
+    const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    auto folder = show_folder_dialog(widen(title));
+    if (initialised) CoUninitialize();
+    return folder;
+}
+
+/// In such a copy the dialog is all that runs, as with the error box.
+const bool is_folder_dialog_copy = [] {
+    const auto title = environment_variable(std::string(folder_title_variable));
+    if (!title) return false;
+    const auto folder = folder_from_dialog(*title);
+    if (!folder) ExitProcess(1);
+    const std::string text = narrow(folder->native());
+    DWORD written = 0;
+    const bool whole = WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                                 &written, nullptr) != 0 &&
+                       written == text.size();
+    // A folder that did not arrive whole is no answer: the caller then asks again in its own process.
+    ExitProcess(whole ? 0 : 2);
+}();
+
 /// `wide` in a code page, with the system's nearest characters or without them.
 std::string in_code_page(const std::wstring& wide, UINT code_page, DWORD flags) {
     const auto units = static_cast<int>(wide.size());
@@ -113,10 +140,16 @@ std::optional<bool> show_system_error_box(std::string_view caption, std::string_
 }
 
 std::optional<std::filesystem::path> pick_folder(std::string_view title) {
-    const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    auto folder = show_folder_dialog(widen(title));
-    if (initialised) CoUninitialize();
-    return folder;
+    // Under Wine the dialog stays black above the game's window, as the error box does (above): a copy of the program
+    // shows it instead.
+    if (const auto program = program_path()) {
+        const auto shown = run_process(
+            {.program = *program, .environment = {{std::string(folder_title_variable), std::string(title)}}});
+        if (shown && shown->exit_code == 1) return std::nullopt;
+        if (shown && shown->exit_code == 0 && !shown->output.empty())
+            return std::filesystem::path(widen(shown->output));
+    }
+    return folder_from_dialog(title);
 }
 
 } // namespace veldra::os
