@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/prelude.hpp"
+#include "base/settings.hpp"
 #include "veldra-base/bytes.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-engine/app/app.hpp"
@@ -48,8 +49,8 @@ std::optional<Image> load_loading_art(const render::Install& install);
 struct StartCurtain {};
 struct CurtainFill {};
 
-/// The tip `index` of the eight, round and round.
-std::string loading_tip(std::size_t index);
+/// The tip `index` of the eight, round and round. A tip that names a key names the player's own.
+std::string loading_tip(std::size_t index, const KeyOverrides& keys);
 
 /// What a first-start download of the community data fetches, in the player's language, from the label that the
 /// download gives it ("Dateiliste ...", "Tabellen-Definitionen ..."); any other label as it is.

@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "base/key_bindings.hpp"
 #include "ui/kit.hpp"
 #include "ui/loading/loading.hpp"
 #include "ui/loading/loading_systems.hpp"
@@ -89,8 +90,14 @@ std::string download_subject(std::string_view label) {
     return std::string(label);
 }
 
-std::string loading_tip(std::size_t index) {
-    return translate(tip_keys[index % tip_keys.size()]);
+std::string loading_tip(std::size_t index, const KeyOverrides& keys) {
+    const std::string_view tip = tip_keys[index % tip_keys.size()];
+    // The two keys named in tips are the player's: kicking and walking can be bound anew.
+    if (tip == "load-tip-kick" || tip == "load-tip-beams") {
+        const std::string key = key_name(binding(keys, tip == "load-tip-kick" ? "kick" : "walk"));
+        return translate(tip, {{"key", std::string_view(key)}});
+    }
+    return translate(tip);
 }
 
 Stage loading_stage(const StageInput& input) {
@@ -148,7 +155,7 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
                     Query<Entity, With<MenuMusic>> music, Commands commands, Local<LoadingLocals> locals,
                     const render::InstallStatus& status, const render::Install* install, const course::Course* course,
                     const combat::Spells& spells, const TitleClips* clips, Mut<Assets<Image>> images,
-                    const RealClock& clock, const RunMode& run, NextState<Phase>& next) {
+                    const Settings* settings, const RealClock& clock, const RunMode& run, NextState<Phase>& next) {
     const float dt = clock.delta();
     const float now = clock.elapsed();
 
@@ -207,7 +214,9 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
     locals->shown_progress += (stage.target - locals->shown_progress) * std::min(bar_speed * dt, 1.0f);
     for (auto [style] : nodes.fill)
         style.width = percent(100.0f * locals->shown_progress);
-    const std::string tip = loading_tip(saturate_cast<std::size_t>(now / tip_seconds));
+    static const KeyOverrides default_keys;
+    const std::string tip =
+        loading_tip(saturate_cast<std::size_t>(now / tip_seconds), settings ? settings->keys : default_keys);
     for (auto [text] : nodes.tip)
         if (text.value != tip) text.value = tip;
     const std::string tagline = translate("load-tagline");

@@ -5,6 +5,7 @@
 #include "base/phase.hpp"
 #include "base/race_choice.hpp"
 #include "base/race_clock.hpp"
+#include "base/settings.hpp"
 #include "base/spells.hpp"
 #include "base/title_clips.hpp"
 #include "course/course.hpp"
@@ -48,12 +49,12 @@ void loading_screen(LoadingNodes nodes, menu::PieceAnswers pieces, Query<Entity,
                     Query<Entity, With<MenuMusic>> music, Commands commands, Local<LoadingLocals> locals,
                     const render::InstallStatus& status, const render::Install* install, const course::Course* course,
                     const combat::Spells& spells, const TitleClips* clips, Mut<Assets<Image>> images,
-                    const RealClock& clock, const RunMode& run, NextState<Phase>& next);
+                    const Settings* settings, const RealClock& clock, const RunMode& run, NextState<Phase>& next);
 
 void key_art_fade(Query<KeyArt, ImageNode> layers, Mut<Assets<Image>> images, const RealClock& clock);
 
 void start_curtain(Query<Entity, With<StartCurtain>> curtains, Query<Style, With<CurtainFill>> fills, Commands commands,
                    const menu::StartPending& pending, const State<Phase>& phase, const RaceChoice& choice,
-                   const race::RaceClock* race_clock, const RealClock& clock);
+                   const race::RaceClock* race_clock, const Settings* settings, const RealClock& clock);
 
 } // namespace halvoria::loading

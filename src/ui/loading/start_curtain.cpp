@@ -27,7 +27,7 @@ void ornament(UiBuilder parent) {
     line.node(rule);
 }
 
-void spawn_curtain(Commands commands, const RaceChoice& choice, float now) {
+void spawn_curtain(Commands commands, const RaceChoice& choice, const KeyOverrides& keys, float now) {
     const course::SiteId site = choice.course_in(week_number(unix_seconds())).site;
     const UiBuilder root = UiBuilder::root(commands, centered({.absolute = true,
                                                                .width = 100_pct,
@@ -52,14 +52,15 @@ void spawn_curtain(Commands commands, const RaceChoice& choice, float now) {
     const UiBuilder tips = root.row({.max_width = 720, .align = Align::Start, .gap = {0, 12}, .margin = edge::top(18)});
     caption(tips.node({.shrink = 0, .margin = edge::top(3)}), translate("load-tip"));
     const auto seconds = saturate_cast<std::uint64_t>(now);
-    tips.text(loading_tip(seconds / static_cast<std::uint64_t>(curtain_tip_seconds)), body_text(16, palette::key_text));
+    tips.text(loading_tip(seconds / static_cast<std::uint64_t>(curtain_tip_seconds), keys),
+              body_text(16, palette::key_text));
 }
 
 } // namespace
 
 void start_curtain(Query<Entity, With<StartCurtain>> curtains, Query<Style, With<CurtainFill>> fills, Commands commands,
                    const menu::StartPending& pending, const State<Phase>& phase, const RaceChoice& choice,
-                   const race::RaceClock* race_clock, const RealClock& clock) {
+                   const race::RaceClock* race_clock, const Settings* settings, const RealClock& clock) {
     bool show = false;
     float percent_done = 0.0f;
     if (race_clock && phase == Phase::Countdown) {
@@ -70,7 +71,8 @@ void start_curtain(Query<Entity, With<StartCurtain>> curtains, Query<Style, With
         percent_done = *pending.progress * 100.0f;
     }
     const std::vector<Entity> shown = curtains.entities();
-    if (show && shown.empty()) spawn_curtain(commands, choice, clock.elapsed());
+    if (show && shown.empty())
+        spawn_curtain(commands, choice, settings ? settings->keys : KeyOverrides{}, clock.elapsed());
     if (show && !shown.empty())
         for (auto [style] : fills)
             style.width = percent(std::clamp(percent_done, 0.0f, 100.0f));

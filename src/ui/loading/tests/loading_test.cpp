@@ -53,9 +53,31 @@ TEST(LoadingStage, NamesTheStageAndAimsTheBar) {
 
 TEST(LoadingTips, RunThroughTheEightInOrder) {
     set_language(Language::English);
-    EXPECT_EQ(loading_tip(13 / 6), loading_tip(2));
-    EXPECT_THAT(loading_tip(2), testing::HasSubstr("Kick"));
-    EXPECT_EQ(loading_tip(48 / 6), loading_tip(0));
+    EXPECT_EQ(loading_tip(13 / 6, {}), loading_tip(2, {}));
+    EXPECT_THAT(loading_tip(2, {}), testing::HasSubstr("Kick"));
+    EXPECT_EQ(loading_tip(48 / 6, {}), loading_tip(0, {}));
+}
+
+TEST(LoadingTips, NameThePlayersOwnKeys) {
+    struct Case {
+        Language language;
+        KeyOverrides keys;
+        std::size_t tip;
+        std::string text;
+    };
+    for (const Case& c : {
+             Case{Language::English, {}, 2, "Your Kick (F) shoves rivals off their spot."},
+             Case{Language::English, {}, 1, "On narrow beams, walk rather than run (Shift)."},
+             Case{Language::English, {{"kick", "KeyG"}}, 2, "Your Kick (G) shoves rivals off their spot."},
+             Case{Language::English, {{"walk", "ControlLeft"}}, 1, "On narrow beams, walk rather than run (Ctrl)."},
+             Case{Language::German, {{"kick", "Digit5"}}, 2, "Dein Tritt (5) stößt Rivalen von ihrem Platz."},
+             // A stored name that is no key leaves the default.
+             Case{Language::German, {{"walk", "Shift"}}, 1, "Auf schmalen Balken lieber gehen als rennen (Umschalt)."},
+         }) {
+        set_language(c.language);
+        EXPECT_EQ(loading_tip(c.tip, c.keys), c.text);
+    }
+    set_language(Language::English);
 }
 
 TEST(LoadingArt, NeverFetchesAPictureUnderANameThatIsNoFileName) {
@@ -131,6 +153,18 @@ TEST(LoadingScreen, LeavesSoonOnceNothingLoadsAnyMoreWithoutWaitingForHeroPictur
     EXPECT_EQ(loading.studio.world.resource<State<Phase>>().get(), Phase::Loading);
     loading.studio.app.update(40);
     EXPECT_EQ(loading.studio.world.resource<State<Phase>>().get(), Phase::Title);
+}
+
+TEST(LoadingScreen, TipsWithTheKeysThePlayerBound) {
+    set_language(Language::English);
+    LoadingApp loading;
+    loading.studio.world.insert_resource(Settings{.keys = {{"kick", "KeyG"}}});
+    // The third tip, from 12 s on, while the course still builds.
+    loading.studio.app.update(60 * 13);
+    std::string tip;
+    for (auto [text] : loading.studio.world.query<const Text, With<LoadingTip>>())
+        tip = text.value;
+    EXPECT_EQ(tip, "Your Kick (G) shoves rivals off their spot.");
 }
 
 TEST(LoadingScreen, HidesTheBarWhenTheDataCannotBeOpened) {
