@@ -1,10 +1,11 @@
-// What the interface hands to the renderer: for each camera, instanced quads in painting order.
+// What the interface hands to the renderer: for each camera, quads in painting order.
 //
-// The pass: ui.vert and ui.frag; a triangle strip of 4 vertices for each instance; no culling, depth or
-// multisampling; blending ONE, ONE_MINUS_SRC_ALPHA for colour and alpha, in linear light. `UiQuad` is vertex binding 0
-// at instance rate, its members being the vec4 attributes 0 to 8. The vertex stage's push constant is the target's
-// size in pixels, a vec2, with the viewport not flipped. Set 0, binding 0 is the batch's texture with its sampler.
-// There is one pipeline for each `UiShading`, which is the fragment stage's specialisation constant 0, a uint.
+// The pass: ui.vert and ui.frag; each quad two triangles of a list over its 4 corners, whose vertex index is 4 times
+// the quad's number plus the corner's, in the order of a triangle strip (0, 1, 2, then 1, 3, 2); no culling, depth or
+// multisampling; blending ONE, ONE_MINUS_SRC_ALPHA for colour and alpha, in linear light. `UiQuad` is vertex binding 0,
+// repeated for each corner, its members being the vec4 attributes 0 to 8. The vertex stage's push constant is the
+// target's size in pixels, a vec2, with the viewport not flipped. Set 0, binding 0 is the batch's texture with its
+// sampler. There is one pipeline for each `UiShading`, which is the fragment stage's specialisation constant 0, a uint.
 #pragma once
 
 #include "veldra-base/math.hpp"
@@ -33,7 +34,7 @@ enum class UiShading : std::uint32_t {
 };
 inline constexpr std::uint32_t ui_shading_count = 8;
 
-/// One instance. "Local" is in pixels from the origin, before rotation; y points down.
+/// One quad. "Local" is in pixels from the origin, before rotation; y points down.
 struct UiQuad {
     Vec4 frame{0, 0, 1, 0}; ///< The origin in target pixels, then the cosine and sine of the rotation.
     Vec4 area{0.0f};        ///< The local rectangle that is drawn: minimum, maximum.
@@ -49,7 +50,7 @@ struct UiQuad {
 };
 inline constexpr std::uint32_t ui_quad_attributes = sizeof(UiQuad) / sizeof(Vec4);
 
-/// A run of quads that one instanced draw covers.
+/// A run of quads that one draw covers.
 struct UiBatch {
     UiShading shading = UiShading::Fill;
     Handle<Image> texture; ///< Empty where the shading samples nothing; any texture may be bound then.
