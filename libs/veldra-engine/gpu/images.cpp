@@ -227,7 +227,16 @@ void GpuImages::upload(GpuImage& copy, const Image& image) {
         shape.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
         Texture blocks(context_.device, shape);
         copy_levels(blocks, image);
-        copy.texture.copy_from(commands, blocks);
+        // The device decodes the blocks by drawing into the blit's target, and a software device holds each target
+        // of its past passes as still being drawn into until it reuses that pass's record, which may take the rest of
+        // the run: each frame that sampled the texture would then wait at that draw until all drawn before it was
+        // done. So the blit draws into a texture of its own, and the texels are copied, which is no drawing.
+        TextureShape decoded_shape = copy.texture.shape();
+        decoded_shape.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+        decoded_shape.flags = 0;
+        Texture decoded(context_.device, decoded_shape);
+        decoded.copy_from(commands, blocks);
+        copy.texture.copy_bytes_from(commands, decoded);
     } else {
         copy_levels(copy.texture, image);
     }
