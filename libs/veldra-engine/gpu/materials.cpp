@@ -10,12 +10,10 @@ constexpr VkDeviceSize custom_bytes = GpuMaterial::custom_bytes;
 constexpr VkDeviceSize uniform_bytes_in_all = GpuMaterial::uniform_bytes;
 
 StandardUniforms standard_uniforms(const StandardMaterial& base) {
-    // The usual remapping, by which a reflectance of 0.5 is the 4 % of most non-metals.
-    const float reflectivity = 0.16f * square(base.reflectance);
     return {.base_color = base.base_color.to_linear(),
             .emissive = base.emissive.to_linear(),
             .alpha_cutoff = base.alpha_cutoff,
-            .specular = Vec3(base.specular_tint.to_linear()) * reflectivity,
+            .specular = base.specular(),
             .roughness = base.roughness,
             .metallic = base.metallic};
 }

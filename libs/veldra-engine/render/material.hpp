@@ -60,6 +60,9 @@ struct StandardMaterial {
     float depth_bias = 0;
 
     MaterialDescription describe() const;
+    /// The linear reflectance of a non-metal seen head-on, as the shaders take it: the usual remapping, by which a
+    /// `reflectance` of 0.5 is the 4 % of most non-metals, times the tint.
+    Vec3 specular() const;
 };
 
 /// A compiled shader inside the program.

@@ -17,6 +17,11 @@ MATERIAL_CONSTANT(2, matt_dielectric);
 MATERIAL_CONSTANT(3, heights_in_alpha);
 // The alpha map is an array that holds the maps of many chunks, and a chunk's layer is its first uv1 coordinate.
 MATERIAL_CONSTANT(4, alpha_in_array);
+// With `matt_dielectric`: the bits of the standard uniforms' `specular`, which every chunk shares. A software device
+// reads a uniform again for every pixel, and with the reflectivity known the lighting's terms of it fold away.
+MATERIAL_CONSTANT(5, specular_red);
+MATERIAL_CONSTANT(6, specular_green);
+MATERIAL_CONSTANT(7, specular_blue);
 
 // The same binding as `material_textures`, for the textures that are arrays.
 layout(set = 1, binding = 5) uniform sampler2DArray material_texture_arrays[MATERIAL_TEXTURE_COUNT];
@@ -53,6 +58,7 @@ void main() {
     if (matt_dielectric != 0u) {
         surface.roughness = 1.0;
         surface.metallic = 0.0;
+        surface.specular = uintBitsToFloat(uvec3(specular_red, specular_green, specular_blue));
     }
     vec3 opacities = alpha_in_array != 0u ? SAMPLE_SLOT(5, material_texture_arrays[4], vec3(uv0, uv1.x)).rgb
                                           : material_texture(4, uv0).rgb;

@@ -1,6 +1,9 @@
 #include "veldra-render/materials/terrain_material.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace veldra::render {
@@ -10,6 +13,13 @@ namespace {
 constexpr std::size_t alpha_slot = 4;
 constexpr std::size_t first_height_slot = 5;
 constexpr std::size_t texture_count = 9;
+
+/// The bits of each channel of the standard uniforms' `specular` for `base`.
+std::array<std::uint32_t, 3> specular_bits(const StandardMaterial& base) {
+    const Vec3 specular = base.specular();
+    return {std::bit_cast<std::uint32_t>(specular.x), std::bit_cast<std::uint32_t>(specular.y),
+            std::bit_cast<std::uint32_t>(specular.z)};
+}
 
 } // namespace
 
@@ -31,12 +41,15 @@ MaterialDescription TerrainMaterial::describe() const {
         }
     }
 
+    // Matt and not metal, as ground is: the shader then takes the reflectivity from constants, not uniforms.
+    const bool matt_dielectric = base.roughness == 1.0f && base.metallic == 0.0f;
+    const auto specular = matt_dielectric ? specular_bits(base) : std::array<std::uint32_t, 3>{};
     return {.base = base,
             .fragment_shader = Shader(embedded::render_files(), "terrain.frag"),
             .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
             .textures = std::move(textures),
-            .constants = {layer_count, params.height_blend, base.roughness == 1.0f && base.metallic == 0.0f,
-                          heights_in_alpha, layer_count > 1 && alpha_in_array}};
+            .constants = {layer_count, params.height_blend, matt_dielectric, heights_in_alpha,
+                          layer_count > 1 && alpha_in_array, specular[0], specular[1], specular[2]}};
 }
 
 } // namespace veldra::render

@@ -10,6 +10,8 @@
 #include "veldra-render/materials/wmo_material.hpp"
 #include "veldra-render/models/m2_model.hpp"
 
+#include <tuple>
+
 namespace veldra::render {
 namespace {
 
@@ -310,8 +312,13 @@ TEST_F(Shading, TerrainIsLitAsTheStandardMaterialIsWhateverItsRoughnessAndMetal)
     world.edit_resource<AmbientLight>().brightness = 1500;
     world.spawn(DirectionalLight{.illuminance = 4000}, Transform{}.looking_to({0.3f, -0.4f, -1}));
     const Handle<Image> ground = plain(s1);
-    for (const auto& [roughness, metallic] : {std::pair{1.0f, 0.0f}, {0.4f, 0.0f}, {1.0f, 0.5f}}) {
-        const StandardMaterial base{.roughness = roughness, .metallic = metallic, .reflectance = 1};
+    // Matt non-metals take their reflectivity from constants; the tinted one shows each channel in its place.
+    for (const auto& [roughness, metallic, tint] : {std::tuple{1.0f, 0.0f, Color::white},
+                                                    {0.4f, 0.0f, Color::white},
+                                                    {1.0f, 0.5f, Color::white},
+                                                    {1.0f, 0.0f, Color::hex(0x30c0ff)}}) {
+        const StandardMaterial base{
+            .roughness = roughness, .metallic = metallic, .reflectance = 1, .specular_tint = tint};
         StandardMaterial standard = base;
         standard.base_color_texture = ground;
         const Color seen = wall_with(TerrainMaterial{.base = base, .layers = {ground}}, turned_wall);
