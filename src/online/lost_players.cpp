@@ -104,11 +104,12 @@ void watch_lost_players(const GameClock& clock, const NetRace& race, const Onlin
         link->deaf = true;
         return;
     }
-    // Whatever the others sent while this game could not hear never arrived: their silence counts afresh from now.
+    // Whatever the others sent while this game could not hear never arrived: their silence counts afresh from now. A
+    // climber lost before stays lost until a state of its own arrives.
     const bool heard_again = std::exchange(link->deaf, false);
 
     for (auto [entity, climber, racer, left] : remote) {
-        if (heard_again) climber.silent = 0.0f;
+        if (heard_again && !left) climber.silent = 0.0f;
         climber.silent += clock.delta();
         const bool in_group = member_of(online, climber.from) != nullptr;
         const bool player = climber.bot == 0;

@@ -295,6 +295,20 @@ TEST(GroupRaceLost, WhileTheOwnConnectionIsDownOneChipShowsAndNobodyIsJudged) {
               (std::vector<std::string>{translate("net-lost-race-goes-on"), translate("net-reconnected")}));
 }
 
+TEST(GroupRaceLost, APlayerLostBeforeTheOwnOutageIsNotBackAfterIt) {
+    GroupRace race;
+    race.app.update(102);
+    ASSERT_TRUE(race.world.get<Left>(race.theirs));
+    race.world.edit_resource<Online>().status = OnlineStatus::Lost;
+    race.app.update(20);
+    race.world.edit_resource<Online>().status = OnlineStatus::Online;
+    race.app.update(20);
+    EXPECT_TRUE(race.world.get<Left>(race.theirs)) << "nothing of theirs arrived";
+    EXPECT_EQ(race.feed(),
+              (std::vector<std::string>{translate("net-player-lost", {{"name", "Lea"}}),
+                                        translate("net-lost-race-goes-on"), translate("net-reconnected")}));
+}
+
 TEST(GroupRaceLost, NobodyIsJudgedWhileTheOwnConnectionBringsNothingBeforeItIsGivenUp) {
     // Before the race, whose client the service outlives.
     testing::PlayService service;
