@@ -1,5 +1,5 @@
 #version 450
-// Spreads one `UiQuad` (draw_list.hpp) over the four corners of a triangle strip.
+// Spreads one `UiQuad` (draw_list.hpp) over its four corners, told apart by the low bits of the vertex index.
 
 layout(push_constant) uniform Target {
     vec2 size;
