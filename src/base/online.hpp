@@ -145,6 +145,9 @@ struct Online {
     std::optional<std::string> guest_name;
     /// The identity came from a developer switch, so the stored sign-in is somebody else's.
     bool dev_identity = false;
+    /// The BattleTag of the sign-in kept in the credential store: the one read at start, then that of a browser
+    /// sign-in finished since; none once the player has signed out.
+    std::optional<std::string> kept_battletag;
 
     // Friends and group
     std::vector<Friend> friends;

@@ -33,7 +33,8 @@ struct UpdateHandover;
 
 namespace halvoria::menu {
 
-/// Resource: the name to welcome the player by: that of the stored sign-in, if there is a valid one.
+/// Resource: the name to welcome the player by: that of the stored sign-in, if there is a valid one. It follows
+/// signing in and out during the run.
 struct Greeting {
     std::optional<std::string> name{};
 };

@@ -1,5 +1,6 @@
 #include "menu/menu_plugin.hpp"
 
+#include "base/online.hpp"
 #include "base/phase.hpp"
 #include "base/played_track.hpp"
 #include "base/racer.hpp"
@@ -51,20 +52,23 @@ void scroll_rank_list(const MouseScroll& wheel, Query<const Gamepad> pads, const
         scroll.y = std::min(node.max_scroll(), std::max(0.0f, scroll.y - amount));
 }
 
-void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> greeting) {
-    if (signed_in && signed_in->battletag && greeting->name != signed_in->battletag)
-        greeting.edit().name = signed_in->battletag;
+void greet_stored_sign_in(const online::Online* online, const online::SignedInTag* signed_in, Mut<Greeting> greeting) {
+    // The online state follows signing in and out during the run; without it only the reading at start is known.
+    const std::optional<std::string> name = online      ? online->kept_battletag
+                                            : signed_in ? signed_in->battletag
+                                                        : std::nullopt;
+    if (greeting->name != name) greeting.edit().name = name;
 }
 
 void MenuPlugin::build(App& app) {
     app.init_resource<MenuScreen, MenuPicker, profile::ProfileView, community::MenuCommunity, lobby::LobbyBrowse,
                       Greeting>();
-    app.add(Startup, greet_stored_sign_in);
 
     app.add(OnEnter(Phase::Title),
             chain(clear_race_leftovers, despawn_all<race::Ghost>, community::refresh_community_on_title));
 
     add_menu_input_systems(app);
+    app.add(Update, group(greet_stored_sign_in).before(MenuSet::Build));
     // Texts that follow the device in use are worded after the menu has built them, so none shows the other wording.
     app.add(Update, group(main_menu)
                         .in_set(MenuSet::Build)

@@ -14,8 +14,9 @@ struct Racers;
 }
 
 namespace halvoria::online {
+struct Online;
 struct SignedInTag;
-}
+} // namespace halvoria::online
 
 namespace halvoria::menu {
 
@@ -29,8 +30,9 @@ struct MenuPlugin {
 void clear_race_leftovers(race::Racers& racers, Query<Entity> alive, Query<render::OrbitCamera> cameras,
                           Commands commands);
 
-/// System, at start: the menu welcomes the player by the name of the stored sign-in, if one was still valid.
-void greet_stored_sign_in(const online::SignedInTag* signed_in, Mut<Greeting> greeting);
+/// System: the menu welcomes the player, and names the own lobby seat, by the BattleTag of the stored sign-in, if one
+/// is valid; a sign-in or a sign-out during the run shows at once.
+void greet_stored_sign_in(const online::Online* online, const online::SignedInTag* signed_in, Mut<Greeting> greeting);
 
 /// Pixels of list per wheel line.
 inline constexpr float rank_scroll_per_line = 68.0f;

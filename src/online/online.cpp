@@ -203,7 +203,10 @@ void Online::start_login() {
 void Online::log_out() {
     const bool guest = std::exchange(guest_name, std::nullopt).has_value();
     // A guest, or a developer's made-up identity, never used the stored sign-in, which may be someone else's.
-    if (!guest && !dev_identity) forget_stored_account();
+    if (!guest && !dev_identity) {
+        forget_stored_account();
+        kept_battletag.reset();
+    }
     drop_identity();
     status = OnlineStatus::LoggedOut;
 }

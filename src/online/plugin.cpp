@@ -10,7 +10,7 @@ namespace halvoria::online {
 
 void OnlinePlugin::build(App& app) {
     app.init_resource<Online>();
-    app.add(Startup, online_from_settings);
+    app.add(Startup, group(online_from_settings, remember_stored_sign_in));
     // A connection made in a frame is drained in that frame, so every system of `Update` sees this frame's caches.
     app.add(PreUpdate, chain(sign_in_and_connect, apply_server_events));
     app.add(Update, group(online_dev_switches).in_set(OnlineSet::DevSwitches));

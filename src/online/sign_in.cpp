@@ -4,6 +4,7 @@
 #include "base/i18n.hpp"
 #include "base/settings.hpp"
 #include "online/endpoints.hpp"
+#include "online/signed_in_tag.hpp"
 #include "veldra-base/crypto.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
@@ -70,6 +71,7 @@ void take_login_answer(Online& online, LoginAnswer answer) {
     }
     if (!*answer.poll) return;
     online.sign_in.reset();
+    online.kept_battletag = (*answer.poll)->battletag;
     // Whoever played before, the new sign-in is who plays now.
     online.drop_identity();
     connect(online, Identity{auth::BattleNet{.token = std::move((*answer.poll)->access_token)}});
@@ -107,6 +109,10 @@ void online_from_settings(Online& online, const Settings* settings) {
     if (!settings) return;
     if (auto name = check_guest_name(settings->online_guest)) online.guest_name = std::move(*name);
     online.muted = {settings->muted.begin(), settings->muted.end()};
+}
+
+void remember_stored_sign_in(Online& online, const SignedInTag* signed_in) {
+    if (signed_in) online.kept_battletag = signed_in->battletag;
 }
 
 bool login_expired() {

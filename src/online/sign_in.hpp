@@ -26,6 +26,11 @@ void sign_in_and_connect(Online& online, const RealClock& clock, Local<Task<Logi
 /// Start-up: the guest name and the muted players, as the settings keep them.
 void online_from_settings(Online& online, const Settings* settings);
 
+struct SignedInTag;
+
+/// Start-up: the BattleTag of the sign-in that start-up found stored.
+void remember_stored_sign_in(Online& online, const SignedInTag* signed_in);
+
 /// Whether the stored sign-in has run out, or is about to.
 bool login_expired();
 
