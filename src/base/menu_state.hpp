@@ -132,6 +132,9 @@ struct StartStatus {};
 struct BestLine {};
 /// The setup page's card that the lobby screen fills.
 struct LobbyPanel {};
+/// Logical pixels across the lobby panel's content: the width of its widest button, and of two half ones side by side
+/// with the gap between them, so that finding a match and browsing the lobbies share one line.
+inline constexpr float lobby_content_width = 368;
 /// The world record of the board that the race choice is rated on.
 struct WorldLine {};
 

@@ -127,7 +127,9 @@ void key_hints(UiBuilder area) {
 void race_column(UiBuilder page, const MenuParams& menu, bool own_page) {
     const UiBuilder column = page.column({.width = side_column_width, .shrink = 0, .gap = 14, .pick = Pick::Ignore});
     if (shows_lobby(menu)) {
-        column.column(card({.gap = 8, .padding = 16, .pick = Pick::Ignore})).with(LobbyPanel{});
+        // The card's sides leave the lobby exactly the width that its buttons are made for.
+        const float sides = (side_column_width - lobby_content_width) / 2 - card_border;
+        column.column(card({.gap = 8, .padding = {16, sides}, .pick = Pick::Ignore})).with(LobbyPanel{});
     } else {
         race_card(column, menu, own_page);
         film_panel(column, menu.film);

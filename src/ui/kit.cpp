@@ -56,7 +56,7 @@ UiBuilder caption(UiBuilder parent, std::string_view text) {
 }
 
 Style card(Style style) {
-    style.border = 1.5;
+    style.border = card_border;
     style.radius = 6;
     style.fill = palette::card;
     style.border_color = palette::border;

@@ -45,6 +45,9 @@ UiBuilder caption(UiBuilder parent, std::string_view text);
 /// `style` framed as a card: `root.column(card({.gap = 10, .padding = 28}))`.
 Style card(Style style = {});
 
+/// Logical pixels of a card's border on each side.
+inline constexpr float card_border = 1.5f;
+
 /// A text in the wording of the device in use. That of the gamepad may hold placeholders such as "{A}".
 UiBuilder dual_text(UiBuilder parent, std::string keys, std::string pad, float font_size);
 

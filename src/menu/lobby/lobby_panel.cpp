@@ -22,8 +22,9 @@ namespace {
 using halvoria::profile::Rank;
 
 constexpr float standing_badge_size = 48;
-constexpr float wide_button = 368;
-constexpr float half_button = 180;
+constexpr float wide_button = lobby_content_width;
+constexpr float button_gap = 8;
+constexpr float half_button = (lobby_content_width - button_gap) / 2;
 
 bool together(const online::Online* online) {
     return online && online->group && online->group->members.size() >= 2;
@@ -121,7 +122,7 @@ void streamer_hint(UiBuilder panel) {
 }
 
 void button_row(UiBuilder panel, const LobbyInputs& in, const LobbyFacts& facts) {
-    const UiBuilder row = panel.row({.wrap = true, .gap = {8, 8}, .pick = Pick::Ignore});
+    const UiBuilder row = panel.row({.wrap = true, .gap = {button_gap, button_gap}, .pick = Pick::Ignore});
     if (!in.online || !in.online->connected()) {
         button(row, translate("lobby-sign-in"), Action::Friends, {.width = wide_button, .height = 40});
         return;

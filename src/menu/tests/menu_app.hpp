@@ -35,8 +35,9 @@ inline App& add_menu(App& app, UVec2 window) {
     return app;
 }
 
-/// How the player stands online: not at all, signed in alone, leading a full group, or following one.
-enum class Lobby { Offline, Alone, Leader, Member };
+/// How the player stands online: not at all, signed in alone, in a group of its own, leading a full group, or following
+/// one.
+enum class Lobby { Offline, Alone, OwnGroup, Leader, Member };
 
 /// Puts the player online as `lobby` has it; a group comes with two listed lobbies, the first one picked.
 inline void go_online(World& world, Lobby lobby) {
@@ -45,8 +46,9 @@ inline void go_online(World& world, Lobby lobby) {
     online.status = online::OnlineStatus::Online;
     online.me = online::Player{.id = 1, .name = "Bergfink#2741"};
     if (lobby != Lobby::Alone) {
-        fill_fake_group({online.status, online.me, online.rating, online.group, online.lobbies},
-                        lobby == Lobby::Leader ? largest_fake_group : 4, lobby == Lobby::Member);
+        const std::size_t size = lobby == Lobby::OwnGroup ? 1 : lobby == Lobby::Leader ? largest_fake_group : 4;
+        fill_fake_group({online.status, online.me, online.rating, online.group, online.lobbies}, size,
+                        lobby == Lobby::Member);
         world.edit_resource<lobby::LobbyBrowse>().selected = online.lobbies.front().code;
     }
     world.insert_resource(std::move(online));

@@ -40,6 +40,8 @@ constexpr Scene scenes[] = {
     {"patch notes", MenuScreen::Modes, Mode::Solo, false, MenuPicker::PatchNotes},
     {"profile", MenuScreen::Modes, Mode::Solo, false, MenuPicker::Profile},
     {"lobby alone", MenuScreen::Setup, Mode::Wettkampf, false, {}, Lobby::Alone},
+    // Its chat and its two buttons make the tallest lobby.
+    {"lobby of one", MenuScreen::Setup, Mode::Wettkampf, false, {}, Lobby::OwnGroup},
     {"lobby leader", MenuScreen::Setup, Mode::Wettkampf, false, {}, Lobby::Leader},
     {"lobby member", MenuScreen::Setup, Mode::Solo, false, {}, Lobby::Member},
     {"lobbies offline", MenuScreen::Setup, Mode::Wettkampf, false, MenuPicker::Lobbies},
@@ -80,7 +82,19 @@ std::vector<std::string> text_faults(World& world, UVec2 window, bool picker_ope
         const float inner = node.size.x - node.border.x - node.border.z;
         const ui::TextBlock block(shaper, *world.get<Text>(text.node), scale);
         if (block.narrowest() > inner + 1.0f) faults.push_back("wider than its box: " + text.value);
-        if (physical.intersection(screen).width() < physical.width() - 1.0f)
+        // A key cap, chip or button is cut off with its text, though the letters themselves may still fit.
+        Rect framed = physical;
+        if (const ComputedNode* frame = world.get<ComputedNode>(world.get<ChildOf>(text.node)->parent);
+            frame && frame->border != Vec4(0.0f))
+            framed = framed.united(frame->rect());
+        bool scrolls = false;
+        for (Entity above : ancestors(world.query<const ChildOf>(), text.node)) {
+            const Style* style = world.get<Style>(above);
+            scrolls = scrolls || (style && style->overflow == Overflow::Scroll);
+        }
+        const Rect shown = framed.intersection(screen);
+        // Boxes lie on whole pixels, so that one row of them lost is lost indeed.
+        if (shown.width() < framed.width() - 0.5f || (!scrolls && shown.height() < framed.height() - 0.5f))
             faults.push_back("beyond the window: " + text.value);
         for (Entity above : ancestors(world.query<const ChildOf>(), text.node)) {
             const Style* style = world.get<Style>(above);
