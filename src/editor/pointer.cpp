@@ -106,8 +106,12 @@ void follow_drag(Editor& editor, const std::optional<Ray>& ray) {
     if (!t) return;
     const Vec3 g = ray->at(*t);
     Vec2 place(g.x + drag.offset.x, g.z + drag.offset.z);
-    if (editor.snap) place = glm::round(place / grid_step) * grid_step;
     PlacedPiece piece = editor.course.pieces[drag.piece];
+    // The grid pulls a piece onto its nearest point only once the pointer has carried it: a press and release on
+    // one spot picks a piece that stands off the grid (placed at the green area's edge, loaded, pasted) without
+    // moving it, and so stays a click.
+    if (drag.state == Drag::State::Held && distance(place, xz(piece.translation)) <= drag_threshold) return;
+    if (editor.snap) place = glm::round(place / grid_step) * grid_step;
     if (distance(place, xz(piece.translation)) <= drag_threshold) return;
     if (drag.state == Drag::State::Held) {
         editor.course.begin_edit();

@@ -118,6 +118,28 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     EXPECT_EQ(editor().course.traps[0].kind, course::TrapKind::Saw);
 }
 
+TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {
+    editor_app.enter();
+    ASSERT_TRUE(editor().snap) << "a new course has the grid on";
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.text.value_or("no message");
+    // A fifth of a metre beside the grid, as a loaded course or the edge of the green area leaves a piece.
+    auto off_grid = editor().course.pieces[1];
+    off_grid.translation.x = std::round(off_grid.translation.x * 2.0f) / 2.0f + 0.2f;
+    editor().course.set_piece(1, off_grid);
+    editor().course.world_dirty = true;
+    editor_app.frames();
+    const std::size_t steps = editor().course.history.undo_list.size();
+
+    editor_app.key(KeyCode::Digit2);
+    editor_app.click_at(*editor_app.on_screen(editor().course.route[1].position));
+    EXPECT_EQ(editor().selection.selected, 1u);
+    EXPECT_EQ(editor().course.pieces[1].translation, off_grid.translation) << "the press only picked it";
+    EXPECT_EQ(editor().course.history.undo_list.size(), steps);
+    EXPECT_NE(editor().message.text, "Moved.");
+}
+
 TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
     editor_app.enter();
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
