@@ -26,13 +26,16 @@ struct Standing {
     bool gave_up;
 };
 
-/// The sort key of a place: who gave up, who has no summit, then the summit time, then who came furthest.
+/// The sort key of a place: who gave up, who has no summit, then the summit time, then who came furthest: the
+/// furthest node reached, as the race's own place and a group's climbers count it, then the best height that the
+/// results show. A fall puts a racer back at its section's start, which must not drop it below one that never got
+/// as high.
 auto place_key(const Standing& standing) {
     const Racer& racer = *standing.racer;
     const auto millis = racer.summit ? std::llround(static_cast<double>(*racer.summit) * 1000.0) : 0;
     const auto centimetres = std::llround(static_cast<double>(racer.height) * 100.0);
-    return std::tuple(standing.gave_up, !racer.summit, millis, -static_cast<long long>(racer.node.value_or(0)),
-                      -centimetres);
+    const std::size_t furthest = std::max(racer.best, racer.node.value_or(0));
+    return std::tuple(standing.gave_up, !racer.summit, millis, -static_cast<long long>(furthest), -centimetres);
 }
 
 float capped_height(const Racer& racer, const course::Course* course) {

@@ -61,6 +61,15 @@ TEST(RaceEnd, PlacesGoBySummitTimeThenNodeThenHeightAndGivingUpLast) {
     EXPECT_FALSE(race.world.has_resource<GaveUp>());
 }
 
+TEST(RaceEnd, AFallBackToTheSectionStartKeepsThePlaceThatTheClimbEarned) {
+    // Time ran out: "fell" had climbed to node 20 and 34 m, then fell and stands at its section's start again.
+    Ending race;
+    race.racer({.name = "fell", .node = 8, .best = 20, .height = 34.0f});
+    race.racer({.name = "steady", .node = 12, .best = 12, .height = 24.0f});
+    race.racer({.name = "you", .node = 2, .best = 2, .height = 3.0f, .is_player = true});
+    EXPECT_EQ(race.places(), (std::vector<std::string>{"fell", "steady", "you"}));
+}
+
 TEST(RaceEnd, AFinishSetsTheBestTimeWithItsSplitsOnceAndEarnsTitles) {
     Ending race;
     race.racer({.name = "you", .node = 40, .summit = 179.9f, .height = 60.0f, .is_player = true});
