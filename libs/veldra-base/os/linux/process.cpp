@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -175,6 +176,11 @@ namespace {
 
 /// A step of five gives a thread a third of the share of the main thread where both want the same core. It is taken
 /// from the main thread's niceness, which a thread started by a lowered one would otherwise take a second step from.
+///
+/// The share alone did not keep the main thread's core: a thread that has slept may take the core it is woken on at
+/// once, and the main thread wakes the loading threads as it hands them work, so it stood waiting for them in the
+/// middle of its frame, for up to a few milliseconds each time while a site streamed in. A batch thread wakes without
+/// taking a core from anyone and keeps its share of the processor.
 void lower_priority_of(id_t thread) {
     constexpr int niceness_step = 5;
     constexpr int highest_niceness = 19;
@@ -182,6 +188,8 @@ void lower_priority_of(id_t thread) {
     const int main_niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
     const int niceness = getpriority(PRIO_PROCESS, thread);
     if (errno != 0) return;
+    const sched_param no_priority{};
+    (void)sched_setscheduler(static_cast<pid_t>(thread), SCHED_BATCH, &no_priority);
     const int lowered = std::min(main_niceness + niceness_step, highest_niceness);
     if (niceness < lowered) (void)setpriority(PRIO_PROCESS, thread, lowered);
 }
