@@ -1,5 +1,6 @@
 #include "veldra-engine/gpu/releaser.hpp"
 
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/thread.hpp"
 
 namespace veldra::gpu {
@@ -20,6 +21,9 @@ void Releaser::finish() {
 }
 
 void Releaser::serve() {
+    // Woken for what a frame lets go of, several times in most frames while a site streams in; what it destroys is
+    // never waited for.
+    os::wake_without_preempting();
     while (std::optional<std::function<void()>> call = calls_.receive())
         (*call)();
 }

@@ -176,11 +176,6 @@ namespace {
 
 /// A step of five gives a thread a third of the share of the main thread where both want the same core. It is taken
 /// from the main thread's niceness, which a thread started by a lowered one would otherwise take a second step from.
-///
-/// The share alone did not keep the main thread's core: a thread that has slept may take the core it is woken on at
-/// once, and the main thread wakes the loading threads as it hands them work, so it stood waiting for them in the
-/// middle of its frame, for up to a few milliseconds each time while a site streamed in. A batch thread wakes without
-/// taking a core from anyone and keeps its share of the processor.
 void lower_priority_of(id_t thread) {
     constexpr int niceness_step = 5;
     constexpr int highest_niceness = 19;
@@ -188,8 +183,6 @@ void lower_priority_of(id_t thread) {
     const int main_niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
     const int niceness = getpriority(PRIO_PROCESS, thread);
     if (errno != 0) return;
-    const sched_param no_priority{};
-    (void)sched_setscheduler(static_cast<pid_t>(thread), SCHED_BATCH, &no_priority);
     const int lowered = std::min(main_niceness + niceness_step, highest_niceness);
     if (niceness < lowered) (void)setpriority(PRIO_PROCESS, thread, lowered);
 }
@@ -198,7 +191,17 @@ void lower_priority_of(id_t thread) {
 
 // Linux keeps a niceness for each thread, so the process's other threads keep theirs.
 void lower_thread_priority() {
+    wake_without_preempting();
     lower_priority_of(static_cast<id_t>(gettid()));
+}
+
+// The share alone did not keep the main thread's core: a thread that has slept may take the core it is woken on at
+// once, and the main thread wakes the loading threads as it hands them work, so it stood waiting for them in the middle
+// of its frame, for up to a few milliseconds each time while a site streamed in. A batch thread wakes without taking a
+// core from anyone and keeps its share of the processor.
+void wake_without_preempting() {
+    const sched_param no_priority{};
+    (void)sched_setscheduler(0, SCHED_BATCH, &no_priority);
 }
 
 } // namespace veldra::os

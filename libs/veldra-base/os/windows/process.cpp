@@ -278,4 +278,8 @@ void lower_thread_priority() {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 }
 
+// Windows has no class of thread that waits for its turn once woken; a lowered thread's priority is what keeps it from
+// the main thread's core there.
+void wake_without_preempting() {}
+
 } // namespace veldra::os

@@ -47,5 +47,16 @@ TEST(ThreadPriority, AThreadGoesOneStepBelowTheMainThreadHoweverOftenItIsLowered
     worker.join();
 }
 
+TEST(ThreadPriority, AThreadThatWakesWithoutPreemptingKeepsItsShare) {
+    const int main_policy = sched_getscheduler(0);
+    std::thread([] {
+        const int niceness = niceness_of(gettid());
+        wake_without_preempting();
+        EXPECT_EQ(sched_getscheduler(0), SCHED_BATCH);
+        EXPECT_EQ(niceness_of(gettid()), niceness);
+    }).join();
+    EXPECT_EQ(sched_getscheduler(0), main_policy);
+}
+
 } // namespace
 } // namespace veldra::os
