@@ -67,9 +67,9 @@ std::string thread_name();
 void lower_thread_priority();
 
 /// Has the calling thread, once woken, wait for a core to come free rather than take the one it is woken on from the
-/// thread running there, with its share of the processor as it was: for a helper that the main thread wakes many times
-/// a frame with a little work each, and which would otherwise stop it there each time. Lowered threads are so too. It
-/// stays so for the rest of the thread.
+/// thread running there, with its share of the processor as it was: for a thread that the main thread wakes many times
+/// a frame with a little work each, and which would otherwise hold it up there each time. Lowered threads are so too.
+/// It stays so for the rest of the thread.
 void wake_without_preempting();
 
 } // namespace veldra::os
