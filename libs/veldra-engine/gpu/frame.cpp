@@ -161,15 +161,25 @@ void Frame::begin(std::uint64_t number) {
     }
     // The uploads run before all that is drawn.
     mark("uploads");
-    // Uploads overwrite buffers in place, which the previous frame may still be reading.
-    memory_barrier(uploads_, reading_stages | VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
-                   VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT);
+    uploading_ = false;
+}
+
+VkCommandBuffer Frame::uploads() {
+    // Uploads overwrite buffers in place, which the previous frame may still be reading. A software device finishes
+    // all that was submitted before at any barrier, so a frame that uploads nothing leaves this one out.
+    if (!std::exchange(uploading_, true)) {
+        memory_barrier(uploads_, reading_stages | VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
+                       VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT);
+    }
+    return uploads_;
 }
 
 void Frame::submit(VkSemaphore acquired, VkSemaphore drawn) {
     mark("finish");
-    memory_barrier(uploads_, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT, reading_stages,
-                   VK_ACCESS_2_MEMORY_READ_BIT);
+    if (uploading_) {
+        memory_barrier(uploads_, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT, reading_stages,
+                       VK_ACCESS_2_MEMORY_READ_BIT);
+    }
     const VkCommandBuffer in_order[] = {uploads_, drawing_};
     for (const VkCommandBuffer commands : in_order)
         check(vkEndCommandBuffer(commands), "recording");
@@ -206,9 +216,9 @@ BufferSlice Frame::stage(ByteView bytes) {
     return slice;
 }
 
-void Frame::upload(const BufferSlice& staged, const BufferSlice& target) const {
+void Frame::upload(const BufferSlice& staged, const BufferSlice& target) {
     const VkBufferCopy region{staged.offset, target.offset, staged.size};
-    vkCmdCopyBuffer(uploads_, staged.buffer, target.buffer, 1, &region);
+    vkCmdCopyBuffer(uploads(), staged.buffer, target.buffer, 1, &region);
 }
 
 void Frame::mark(std::string pass) {

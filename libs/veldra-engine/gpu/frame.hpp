@@ -26,15 +26,17 @@ public:
     /// The transfer stage waits for `acquired`, and `drawn` is signalled at the end. Either may be null.
     void submit(VkSemaphore acquired, VkSemaphore drawn);
 
-    /// Commands that run before all of `drawing`, so they may be recorded in the middle of a rendering pass.
-    VkCommandBuffer uploads() const { return uploads_; }
+    /// Commands that run before all of `drawing`, so they may be recorded in the middle of a rendering pass. For
+    /// copies and transitions: the first call orders them after the previous frames' reads, and the frame's reads
+    /// after them. A frame that never asks waits for no earlier frame before it draws.
+    VkCommandBuffer uploads();
     VkCommandBuffer drawing() const { return drawing_; }
 
     /// Bytes for the processor to fill and this frame's commands to read, aligned for any use.
     BufferSlice allocate(VkDeviceSize size);
     BufferSlice stage(ByteView bytes);
     /// Has staged bytes copied into long-lived memory before the frame draws. Once a frame for each byte.
-    void upload(const BufferSlice& staged, const BufferSlice& target) const;
+    void upload(const BufferSlice& staged, const BufferSlice& target);
 
     void when_finished(std::function<void()> call) { finish_calls_.push_back(std::move(call)); }
 
@@ -70,6 +72,8 @@ private:
     Owned<VkFence> fence_;
     VkCommandBuffer uploads_ = VK_NULL_HANDLE;
     VkCommandBuffer drawing_ = VK_NULL_HANDLE;
+    /// Whether `uploads` was asked for since `begin`: then the uploads' barriers are recorded.
+    bool uploading_ = false;
     /// Zero when nothing is in flight.
     std::uint64_t submitted_number_ = 0;
     std::vector<Buffer> scratch_;
