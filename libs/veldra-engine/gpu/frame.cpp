@@ -153,7 +153,9 @@ void Frame::begin(std::uint64_t number) {
     }
     counted_.clear();
     hand_overs_written_ = 0;
-    if (hand_overs_) vkCmdResetQueryPool(uploads_, hand_overs_, 0, hand_over_count);
+    // In the drawing, which alone writes them: a software device takes a barrier as free only where it is the first or
+    // last command of its command buffer, and the uploads' first barrier is then the first.
+    if (hand_overs_) vkCmdResetQueryPool(drawing_, hand_overs_, 0, hand_over_count);
     if (timestamps_) {
         vkCmdResetQueryPool(uploads_, samples_, 0, counted_draws);
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
