@@ -153,9 +153,6 @@ void Frame::begin(std::uint64_t number) {
     }
     counted_.clear();
     hand_overs_written_ = 0;
-    // In the drawing, which alone writes them: a software device takes a barrier as free only where it is the first or
-    // last command of its command buffer, and the uploads' first barrier is then the first.
-    if (hand_overs_) vkCmdResetQueryPool(drawing_, hand_overs_, 0, hand_over_count);
     if (timestamps_) {
         vkCmdResetQueryPool(uploads_, samples_, 0, counted_draws);
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
@@ -178,6 +175,13 @@ VkCommandBuffer Frame::uploads() {
 
 void Frame::submit(VkSemaphore acquired, VkSemaphore drawn) {
     mark("finish");
+    // Reset in the uploads, which run first and outside any rendering pass, as a reset must; and after their first
+    // barrier, not in the drawing. A software device passes a barrier without finishing all that was submitted before
+    // only where it is the first or the last command of its command buffer, or follows another barrier: so the
+    // uploads' barriers stay free, and so do the drawing's first, which begin its first pass; else that pass's set-up
+    // would wait for the whole of the frame before. The queries were last written by this frame's previous
+    // commands, which `wait` saw finished.
+    if (hand_overs_) vkCmdResetQueryPool(uploads_, hand_overs_, 0, hand_over_count);
     if (uploading_) {
         memory_barrier(uploads_, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT, reading_stages,
                        VK_ACCESS_2_MEMORY_READ_BIT);
@@ -251,8 +255,6 @@ bool Frame::hand_over(VkCommandBuffer commands) {
                        VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
                                              .queryType = VK_QUERY_TYPE_TIMESTAMP,
                                              .queryCount = hand_over_count}};
-        // The uploads run first, and outside any rendering pass, as a reset must.
-        vkCmdResetQueryPool(uploads_, hand_overs_, 0, hand_over_count);
     }
     vkCmdWriteTimestamp2(commands, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, hand_overs_, hand_overs_written_++);
     return true;

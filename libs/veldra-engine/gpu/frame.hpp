@@ -89,7 +89,7 @@ private:
     Owned<VkQueryPool> samples_;
     std::vector<std::string_view> counted_;
     bool keeps_time_ = false;
-    /// Made at the first `hand_over`, and reset at the start of each frame.
+    /// Made at the first `hand_over`, and reset in the uploads of every frame from then on.
     Owned<VkQueryPool> hand_overs_;
     std::uint32_t hand_overs_written_ = 0;
     float nanoseconds_per_tick_ = 0;
