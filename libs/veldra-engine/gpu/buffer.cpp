@@ -26,7 +26,7 @@ Buffer::Buffer(Device& device, VkDeviceSize size, MemoryUse use)
     const auto allocation = device.memory().allocate(needs, use);
     memory_ = Lease(device, [&device, allocation] { device.memory().free(allocation); });
     check(vkBindBufferMemory(device.handle(), buffer_, allocation.memory, allocation.offset), "binding buffer memory");
-    whole_ = {buffer_, 0, size, allocation.mapped};
+    whole_ = {buffer_, 0, size, allocation.mapped, allocation.writable};
 }
 
 std::optional<Buffer> Buffer::borrow(Device& device, std::span<const std::uint8_t> bytes) {
@@ -107,6 +107,19 @@ BufferPool::Entry BufferPool::allocate(VkDeviceSize size, VkDeviceSize alignment
     const VkDeviceSize capacity = std::max(size, page_bytes);
     pages_.push_back({Buffer(device_, capacity, MemoryUse::Buffer), std::make_shared<RangeAllocator>(capacity)});
     return entry_at(pages_.back(), *pages_.back().ranges->allocate(size, alignment));
+}
+
+bool BufferPool::is_writable() {
+    if (!is_writable_) {
+        // A buffer without memory tells the kinds of memory that a page may have.
+        const Owned<VkBuffer> probe(
+            device_, vkCreateBuffer, vkDestroyBuffer,
+            VkBufferCreateInfo{.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, .size = page_bytes, .usage = any_use});
+        VkMemoryRequirements needs;
+        vkGetBufferMemoryRequirements(device_.handle(), probe, &needs);
+        is_writable_ = device_.memory().is_writable(needs.memoryTypeBits, MemoryUse::Buffer);
+    }
+    return *is_writable_;
 }
 
 void BufferPool::trim() {

@@ -16,9 +16,13 @@ struct BufferSlice {
     VkDeviceSize size = 0;
     /// The bytes themselves, where the processor can reach them.
     std::uint8_t* mapped = nullptr;
+    /// Of long-lived memory that is host-visible and coherent: the bytes that the device reads, for the processor to
+    /// write in place of an upload. Null where they are the device's own.
+    std::uint8_t* writable = nullptr;
 
     BufferSlice part(VkDeviceSize start, VkDeviceSize length) const {
-        return {buffer, offset + start, length, mapped ? mapped + start : nullptr};
+        return {buffer, offset + start, length, mapped ? mapped + start : nullptr,
+                writable ? writable + start : nullptr};
     }
 
     bool operator==(const BufferSlice&) const = default;
@@ -82,6 +86,9 @@ public:
 
     Entry allocate(VkDeviceSize size, VkDeviceSize alignment);
 
+    /// Whether its slices come with `BufferSlice::writable`.
+    bool is_writable();
+
     /// Gives back the buffers that hold nothing.
     void trim();
 
@@ -97,6 +104,7 @@ private:
 
     Device& device_;
     std::list<Page> pages_;
+    std::optional<bool> is_writable_;
 };
 
 } // namespace veldra::gpu

@@ -22,8 +22,11 @@ struct DescriptorSet {
     VkDescriptorSet handle = VK_NULL_HANDLE;
     Lease lease;
 
-    void bind(VkCommandBuffer commands, VkPipelineLayout layout, std::uint32_t index) const {
-        vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, layout, index, 1, &handle, 0, nullptr);
+    /// `offsets` are those of the set's dynamic buffers, in the order of their bindings.
+    void bind(VkCommandBuffer commands, VkPipelineLayout layout, std::uint32_t index,
+              std::span<const std::uint32_t> offsets = {}) const {
+        vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, layout, index, 1, &handle, count_of(offsets),
+                                offsets.data());
     }
 };
 

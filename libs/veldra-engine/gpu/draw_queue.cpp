@@ -49,7 +49,8 @@ std::uint64_t batch_rank(const Drawable& drawable, const GpuMaterial& material) 
 /// Sends the state that a draw needs, leaving out what is set already.
 class BoundState {
 public:
-    BoundState(VkCommandBuffer commands, RenderStats& stats) : commands_(commands), stats_(stats) {}
+    BoundState(VkCommandBuffer commands, RenderStats& stats, std::uint64_t frame)
+        : commands_(commands), stats_(stats), frame_(frame) {}
 
     void set_pipeline(VkPipeline pipeline) {
         if (!changes(pipeline_, pipeline)) return;
@@ -61,7 +62,7 @@ public:
     /// the same as the bound one is left unbound.
     void set_material(const GpuMaterial& material, PointLightMask lights) {
         if (material_ != &material && !(material_ && material.reads_as(*material_))) {
-            material.descriptors().bind(commands_, material.pipeline_layout(), 1);
+            material.bind(commands_, frame_);
             ++stats_.descriptor_binds;
             material_ = &material;
         }
@@ -87,6 +88,7 @@ private:
 
     VkCommandBuffer commands_;
     RenderStats& stats_;
+    std::uint64_t frame_;
     std::optional<VkPipeline> pipeline_;
     /// The material whose set is bound.
     const GpuMaterial* material_ = nullptr;
@@ -242,7 +244,7 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) 
     const std::uint64_t all = parts > 1 ? triangles(begin, end) : 0;
     std::uint64_t recorded = 0;
     std::uint32_t part = 0;
-    BoundState state(commands, context_.stats);
+    BoundState state(commands, context_.stats, context_.frame->number());
     for (std::uint32_t first = 0, count = 0; first < ranks.size(); first += count) {
         const Draw& draw = draws_[ranks[first].draw];
         count = 1;

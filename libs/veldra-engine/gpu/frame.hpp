@@ -23,6 +23,8 @@ public:
 
     /// Starts recording the renderer's frame `number`; `wait` must have returned.
     void begin(std::uint64_t number);
+    /// That of the frame being recorded or in flight.
+    std::uint64_t number() const { return number_; }
     /// The transfer stage waits for `acquired`, and `drawn` is signalled at the end. Either may be null.
     void submit(VkSemaphore acquired, VkSemaphore drawn);
 

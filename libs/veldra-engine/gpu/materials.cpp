@@ -72,9 +72,18 @@ const Pipeline& GpuMaterial::pipeline(Variant variant, PipelineCache& cache) {
     return *last_pipeline_.second;
 }
 
+void GpuMaterial::bind(VkCommandBuffer commands, std::uint64_t frame) const {
+    std::array<std::uint32_t, ShaderLayouts::material_buffers> offsets{};
+    const auto copy = static_cast<std::uint32_t>(FrameCopies::copy_of(frame));
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        offsets[i] = strides_[i] * copy;
+    descriptors_.bind(commands, key_.layout, 1, offsets);
+}
+
 bool GpuMaterial::reads_as(const GpuMaterial& other) const {
     // The uniform blocks are each material's own memory, and their bytes compare instead. Those are uploaded ahead of
-    // every draw of the frame, so what a draw reads is what they hold now.
+    // every draw of the frame, or written into the frame's copy as it finds the material, so what a draw reads is
+    // what they hold now.
     constexpr std::size_t own_blocks = 2;
     return key_.layout == other.key_.layout && bound_.size() == other.bound_.size() && bound_.size() >= own_blocks &&
            std::equal(bound_.begin() + own_blocks, bound_.end(), other.bound_.begin() + own_blocks) &&
@@ -118,6 +127,10 @@ GpuMaterial* GpuMaterials::find(const MaterialKind& kind, AssetId id) {
     if (!entry.copy) entry.copy = std::make_unique<GpuMaterial>(++materials_made_);
     if (std::exchange(entry.revision, revision) != revision) apply(*entry.copy, kind.describe(*shelf.assets, id));
     if (!entry.copy->descriptors_.handle || entry.copy->binding_epoch_ != binding_epoch()) bind_sources(*entry.copy);
+    // A material that changed in an earlier frame is behind in this frame's copy.
+    const std::uint64_t frame = context_.frame->number();
+    if (entry.copy->uniform_copies_ && entry.copy->uniform_copies_->lags(frame))
+        entry.copy->uniform_copies_->write(frame, entry.copy->uniform_bytes_, {});
     return entry.copy.get();
 }
 
@@ -161,23 +174,39 @@ void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& descr
 }
 
 void GpuMaterials::upload_uniforms(GpuMaterial& material, const MaterialDescription& description) {
-    if (!material.uniforms_.slice.buffer) {
+    const bool is_new = !material.uniforms_.slice.buffer;
+    if (is_new) {
         const VkDeviceSize alignment = context_.device.properties().limits.minUniformBufferOffsetAlignment;
-        material.uniforms_ = context_.buffers.allocate(uniform_bytes_in_all, alignment);
+        const VkDeviceSize stride = align_up(uniform_bytes_in_all, alignment);
+        const bool has_copies = context_.buffers.is_writable();
+        material.uniforms_ =
+            context_.buffers.allocate(has_copies ? stride * frames_in_flight : uniform_bytes_in_all, alignment);
+        if (has_copies) material.uniform_copies_.emplace(material.uniforms_.slice.writable, stride);
     }
     std::array<std::uint8_t, uniform_bytes_in_all>& bytes = material.uniform_bytes_;
     std::fill(std::ranges::copy(description.uniforms, bytes.begin()).out, bytes.begin() + custom_bytes, 0);
     const StandardUniforms standard = standard_uniforms(description.base);
     std::ranges::copy(raw_bytes(std::span(&standard, 1)), bytes.begin() + custom_bytes);
-    context_.frame->upload(context_.frame->stage(bytes), material.uniforms_.slice);
+    if (!material.uniform_copies_) {
+        context_.frame->upload(context_.frame->stage(bytes), material.uniforms_.slice);
+    } else if (is_new) {
+        material.uniform_copies_->fill(bytes);
+    } else {
+        constexpr DirtyRanges::Range all{0, uniform_bytes_in_all};
+        material.uniform_copies_->write(context_.frame->number(), bytes, {&all, 1});
+    }
 }
 
 void GpuMaterials::bind_sources(GpuMaterial& material) {
     const GpuMaterial::Sources& sources = material.sources_;
     const BufferSlice& uniforms = material.uniforms_.slice;
+    const BoundStorage first = buffers_.find(sources.buffers[0]);
+    const BoundStorage second = buffers_.find(sources.buffers[1]);
     std::vector<Descriptor> descriptors{uniforms.part(custom_bytes, sizeof(StandardUniforms)),
-                                        uniforms.part(0, custom_bytes), buffers_.find(sources.buffers[0]),
-                                        buffers_.find(sources.buffers[1])};
+                                        uniforms.part(0, custom_bytes), first.slice, second.slice};
+    const auto uniform_stride =
+        static_cast<std::uint32_t>(material.uniform_copies_ ? material.uniform_copies_->stride() : 0);
+    material.strides_ = {uniform_stride, uniform_stride, first.stride, second.stride};
     PipelineKey key = material.key_;
     key.constants[1] = 0;
     for (std::uint32_t slot = 0; slot < sources.textures.size(); ++slot) {

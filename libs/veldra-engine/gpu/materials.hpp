@@ -32,7 +32,8 @@ public:
     float depth_bias() const { return depth_bias_; }
     VkCullModeFlags cull_mode() const { return cull_mode_; }
     VkPipelineLayout pipeline_layout() const { return key_.layout; }
-    const DescriptorSet& descriptors() const { return descriptors_; }
+    /// Binds the descriptor set as set 1, at the copies of its buffers that the frame numbered `frame` reads.
+    void bind(VkCommandBuffer commands, std::uint64_t frame) const;
     /// Whether this material's draws read the same from `other`'s descriptor set as from their own: the same textures
     /// and buffers, and uniforms of the same bytes.
     bool reads_as(const GpuMaterial& other) const;
@@ -77,6 +78,10 @@ private:
     PipelineKey key_;
     Sources sources_;
     BufferPool::Entry uniforms_;
+    /// Where the processor writes `uniforms_` in place.
+    std::optional<FrameCopies> uniform_copies_;
+    /// Of the copies of each buffer that `descriptors_` holds, in order; 0 for one that all frames read alike.
+    std::array<std::uint32_t, ShaderLayouts::material_buffers> strides_{};
 };
 
 /// The materials of every type on the device, following their assets and those that they bind.

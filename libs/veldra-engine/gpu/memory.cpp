@@ -32,7 +32,8 @@ MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Rele
 
 MemoryAllocator::Allocation MemoryAllocator::allocate(const VkMemoryRequirements& needs, MemoryUse use) {
     const auto part_of = [&](const Block& block, VkDeviceSize offset) {
-        return Allocation{block.memory, offset, needs.size, block.mapped ? block.mapped + offset : nullptr};
+        return Allocation{block.memory, offset, needs.size, block.mapped ? block.mapped + offset : nullptr,
+                          block.writable ? block.writable + offset : nullptr};
     };
     const std::uint32_t type = choose_type(needs.memoryTypeBits, use);
     // The few staging and read-back buffers are each an allocation of their own: one that a loading frame asks for
@@ -77,6 +78,17 @@ VkDeviceSize MemoryAllocator::reserved() const {
     return sum;
 }
 
+bool MemoryAllocator::is_writable(std::uint32_t allowed_types, MemoryUse use) const {
+    return is_writable_type(choose_type(allowed_types, use), use);
+}
+
+bool MemoryAllocator::is_writable_type(std::uint32_t type, MemoryUse use) const {
+    // Long-lived buffers that the processor may write without a copy or a flush.
+    constexpr VkMemoryPropertyFlags coherent =
+        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+    return use == MemoryUse::Buffer && (properties_.memoryTypes[type].propertyFlags & coherent) == coherent;
+}
+
 std::uint32_t MemoryAllocator::choose_type(std::uint32_t allowed_types, MemoryUse use) const {
     constexpr VkMemoryPropertyFlags mappable =
         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
@@ -100,12 +112,14 @@ MemoryAllocator::Block& MemoryAllocator::add_block(std::uint32_t type, MemoryUse
     VkDeviceMemory memory = VK_NULL_HANDLE;
     check(vkAllocateMemory(device_, &info, nullptr, &memory), "allocating graphics memory");
     void* mapped = nullptr;
-    const bool host_visible = properties_.memoryTypes[type].propertyFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
-    if (is_mapped(use) || (software_ && host_visible))
+    const VkMemoryPropertyFlags flags = properties_.memoryTypes[type].propertyFlags;
+    const bool host_visible = flags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+    const bool writable = is_writable_type(type, use);
+    if (is_mapped(use) || (software_ && host_visible) || writable)
         check(vkMapMemory(device_, memory, 0, size, 0, &mapped), "mapping graphics memory");
     auto* const bytes = static_cast<std::uint8_t*>(mapped);
-    return blocks_.emplace_back(
-        Block{memory, type, use, is_mapped(use) ? bytes : nullptr, software_ ? bytes : nullptr, RangeAllocator(size)});
+    return blocks_.emplace_back(Block{memory, type, use, is_mapped(use) ? bytes : nullptr, software_ ? bytes : nullptr,
+                                      writable ? bytes : nullptr, RangeAllocator(size)});
 }
 
 } // namespace veldra::gpu

@@ -21,6 +21,9 @@ class MemoryAllocator {
         /// On a software device, the block's bytes whatever its use, so that the pages of what is freed in it can go
         /// back to the system: they are the process's own memory, and stay held until something takes their place.
         std::uint8_t* host;
+        /// Where the memory of a block of buffers is host-visible and coherent: its bytes, which the device reads as
+        /// the processor leaves them.
+        std::uint8_t* writable;
         RangeAllocator ranges;
         /// Holds the allocations of many; else it is one allocation's own.
         bool shared = false;
@@ -33,12 +36,17 @@ public:
         VkDeviceSize size = 0;
         /// The bytes themselves, for uploads and downloads.
         std::uint8_t* mapped = nullptr;
+        /// Of a buffer in memory that is host-visible and coherent: the bytes, for the processor to write in place of
+        /// an upload. Null where the device's buffers are its own.
+        std::uint8_t* writable = nullptr;
     };
 
     /// The driver's allocations are given back through `releaser`, which must outlive them.
     MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser);
 
     Allocation allocate(const VkMemoryRequirements& needs, MemoryUse use);
+    /// Whether what is allocated for `use` from one of `allowed_types` comes with `Allocation::writable`.
+    bool is_writable(std::uint32_t allowed_types, MemoryUse use) const;
     /// A block goes back to the driver with its last allocation.
     void free(const Allocation& allocation);
 
@@ -47,6 +55,7 @@ public:
 
 private:
     std::uint32_t choose_type(std::uint32_t allowed_types, MemoryUse use) const;
+    bool is_writable_type(std::uint32_t type, MemoryUse use) const;
     Block& add_block(std::uint32_t type, MemoryUse use, VkDeviceSize size);
 
     VkDevice device_;

@@ -4,7 +4,9 @@ namespace veldra::gpu {
 namespace {
 
 constexpr DescriptorLayout::Binding uniforms{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER};
-constexpr DescriptorLayout::Binding storage{VK_DESCRIPTOR_TYPE_STORAGE_BUFFER};
+/// A material's buffers are bound at an offset for each frame in flight, where the processor rewrites them in place.
+constexpr DescriptorLayout::Binding material_uniforms{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC};
+constexpr DescriptorLayout::Binding material_storage{VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC};
 
 /// Fragment stage only: a software driver sets up a texture for each stage that may see it, on every bind.
 constexpr DescriptorLayout::Binding textures(std::uint32_t count) {
@@ -20,7 +22,7 @@ ShaderLayouts::ShaderLayouts(Device& device)
 
 ShaderLayouts::Layout& ShaderLayouts::material(std::uint32_t texture_count) {
     if (const auto known = materials_.find(texture_count); known != materials_.end()) return known->second;
-    std::vector bindings{uniforms, uniforms, storage, storage, textures(1)};
+    std::vector bindings{material_uniforms, material_uniforms, material_storage, material_storage, textures(1)};
     if (texture_count > 0) bindings.push_back(textures(texture_count));
     return materials_.emplace(texture_count, make_layout(std::move(bindings), {view_.set.handle()})).first->second;
 }

@@ -129,7 +129,9 @@ public:
     /// Set 0 of the passes that read one texture.
     Layout& texture() { return texture_; }
     /// Set 1: `StandardUniforms`, the material's uniforms, two buffers, the base texture and the material's textures.
+    /// The first four are dynamic buffers, bound at `material_buffers` offsets.
     Layout& material(std::uint32_t texture_count);
+    static constexpr std::size_t material_buffers = 4;
 
 private:
     Layout make_layout(std::vector<DescriptorLayout::Binding> bindings,

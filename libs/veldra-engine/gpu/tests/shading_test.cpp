@@ -193,10 +193,13 @@ TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
 
     set_bone(edit(bones), 1, {0, 3, 0});
     edit(material).tint = {0, 1, 1, 1};
-    picture = shoot();
-    EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green));
-    EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), Color::black));
-    EXPECT_TRUE(looks_like(seen(picture, {0, 3, 0}), green));
+    // The frame after the one that drew the change reads a copy of its own, where the processor writes in place.
+    for (const int frame : {1, 2}) {
+        picture = shoot();
+        EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green)) << frame;
+        EXPECT_TRUE(looks_like(seen(picture, {3, 0, 0}), Color::black)) << frame;
+        EXPECT_TRUE(looks_like(seen(picture, {0, 3, 0}), green)) << frame;
+    }
 
     edit(bones).resize(1000 * sizeof(Mat4));
     set_bone(edit(bones), 999, {0, -3, 0});
