@@ -46,7 +46,8 @@ public:
     VkDeviceSize scratch_bytes() const;
     /// Bytes handed out by `allocate` since `begin`, and those counted by `count_staged`.
     VkDeviceSize staged_bytes() const { return staged_bytes_; }
-    /// Counts bytes that this frame's commands upload from memory of their own, as if staged.
+    /// Counts bytes that this frame's commands upload from memory of their own, or that the processor writes in place
+    /// for them, as if staged.
     void count_staged(VkDeviceSize size) { staged_bytes_ += size; }
 
     /// Ends the device's time of the commands recorded since the last mark, or since `begin`, under `pass`. A mark

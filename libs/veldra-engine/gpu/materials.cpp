@@ -189,7 +189,11 @@ void GpuMaterials::upload_uniforms(GpuMaterial& material, const MaterialDescript
     std::ranges::copy(raw_bytes(std::span(&standard, 1)), bytes.begin() + custom_bytes);
     if (!material.uniform_copies_) {
         context_.frame->upload(context_.frame->stage(bytes), material.uniforms_.slice);
-    } else if (is_new) {
+        return;
+    }
+    // Counted as their upload would be, so that a frame takes on as much else as before.
+    context_.frame->count_staged(bytes.size());
+    if (is_new) {
         material.uniform_copies_->fill(bytes);
     } else {
         constexpr DirtyRanges::Range all{0, uniform_bytes_in_all};

@@ -48,7 +48,10 @@ void GpuStorageBuffers::refresh() {
             ++binding_epoch_;
         } else if (entry.copy->copies) {
             // Also when nothing was written: the copy of this frame may lack what the last one wrote.
-            entry.copy->copies->write(frame, buffer.bytes(), buffer.take_unsent().ranges());
+            const DirtyRanges unsent = buffer.take_unsent();
+            entry.copy->copies->write(frame, buffer.bytes(), unsent.ranges());
+            for (const auto& [begin, end] : unsent.ranges())
+                context_.frame->count_staged(end - begin);
         } else {
             const DirtyRanges unsent = buffer.take_unsent();
             const BufferSlice& target = entry.copy->bound.slice;
@@ -82,6 +85,8 @@ std::unique_ptr<GpuStorageBuffers::Copy> GpuStorageBuffers::create(const Storage
         Copy{.memory = context_.buffers.allocate(has_copies ? stride * frames_in_flight : size, alignment)});
     const BufferSlice& memory = copy->memory.slice;
     copy->bound = {memory.part(0, size)};
+    // Bytes written in place count as staged, as their upload would, so that a frame takes on as much else as before.
+    if (memory.writable) context_.frame->count_staged(size);
     if (has_copies) {
         copy->bound.stride = static_cast<std::uint32_t>(stride);
         copy->copies.emplace(memory.writable, stride).fill(buffer.bytes());
