@@ -125,8 +125,26 @@ private:
     LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
-/// The caller holds `inheritance_mutex` while the handles are inheritable.
-IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles& handles, DWORD flags) {
+/// The job of the children that this process waits for, which ends them when it is closed: the system closes it when
+/// this process ends, however it ends, so that a dialog shown by a copy of the program does not stay on the screen
+/// once the game has gone. None where the system makes no such job.
+HANDLE waited_children() {
+    static const HANDLE job = []() -> HANDLE {
+        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (!made) return nullptr;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+            CloseHandle(made);
+            return nullptr;
+        }
+        return made;
+    }();
+    return job;
+}
+
+/// The caller holds `inheritance_mutex` while the handles are inheritable. A child given a job joins it before it runs.
+IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles& handles, DWORD flags, HANDLE job = nullptr) {
     std::wstring line = L'"' + command.program.native() + L'"';
     for (const std::string& argument : command.arguments)
         line += L' ' + widen(quote_windows_argument(argument));
@@ -146,9 +164,15 @@ IoResult<OwnedHandle> spawn(const Command& command, const ChildHandles& handles,
     const std::wstring program = startable_program(command.program);
     PROCESS_INFORMATION child{};
     if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | flags, environment.data(), folder,
-                        &startup.StartupInfo, &child)) {
+                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | flags |
+                            (job ? CREATE_SUSPENDED : 0),
+                        environment.data(), folder, &startup.StartupInfo, &child)) {
         return win32_failure();
+    }
+    // A child that cannot join (inside a job of a system too old to nest them) runs all the same, on its own.
+    if (job) {
+        AssignProcessToJobObject(job, child.hProcess);
+        ResumeThread(child.hThread);
     }
     CloseHandle(child.hThread);
     return OwnedHandle(child.hProcess);
@@ -163,7 +187,8 @@ IoResult<OwnedHandle> spawn_into_pipe(const Command& command, OwnedHandle pipe) 
     if (!input) return std::unexpected(input.error());
     auto error = inheritable_stream(STD_ERROR_HANDLE, GENERIC_WRITE);
     if (!error) return std::unexpected(error.error());
-    return spawn(command, {std::move(*input), std::move(output), std::move(*error)}, CREATE_NO_WINDOW);
+    return spawn(command, {std::move(*input), std::move(output), std::move(*error)}, CREATE_NO_WINDOW,
+                 waited_children());
 }
 
 } // namespace
