@@ -221,7 +221,7 @@ TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
         EXPECT_EQ(visibility, Visibility::Hidden);
 }
 
-TEST(RaceDisplayUpdate, KeepsTheWaypointAndTheGhostsNamesUnderTheClock) {
+TEST(RaceDisplayUpdate, KeepsTheWaypointAndTheGhostsNamesUnderTheClockAndThePauseScreen) {
     screens::ScreenStudio studio({1600, 900}, false);
     RaceWorld scene(studio.app, Mode::Solo);
     scene.build();
@@ -246,6 +246,17 @@ TEST(RaceDisplayUpdate, KeepsTheWaypointAndTheGhostsNamesUnderTheClock) {
     ASSERT_EQ(studio.world.query<const race::GhostTag>().count(), 2u);
     for (auto [node] : studio.world.query<const ComputedNode, With<race::GhostTag>>())
         EXPECT_LT(node.layer, clock.layer);
+
+    // The pause screen dims them with the world instead of showing them between its title and its buttons.
+    studio.world.edit_resource<race::PauseMenu>().open = true;
+    scene.update();
+    studio.app.update();
+    const ComputedNode overlay = node_of.operator()<PauseOverlay>();
+    ASSERT_TRUE(overlay.visible);
+    EXPECT_TRUE(overlay.logical_rect().contains(marker.logical_rect().center()));
+    EXPECT_LT(node_of.operator()<Waypoint>().layer, overlay.layer);
+    for (auto [node] : studio.world.query<const ComputedNode, With<race::GhostTag>>())
+        EXPECT_LT(node.layer, overlay.layer);
 }
 
 TEST(RaceDisplayUpdate, KeepsTheRivalsNameTagsUnderItsPanels) {
