@@ -199,7 +199,10 @@ void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice
         mark_preferred(commands, node, preferred, mode == choice->mode);
         if (is_hovered) hovered_mode = mode;
     }
-    if (facts.page == MenuScreen::Modes && hovered_mode && *hovered_mode != choice->mode)
+    // In the title a running group race is one whose start was just followed: its course is being built for the
+    // leader's mode, and a card that the pointer happens to rest on must not turn it into another race.
+    const bool following_group = facts.group_race && facts.group_race->active;
+    if (facts.page == MenuScreen::Modes && !following_group && hovered_mode && *hovered_mode != choice->mode)
         choice.edit().mode = *hovered_mode;
 
     const RulesInForce rules = rules_in_force(*choice, facts.settings, facts.career, facts.online);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/menu_state.hpp"
+#include "base/net_race.hpp"
 #include "base/online.hpp"
 #include "base/profile.hpp"
 #include "base/race_choice.hpp"
@@ -65,9 +66,11 @@ struct SwitchFacts {
     const halvoria::profile::Profile& career;
     const online::Online* online;
     const PadNav& pad;
+    /// A group race's start that this game follows holds the leader's mode until the race begins.
+    const online::NetRace* group_race;
 
     using Params = SystemParams<const MenuScreen&, const Settings&, const halvoria::profile::Profile&,
-                                const online::Online*, const PadNav&>;
+                                const online::Online*, const PadNav&, const online::NetRace*>;
 };
 
 /// Every title frame. Colours, texts, the mode and the preview are written only when they change.

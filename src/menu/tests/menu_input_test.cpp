@@ -2,7 +2,11 @@
 #include "course/own_tracks.hpp"
 #include "menu/input/menu_input.hpp"
 #include "menu/input/menu_input_systems.hpp"
+#include "menu/input/setup_switches.hpp"
 #include "menu/input/start_gate.hpp"
+#include "menu/tests/menu_app.hpp"
+#include "online/net_race_plugin.hpp"
+#include "online/net_version.hpp"
 #include "ui/marks.hpp"
 #include "ui/pad/pad_nav.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -143,6 +147,26 @@ TEST_F(MenuInput, TheFriendsKeyReachesTheQueueInTheNextFrame) {
     world.send(KeyboardInput{.code = KeyCode::Digit6});
     app.update();
     EXPECT_TRUE(world.resource<UiActions>().contains(Action::Friends));
+}
+
+/// A member who waits on the mode page, the pointer resting on a card, when the leader starts: the race is the
+/// leader's, not the card's.
+TEST_F(MenuInput, AFollowedGroupStartRacesTheLeadersModeWhereverThePointerRests) {
+    app.init_resource<HeroPreview, PadNav>();
+    app.add(Update, group(setup_switches).run_if(in_state(Phase::Title)));
+    app.add_plugin<online::NetRacePlugin>();
+    go_online(world, Lobby::Member);
+    world.spawn(Style{.border = 1}, Hover{.over = true}, ModeCard{.index = 3});
+    app.update();
+    ASSERT_EQ(choice().mode, Mode::Wochenturm) << "on the mode page the mode follows the pointer";
+
+    world.send(online::NetStart{
+        .setup = Value::Object{{"v", online::net_version()}, {"mode", "Wettkampf"}, {"site", "Kristallsee"}},
+        .at = 1000.0});
+    app.update(3);
+    EXPECT_EQ(curtain(), waiting_progress);
+    EXPECT_EQ(choice().mode, Mode::Wettkampf);
+    EXPECT_EQ(world.resource<course::WantedCourse>().request, course::BuiltFrom::level(SiteId::Kristallsee));
 }
 
 TEST_F(MenuInput, QuitEndsTheApp) {
