@@ -59,7 +59,9 @@ void step_site(MenuState& state, int step) {
 }
 
 void start(MenuState& state) {
-    if (state.page == MenuScreen::Own && !state.choice.own_course) return;
+    // The leader's start takes a member from wherever the member waits, also from the own tracks without a track.
+    const bool group_start = state.group_race && state.group_race->active;
+    if (state.page == MenuScreen::Own && !state.choice.own_course && !group_start) return;
     if (!state.start_requested && state.choice.own_course && takes_any_course(state.choice.mode)) {
         // A level that cannot race stays chosen, and the status line says why; the site's own course in its place
         // would be a race that the player did not ask for.

@@ -3,6 +3,7 @@
 
 #include "base/action.hpp"
 #include "base/menu_state.hpp"
+#include "base/net_race.hpp"
 #include "base/online.hpp"
 #include "base/own_track.hpp"
 #include "base/profile.hpp"
@@ -39,6 +40,8 @@ struct MenuState {
     const online::Online* online = nullptr;
     /// The player has asked to start, and the race has not begun.
     bool& start_requested;
+    /// The group race whose start this game follows in the title; null without the online service.
+    const online::NetRace* group_race = nullptr;
 };
 
 /// What the actions ask of the world beyond the state.

@@ -45,9 +45,9 @@ void dispatch(std::vector<Action> queue, UiActions& actions, MenuInputTargets& t
     lobby::LobbyBrowse browse = *targets.browse;
     Streamer streamer = *targets.streamer;
     const std::vector<course::OwnTrack>& own_tracks = targets.own_tracks.tracks;
-    MenuState state{choice,     page,           picker,         settings,        career,
-                    view,       browse,         streamer,       targets.pending, targets.abilities,
-                    own_tracks, targets.online, start_requested};
+    MenuState state{choice,     page,           picker,          settings,          career,
+                    view,       browse,         streamer,        targets.pending,   targets.abilities,
+                    own_tracks, targets.online, start_requested, targets.group_race};
     MenuEffects effects;
     for (const Action& action : queue)
         apply_menu_action(state, action, effects);

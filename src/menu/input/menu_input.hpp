@@ -7,6 +7,7 @@
 #include "base/editor_run.hpp"
 #include "base/key_bindings.hpp"
 #include "base/menu_state.hpp"
+#include "base/net_race.hpp"
 #include "base/online.hpp"
 #include "base/phase.hpp"
 #include "base/profile.hpp"
@@ -52,12 +53,13 @@ struct MenuInputTargets {
     /// Null without the editor.
     editor::EditorRequests* editor_requests;
     const course::OwnTrackFiles& own_tracks;
+    const online::NetRace* group_race;
 
     using Params =
         SystemParams<Mut<RaceChoice>, Mut<MenuScreen>, Mut<MenuPicker>, Mut<Settings>, Mut<halvoria::profile::Profile>,
                      Mut<menu::profile::ProfileView>, Mut<lobby::LobbyBrowse>, Mut<Streamer>, course::PendingCourse&,
                      const combat::AbilityList&, const online::Online*, const editor::EditorRun*,
-                     editor::EditorRequests*, const course::OwnTrackFiles&>;
+                     editor::EditorRequests*, const course::OwnTrackFiles&, const online::NetRace*>;
 };
 
 /// The course build that a start waits for.

@@ -149,24 +149,37 @@ TEST_F(MenuInput, TheFriendsKeyReachesTheQueueInTheNextFrame) {
     EXPECT_TRUE(world.resource<UiActions>().contains(Action::Friends));
 }
 
-/// A member who waits on the mode page, the pointer resting on a card, when the leader starts: the race is the
-/// leader's, not the card's.
-TEST_F(MenuInput, AFollowedGroupStartRacesTheLeadersModeWhereverThePointerRests) {
+/// A member who waits in the title when the leader starts: on the mode page with the pointer resting on a card, or
+/// on the own tracks page without a track. Either way the race is the leader's.
+TEST_F(MenuInput, AFollowedGroupStartRacesTheLeadersRaceWhereverTheMemberWaits) {
     app.init_resource<HeroPreview, PadNav>();
     app.add(Update, group(setup_switches).run_if(in_state(Phase::Title)));
     app.add_plugin<online::NetRacePlugin>();
     go_online(world, Lobby::Member);
-    world.spawn(Style{.border = 1}, Hover{.over = true}, ModeCard{.index = 3});
+    const Entity weekly = world.spawn(Style{.border = 1}, Hover{.over = true}, ModeCard{.index = 3});
     app.update();
     ASSERT_EQ(choice().mode, Mode::Wochenturm) << "on the mode page the mode follows the pointer";
 
-    world.send(online::NetStart{
-        .setup = Value::Object{{"v", online::net_version()}, {"mode", "Wettkampf"}, {"site", "Kristallsee"}},
-        .at = 1000.0});
-    app.update(3);
-    EXPECT_EQ(curtain(), waiting_progress);
-    EXPECT_EQ(choice().mode, Mode::Wettkampf);
-    EXPECT_EQ(world.resource<course::WantedCourse>().request, course::BuiltFrom::level(SiteId::Kristallsee));
+    const auto leader_starts = [&](double at) {
+        world.send(online::NetStart{
+            .setup = Value::Object{{"v", online::net_version()}, {"mode", "Wettkampf"}, {"site", "Kristallsee"}},
+            .at = at});
+        app.update(3);
+        EXPECT_EQ(curtain(), waiting_progress);
+        EXPECT_EQ(choice().mode, Mode::Wettkampf);
+        EXPECT_EQ(world.resource<course::WantedCourse>().request, course::BuiltFrom::level(SiteId::Kristallsee));
+    };
+    leader_starts(1000.0);
+
+    // That race is over when the member is back in the title.
+    world.edit_resource<online::NetRace>().active = false;
+    click(Action::MenuBack);
+    world.despawn(weekly);
+    click(Action::OpenOwn);
+    ASSERT_EQ(world.resource<MenuScreen>(), MenuScreen::Own);
+    click(Action::Start);
+    ASSERT_EQ(curtain(), std::nullopt) << "the member's own start from there needs a track";
+    leader_starts(2000.0);
 }
 
 TEST_F(MenuInput, QuitEndsTheApp) {
