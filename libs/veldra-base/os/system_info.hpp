@@ -40,4 +40,9 @@ void give_back_free_heap();
 /// until then. Elsewhere it does nothing.
 void discard_pages(void* start, std::size_t size);
 
+/// Zeros [start, start + size) of the process's own private memory, its heap or an anonymous mapping. On Linux the
+/// whole pages within are handed back to the system instead, as by `discard_pages`, so that zeros that nothing has
+/// written since hold no physical memory.
+void clear_pages(void* start, std::size_t size);
+
 } // namespace veldra::os

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "veldra-base/environment.hpp"
@@ -103,6 +104,21 @@ void discard_pages(void* start, std::size_t size) {
     const std::uintptr_t end = (from + size) & ~(page - 1);
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the pages are named by their address
     if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+void clear_pages(void* start, std::size_t size) {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto* const bytes = static_cast<std::uint8_t*>(start);
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (from + size) & ~(page - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the pages are named by their address
+    if (end <= first || madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) != 0) {
+        std::memset(start, 0, size);
+        return;
+    }
+    std::memset(start, 0, first - from);
+    std::memset(bytes + (end - from), 0, from + size - end);
 }
 
 } // namespace veldra::os

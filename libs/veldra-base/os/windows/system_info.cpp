@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <thread>
 
 namespace veldra::os {
@@ -67,5 +68,9 @@ void give_back_free_heap() {
 }
 
 void discard_pages(void* /*start*/, std::size_t /*size*/) {}
+
+void clear_pages(void* start, std::size_t size) {
+    std::memset(start, 0, size);
+}
 
 } // namespace veldra::os

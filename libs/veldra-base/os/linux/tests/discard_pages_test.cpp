@@ -43,5 +43,32 @@ TEST(DiscardPages, GivesBackOnlyThePagesWhollyWithinTheRangeAndTheyReadAsZeros) 
     munmap(mapped, pages * page);
 }
 
+TEST(ClearPages, ZerosTheWholeRangeAndGivesBackThePagesWhollyWithinIt) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t pages = 4;
+    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const std::span bytes(static_cast<std::uint8_t*>(mapped), pages * page);
+    std::ranges::fill(bytes, written);
+
+    const std::size_t from = 100;
+    const std::size_t to = 3 * page + 50;
+    clear_pages(bytes.data() + from, to - from);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
+    for (unsigned char& flags : resident)
+        flags &= 1;
+    EXPECT_EQ(resident, (std::vector<unsigned char>{1, 0, 0, 1}));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        ASSERT_EQ(bytes[at], at >= from && at < to ? 0 : written) << at;
+    }
+
+    // Within one page it is written as zeros.
+    clear_pages(bytes.data() + 3 * page + 60, 10);
+    EXPECT_TRUE(std::ranges::all_of(bytes.subspan(3 * page + 60, 10), [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_EQ(bytes[3 * page + 70], written);
+    munmap(mapped, pages * page);
+}
+
 } // namespace
 } // namespace veldra::os
