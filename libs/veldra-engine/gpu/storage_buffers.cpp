@@ -1,5 +1,8 @@
 #include "veldra-engine/gpu/storage_buffers.hpp"
 
+#include "veldra-base/os/system_info.hpp"
+
+#include <algorithm>
 #include <cstring>
 
 namespace veldra::gpu {
@@ -8,17 +11,44 @@ namespace {
 /// No buffer is bound smaller than this, since Vulkan cannot bind an empty one.
 constexpr std::size_t least_bytes = 256;
 
+/// Runs of zeros are told apart by pages of this size, the smallest that systems have.
+constexpr std::size_t page_bytes = 4096;
+
 VkDeviceSize bound_size(const StorageBuffer& buffer) {
     return std::max(buffer.bytes().size(), least_bytes);
+}
+
+/// Writes `source` at `target` and zeros after it up to `size`, into memory that no frame reads yet. With
+/// `clears_pages`, runs of zeros go through `os::clear_pages`: a large buffer that is filled as it is used, as the bone
+/// and quad arenas are, then holds memory only for the pages that have been written.
+void write_fresh(std::uint8_t* target, std::size_t size, ByteView source, bool clears_pages) {
+    if (!clears_pages) {
+        std::fill(std::copy(source.begin(), source.end(), target), target + size, 0);
+        return;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(target);
+    // Where the run of zeros that is not written yet begins.
+    std::size_t zeros = 0;
+    for (std::size_t at = 0; at < size;) {
+        // Up to the next page boundary of the target, so that a run of zeros covers its pages whole.
+        const std::size_t end = std::min<std::size_t>(size, ((address + at) / page_bytes + 1) * page_bytes - address);
+        const std::size_t written_end = std::min(end, source.size());
+        const ByteView part = at < written_end ? source.subspan(at, written_end - at) : ByteView{};
+        if (std::ranges::any_of(part, [](std::uint8_t byte) { return byte != 0; })) {
+            os::clear_pages(target + zeros, at - zeros);
+            std::fill(std::copy(part.begin(), part.end(), target + at), target + end, 0);
+            zeros = end;
+        }
+        at = end;
+    }
+    os::clear_pages(target + zeros, size - zeros);
 }
 
 } // namespace
 
 void FrameCopies::fill(ByteView source) {
-    for (std::size_t copy = 0; copy < frames_in_flight; ++copy) {
-        std::uint8_t* const start = bytes_ + copy * stride_;
-        std::fill(std::copy(source.begin(), source.end(), start), start + stride_, 0);
-    }
+    for (std::size_t copy = 0; copy < frames_in_flight; ++copy)
+        write_fresh(bytes_ + copy * stride_, stride_, source, clears_pages_);
     for (DirtyRanges& owed : owed_)
         owed.clear();
 }
@@ -87,11 +117,13 @@ std::unique_ptr<GpuStorageBuffers::Copy> GpuStorageBuffers::create(const Storage
     copy->bound = {memory.part(0, size)};
     // Bytes written in place count as staged, as their upload would, so that a frame takes on as much else as before.
     if (memory.writable) context_.frame->count_staged(size);
+    // A software device's memory is the process's own.
+    const bool clears_pages = context_.device.is_software();
     if (has_copies) {
         copy->bound.stride = static_cast<std::uint32_t>(stride);
-        copy->copies.emplace(memory.writable, stride).fill(buffer.bytes());
+        copy->copies.emplace(memory.writable, stride, clears_pages).fill(buffer.bytes());
     } else if (memory.writable) {
-        std::fill(std::copy(buffer.bytes().begin(), buffer.bytes().end(), memory.writable), memory.writable + size, 0);
+        write_fresh(memory.writable, size, buffer.bytes(), clears_pages);
     } else {
         const BufferSlice staged = context_.frame->allocate(size);
         std::fill(std::copy(buffer.bytes().begin(), buffer.bytes().end(), staged.mapped), staged.mapped + size, 0);

@@ -15,7 +15,10 @@ namespace veldra::gpu {
 /// the one before it nor copies anything. A copy catches up at its next frame on what the others were given meanwhile.
 class FrameCopies {
 public:
-    FrameCopies(std::uint8_t* bytes, VkDeviceSize stride) : bytes_(bytes), stride_(stride) {}
+    /// With `clears_pages`, the bytes are the process's own memory, as a software device's are: the zeros that `fill`
+    /// would write are cleared a page at a time instead, so that pages that no write has reached hold no memory.
+    FrameCopies(std::uint8_t* bytes, VkDeviceSize stride, bool clears_pages = false)
+        : bytes_(bytes), stride_(stride), clears_pages_(clears_pages) {}
 
     static std::size_t copy_of(std::uint64_t frame) { return frame % frames_in_flight; }
     /// Bytes from one copy to the next: the dynamic offset of the frame numbered N is N % `frames_in_flight` times it.
@@ -32,6 +35,7 @@ public:
 private:
     std::uint8_t* bytes_;
     VkDeviceSize stride_;
+    bool clears_pages_;
     /// What each copy lacks of the bytes last given.
     std::vector<DirtyRanges> owed_ = std::vector(frames_in_flight, DirtyRanges(0));
 };

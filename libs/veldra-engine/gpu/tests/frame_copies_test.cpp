@@ -51,5 +51,40 @@ TEST(FrameCopies, EachFrameReadsAllThatWasWrittenInACopyThatTheFramesStillInFlig
     }
 }
 
+TEST(FrameCopies, CopiesThatClearPagesHoldTheSameBytes) {
+    // Bytes set at the edges of the target's pages, wherever the memory happens to begin.
+    constexpr std::size_t page = 4096;
+    constexpr std::size_t size = 5 * page + 100;
+    constexpr VkDeviceSize stride = 6 * page;
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::vector<std::size_t> set;
+    } cases[] = {
+        {"all zeros", 0, {}},
+        {"at the start and the end", 0, {0, size - 1}},
+        {"on both sides of a page boundary", 0, {page - 1, page, 3 * page + 7}},
+        {"in memory that begins inside a page", 100, {page - 101, page - 100, 4 * page}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> memory(c.offset + stride * frames_in_flight + page, 0xee);
+        std::vector<std::uint8_t> source(size, 0);
+        for (const std::size_t at : c.set)
+            source[at] = static_cast<std::uint8_t>(1 + at % 250);
+        FrameCopies copies(memory.data() + c.offset, stride, true);
+        copies.fill(source);
+        for (std::size_t copy = 0; copy < frames_in_flight; ++copy) {
+            const auto own = std::span(memory).subspan(c.offset + copy * stride, stride);
+            EXPECT_TRUE(std::ranges::equal(source, own.first(size))) << copy;
+            EXPECT_TRUE(std::ranges::all_of(own.subspan(size), [](std::uint8_t byte) { return byte == 0; })) << copy;
+        }
+        EXPECT_EQ(memory[c.offset + stride * frames_in_flight], 0xee) << "nothing after the copies";
+        if (c.offset > 0) {
+            EXPECT_EQ(memory[c.offset - 1], 0xee) << "nothing before them";
+        }
+    }
+}
+
 } // namespace
 } // namespace veldra::gpu
