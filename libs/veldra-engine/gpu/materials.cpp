@@ -162,7 +162,8 @@ void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& descr
     material.set_key(key);
     upload_uniforms(material, description);
 
-    // An animated material changes only its uniforms, every frame, and keeps its descriptor set.
+    // An animated material changes only its uniforms, every frame, and keeps its descriptor set from the frame after
+    // its first change on.
     GpuMaterial::Sources sources{{base.base_color_texture.id()},
                                  {description.buffers[0].id(), description.buffers[1].id()}};
     for (const Handle<Image>& texture : description.textures)
@@ -174,28 +175,31 @@ void GpuMaterials::apply(GpuMaterial& material, const MaterialDescription& descr
 }
 
 void GpuMaterials::upload_uniforms(GpuMaterial& material, const MaterialDescription& description) {
-    const bool is_new = !material.uniforms_.slice.buffer;
-    if (is_new) {
-        const VkDeviceSize alignment = context_.device.properties().limits.minUniformBufferOffsetAlignment;
-        const VkDeviceSize stride = align_up(uniform_bytes_in_all, alignment);
-        const bool has_copies = context_.buffers.is_writable();
-        material.uniforms_ =
-            context_.buffers.allocate(has_copies ? stride * frames_in_flight : uniform_bytes_in_all, alignment);
-        if (has_copies) material.uniform_copies_.emplace(material.uniforms_.slice.writable, stride);
-    }
-    std::array<std::uint8_t, uniform_bytes_in_all>& bytes = material.uniform_bytes_;
-    std::fill(std::ranges::copy(description.uniforms, bytes.begin()).out, bytes.begin() + custom_bytes, 0);
+    std::array<std::uint8_t, uniform_bytes_in_all> bytes{};
+    std::ranges::copy(description.uniforms, bytes.begin());
     const StandardUniforms standard = standard_uniforms(description.base);
     std::ranges::copy(raw_bytes(std::span(&standard, 1)), bytes.begin() + custom_bytes);
-    if (!material.uniform_copies_) {
+    const bool is_new = !material.uniforms_.slice.buffer;
+    const bool is_changed = std::exchange(material.uniform_bytes_, bytes) != bytes;
+    const VkDeviceSize alignment = context_.device.properties().limits.minUniformBufferOffsetAlignment;
+    if (is_new) material.uniforms_ = context_.buffers.allocate(uniform_bytes_in_all, alignment);
+    if (!material.uniforms_.slice.writable) {
         context_.frame->upload(context_.frame->stage(bytes), material.uniforms_.slice);
         return;
     }
     // Counted as their upload would be, so that a frame takes on as much else as before.
     context_.frame->count_staged(bytes.size());
     if (is_new) {
-        material.uniform_copies_->fill(bytes);
-    } else {
+        // Most materials never change: one copy, which every frame reads.
+        std::ranges::copy(bytes, material.uniforms_.slice.writable);
+    } else if (!material.uniform_copies_ && is_changed) {
+        // The frame before may still read the one copy, which goes once it is done; from now on each frame in flight
+        // has a copy of its own, bound at its own offset in a new descriptor set.
+        const VkDeviceSize stride = align_up(uniform_bytes_in_all, alignment);
+        material.uniforms_ = context_.buffers.allocate(stride * frames_in_flight, alignment);
+        material.uniform_copies_.emplace(material.uniforms_.slice.writable, stride).fill(bytes);
+        material.descriptors_ = {};
+    } else if (material.uniform_copies_) {
         constexpr DirtyRanges::Range all{0, uniform_bytes_in_all};
         material.uniform_copies_->write(context_.frame->number(), bytes, {&all, 1});
     }

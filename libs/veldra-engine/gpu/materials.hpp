@@ -78,7 +78,8 @@ private:
     PipelineKey key_;
     Sources sources_;
     BufferPool::Entry uniforms_;
-    /// Where the processor writes `uniforms_` in place.
+    /// Where the processor writes `uniforms_` in place, from the first change of their bytes on: a copy for each frame
+    /// in flight. Until then there is one copy, written as it is made, that every frame reads.
     std::optional<FrameCopies> uniform_copies_;
     /// Of the copies of each buffer that `descriptors_` holds, in order; 0 for one that all frames read alike.
     std::array<std::uint32_t, ShaderLayouts::material_buffers> strides_{};
