@@ -67,10 +67,10 @@ std::uint32_t multi_draw_limit_of(VkPhysicalDevice adapter) {
 
 } // namespace
 
-Device::Device(const Instance& instance, VkSurfaceKHR surface)
+Device::Device(const Instance& instance, VkSurfaceKHR surface, bool stages_buffers)
     : adapter_(choose_adapter(instance.handle(), surface)),
       device_(open(adapter_, surface != VK_NULL_HANDLE)),
-      memory_(adapter_.handle, device_, releaser_) {
+      memory_(adapter_.handle, device_, releaser_, stages_buffers) {
     vkGetDeviceQueue(device_, adapter_.queue_family, 0, &queue_);
 }
 

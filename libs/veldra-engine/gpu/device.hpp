@@ -16,8 +16,9 @@ namespace veldra::gpu {
 /// The graphics device with its one queue, its memory, and the objects that wait to be destroyed. Main thread only.
 class Device {
 public:
-    /// Picks the fastest adapter with Vulkan 1.3 that can present to `surface`, which may be null.
-    Device(const Instance& instance, VkSurfaceKHR surface);
+    /// Picks the fastest adapter with Vulkan 1.3 that can present to `surface`, which may be null. `stages_buffers` is
+    /// as in `MemoryAllocator`.
+    Device(const Instance& instance, VkSurfaceKHR surface, bool stages_buffers = false);
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     ~Device();

@@ -22,8 +22,8 @@ bool is_mapped(MemoryUse use) {
 
 } // namespace
 
-MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser)
-    : device_(device), releaser_(releaser) {
+MemoryAllocator::MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser, bool stages_buffers)
+    : device_(device), releaser_(releaser), stages_buffers_(stages_buffers) {
     vkGetPhysicalDeviceMemoryProperties(adapter, &properties_);
     VkPhysicalDeviceProperties adapter_properties;
     vkGetPhysicalDeviceProperties(adapter, &adapter_properties);
@@ -86,7 +86,8 @@ bool MemoryAllocator::is_writable_type(std::uint32_t type, MemoryUse use) const 
     // Long-lived buffers that the processor may write without a copy or a flush.
     constexpr VkMemoryPropertyFlags coherent =
         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-    return use == MemoryUse::Buffer && (properties_.memoryTypes[type].propertyFlags & coherent) == coherent;
+    return use == MemoryUse::Buffer && !stages_buffers_ &&
+           (properties_.memoryTypes[type].propertyFlags & coherent) == coherent;
 }
 
 std::uint32_t MemoryAllocator::choose_type(std::uint32_t allowed_types, MemoryUse use) const {

@@ -41,8 +41,9 @@ public:
         std::uint8_t* writable = nullptr;
     };
 
-    /// The driver's allocations are given back through `releaser`, which must outlive them.
-    MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser);
+    /// The driver's allocations are given back through `releaser`, which must outlive them. With `stages_buffers`, for
+    /// tests, no allocation comes with `Allocation::writable`, as on a device whose buffers are its own.
+    MemoryAllocator(VkPhysicalDevice adapter, VkDevice device, Releaser& releaser, bool stages_buffers = false);
 
     Allocation allocate(const VkMemoryRequirements& needs, MemoryUse use);
     /// Whether what is allocated for `use` from one of `allowed_types` comes with `Allocation::writable`.
@@ -62,6 +63,7 @@ private:
     Releaser& releaser_;
     VkPhysicalDeviceMemoryProperties properties_{};
     bool software_ = false;
+    bool stages_buffers_;
     std::list<Block> blocks_;
 };
 

@@ -56,7 +56,7 @@ RgbaImage picture_from(Bytes texels, UVec2 size, bool is_opaque) {
 Renderer::Renderer(World& world, const RenderPlugin& settings)
     : instance_(window_extensions(world), settings.validate || env_is_set("VELDRA_VALIDATE")),
       surface_(instance_, world.find_resource<NativeWindow>()),
-      device_(instance_, surface_.handle()),
+      device_(instance_, surface_.handle(), settings.stages_buffers),
       context_(device_, world, settings.pipeline_cache),
       frames_{Frame(device_), Frame(device_)},
       images_(context_),

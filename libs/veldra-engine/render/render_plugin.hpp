@@ -16,6 +16,9 @@ struct RenderPlugin {
     std::filesystem::path pipeline_cache;
     /// Has Vulkan's validation layer check every call, as `VELDRA_VALIDATE` does. What it finds is a render error.
     bool validate = false;
+    /// For tests: long-lived buffers are uploaded through staging, as on a device whose memory the processor cannot
+    /// write, also where it can.
+    bool stages_buffers = false;
 
     void build(App& app);
 };

@@ -36,13 +36,15 @@ inline testing::AssertionResult looks_like(Color seen, Color expected, int toler
 /// the test on any render error. Set `VELDRA_TEST_PICTURES` to a folder to keep what the tests saw.
 class PhotoStudio : public testing::Test {
 protected:
-    explicit PhotoStudio(UVec2 size = {160, 120}, DrawMode mode = DrawMode::Captures) : app(RunMode{1.0 / 60, mode}) {
+    /// `stages_buffers` is as in `RenderPlugin`.
+    explicit PhotoStudio(UVec2 size = {160, 120}, DrawMode mode = DrawMode::Captures, bool stages_buffers = false)
+        : app(RunMode{1.0 / 60, mode}) {
         world.edit_resource<Window>().size = size;
         app.insert_resource(
             RenderErrorHandler{[](const RenderError& error, World&) { ADD_FAILURE() << error.description; }});
         // scripts/setup installs the layer here; under Wine there is none, and the pictures alone are judged.
         static const bool validated = gpu::validation_layer_installed();
-        app.add_plugin(RenderPlugin{.validate = validated});
+        app.add_plugin(RenderPlugin{.validate = validated, .stages_buffers = stages_buffers});
     }
 
     template <class Asset>

@@ -116,5 +116,21 @@ TEST(Releaser, RunsWhatItIsHandedInOrderOnAThreadOfItsOwnAndAllOfItBeforeItFinis
     EXPECT_EQ(order.back(), calls) << "once finished, a call runs at once";
 }
 
+TEST(MemoryAllocator, BuffersThatAreStagedComeWithoutBytesToWriteInPlace) {
+    const Instance instance({}, false);
+    for (const bool stages : {false, true}) {
+        SCOPED_TRACE(stages);
+        Device device(instance, VK_NULL_HANDLE, stages);
+        BufferPool pool(device);
+        const BufferPool::Entry entry = pool.allocate(256, 256);
+        EXPECT_EQ(pool.is_writable(), entry.slice.writable != nullptr);
+        // Where the device's buffers are the processor's to write, as on a software device, only the tests' choice
+        // stages them.
+        if (device.is_software()) {
+            EXPECT_EQ(pool.is_writable(), !stages);
+        }
+    }
+}
+
 } // namespace
 } // namespace veldra::gpu

@@ -178,7 +178,17 @@ TEST_F(Shading, ShadowsFollowMasksAndBonesThroughEveryCascade) {
     EXPECT_TRUE(looks_like(seen(shoot(), {0, 3, 0}), Color::white));
 }
 
-TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
+/// Buffers written in place where the processor writes the device's memory, and uploaded through staging as on a
+/// device whose memory is its own.
+class ShadingBuffers : public Stage3d, public testing::WithParamInterface<bool> {
+protected:
+    ShadingBuffers() : Stage3d({160, 120}, DrawMode::Captures, GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Shading, ShadingBuffers, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Staged" : "InPlace"; });
+
+TEST_P(ShadingBuffers, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
     const auto bones = add(StorageBuffer(8 * sizeof(Mat4)));
     set_bone(edit(bones), 0, {-3, 0, 0});
     set_bone(edit(bones), 1, {3, 0, 0});
@@ -193,7 +203,8 @@ TEST_F(Shading, CustomMaterialsFollowTheirBuffersUniformsAndTags) {
 
     set_bone(edit(bones), 1, {0, 3, 0});
     edit(material).tint = {0, 1, 1, 1};
-    // The frame after the one that drew the change reads a copy of its own, where the processor writes in place.
+    // The frame after the one that drew the change reads a copy of its own, where the processor writes in place; the
+    // material's uniforms change for the first time.
     for (const int frame : {1, 2}) {
         picture = shoot();
         EXPECT_TRUE(looks_like(seen(picture, {-3, 0, 0}), green)) << frame;

@@ -39,7 +39,8 @@ struct PuppetMaterial {
 /// A plain camera ten units in front of the x-y plane, which it sees from -5.5 to 5.5 and from -4.1 to 4.1, on black.
 class Stage3d : public PhotoStudio {
 protected:
-    explicit Stage3d(UVec2 size = {160, 120}, DrawMode mode = DrawMode::Captures) : PhotoStudio(size, mode) {
+    explicit Stage3d(UVec2 size = {160, 120}, DrawMode mode = DrawMode::Captures, bool stages_buffers = false)
+        : PhotoStudio(size, mode, stages_buffers) {
         app.add_plugin<MaterialPlugin<PuppetMaterial>>();
         app.insert_resource(AmbientLight{.brightness = 0});
     }
