@@ -114,11 +114,16 @@ void start_button(UiBuilder area, bool muted) {
     if (!muted) start.with(Primary{});
 }
 
-void key_hints(UiBuilder area) {
+/// The arrow keys step through the worlds or the own tracks; the endless tower and the weekly tower have one place.
+bool arrows_choose_track(const MenuParams& menu, bool own_page) {
+    return own_page || (menu.choice.mode != Mode::Endlos && menu.choice.mode != Mode::Wochenturm);
+}
+
+void key_hints(UiBuilder area, bool arrows) {
     const UiBuilder hints = area.row({.wrap = true, .align = Align::Center, .gap = {6, 6}, .pick = Pick::Ignore});
     key_hint(hints, "Enter", "{Start}", translate("setup-hint-start"));
     key_hint(hints, "\u2039 \u203a", "{LB} {RB}", translate("setup-hero"));
-    key_hint(hints, translate("setup-key-arrows"), "", translate("setup-track"));
+    if (arrows) key_hint(hints, translate("setup-key-arrows"), "", translate("setup-track"));
     key_hint(hints, "1 2 3", "", translate("setup-abilities"));
     key_hint(hints, "", "{A}", translate("setup-hint-choose"));
     key_hint(hints, "Esc", "{B}", translate("setup-hint-back"));
@@ -137,7 +142,7 @@ void race_column(UiBuilder page, const MenuParams& menu, bool own_page) {
     const UiBuilder area = column.column({.gap = 10, .margin = edge::top(automatic), .pick = Pick::Ignore});
     start_button(area, start_is_muted(menu, own_page));
     area.text("", body_text(14, palette::grey_blue)).with(StartStatus{});
-    key_hints(area);
+    key_hints(area, arrows_choose_track(menu, own_page));
 }
 
 } // namespace

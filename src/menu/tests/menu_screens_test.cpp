@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace halvoria::menu {
 namespace {
 
@@ -136,19 +138,22 @@ TEST_F(MenuScreens, RulesFollowTheMode) {
         Mode mode;
         std::size_t knobs;
         std::size_t states;
+        /// The arrows choose nothing where there is one place to race.
+        bool arrows;
     };
-    for (const auto& [page, mode, knobs, states] : {
-             Case{MenuScreen::Setup, Mode::Wettkampf, 3 + 5 + 2, 2},
-             Case{MenuScreen::Setup, Mode::Solo, 2, 2},
-             Case{MenuScreen::Setup, Mode::Endlos, 2, 3},
-             Case{MenuScreen::Setup, Mode::Wochenturm, 2, 2},
-             Case{MenuScreen::Own, Mode::Solo, 2 + 1, 1},
-             Case{MenuScreen::Own, Mode::Wettkampf, 2 + 3 + 5 + 2, 2},
+    for (const auto& [page, mode, knobs, states, arrows] : {
+             Case{MenuScreen::Setup, Mode::Wettkampf, 3 + 5 + 2, 2, true},
+             Case{MenuScreen::Setup, Mode::Solo, 2, 2, true},
+             Case{MenuScreen::Setup, Mode::Endlos, 2, 3, false},
+             Case{MenuScreen::Setup, Mode::Wochenturm, 2, 2, false},
+             Case{MenuScreen::Own, Mode::Solo, 2 + 1, 1, true},
+             Case{MenuScreen::Own, Mode::Wettkampf, 2 + 3 + 5 + 2, 2, true},
          }) {
         show(page, mode);
         EXPECT_EQ(count<setup::RuleKnob>(), knobs) << int(page) << " " << int(mode);
         EXPECT_EQ(count<setup::RuleState>(), states) << int(page) << " " << int(mode);
-        EXPECT_EQ(count<Hint>(), 6u) << "six key hints under Start";
+        EXPECT_EQ(count<Hint>(), arrows ? 6u : 5u) << "the key hints under Start";
+        EXPECT_EQ(std::ranges::count(texts(), "Arrows"), arrows ? 1 : 0) << int(page) << " " << int(mode);
     }
 }
 
