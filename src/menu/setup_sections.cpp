@@ -199,8 +199,11 @@ void abilities_section(UiBuilder parent, const MenuParams& menu) {
         keys = translate("setup-abilities-hint", {{"click", click}, {"key", kick_key}});
         pad = translate("setup-abilities-hint", {{"click", "{A}"}, {"key", "{X}"}});
     } else {
-        keys = translate("setup-abilities-hint-alone", {{"click", click}});
-        pad = translate("setup-abilities-hint-alone", {{"click", "{A}"}});
+        // A competition with attacks off still has its rivals: only the attacks are gone.
+        const char* const why =
+            menu.choice.mode == Mode::Wettkampf ? "setup-abilities-hint-peace" : "setup-abilities-hint-alone";
+        keys = translate(why, {{"click", click}});
+        pad = translate(why, {{"click", "{A}"}});
     }
     const SetupSection section = setup_section(parent, translate("setup-abilities"), keys, pad);
     section.content.with(Style{.width = 100_pct, .height = 80, .gap = 12, .pick = Pick::Ignore});

@@ -76,6 +76,7 @@ setup-community = Community-Strecken
 setup-click = Klick
 setup-abilities-hint = { $click } zum Wechseln · { $key }: Tritt hast du immer
 setup-abilities-hint-alone = { $click } zum Wechseln · keine Gegner, also kein Angriff und kein Tritt
+setup-abilities-hint-peace = { $click } zum Wechseln · Angriffe sind aus, also kein Angriff und kein Tritt
 setup-rated-own-best = Deine eigene Strecke: nicht gewertet, Bestzeiten zählen je Strecke.
 setup-endless-tag = EIN ORT · VIER WELTEN
 setup-endless-reached = Erreicht: { $section }

@@ -76,6 +76,7 @@ setup-community = Community tracks
 setup-click = Click
 setup-abilities-hint = { $click } to change · { $key }: you always have Kick
 setup-abilities-hint-alone = { $click } to change · no rivals, so no attack and no Kick
+setup-abilities-hint-peace = { $click } to change · attacks are off, so no attack and no Kick
 setup-rated-own-best = Your own track: not rated, best times count per track.
 setup-endless-tag = ONE PLACE · FOUR WORLDS
 setup-endless-reached = Reached: { $section }

@@ -167,6 +167,9 @@ TEST_F(MenuScreens, WithoutRivalsTheKickAndAttackSlotsAreBlanks) {
     show(MenuScreen::Setup, Mode::Wettkampf);
     EXPECT_EQ(count<SlotIcon>(), 2u);
     EXPECT_THAT(texts(), Contains("Only against rivals with attacks"));
+    EXPECT_THAT(texts(), Contains("Click to change · attacks are off, so no attack and no Kick")) << "five bots race";
+    EXPECT_THAT(texts(), Not(Contains("Click to change · no rivals, so no attack and no Kick")));
+    show(MenuScreen::Setup, Mode::Solo);
     EXPECT_THAT(texts(), Contains("Click to change · no rivals, so no attack and no Kick"));
     world.edit_resource<Settings>().attacks = true;
     show(MenuScreen::Setup, Mode::Wochenturm);
