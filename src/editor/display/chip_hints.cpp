@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <string_view>
 
 namespace halvoria::editor {
 namespace {
@@ -55,6 +56,26 @@ std::string height_text(float lift) {
     return decimal_comma(fmt::format("{}{:.1f} m", lift > 0.0f ? "+" : "−", std::abs(lift)));
 }
 
+/// The hint puts the verdict in brackets, so the verdict's own asides ("Jump 2 m, 1 m (holding back)") become
+/// clauses after a comma rather than brackets within brackets.
+std::string unbracketed(std::string_view how) {
+    std::string plain;
+    plain.reserve(how.size());
+    std::size_t open = 0;
+    for (std::size_t at = 0; at < how.size(); ++at) {
+        if (how.substr(at).starts_with(" (")) {
+            plain += ", ";
+            ++open;
+            ++at;
+        } else if (how[at] == ')' && open > 0) {
+            --open;
+        } else {
+            plain += how[at];
+        }
+    }
+    return plain;
+}
+
 std::string place_hint(const Editor& editor) {
     if (editor.placing.zone && editor.placing.zone->too_high)
         return translate("editor-hint-lower", {{"why", *editor.placing.zone->too_high}});
@@ -64,7 +85,7 @@ std::string place_hint(const Editor& editor) {
     std::string how = verdict;
     while (how.ends_with('.'))
         how.pop_back();
-    return translate("editor-hint-place", {{"how", how}, {"height", height_text(editor.placing.lift)}});
+    return translate("editor-hint-place", {{"how", unbracketed(how)}, {"height", height_text(editor.placing.lift)}});
 }
 
 std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints& hints, Editor& editor) {

@@ -287,6 +287,13 @@ TEST(ChipAndHints, TellTheCourseState) {
     }
     editor.placing.lift = 1.5f;
     EXPECT_NE(hint_text(editor).find("Height: +1.5 m"), std::string::npos) << hint_text(editor);
+    // A verdict with asides of its own, worded as the move check words a held-back jump off the end of a ride.
+    const std::string slower = translate(
+        "work-how-ride-end", {{"how", translate("work-how-jump-slower", {{"distance", "4.0"}, {"rise", "1.5"}})}});
+    editor.placing.aim = PlaceAim{.works = true, .text = slower + ".", .ok = true};
+    EXPECT_EQ(hint_text(editor).substr(0, hint_text(editor).find(" · ")),
+              "Click places the piece (Jump 4.0 m, 1.5 m, holding back, from the end of the ride)");
+    editor.placing.aim = PlaceAim{.works = true, .text = "jump of 2.5 m.", .ok = true};
     {
         const LanguageScope german(Language::German);
         EXPECT_NE(hint_text(editor).find("Höhe: +1,5 m"), std::string::npos) << hint_text(editor);
