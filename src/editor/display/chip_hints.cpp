@@ -1,6 +1,7 @@
 #include "editor/display/chip_hints.hpp"
 
 #include "base/i18n.hpp"
+#include "course/own_tracks.hpp"
 #include "course/trap.hpp"
 #include "editor/display/tile_card.hpp"
 #include "editor/move_check.hpp"
@@ -105,8 +106,11 @@ std::optional<std::pair<TrayEntry, std::uint64_t>> hovered_tile(const ChipHints&
 void write_lines(const ChipHints& hints, const Editor& editor) {
     const ChipState chip = chip_state(editor);
     const std::string name = editor.typing == Typing::Rename ? editor.course.name + "|" : editor.course.name;
-    // Saved means that a file holds what is shown: a course built here or opened from elsewhere has none yet.
-    const bool saved = !editor.course.unsaved && editor.course.file;
+    // Saved means that one of the player's own track files holds what is shown: a course built here has no file
+    // yet, and one raced from the community is the cache's copy, which only saving puts among the own tracks.
+    const bool saved =
+        !editor.course.unsaved && editor.course.file &&
+        editor.course.file->parent_path().lexically_normal() == course::levels_folder().lexically_normal();
     const std::string mark = translate(saved ? "editor-mark-saved" : "editor-mark-unsaved");
     const std::string hint = hint_text(editor);
     const Color toast_color = !editor.message.text || editor.message.ok ? look::soft : look::cyan;

@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "course/own_tracks.hpp"
 #include "editor/display/chip_hints.hpp"
 #include "editor/display/editor_display_plugin.hpp"
 #include "editor/display/editor_hud.hpp"
@@ -9,6 +10,7 @@
 #include "editor/tray.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "standin/writers/memory_storage.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-data/game_data.hpp"
 #include "veldra-render/models/install.hpp"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace halvoria::editor {
 namespace {
@@ -220,6 +223,17 @@ TEST_F(EditorDisplay, WritesTheLiveLines) {
     EXPECT_EQ(line(Line::CourseName), "Gipfel|");
     EXPECT_EQ(line(Line::SavedMark), "· not saved");
     EXPECT_EQ(line(Line::Chip), chip_state(editor()).text);
+
+    editor().typing = Typing::None;
+    editor().course.unsaved = false;
+    for (const auto& [file, mark] : {std::pair{course::levels_folder() / "gipfel.toml", "· saved"},
+                                     {course::levels_folder() / ".." / "levels" / "gipfel.toml", "· saved"},
+                                     // A course raced from the community and opened here is the cache's copy.
+                                     {Path("cache") / "shared-courses" / "0123456789abcdef.toml", "· not saved"}}) {
+        editor().course.file = file;
+        app.frames();
+        EXPECT_EQ(line(Line::SavedMark), mark) << path_text(file);
+    }
 
     editor().message.text = "Saved.";
     editor().message.ok = false;
