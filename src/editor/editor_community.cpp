@@ -1,5 +1,6 @@
 #include "editor/editor_community.hpp"
 
+#include "base/i18n.hpp"
 #include "base/online.hpp"
 #include "editor/dev_switches.hpp"
 #include "editor/site_pictures.hpp"
@@ -38,7 +39,10 @@ void talk_to_server(online::Online* online, Editor& editor, CommunityLink link, 
         }
         editor.hud_dirty = true;
     }
+    const bool answered = online && online->saved_track;
     if (online && (view.open || view.waiting) && community_update(view, *online, seconds)) editor.hud_dirty = true;
+    // The server's answer ends the wait that the message spoke of, and its own notice says that the track is shared.
+    if (answered && !online->saved_track && editor.message.text == translate("work-publishing")) editor.message = {};
 }
 
 void take_pictures(Editor& editor, Mut<Assets<Image>>& images) {

@@ -1,5 +1,6 @@
 #include "editor/editor_community.hpp"
 
+#include "base/i18n.hpp"
 #include "base/online.hpp"
 #include "editor/dev_switches.hpp"
 
@@ -42,13 +43,17 @@ TEST_F(EditorCommunity, ComingOnlineWithThePanelOpenFetchesTheList) {
     EXPECT_TRUE(editor().panels.community.waiting) << "the request went to the server";
     EXPECT_TRUE(editor().hud_dirty);
 
-    // A track that the player published opens with the panel.
+    // A track that the player published opens with the panel, and the wait for the server is over.
     editor().panels.community.open = false;
+    editor().message.say(translate("work-publishing"), true);
+    app.update();
+    EXPECT_EQ(editor().message.text, translate("work-publishing")) << "no answer yet";
     online().saved_track = online::TrackInfo{.id = 3, .title = "Grat", .author = {.id = 7}};
     app.update();
     EXPECT_TRUE(editor().panels.community.open);
     ASSERT_TRUE(editor().panels.community.detail);
     EXPECT_EQ(editor().panels.community.detail->card.id, 3u);
+    EXPECT_FALSE(editor().message.text) << "the server's notice says that the track is shared";
 }
 
 TEST_F(EditorCommunity, TheDevelopersPublishingWaitsForAPlayableCourseAndTheServer) {
