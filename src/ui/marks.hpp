@@ -29,6 +29,10 @@ struct Ornament {};
 /// The free stretch of a screen's top bar, between its parts, where a notice covers nothing.
 struct NoticeRoom {};
 
+/// A node that a screen's notices stand under, where its top bar is full: they then cover neither the bar nor the
+/// screen's own message below it.
+struct NoticeShelf {};
+
 /// A text with a wording for keyboard and mouse, and one for the gamepad. If that is empty, the first serves both.
 struct Dual {
     std::string keys;

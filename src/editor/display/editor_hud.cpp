@@ -44,7 +44,8 @@ void toast(Commands commands) {
     const UiBuilder root = UiBuilder::root(
         commands,
         {.absolute = true, .left = 0, .top = 92, .right = 0, .justify = Justify::Center, .pick = Pick::Ignore});
-    root.with(EditorThing{});
+    // The online notices stand under the message, since the top bar above it is all buttons.
+    root.with(EditorThing{}, NoticeShelf{});
     Style frame = card({.display = false, .padding = {10, 18}});
     frame.pick = Pick::Ignore;
     const UiBuilder box = root.node(frame).with(ToastFrame{});

@@ -23,6 +23,8 @@ constexpr float least_room_width = 320;
 /// Else under the top bar's right end, so that its buttons stay free to click.
 constexpr float title_area_top = 78;
 constexpr float title_area_right = 40;
+/// Between a screen's shelf and the notices under it.
+constexpr float shelf_gap = 8;
 /// Above every other screen, so that a notice is seen wherever it arrives.
 constexpr int toast_layer = 60;
 
@@ -77,11 +79,14 @@ void spawn_toasts(Commands commands) {
 }
 
 void place_toasts(const State<Phase>* phase, Query<const ComputedNode, With<NoticeRoom>> rooms,
-                  Query<Mut<Style>, With<Toasts>> areas) {
+                  Query<const ComputedNode, With<NoticeShelf>> shelves, Query<Mut<Style>, With<Toasts>> areas) {
     const bool title = phase && *phase == Phase::Title;
     std::optional<Rect> room;
     for (auto [node] : rooms)
         if (node.visible && node.logical_size().x >= least_room_width) room = node.logical_rect();
+    std::optional<float> shelf;
+    for (auto [node] : shelves)
+        if (node.visible) shelf = node.logical_rect().max.y + shelf_gap;
     for (auto [style] : areas) {
         Style placed = *style;
         placed.width = area_width;
@@ -99,6 +104,8 @@ void place_toasts(const State<Phase>* phase, Query<const ComputedNode, With<Noti
             placed.top = title_area_top;
             placed.right = Length(title_area_right);
             placed.margin = Edges{};
+        } else if (shelf) {
+            placed.top = *shelf;
         }
         style.set(std::move(placed));
     }

@@ -17,9 +17,9 @@ namespace halvoria::friends {
 void spawn_toasts(Commands commands);
 
 /// System: keeps the area at the top of the screen; on the title screen in the top bar's free stretch, or under its
-/// buttons where that is too narrow.
+/// buttons where that is too narrow; elsewhere under a shelf that the screen shows.
 void place_toasts(const State<Phase>* phase, Query<const ComputedNode, With<NoticeRoom>> rooms,
-                  Query<Mut<Style>, With<Toasts>> areas);
+                  Query<const ComputedNode, With<NoticeShelf>> shelves, Query<Mut<Style>, With<Toasts>> areas);
 
 /// System: builds the toasts anew whenever the notices, the shown invitations or the language change.
 void show_toasts(const online::Online* online, const FriendsOpen& open, Query<Entity, With<Toasts>> areas,

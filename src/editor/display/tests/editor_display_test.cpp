@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/display/chip_hints.hpp"
 #include "editor/display/editor_display_plugin.hpp"
@@ -8,11 +9,17 @@
 #include "editor/display/tile_card.hpp"
 #include "editor/testing/editor_app.hpp"
 #include "editor/tray.hpp"
+#include "online/friends/friends_state.hpp"
+#include "online/friends/toasts.hpp"
 #include "shell/tests/language_scope.hpp"
 #include "standin/writers/memory_storage.hpp"
+#include "ui/fonts.hpp"
+#include "ui/ui_scale.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-data/game_data.hpp"
+#include "veldra-engine/ui/interface_plugin.hpp"
+#include "veldra-engine/ui/typefaces.hpp"
 #include "veldra-render/models/install.hpp"
 
 #include <gtest/gtest.h>
@@ -372,6 +379,44 @@ TEST(TileCards, DescribeEveryKindOfEntry) {
     const TileCard unplaced = tile_card(editor, data, {TrayEntry::Object, 889});
     EXPECT_EQ(unplaced.text.find("kultiras"), std::string::npos) << unplaced.text;
     EXPECT_NE(unplaced.text.find(std::string(expansion_name(0)) + ". "), std::string::npos) << unplaced.text;
+}
+
+/// The online notices stand under the editor's message: its top bar is all buttons, and a notice at the top of the
+/// screen lay over Undo, Redo and Share.
+TEST(EditorNotices, StandUnderTheMessageClearOfTheTopBar) {
+    const LanguageScope english(Language::English);
+    EditorApp app;
+    World& world = app.world();
+    app.app->add_plugin<InterfacePlugin>();
+    load_fonts(world.edit_resource<Typefaces>());
+    world.edit_resource<UiScale>().factor = interface_scale(Vec2(world.resource<Window>().size)).value_or(1.0f);
+    app.app->add_plugin<EditorDisplayPlugin>();
+    app.app->init_resource<friends::FriendsOpen>();
+    app.app->add(Update, group(friends::show_toasts, friends::place_toasts));
+    friends::spawn_toasts(world.commands());
+    online::Online online;
+    const std::string notice = translate("online-track-shared", {{"title", "Frost Climb"}, {"version", "1"}});
+    online.notify(notice);
+    world.insert_resource(std::move(online));
+    app.enter();
+
+    for (const bool message : {false, true}) {
+        SCOPED_TRACE(message ? "with a message" : "alone");
+        if (message) app.editor().message.say(translate("work-publish-not-ready"), false);
+        app.frames(3);
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (auto [text, node] : world.query<const Text, const ComputedNode>())
+            if (node.visible && !text.value.empty() && node.size.x > 0) shown.emplace_back(text.value, node.rect());
+        const auto toast = std::ranges::find(shown, notice, &std::pair<std::string, Rect>::first);
+        ASSERT_NE(toast, shown.end());
+        std::size_t buttons = 0;
+        for (const auto& [value, rect] : shown) {
+            if (value == notice) continue;
+            buttons += value == "Undo" || value == "Redo" || value == "Share" ? 1 : 0;
+            EXPECT_TRUE(toast->second.intersection(rect).empty()) << "the notice covers \"" << value << '"';
+        }
+        EXPECT_EQ(buttons, 3u);
+    }
 }
 
 } // namespace
