@@ -205,7 +205,14 @@ void write_tooltip(const ChipHints& hints) {
     }
     const float scale = std::max(hints.scale ? hints.scale->factor : 1.0f, 0.01f);
     const Vec2 at = *cursor / scale + tip_offset;
-    if (style->left != Length(at.x)) style.edit().left = at.x;
+    // In the window's right half the box hangs to the left of the pointer, so that a long tip of a button at the
+    // right edge stays inside the window.
+    const float width = static_cast<float>(hints.window->size.x) / hints.window->scale_factor / scale;
+    const bool leftwards = at.x - tip_offset.x > width / 2;
+    const Length left = leftwards ? automatic : Length(at.x);
+    const Length right = leftwards ? Length(width - (at.x - 2 * tip_offset.x)) : automatic;
+    if (style->left != left) style.edit().left = left;
+    if (style->right != right) style.edit().right = right;
     if (style->top != Length(at.y)) style.edit().top = at.y;
     show(style, true);
     if (hints.tip_text.count() != 1) return;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace halvoria::editor {
@@ -381,16 +382,52 @@ TEST(TileCards, DescribeEveryKindOfEntry) {
     EXPECT_NE(unplaced.text.find(std::string(expansion_name(0)) + ". "), std::string::npos) << unplaced.text;
 }
 
+/// The editor's display laid out and picked as in a window, with the game's fonts and interface scale.
+void lay_out(EditorApp& app) {
+    World& world = app.world();
+    app.app->add_plugin<InterfacePlugin>();
+    load_fonts(world.edit_resource<Typefaces>());
+    world.edit_resource<UiScale>().factor = interface_scale(Vec2(world.resource<Window>().size)).value_or(1.0f);
+    app.app->add_plugin<EditorDisplayPlugin>();
+}
+
+/// A tooltip stays inside the window, also for the buttons at its right edge.
+TEST(EditorTooltips, StayInsideTheWindow) {
+    const LanguageScope english(Language::English);
+    EditorApp app;
+    World& world = app.world();
+    lay_out(app);
+    app.enter();
+    app.frames(2);
+    std::vector<Rect> tipped;
+    for (auto [tip, node] : world.query<const Tip, const ComputedNode>())
+        if (node.visible) tipped.push_back(node.rect());
+    ASSERT_GT(tipped.size(), 8u);
+    const auto by_x = [](const Rect& a, const Rect& b) { return a.center().x < b.center().x; };
+    const Vec2 window(world.resource<Window>().size);
+    std::optional<float> one_line;
+    for (const Rect& button : {std::ranges::min(tipped, by_x), std::ranges::max(tipped, by_x)}) {
+        app.point_at(button.center());
+        app.frames(3);
+        const auto box = world.query<const ComputedNode, With<TipBox>>().single();
+        ASSERT_TRUE(box && box->visible) << "a tip at " << button.center().x << " px";
+        const Rect shown = box->rect();
+        // Pressed against the edge, the box narrows and its text breaks into lines.
+        EXPECT_GE(shown.min.x, 0.0f);
+        EXPECT_LT(shown.max.x, window.x - 1.0f) << "the tip of the button at " << button.center().x << " px";
+        EXPECT_EQ(shown.height(), one_line.value_or(shown.height())) << "a tip of one line";
+        one_line = shown.height();
+        EXPECT_FALSE(shown.contains(button.center())) << "the tip leaves the pointer free";
+    }
+}
+
 /// The online notices stand under the editor's message: its top bar is all buttons, and a notice at the top of the
 /// screen lay over Undo, Redo and Share.
 TEST(EditorNotices, StandUnderTheMessageClearOfTheTopBar) {
     const LanguageScope english(Language::English);
     EditorApp app;
     World& world = app.world();
-    app.app->add_plugin<InterfacePlugin>();
-    load_fonts(world.edit_resource<Typefaces>());
-    world.edit_resource<UiScale>().factor = interface_scale(Vec2(world.resource<Window>().size)).value_or(1.0f);
-    app.app->add_plugin<EditorDisplayPlugin>();
+    lay_out(app);
     app.app->init_resource<friends::FriendsOpen>();
     app.app->add(Update, group(friends::show_toasts, friends::place_toasts));
     friends::spawn_toasts(world.commands());
