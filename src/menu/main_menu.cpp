@@ -152,6 +152,7 @@ void mode_page(UiBuilder root, const MenuParams& menu) {
         .with(GoOnHint{});
 
     const UiBuilder right = page.column({.width = right_column_width, .shrink = 0, .gap = 10, .pick = Pick::Ignore});
+    right.with(CornerCards{});
     film_panel(right, menu.film);
     spawn_ratings_card(right, menu.profile);
     profile::profile_panel(right, menu.profile, unix_seconds());

@@ -29,6 +29,10 @@ struct Ornament {};
 /// The free stretch of a screen's top bar, between its parts, where a notice covers nothing.
 struct NoticeRoom {};
 
+/// Cards that may reach down into the window's bottom right corner in a small window, where the version stands: it
+/// then stands beside them.
+struct CornerCards {};
+
 /// A node that a screen's notices stand under, where its top bar is full: they then cover neither the bar nor the
 /// screen's own message below it.
 struct NoticeShelf {};

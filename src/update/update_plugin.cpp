@@ -2,6 +2,7 @@
 #include "base/menu_state.hpp"
 #include "base/phase.hpp"
 #include "ui/kit.hpp"
+#include "ui/marks.hpp"
 #include "update/patch_notes.hpp"
 #include "update/update.hpp"
 #include "update/update_card.hpp"
@@ -9,6 +10,8 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-engine/engine.hpp"
+
+#include <optional>
 
 namespace halvoria::update {
 namespace {
@@ -27,9 +30,13 @@ void log_hand_over(const UpdateHandover* handover) {
                     build_stamp);
 }
 
+/// Logical pixels between the version and the window's right edge, or the cards beside it.
+constexpr float version_margin = 14;
+
 void spawn_version_tag(Commands commands) {
     const UiBuilder tag = UiBuilder::root(
-        commands, {.display = false, .absolute = true, .right = 14, .bottom = 8, .z = 40, .pick = Pick::Ignore});
+        commands,
+        {.display = false, .absolute = true, .right = version_margin, .bottom = 8, .z = 40, .pick = Pick::Ignore});
     tag.with(VersionTag{});
     TextStyle style = body_text(11, palette::grey_blue);
     style.shadow = TextShadow{.offset = {1.5f, 1.5f}, .color = palette::text_shadow};
@@ -70,10 +77,26 @@ void update_check(const UpdateHandover* handover, const RealClock& clock, Mut<Up
     if (status != updates->status) updates.edit().status = std::move(status);
 }
 
-void show_version_tag(const State<Phase>& phase, Query<Mut<Style>, With<VersionTag>> tags) {
+/// The version's right inset: in the corner, or to the left of cards that come down to its line.
+float version_inset(const ComputedNode& tag, float inset, std::optional<Rect> cards) {
+    if (!cards) return version_margin;
+    if (!tag.visible) return inset;
+    const Rect placed = tag.logical_rect();
+    if (cards->max.y <= placed.min.y) return version_margin;
+    const float view_width = placed.max.x + inset;
+    return view_width - cards->min.x + version_margin;
+}
+
+void show_version_tag(const State<Phase>& phase, Query<const ComputedNode, With<CornerCards>> cards,
+                      Query<const ComputedNode, Mut<Style>, With<VersionTag>> tags) {
     const bool shown = phase == Phase::Title;
-    for (auto [style] : tags) {
+    std::optional<Rect> reaching;
+    for (auto [node] : cards)
+        if (node.visible) reaching = node.logical_rect();
+    for (auto [node, style] : tags) {
         if (style->display != shown) style.edit().display = shown;
+        const float inset = version_inset(node, style->right.value, reaching);
+        if (style->right != Length(inset)) style.edit().right = inset;
     }
 }
 

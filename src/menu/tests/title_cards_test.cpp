@@ -10,6 +10,7 @@
 #include "showcase/picture_marks.hpp"
 #include "showcase/showcase_plugin.hpp"
 #include "ui/top_cards.hpp"
+#include "update/patch_notes.hpp"
 #include "update/update.hpp"
 #include "update/update_card.hpp"
 #include "veldra-base/files.hpp"
@@ -20,6 +21,8 @@
 #include "veldra-engine/testing/photo_studio.hpp"
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 // The title screen with the cards above the menu, the update's and the crash report's, the toasts and the cover
 // pictures, as the game puts them together.
@@ -161,6 +164,46 @@ TEST_P(TitleScreen, ANoticeCoversNoTextOfTheTitle) {
     }
 }
 
+/// The version in the corner lies on none of the menu's cards and on no text, however small the window: where the
+/// cards come down to its line, it stands beside them.
+TEST_P(TitleScreen, TheVersionLiesOnNoCard) {
+    const LanguageScope english(Language::English);
+    // The quests of the day and of the week, as every start picks them.
+    world.edit_resource<halvoria::profile::Profile>().refresh_tasks();
+    world.insert_resource(MenuScreen::Modes);
+    app.update(2);
+    act();
+    std::vector<Rect> tags;
+    std::optional<Rect> tag_in_logical_pixels;
+    for (auto [node] : world.query<const ComputedNode, With<update::VersionTag>>()) {
+        if (!node.visible) continue;
+        tags.push_back(node.rect());
+        tag_in_logical_pixels = node.logical_rect();
+    }
+    ASSERT_EQ(tags.size(), 1u);
+    std::size_t cards = 0;
+    for (auto [style, node] : world.query<const Style, const ComputedNode>()) {
+        if (!node.visible || style.border.top.value <= 0.0f || style.border_color.a == 0.0f) continue;
+        ++cards;
+        EXPECT_TRUE(tags[0].intersection(node.rect()).empty())
+            << "a card from " << node.rect().min.y << " to " << node.rect().max.y << " px";
+    }
+    EXPECT_GT(cards, 6u);
+    const Vec2 window(world.resource<Window>().size);
+    EXPECT_TRUE(tags[0].min.x >= 0 && tags[0].max.x <= window.x && tags[0].max.y <= window.y);
+    for (const ShownText& text : shown_texts(world)) {
+        if (text.value == version_label()) continue;
+        EXPECT_TRUE(tag_in_logical_pixels->intersection(text.rect).empty())
+            << "the version covers \"" << text.value << '"';
+    }
+
+    // A page without those cards has the version in its corner again.
+    act({Action(Action::OpenMode, Mode::Endlos)});
+    act();
+    for (auto [style] : world.query<const Style, With<update::VersionTag>>())
+        EXPECT_EQ(style.right, Length(14));
+}
+
 class TitleAfterACrash : public TitleScreen {
 protected:
     TitleAfterACrash() : TitleScreen(true) {}
@@ -201,7 +244,7 @@ TEST_P(TitleAfterACrash, TheCrashCardAndTheNewsBarKeepTheirOrderAndLeaveTheMenuF
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TitleScreen, testing::Values(UVec2(1280, 720), UVec2(1600, 900)),
+INSTANTIATE_TEST_SUITE_P(Windows, TitleScreen, testing::Values(UVec2(1024, 576), UVec2(1280, 720), UVec2(1600, 900)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
 INSTANTIATE_TEST_SUITE_P(Windows, TitleAfterACrash, testing::Values(UVec2(1280, 720), UVec2(2560, 1440)),
                          [](const auto& size) { return fmt::format("{}x{}", size.param.x, size.param.y); });
