@@ -128,8 +128,9 @@ int main(int argc, char** argv) {
 
     set_log_filter(log_filter);
     // Without a log file there is nothing for a crash report to end with, so no hook either.
-    if (start_log_file(data_folder() / "logs", before_log_file.release()))
-        crashreport::install_crash_hook(log_file_path(data_folder() / "logs"));
+    const Path logs_folder = data_folder() / "logs";
+    if (auto log = start_log_file(logs_folder, before_log_file.release()))
+        crashreport::install_crash_hook(std::move(log->file), logs_folder);
 
     StartRecords records = read_start_records();
     const bool hidden = env_is_set("HALVORIA_HIDDEN");

@@ -24,14 +24,12 @@ IoResult<> outcome(std::error_code code) {
 
 /// Reads on to the real end: the reported size is only a hint, since a file may grow and some report none.
 template <class Buffer>
-IoResult<Buffer> read_whole(const Path& path) {
+IoResult<Buffer> read_whole(const os::File& file) {
     constexpr std::size_t least_growth = 4096;
-    const auto file = os::File::open(path);
-    if (!file) return std::unexpected(file.error());
-    Buffer content(file->size().value_or(0) + 1, {});
+    Buffer content(file.size().value_or(0) + 1, {});
     for (std::size_t filled = 0;; content.resize(2 * filled + least_growth)) {
         const std::span whole(reinterpret_cast<std::uint8_t*>(content.data()), content.size());
-        const auto count = file->read_at(filled, whole.subspan(filled));
+        const auto count = file.read_at(filled, whole.subspan(filled));
         if (!count) return std::unexpected(count.error());
         filled += *count;
         if (filled < content.size()) {
@@ -39,6 +37,18 @@ IoResult<Buffer> read_whole(const Path& path) {
             return content;
         }
     }
+}
+
+template <class Buffer>
+IoResult<Buffer> read_whole(const Path& path) {
+    const auto file = os::File::open(path);
+    if (!file) return std::unexpected(file.error());
+    return read_whole<Buffer>(*file);
+}
+
+IoResult<std::string> checked_text(IoResult<std::string> text) {
+    if (text && !is_utf8(*text)) return io_failure(std::errc::illegal_byte_sequence);
+    return text;
 }
 
 } // namespace
@@ -64,9 +74,11 @@ IoResult<Bytes> read_file(const Path& path) {
 }
 
 IoResult<std::string> read_text_file(const Path& path) {
-    auto text = read_whole<std::string>(path);
-    if (text && !is_utf8(*text)) return io_failure(std::errc::illegal_byte_sequence);
-    return text;
+    return checked_text(read_whole<std::string>(path));
+}
+
+IoResult<std::string> read_text_file(const os::File& file) {
+    return checked_text(read_whole<std::string>(file));
 }
 
 namespace {

@@ -33,6 +33,8 @@ Path parent_folder(const Path& path);
 IoResult<Bytes> read_file(const Path& path);
 /// Fails when the file is not UTF-8.
 IoResult<std::string> read_text_file(const Path& path);
+/// The whole of a file that is open already, from its start.
+IoResult<std::string> read_text_file(const os::File& file);
 
 /// Writes a temporary file beside the target, flushes it and renames it, so a reader or a crash sees the old content
 /// or the new, never a mixture. Creates missing folders. Every save and cache write goes through here.

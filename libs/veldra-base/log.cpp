@@ -142,16 +142,18 @@ void remove_log_sink(LogSinkId id) {
     state().sinks.erase(id);
 }
 
-std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier) {
+std::expected<LogFile, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier) {
     auto opened = os::File::open(path, os::FileMode::Truncate);
     if (!opened) return std::unexpected(opened.error().message());
-    if (const auto written = opened->write(bytes_of(earlier)); !written)
+    auto file = std::make_shared<os::File>(std::move(*opened));
+    if (const auto written = file->write(bytes_of(earlier)); !written)
         std::fprintf(stderr, "writing the log file: %s\n", written.error().message().c_str());
-    return add_log_sink([file = std::make_shared<os::File>(std::move(*opened))](const LogEvent& event) {
+    const LogSinkId sink = add_log_sink([file](const LogEvent& event) {
         if (const auto written = file->write(bytes_of(log_line(event))); !written) {
             std::fprintf(stderr, "writing the log file: %s\n", written.error().message().c_str());
         }
     });
+    return LogFile{sink, std::move(file)};
 }
 
 HeldLogLines::HeldLogLines() {

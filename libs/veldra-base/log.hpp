@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 // Everything here is safe from any thread.
 
 namespace veldra {
+
+namespace os {
+class File;
+}
 
 enum class LogLevel : std::uint8_t { Trace, Debug, Info, Warn, Error, Off };
 
@@ -88,9 +93,16 @@ LogSinkId add_log_sink(LogSink sink);
 /// Once this returns, the sink is not running and will not run again.
 void remove_log_sink(LogSinkId id);
 
+/// A log file that receives events, and the handle that writes it, which keeps to the file under whatever name others
+/// give it meanwhile; it may be read as well.
+struct LogFile {
+    LogSinkId sink;
+    std::shared_ptr<os::File> file;
+};
+
 /// Empties or creates the file, writes `earlier` (lines as `log_line` makes them) and then every later event to it as
 /// one unbuffered line.
-std::expected<LogSinkId, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier = {});
+std::expected<LogFile, std::string> add_log_file(const std::filesystem::path& path, std::string_view earlier = {});
 
 /// Keeps the lines of the events logged while it holds, for a log file that opens only after them.
 class HeldLogLines {

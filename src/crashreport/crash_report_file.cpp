@@ -103,23 +103,24 @@ std::string hide_player_tags(std::string_view text) {
 }
 
 struct HookData {
-    Path log;
+    std::shared_ptr<os::File> log;
+    Path logs_folder;
     CrashDialogText german;
     CrashDialogText english;
 };
 
 void write_crash_report(const HookData& data, const FatalError& error) {
     const std::string description = panic_description(error.place, error.message);
-    // Appended only to a log that is still there: a deleted one is not made anew.
-    if (is_file(data.log))
-        (void)append_to_file(data.log, fmt::format("\nABSTURZ: {}\n{}\n", description, error.backtrace));
+    // Through the run's own handle, not by the name: a second start of the game renames the log of a running one and
+    // begins its own under that name, and a crash must neither end up in that log nor send its lines.
+    (void)data.log->write(bytes_of(fmt::format("\nABSTURZ: {}\n{}\n", description, error.backtrace)));
     const std::string report = compose_crash_report({.description = description,
                                                      .backtrace = error.backtrace,
-                                                     .log = read_text_file(data.log).value_or(""),
+                                                     .log = read_text_file(*data.log).value_or(""),
                                                      .system_kind = os::system_name(),
                                                      .system = env_text("OS").value_or("")});
-    // The report lies beside the log, in the logs folder, which exists since the log file is in it.
-    (void)replace_file(parent_folder(data.log) / report_file_name, report);
+    // The logs folder exists, since the log file was made in it.
+    (void)replace_file(data.logs_folder / report_file_name, report);
     if (env_is_set("HALVORIA_HIDDEN")) return;
     const CrashDialogText& dialog = current_language() == Language::English ? data.english : data.german;
     (void)show_error_box(std::string(product_text), dialog.text);
@@ -177,9 +178,10 @@ CrashDialogText crash_dialog_text(Language language) {
                                   translate_in(language, "crash-dialog-next").value_or(""))};
 }
 
-void install_crash_hook(const Path& log) {
+void install_crash_hook(std::shared_ptr<os::File> log, const Path& logs_folder) {
     // Made now, while the texts can be looked up, so that the hook needs nothing during a crash.
-    HookData data{log, crash_dialog_text(Language::German), crash_dialog_text(Language::English)};
+    HookData data{std::move(log), logs_folder, crash_dialog_text(Language::German),
+                  crash_dialog_text(Language::English)};
     set_fatal_hook([data = std::move(data)](const FatalError& error) {
         write_crash_report(data, error);
         std::_Exit(crash_status);

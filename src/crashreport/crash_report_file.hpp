@@ -3,7 +3,9 @@
 #include "base/i18n.hpp"
 #include "base/prelude.hpp"
 #include "veldra-base/files.hpp"
+#include "veldra-base/os/file.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,9 +58,10 @@ struct CrashDialogText {
 
 CrashDialogText crash_dialog_text(Language language);
 
-/// From now on a fatal error, an uncaught exception or a fault of any thread writes the report, tells the player in
-/// a message box (not in a hidden run), and ends the process with status 101. `log` is the current log file: the
-/// report carries its end and is written beside it.
-void install_crash_hook(const Path& log);
+/// From now on a fatal error, an uncaught exception or a fault of any thread writes the report into `logs_folder`,
+/// tells the player in a message box (not in a hidden run), and ends the process with status 101. `log` is this run's
+/// log file, open: the crash is appended to it and the report carries its end, under whatever name another start of
+/// the game has given it meanwhile.
+void install_crash_hook(std::shared_ptr<veldra::os::File> log, const Path& logs_folder);
 
 } // namespace halvoria::crashreport

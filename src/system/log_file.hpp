@@ -20,6 +20,6 @@ Path log_file_path(const Path& logs_folder);
 
 /// Keeps the last run's log as "halvoria.old.log", starts "halvoria.log" with the lines logged `earlier` and writes
 /// every later event to it. Nothing when the folder or the file cannot be made: the run then logs to the console alone.
-std::optional<LogSinkId> start_log_file(const Path& logs_folder, std::string_view earlier = {});
+std::optional<LogFile> start_log_file(const Path& logs_folder, std::string_view earlier = {});
 
 } // namespace halvoria

@@ -12,7 +12,7 @@ namespace veldra::os {
 
 enum class FileMode {
     Read,
-    /// Creates the file, or empties it; then as `Append`.
+    /// Creates the file, or empties it; then as `Append`, and it may be read as well.
     Truncate,
     /// Fails when the file exists.
     CreateNew,

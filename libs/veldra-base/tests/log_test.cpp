@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "veldra-base/fatal.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/fake_clock.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -49,14 +50,19 @@ TEST_F(Log, TheFileStartsEmptyAndSharesItsEndWithOtherWriters) {
     const TempFolder folder;
     const FakeClock clock(1'740'852'252);
     const Path path = folder.write("game.log", "the last run\n");
-    const LogSinkId sink = add_log_file(path).value();
+    const LogFile log = add_log_file(path).value();
     sleep_for(17204us);
     Logger("a::b").info("sent {}", 1);
     ASSERT_TRUE(append_to_file(path, "crash\n"));
+    // The writer keeps to its file when another program gives the name to a file of its own.
+    ASSERT_TRUE(rename_path(path, folder / "game.old.log"));
+    ASSERT_TRUE(replace_file(path, "another run\n"));
     Logger("a").error("late");
-    remove_log_sink(sink);
-    EXPECT_EQ(read_text_file(path),
-              "2025-03-01T18:04:12.017204Z  INFO a::b: sent 1\ncrash\n2025-03-01T18:04:12.017204Z ERROR a: late\n");
+    remove_log_sink(log.sink);
+    const std::string written =
+        "2025-03-01T18:04:12.017204Z  INFO a::b: sent 1\ncrash\n2025-03-01T18:04:12.017204Z ERROR a: late\n";
+    EXPECT_EQ(read_text_file(folder / "game.old.log"), written);
+    EXPECT_EQ(read_text_file(*log.file), written);
 }
 
 void print_fatal_errors() {

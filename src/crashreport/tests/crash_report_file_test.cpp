@@ -1,6 +1,7 @@
 #include "crashreport/crash_report_file.hpp"
 
 #include "base/build_info.hpp"
+#include "veldra-base/log.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
@@ -135,16 +136,22 @@ __attribute__((noinline, no_sanitize("undefined"))) void write_through(int* targ
     *hidden = 1;
 }
 
+/// Begins the log of a run with `first` and installs the hook on it, as start-up does.
+void start_log(const Path& log, std::string_view first) {
+    (void)create_folders(parent_folder(log));
+    auto file = add_log_file(log, first).value();
+    install_crash_hook(std::move(file.file), parent_folder(log));
+}
+
 TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWithThePanicStatus) {
     GTEST_FLAG_SET(death_test_style, "fast");
     const TempFolder folder;
-    const Path log =
-        folder.write("logs/halvoria.log", fmt::format("started as Kletterer#5730 in {}\n", path_text(folder.path())));
+    const Path log = folder / "logs" / "halvoria.log";
     const ScopedEnv hidden{"HALVORIA_HIDDEN", ""};
     const ScopedEnv home{"HOME", path_text(folder.path())};
     EXPECT_EXIT(
         {
-            install_crash_hook(log);
+            start_log(log, fmt::format("started as Kletterer#5730 in {}\n", path_text(folder.path())));
             std::thread([] { write_through(nullptr); }).join();
         },
         testing::ExitedWithCode(101), "");
@@ -155,6 +162,29 @@ TEST(CrashReportDeathTest, AFaultOnAWorkerThreadLeavesAScrubbedReportAndEndsWith
     EXPECT_THAT(report, HasSubstr("started as <BattleTag> in %HOME%\n"));
     EXPECT_THAT(report, Not(HasSubstr(path_text(folder.path()))));
     EXPECT_THAT(read_text_file(log).value(), names_fault("segmentation fault", "access violation"));
+}
+
+TEST(CrashReportDeathTest, CarriesTheCrashedRunsOwnLogWhenAnotherStartHasTakenItsName) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const TempFolder folder;
+    const Path logs = folder / "logs";
+    const ScopedEnv hidden{"HALVORIA_HIDDEN", ""};
+    EXPECT_EXIT(
+        {
+            start_log(logs / "halvoria.log", "the crashed run\n");
+            // What a second start of the game did while this one ran: it kept this run's log as the old one and began
+            // its own under the name.
+            (void)rename_path(logs / "halvoria.log", logs / "halvoria.old.log");
+            (void)replace_file(logs / "halvoria.log", "the other run\n");
+            fatal("boom");
+        },
+        testing::ExitedWithCode(101), "");
+
+    const std::string report = read_text_file(logs / "crash-report.txt").value_or("");
+    EXPECT_THAT(report, HasSubstr("--- Letzte Zeilen des Logs ---\nthe crashed run\n\nABSTURZ: panicked at "));
+    EXPECT_THAT(report, Not(HasSubstr("the other run")));
+    EXPECT_THAT(read_text_file(logs / "halvoria.old.log").value_or(""), HasSubstr("\nABSTURZ: panicked at "));
+    EXPECT_EQ(read_text_file(logs / "halvoria.log").value_or(""), "the other run\n");
 }
 
 /// Recurses until the thread's stack has run out, in frames large enough that the backtrace leaves room in the report
@@ -185,12 +215,11 @@ TEST(CrashReportDeathTest, AStackOverflowOnAThreadOfTheGameLeavesAScrubbedReport
     for (const Worker& worker : workers) {
         SCOPED_TRACE(worker.name);
         const TempFolder folder;
-        const Path log = folder.write("logs/halvoria.log", fmt::format("started in {}\n", path_text(folder.path())));
         const ScopedEnv hidden{"HALVORIA_HIDDEN", ""};
         const ScopedEnv home{"HOME", path_text(folder.path())};
         EXPECT_EXIT(
             {
-                install_crash_hook(log);
+                start_log(folder / "logs" / "halvoria.log", fmt::format("started in {}\n", path_text(folder.path())));
                 worker.overflow();
             },
             testing::ExitedWithCode(101), "");

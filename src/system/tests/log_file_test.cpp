@@ -11,11 +11,11 @@ constexpr Logger logger{"halvoria::test"};
 
 /// Starts the log of one run, writes a line to it, and ends it.
 bool run_once(const Path& folder, std::string_view line) {
-    const auto sink = start_log_file(folder);
-    if (!sink) return false;
+    const auto log = start_log_file(folder);
+    if (!log) return false;
     logger.info("{}", line);
     logger.debug("not for the file");
-    remove_log_sink(*sink);
+    remove_log_sink(log->sink);
     return true;
 }
 
@@ -36,12 +36,12 @@ TEST(LogFile, EachStartBeginsAFreshLogAndKeepsTheOneBefore) {
 
 TEST(LogFile, WhatAnotherHandleAppendsStaysInTheLog) {
     const TempFolder folder;
-    const auto sink = start_log_file(folder.path());
-    ASSERT_TRUE(sink);
+    const auto log = start_log_file(folder.path());
+    ASSERT_TRUE(log);
     logger.info("before");
     ASSERT_TRUE(append_to_file(log_file_path(folder.path()), "crash\n"));
     logger.info("after");
-    remove_log_sink(*sink);
+    remove_log_sink(log->sink);
     EXPECT_THAT(read_text_file(log_file_path(folder.path())).value(),
                 testing::MatchesRegex(".*: before\ncrash\n.*: after\n"));
 }
@@ -49,14 +49,14 @@ TEST(LogFile, WhatAnotherHandleAppendsStaysInTheLog) {
 TEST(LogFile, TheFilterKeepsDebugLinesAndTheGraphicsDevicesWarningsOut) {
     const TempFolder folder;
     set_log_filter(log_filter);
-    const auto sink = start_log_file(folder.path());
-    ASSERT_TRUE(sink);
+    const auto log = start_log_file(folder.path());
+    ASSERT_TRUE(log);
     constexpr Logger gpu{"veldra_engine::gpu"};
     gpu.warn("gpu warning");
     gpu.error("gpu error");
     logger.debug("game detail");
     logger.warn("game warning");
-    remove_log_sink(*sink);
+    remove_log_sink(log->sink);
     set_log_filter("info");
     const std::string text = read_text_file(log_file_path(folder.path())).value();
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("gpu warning")));

@@ -12,7 +12,7 @@ namespace {
 int open_flags(FileMode mode) {
     switch (mode) {
     case FileMode::Read: return O_RDONLY;
-    case FileMode::Truncate: return O_WRONLY | O_CREAT | O_APPEND | O_TRUNC;
+    case FileMode::Truncate: return O_RDWR | O_CREAT | O_APPEND | O_TRUNC;
     case FileMode::CreateNew:
     case FileMode::CreatePrivate: return O_WRONLY | O_CREAT | O_EXCL;
     case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;

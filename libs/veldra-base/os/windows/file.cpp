@@ -36,12 +36,23 @@ DWORD disposition(FileMode mode) {
     std::unreachable();
 }
 
+DWORD access(FileMode mode) {
+    switch (mode) {
+    case FileMode::Read: return GENERIC_READ;
+    case FileMode::Truncate: return GENERIC_READ | GENERIC_WRITE;
+    case FileMode::CreateNew:
+    case FileMode::CreatePrivate:
+    case FileMode::Append: return GENERIC_WRITE;
+    }
+    std::unreachable();
+}
+
 } // namespace
 
 IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
-    const HANDLE handle = CreateFileW(path.c_str(), mode == FileMode::Read ? GENERIC_READ : GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), access(mode), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return win32_failure();
     return File(reinterpret_cast<std::intptr_t>(handle));
 }
