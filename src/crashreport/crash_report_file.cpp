@@ -111,8 +111,9 @@ struct HookData {
 
 void write_crash_report(const HookData& data, const FatalError& error) {
     const std::string description = panic_description(error.place, error.message);
-    // Through the run's own handle, not by the name: a second start of the game renames the log of a running one and
-    // begins its own under that name, and a crash must neither end up in that log nor send its lines.
+    // Through the run's own handle, not by the name: the game that a restart starts renames the log of the one that
+    // is still ending and begins its own under that name, and a crash must neither end up in that log nor send its
+    // lines.
     (void)data.log->write(bytes_of(fmt::format("\nABSTURZ: {}\n{}\n", description, error.backtrace)));
     const std::string report = compose_crash_report({.description = description,
                                                      .backtrace = error.backtrace,

@@ -4,6 +4,7 @@
 #include "base/online.hpp"
 #include "base/phase.hpp"
 #include "base/settings.hpp"
+#include "system/log_file.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-base/text.hpp"
@@ -23,7 +24,10 @@ constexpr std::string_view driver_reason = "driver";
 void restart(std::string_view reason, std::uint32_t restarts) {
     const auto program = os::program_path();
     if (!program) return;
+    // The new process begins while this one ends: its log is "halvoria.log", and this one's the old log.
+    hand_log_file_on();
     if (const auto started = os::start_process(restart_command(*program, reason, restarts)); !started) {
+        keep_log_file();
         logger.warn("could not start again: {}", started.error().message());
     }
 }

@@ -19,7 +19,15 @@ inline constexpr std::string_view log_filter =
 Path log_file_path(const Path& logs_folder);
 
 /// Keeps the last run's log as "halvoria.old.log", starts "halvoria.log" with the lines logged `earlier` and writes
-/// every later event to it. Nothing when the folder or the file cannot be made: the run then logs to the console alone.
+/// every later event to it. A game that still runs keeps its log: while one writes "halvoria.log", this run leaves
+/// both files as they are and writes the first of "halvoria-2.log", "halvoria-3.log", ... that no running game
+/// writes. Nothing when the folder or the file cannot be made: the run then logs to the console alone.
 std::optional<LogFile> start_log_file(const Path& logs_folder, std::string_view earlier = {});
+
+/// For a run that starts the copy of the game that follows it, just before: the copy then takes "halvoria.log" and
+/// this run's log becomes the old one, as if this run had already ended. `keep_log_file` takes it back when the copy
+/// did not start.
+void hand_log_file_on();
+void keep_log_file();
 
 } // namespace halvoria

@@ -2,6 +2,7 @@
 
 #include "base/build_info.hpp"
 #include "base/i18n.hpp"
+#include "system/log_file.hpp"
 #include "ui/kit.hpp"
 #include "ui/no_install/no_install.hpp"
 #include "update/news.hpp"
@@ -126,8 +127,16 @@ void place_container(const menu::MenuScreen* screen, Query<Entity, Mut<Style>, W
     }
 }
 
+/// The new release begins while this one ends: its log is "halvoria.log", and this one's the old log.
+std::optional<IoError> start_new_release(const Updates& updates) {
+    hand_log_file_on();
+    auto failed = veldra::update::start_program(updates.check->updater.program);
+    if (failed) keep_log_file();
+    return failed;
+}
+
 bool restart_into_new_release(const Updates& updates) {
-    return updates.check && !veldra::update::start_program(updates.check->updater.program);
+    return updates.check && !start_new_release(updates);
 }
 
 } // namespace
@@ -165,7 +174,7 @@ bool handle_update_action(const Action& action, UpdateActionTargets& targets) {
     }
     case Action::UpdateRestart:
         if (!updates.check) return false;
-        if (const auto failed = veldra::update::start_program(updates.check->updater.program)) {
+        if (const auto failed = start_new_release(updates)) {
             logger.warn("update: the new version did not start ({})", failed->message());
         } else {
             logger.info("update: starting the new version");

@@ -63,6 +63,12 @@ public:
     /// Returns once the content is on the disk.
     IoResult<> sync();
 
+    /// Marks the file as in use through this handle until `end_use` or until the handle closes, as it does when the
+    /// process ends however it ends; false when another handle, of this process or another, has it marked. The mark
+    /// keeps nobody from reading, writing, renaming or deleting the file: it only answers those who ask.
+    [[nodiscard]] IoResult<bool> mark_in_use();
+    void end_use();
+
 private:
     static constexpr std::intptr_t no_handle = -1;
 

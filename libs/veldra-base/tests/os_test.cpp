@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "veldra-base/os/command_line.hpp"
 #include "veldra-base/os/credentials.hpp"
 #include "veldra-base/os/desktop.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
@@ -112,6 +114,54 @@ TEST(Process, AStartedProgramWritesWhereItsStarterDoes) {
     ASSERT_TRUE(ran);
     EXPECT_TRUE(ran->output.contains("started: yes")) << ran->output;
     EXPECT_TRUE(ran->output.contains("said: handed on|")) << ran->output;
+}
+
+/// Started by the test below: whether the file named by VELDRA_TEST_MARKED is marked in use by another program.
+TEST(FileMarkChild, SaysWhetherTheFileIsInUse) {
+    const auto named = environment_variable("VELDRA_TEST_MARKED");
+    if (!named) GTEST_SKIP() << "started by the test below";
+    auto file = File::open(path_from_text(*named));
+    const auto marked = file ? file->mark_in_use() : IoResult<bool>(false);
+    std::printf("in use: %s\n", !file ? "unopened" : !marked ? "unknown" : *marked ? "no" : "yes");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+std::string use_seen_by_another_program(const Path& file) {
+    const auto ran = run_process({.program = program_path().value(),
+                                  .arguments = {"--gtest_filter=FileMarkChild.*"},
+                                  .environment = {{"VELDRA_TEST_MARKED", path_text(file)}}});
+    return ran ? ran->output : "";
+}
+
+TEST(File, AMarkOfUseAnswersOthersAndHindersNobody) {
+    using testing::HasSubstr;
+    const TempFolder folder;
+    const Path path = folder / "game.log";
+    const Path renamed = folder / "game.old.log";
+    auto writer = File::open(path, FileMode::Truncate);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->write(bytes_of("first\n")));
+    EXPECT_EQ(writer->mark_in_use(), true);
+    EXPECT_EQ(File::open(path)->mark_in_use(), false) << "another handle of the same program";
+    EXPECT_THAT(use_seen_by_another_program(path), HasSubstr("in use: yes"));
+
+    // Others read, append and rename as before, and the marking handle keeps to its file under the new name.
+    EXPECT_EQ(read_text_file(path), "first\n");
+    ASSERT_TRUE(append_to_file(path, "second\n"));
+    ASSERT_TRUE(rename_path(path, renamed));
+    ASSERT_TRUE(writer->write(bytes_of("third\n")));
+    EXPECT_EQ(read_text_file(*writer), "first\nsecond\nthird\n");
+    EXPECT_EQ(read_text_file(renamed), "first\nsecond\nthird\n");
+    EXPECT_THAT(use_seen_by_another_program(renamed), HasSubstr("in use: yes"));
+
+    writer->end_use();
+    EXPECT_THAT(use_seen_by_another_program(renamed), HasSubstr("in use: no"));
+    EXPECT_EQ(writer->mark_in_use(), true);
+    {
+        const File closed = std::move(*writer);
+    }
+    EXPECT_THAT(use_seen_by_another_program(renamed), HasSubstr("in use: no")) << "the mark goes with the handle";
 }
 
 TEST(Process, WindowsArgumentsCannotBreakOutOfTheirQuotes) {

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+
+#include <memory>
 
 namespace halvoria {
 namespace {
@@ -32,6 +35,62 @@ TEST(LogFile, EachStartBeginsAFreshLogAndKeepsTheOneBefore) {
     ASSERT_TRUE(run_once(logs, "third"));
     EXPECT_THAT(read_text_file(logs / "halvoria.old.log").value(), testing::EndsWith(": second\n"));
     EXPECT_THAT(read_text_file(log_file_path(logs)).value(), testing::EndsWith(": third\n"));
+}
+
+/// A game that has started and still runs: it has logged `line` and logs nothing more, but holds its file.
+std::shared_ptr<veldra::os::File> running_game(const Path& folder, std::string_view line) {
+    auto log = start_log_file(folder);
+    if (!log) return nullptr;
+    logger.info("{}", line);
+    remove_log_sink(log->sink);
+    return std::move(log->file);
+}
+
+std::string ending_of(const Path& file) {
+    const std::string text = read_text_file(file).value_or("");
+    const std::size_t colon = text.rfind(": ");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+TEST(LogFile, AStartBesideARunningGameLeavesItsLogAndTheOldOneAsTheyAre) {
+    const TempFolder folder;
+    const Path& logs = folder.path();
+    ASSERT_TRUE(run_once(logs, "before"));
+    auto first = running_game(logs, "first");
+    ASSERT_TRUE(first);
+    auto second = running_game(logs, "second");
+    const auto third = running_game(logs, "third");
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(ending_of(logs / "halvoria.old.log"), "before\n");
+    EXPECT_EQ(ending_of(log_file_path(logs)), "first\n");
+    EXPECT_EQ(ending_of(logs / "halvoria-2.log"), "second\n");
+    EXPECT_EQ(ending_of(logs / "halvoria-3.log"), "third\n");
+
+    // A further game's log that no game writes any more is the next further game's.
+    second.reset();
+    ASSERT_TRUE(run_once(logs, "fourth"));
+    EXPECT_EQ(ending_of(logs / "halvoria-2.log"), "fourth\n");
+    EXPECT_EQ(ending_of(log_file_path(logs)), "first\n");
+
+    // Once the first game has ended, the next start keeps its log as the old one.
+    first.reset();
+    ASSERT_TRUE(run_once(logs, "fifth"));
+    EXPECT_EQ(ending_of(logs / "halvoria.old.log"), "first\n");
+    EXPECT_EQ(ending_of(log_file_path(logs)), "fifth\n");
+}
+
+TEST(LogFile, AGameThatHandsItsLogOnLetsTheCopyThatFollowsItRotateIt) {
+    const TempFolder folder;
+    const Path& logs = folder.path();
+    auto ending = start_log_file(logs);
+    ASSERT_TRUE(ending);
+    logger.info("failed");
+    remove_log_sink(ending->sink);
+    hand_log_file_on();
+    ASSERT_TRUE(run_once(logs, "restarted"));
+    EXPECT_EQ(ending_of(logs / "halvoria.old.log"), "failed\n");
+    EXPECT_EQ(ending_of(log_file_path(logs)), "restarted\n");
+    EXPECT_FALSE(path_exists(logs / "halvoria-2.log"));
 }
 
 TEST(LogFile, WhatAnotherHandleAppendsStaysInTheLog) {

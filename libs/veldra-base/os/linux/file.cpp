@@ -1,6 +1,7 @@
 #include "veldra-base/os/file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,18 @@ IoResult<> File::write(ByteView bytes) {
 IoResult<> File::sync() {
     if (uninterrupted([&] { return fdatasync(static_cast<int>(handle_)); }) < 0) return posix_failure();
     return {};
+}
+
+// A lock of the whole open file, which Linux holds for the open file rather than for the process, so that two handles
+// of one process exclude each other as two processes do; it only ever answers other locks.
+IoResult<bool> File::mark_in_use() {
+    if (uninterrupted([&] { return flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB); }) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    return posix_failure();
+}
+
+void File::end_use() {
+    (void)flock(static_cast<int>(handle_), LOCK_UN);
 }
 
 IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to) {

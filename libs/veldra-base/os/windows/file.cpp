@@ -47,6 +47,10 @@ DWORD access(FileMode mode) {
     std::unreachable();
 }
 
+/// The byte that `mark_in_use` locks. Windows keeps others' reads and writes off a locked range, so it lies far past
+/// any end that a file of ours reaches, where locking is allowed all the same.
+constexpr std::uint64_t in_use_byte = std::uint64_t{1} << 62;
+
 } // namespace
 
 IoResult<File> File::open(const std::filesystem::path& path, FileMode mode) {
@@ -97,6 +101,20 @@ IoResult<> File::write(ByteView bytes) {
 IoResult<> File::sync() {
     if (!FlushFileBuffers(as_handle(handle_))) return win32_failure();
     return {};
+}
+
+IoResult<bool> File::mark_in_use() {
+    OVERLAPPED place = at_offset(in_use_byte);
+    if (LockFileEx(as_handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place))
+        return true;
+    const DWORD number = GetLastError();
+    if (number == ERROR_LOCK_VIOLATION) return false;
+    return win32_failure(number);
+}
+
+void File::end_use() {
+    OVERLAPPED place = at_offset(in_use_byte);
+    UnlockFileEx(as_handle(handle_), 0, 1, 0, &place);
 }
 
 QuietMissingMedia::QuietMissingMedia() {
