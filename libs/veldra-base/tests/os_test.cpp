@@ -164,6 +164,56 @@ TEST(File, AMarkOfUseAnswersOthersAndHindersNobody) {
     EXPECT_THAT(use_seen_by_another_program(renamed), HasSubstr("in use: no")) << "the mark goes with the handle";
 }
 
+/// Whether a program holds the file "staying" in `folder` marked in use; false once the program has ended.
+bool held_by_the_staying_program(const Path& folder) {
+    auto file = File::open(folder / "staying");
+    const auto marked = file ? file->mark_in_use() : IoResult<bool>(true);
+    return marked && !*marked;
+}
+
+/// Started by the one below: a program that stays up, as a dialog does until it is answered, and says so by holding a
+/// file marked in use.
+TEST(ProcessStaying, StaysUpUntilEnded) {
+    if (!environment_variable("VELDRA_TEST_STAYING")) GTEST_SKIP() << "started by the one below";
+    auto file = File::open("staying", FileMode::Truncate);
+    if (!file || !file->mark_in_use().value_or(false)) std::_Exit(1);
+    std::this_thread::sleep_for(std::chrono::seconds(40));
+    std::_Exit(0);
+}
+
+/// Started by the test below: waits for the program above on a thread of its own, as the game waits for the folder
+/// dialog, and ends meanwhile, as the game does when the player closes it while the dialog is up.
+TEST(ProcessWaiter, EndsWhileItWaits) {
+    if (!environment_variable("VELDRA_TEST_WAITER")) GTEST_SKIP() << "started by the test below";
+    start_thread("waiting", [] {
+        (void)run_process({.program = program_path().value(),
+                           .arguments = {"--gtest_filter=ProcessStaying.*"},
+                           .environment = {{"VELDRA_TEST_STAYING", "1"}, {"VELDRA_TEST_WAITER", std::nullopt}}});
+    }).detach();
+    for (int wait = 0; wait < 300 && !held_by_the_staying_program("."); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::printf("staying: %s\n", held_by_the_staying_program(".") ? "yes" : "no");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+TEST(Process, AProgramThatIsWaitedForEndsWithTheWaiter) {
+    const TempFolder folder;
+    const auto ran = run_process({.program = program_path().value(),
+                                  .arguments = {"--gtest_filter=ProcessWaiter.*"},
+                                  .environment = {{"VELDRA_TEST_WAITER", "1"}},
+                                  .working_folder = folder.path()});
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(ran->output.contains("staying: yes")) << ran->output;
+    bool held = true;
+    for (int wait = 0; wait < 100 && (held = held_by_the_staying_program(folder.path())); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(held) << "the program that was waited for outlived the program that waited";
+    // The folder dialog tries the next program when one is not there.
+    EXPECT_TRUE(run_process({"veldra-no-such-program"}).error().not_found());
+    EXPECT_TRUE(run_process({folder / "missing"}).error().not_found());
+}
+
 TEST(Process, WindowsArgumentsCannotBreakOutOfTheirQuotes) {
     for (const auto& [argument, quoted] : {std::pair{R"(C:\a\)", R"(C:\a\)"},
                                            {"", R"("")"},

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -11,9 +12,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "veldra-base/files.hpp"
 #include "veldra-base/os/linux/posix.hpp"
@@ -47,15 +51,19 @@ std::vector<char*> null_terminated(std::vector<std::string>& texts) {
     return pointers;
 }
 
-IoResult<pid_t> spawn(const Command& command, std::optional<int> output) {
+std::vector<std::string> arguments_of(const Command& command) {
     std::vector<std::string> arguments = command.arguments;
     arguments.insert(arguments.begin(), command.program.native());
+    return arguments;
+}
+
+IoResult<pid_t> spawn(const Command& command) {
+    std::vector<std::string> arguments = arguments_of(command);
     std::vector<std::string> environment = child_environment(command);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (output) posix_spawn_file_actions_adddup2(&actions, *output, STDOUT_FILENO);
     // Sockets and devices that libraries opened must not live on in a browser.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     if (!command.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.working_folder.c_str());
@@ -65,6 +73,71 @@ IoResult<pid_t> spawn(const Command& command, std::optional<int> output) {
                                    null_terminated(arguments).data(), null_terminated(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return posix_failure(error);
+    return child;
+}
+
+/// The files that `program` may name, in the order of the search path, as the shell looks a bare name up.
+std::vector<std::string> program_files(const Path& program) {
+    if (program.native().contains('/')) return {program.native()};
+    const std::string search = environment_variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::vector<std::string> files;
+    for (const std::string_view folder : split(search, ':'))
+        files.push_back(fmt::format("{}/{}", folder.empty() ? "." : folder, program.native()));
+    return files;
+}
+
+/// Makes the child of `spawn_waited` ready and runs its program; only calls that are safe between a fork and an exec.
+[[noreturn]] void become_waited_child(const Command& command, const std::vector<std::string>& files,
+                                      char* const* arguments, char* const* environment, int output, int report,
+                                      pid_t parent) {
+    int error = 0;
+    // Ended when the thread that waits for it ends, which only this process's end does, however it ends. A parent
+    // that is gone already would never send the signal.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0) error = errno;
+    // Sockets and devices that libraries opened must not live on in the child; the report goes with the exec too.
+    if (error == 0 && close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) error = errno;
+    if (error == 0 && !command.working_folder.empty() && chdir(command.working_folder.c_str()) != 0) error = errno;
+    if (error == 0) {
+        error = ENOENT;
+        for (const std::string& file : files) {
+            execve(file.c_str(), arguments, environment);
+            // A file that is there but may not be run says more than the folders where there is none.
+            if (errno != ENOENT && errno != ENOTDIR) error = errno;
+        }
+    }
+    (void)!write(report, &error, sizeof error);
+    _exit(1);
+}
+
+/// As `spawn`, for a child whose output goes to `output` and that this process waits for: the child ends with this
+/// process, so that a dialog whose answer nobody would take does not stay up. posix_spawn cannot ask for that, so the
+/// child is forked.
+IoResult<pid_t> spawn_waited(const Command& command, int output) {
+    std::vector<std::string> arguments = arguments_of(command);
+    std::vector<std::string> environment = child_environment(command);
+    const std::vector<std::string> files = program_files(command.program);
+    const std::vector<char*> argument_list = null_terminated(arguments);
+    const std::vector<char*> environment_list = null_terminated(environment);
+    // The child writes why its program did not start here; a successful exec closes it unwritten.
+    std::array<int, 2> report{};
+    if (pipe2(report.data(), O_CLOEXEC) < 0) return posix_failure();
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        become_waited_child(command, files, argument_list.data(), environment_list.data(), output, report[1], parent);
+    }
+    const int fork_error = errno;
+    close(report[1]);
+    int error = 0;
+    const auto reported = uninterrupted([&] { return read(report[0], &error, sizeof error); });
+    close(report[0]);
+    if (child < 0) return posix_failure(fork_error);
+    if (reported == sizeof error) {
+        (void)uninterrupted([&] { return waitpid(child, nullptr, 0); });
+        return posix_failure(error);
+    }
     return child;
 }
 
@@ -88,7 +161,7 @@ std::string read_to_end(int descriptor) {
 } // namespace
 
 IoResult<> start_process(const Command& command) {
-    const auto child = spawn(command, std::nullopt);
+    const auto child = spawn(command);
     if (!child) return std::unexpected(child.error());
     // A child that nobody waits for stays in the process table.
     start_thread("veldra-reaper", [id = *child] { (void)wait_for_exit(id); }).detach();
@@ -99,7 +172,7 @@ IoResult<ProcessOutput> run_process(const Command& command) {
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC) < 0) return posix_failure();
     const auto [reading, writing] = ends;
-    const auto child = spawn(command, writing);
+    const auto child = spawn_waited(command, writing);
     close(writing);
     std::string output = read_to_end(reading);
     close(reading);
