@@ -15,22 +15,40 @@ namespace {
 
 constexpr std::uint8_t written = 0xab;
 
-TEST(DiscardPages, GivesBackOnlyThePagesWhollyWithinTheRangeAndTheyReadAsZeros) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    constexpr std::size_t pages = 4;
-    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    const std::span bytes(static_cast<std::uint8_t*>(mapped), pages * page);
+/// Four pages of private memory, every byte written.
+class Pages : public testing::Test {
+protected:
+    void SetUp() override {
+        mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        bytes = std::span(static_cast<std::uint8_t*>(mapped), pages * page);
+        std::ranges::fill(bytes, written);
+    }
+    void TearDown() override {
+        if (mapped != MAP_FAILED) munmap(mapped, pages * page);
+    }
+
+    /// Whether each page is resident.
+    std::vector<unsigned char> resident() const {
+        std::vector<unsigned char> flags(pages);
+        EXPECT_EQ(mincore(mapped, pages * page, flags.data()), 0);
+        for (unsigned char& flag : flags)
+            flag &= 1;
+        return flags;
+    }
+
+    static constexpr std::size_t pages = 4;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = MAP_FAILED;
+    std::span<std::uint8_t> bytes;
+};
+
+TEST_F(Pages, DiscardGivesBackOnlyThePagesWhollyWithinTheRangeAndTheyReadAsZeros) {
     const auto page_bytes = [&](std::size_t index) { return bytes.subspan(index * page, page); };
-    std::ranges::fill(bytes, written);
 
     // From inside the first page to inside the last: the two between go, the ends are kept whole.
     discard_pages(bytes.data() + 100, 3 * page - 50);
-    std::vector<unsigned char> resident(pages);
-    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
-    for (unsigned char& flags : resident)
-        flags &= 1;
-    EXPECT_EQ(resident, (std::vector<unsigned char>{1, 0, 0, 1}));
+    EXPECT_EQ(resident(), (std::vector<unsigned char>{1, 0, 0, 1}));
     EXPECT_TRUE(std::ranges::all_of(page_bytes(0), [](std::uint8_t byte) { return byte == written; }));
     EXPECT_TRUE(std::ranges::all_of(page_bytes(1), [](std::uint8_t byte) { return byte == 0; }));
     EXPECT_TRUE(std::ranges::all_of(page_bytes(2), [](std::uint8_t byte) { return byte == 0; }));
@@ -40,25 +58,13 @@ TEST(DiscardPages, GivesBackOnlyThePagesWhollyWithinTheRangeAndTheyReadAsZeros) 
     discard_pages(bytes.data() + 3 * page + 1, page - 2);
     discard_pages(bytes.data(), 0);
     EXPECT_TRUE(std::ranges::all_of(page_bytes(3), [](std::uint8_t byte) { return byte == written; }));
-    munmap(mapped, pages * page);
 }
 
-TEST(ClearPages, ZerosTheWholeRangeAndGivesBackThePagesWhollyWithinIt) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    constexpr std::size_t pages = 4;
-    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    const std::span bytes(static_cast<std::uint8_t*>(mapped), pages * page);
-    std::ranges::fill(bytes, written);
-
+TEST_F(Pages, ClearZerosTheWholeRangeAndGivesBackThePagesWhollyWithinIt) {
     const std::size_t from = 100;
     const std::size_t to = 3 * page + 50;
     clear_pages(bytes.data() + from, to - from);
-    std::vector<unsigned char> resident(pages);
-    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
-    for (unsigned char& flags : resident)
-        flags &= 1;
-    EXPECT_EQ(resident, (std::vector<unsigned char>{1, 0, 0, 1}));
+    EXPECT_EQ(resident(), (std::vector<unsigned char>{1, 0, 0, 1}));
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         ASSERT_EQ(bytes[at], at >= from && at < to ? 0 : written) << at;
     }
@@ -67,7 +73,6 @@ TEST(ClearPages, ZerosTheWholeRangeAndGivesBackThePagesWhollyWithinIt) {
     clear_pages(bytes.data() + 3 * page + 60, 10);
     EXPECT_TRUE(std::ranges::all_of(bytes.subspan(3 * page + 60, 10), [](std::uint8_t byte) { return byte == 0; }));
     EXPECT_EQ(bytes[3 * page + 70], written);
-    munmap(mapped, pages * page);
 }
 
 } // namespace
