@@ -197,11 +197,10 @@ void Renderer::capture(Entity request) {
 
 void Renderer::submit(bool presents) {
     const Window& window = context_.world.resource<Window>();
-    const std::size_t slot = context_.stats.frames_drawn % frames_in_flight;
     // The queue and the swapchain are the presenting thread's until it has shown the last frame.
     if (swapchain_) waiting([&] { swapchain_->finish_presenting(); });
     std::optional<Swapchain::Turn> turn;
-    if (presents) waiting([&] { turn = swapchain_->acquire(window.size, window.vsync, slot); });
+    if (presents) waiting([&] { turn = swapchain_->acquire(window.size, window.vsync); });
     if (turn) swapchain_->record_copy(context_.commands(), *target_of({}), *turn);
 
     context_.scratch.end_frame();

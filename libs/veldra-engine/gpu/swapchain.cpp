@@ -50,24 +50,37 @@ Surface::~Surface() {
     if (surface_) vkDestroySurfaceKHR(instance_, surface_, nullptr);
 }
 
-Swapchain::Swapchain(Device& device, VkSurfaceKHR surface) : device_(device), surface_(surface) {
-    for (Owned<VkSemaphore>& semaphore : acquired_)
-        semaphore = make_semaphore(device);
+Swapchain::Swapchain(Device& device, VkSurfaceKHR surface)
+    : device_(device), surface_(surface), takes_ahead_(device.is_software()) {
     presenter_ = start_thread("veldra-present", [this](const std::stop_token& stop) { show_handed_over(stop); });
 }
 
-std::optional<Swapchain::Turn> Swapchain::acquire(UVec2 window_size, bool vsync, std::size_t slot) {
+std::optional<Swapchain::Turn> Swapchain::acquire(UVec2 window_size, bool vsync) {
     is_stale_ |= std::exchange(window_size_, window_size) != window_size;
     is_stale_ |= std::exchange(vsync_, vsync) != vsync;
-    if (is_stale_ && !rebuild()) return std::nullopt;
-
-    std::uint32_t image = 0;
-    const VkResult result = vkAcquireNextImageKHR(device_.handle(), swapchain_, acquire_timeout_nanoseconds,
-                                                  acquired_[slot], VK_NULL_HANDLE, &image);
-    is_stale_ = result == VK_ERROR_OUT_OF_DATE_KHR || result == VK_SUBOPTIMAL_KHR;
+    if (is_stale_) {
+        ahead_.reset();
+        if (!rebuild()) return std::nullopt;
+    }
+    if (ahead_) return std::exchange(ahead_, std::nullopt);
+    std::optional<Turn> turn;
+    const VkResult result = take_image(acquire_timeout_nanoseconds, turn);
     if (!is_stale_) check(result, "acquiring a window image");
-    if (result != VK_SUCCESS && result != VK_SUBOPTIMAL_KHR) return std::nullopt;
-    return Turn{image, acquired_[slot], drawn_[image]};
+    return turn;
+}
+
+VkResult Swapchain::take_image(std::uint64_t timeout_nanoseconds, std::optional<Turn>& taken) {
+    const VkSemaphore acquired = acquired_[acquisitions_ % acquired_.size()];
+    std::uint32_t image = 0;
+    const VkResult result =
+        vkAcquireNextImageKHR(device_.handle(), swapchain_, timeout_nanoseconds, acquired, VK_NULL_HANDLE, &image);
+    is_stale_ = result == VK_ERROR_OUT_OF_DATE_KHR || result == VK_SUBOPTIMAL_KHR;
+    // Only an image taken signals its semaphore; the semaphores go round by the images taken, one for each frame.
+    if (result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR) {
+        taken = Turn{image, acquired, drawn_[image]};
+        ++acquisitions_;
+    }
+    return result;
 }
 
 void Swapchain::record_copy(VkCommandBuffer commands, Texture& picture, const Turn& turn) const {
@@ -103,6 +116,8 @@ void Swapchain::show_handed_over(const std::stop_token& stop) {
     while (handed_over_.wait(lock, stop, [&] { return handed_.has_value(); })) {
         const Turn turn = *handed_;
         lock.unlock();
+        // Without waiting: where no image is free yet, or the window changed, the next frame takes one itself.
+        if (takes_ahead_ && !ahead_ && !is_stale_) take_image(0, ahead_);
         const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
                                     .waitSemaphoreCount = 1,
                                     .pWaitSemaphores = &turn.drawn,
@@ -119,6 +134,8 @@ void Swapchain::show_handed_over(const std::stop_token& stop) {
 
 bool Swapchain::rebuild() {
     check(vkDeviceWaitIdle(device_.handle()), "waiting for the device");
+    for (Owned<VkSemaphore>& semaphore : acquired_)
+        semaphore = make_semaphore(device_);
     VkSurfaceCapabilitiesKHR limits;
     check(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(device_.adapter(), surface_, &limits), "asking about the window");
     image_size_ = glm::clamp(window_size_, to_vector(limits.minImageExtent), to_vector(limits.maxImageExtent));

@@ -35,7 +35,9 @@ private:
 
 /// Shows finished pictures in a window, and follows its size. Pictures are handed to a thread of its own, since a
 /// software device's present waits there until the frame is drawn and then copies its pixels to the desktop: meanwhile
-/// the next frame is made and recorded.
+/// the next frame is made and recorded. On a software device that thread also takes the next frame's image before
+/// each present, since taking one waits until the desktop has stored the last picture sent to it, which it does while
+/// the device draws the frame being presented.
 class Swapchain {
 public:
     /// An image that is ours until it is presented.
@@ -49,9 +51,10 @@ public:
     Swapchain(const Swapchain&) = delete;
     Swapchain& operator=(const Swapchain&) = delete;
 
-    /// Blocks until the display has an image free. Nothing while the window has no area, or is out of sight for long.
-    /// `slot` names the frame in flight. `finish_presenting` must have returned.
-    std::optional<Turn> acquire(UVec2 window_size, bool vsync, std::size_t slot);
+    /// Blocks until the display has an image free, unless one was taken ahead. Nothing while the window has no area,
+    /// or is out of sight for long. `finish_presenting` must have returned, and the turn must be submitted before the
+    /// next call.
+    std::optional<Turn> acquire(UVec2 window_size, bool vsync);
 
     void record_copy(VkCommandBuffer commands, Texture& picture, const Turn& turn) const;
 
@@ -64,6 +67,9 @@ public:
 private:
     /// False while the window has no area.
     bool rebuild();
+    /// Waits `timeout_nanoseconds` at most for an image, which it puts in `taken`. It throws nothing, so that it may
+    /// run on the presenting thread: the caller judges the result.
+    VkResult take_image(std::uint64_t timeout_nanoseconds, std::optional<Turn>& taken);
     /// The presenting thread's loop: each picture handed over is shown in turn, and the one still waiting at the end.
     void show_handed_over(const std::stop_token& stop);
 
@@ -71,13 +77,20 @@ private:
     VkSurfaceKHR surface_;
     Owned<VkSwapchainKHR> swapchain_;
     std::vector<VkImage> images_;
-    std::array<Owned<VkSemaphore>, frames_in_flight> acquired_;
+    /// Taken in turn: one more than the frames in flight, since an image taken ahead is taken before the frame that
+    /// waited for the same semaphore last has started on the device. Replaced at each rebuild, which lets go of an
+    /// image taken ahead with its semaphore signalled.
+    std::array<Owned<VkSemaphore>, frames_in_flight + 1> acquired_;
+    std::size_t acquisitions_ = 0;
     /// One for each image, since presenting holds on to it until that image is acquired again.
     std::vector<Owned<VkSemaphore>> drawn_;
     UVec2 image_size_{0u};
     UVec2 window_size_{0u};
     bool vsync_ = true;
     bool is_stale_ = true;
+    const bool takes_ahead_;
+    /// The image of the next frame, taken on the presenting thread; until it has shown the last frame, the thread's.
+    std::optional<Turn> ahead_;
 
     std::mutex mutex_;
     std::condition_variable_any handed_over_;
