@@ -9,6 +9,7 @@
 #include "course/level_conversion.hpp"
 #include "course/level_file.hpp"
 #include "course/model_shape.hpp"
+#include "course/settled_world.hpp"
 #include "course/site.hpp"
 #include "course/wanted_course.hpp"
 #include "veldra-base/calendar.hpp"
@@ -38,10 +39,6 @@ namespace {
 
 constexpr Logger logger{"halvoria::course::systems"};
 
-/// The square around the start point whose colliders must have come to rest, in yards.
-constexpr float settle_extent = 300.0f;
-/// On a rock the buildings keep arriving for a while after the tiles are in: seconds without a new collider.
-constexpr double rock_quiet_seconds = 3.0;
 /// Seconds without a new collider after which a rock site's layout begins on the world as it stands. It is kept when
 /// the collision rests until the wait is over, since it then saw the same world that a build begun then would see;
 /// any change drops it. Shorter, and the colliders that still arrive while a site streams in would restart it often.
@@ -54,18 +51,6 @@ struct CollisionWatch {
     /// The layout begun ahead of the wait's end, and what it was asked for.
     std::optional<CourseBuild> ahead{};
 };
-
-Rect start_area(const Site& site) {
-    const Vec3 start = site.start_position();
-    return Rect::from_center(Vec2(start.x, start.z), Vec2(settle_extent));
-}
-
-/// Whether ground and collision in the square around the site's start point are final, so that one seed gives one
-/// course; a course is laid out within that square, and the tiles beyond it are not waited for. Once the tiles there
-/// have loaded or failed, a start point without terrain stays so, and the course stands on water.
-bool world_settled(const Site& site, const render::SceneryProgress& scenery) {
-    return scenery.is_settled(std::string(site.map), start_area(site));
-}
 
 /// The world as it was before any course stood in it: without the shown course's pieces, and with the world models
 /// that were cleared for it or for an earlier one.

@@ -9,6 +9,7 @@
 #include "editor/dev_switches.hpp"
 #include "editor/placing.hpp"
 #include "editor/pointer.hpp"
+#include "editor/rock_start.hpp"
 #include "editor/test_run.hpp"
 #include "editor/tray.hpp"
 #include "veldra-base/numbers.hpp"
@@ -256,18 +257,9 @@ std::optional<course::Course> site_course(const EditorInput& input, const Editor
     if (input.built) {
         if (const course::Course* found = input.built->find(request)) return *found;
     }
-    render::WorldCollision world = input.collision ? *input.collision : render::WorldCollision();
-    for (const auto& [entity, fdid] : editor.caches.piece_entities) {
-        if (world.contains(entity)) world.remove(entity);
-    }
-    course::WorldGround ground{
-        .terrain_height = [heights = input.terrain ? *input.terrain : render::TerrainHeights{}](
-                              float x, float z) { return render::terrain_ground_height(heights, x, z); },
-        .raycast = [world = std::move(world)](Vec3 from,
-                                              Vec3 to) { return render::collision_raycast(world, from, to); },
-    };
-    return course::build_course(request, {.load_shape = data.shape_of,
-                                          .ground = course::ground_query(course::site_row(site), std::move(ground))});
+    return course::build_course(
+        request,
+        {.load_shape = data.shape_of, .ground = ground_without_pieces(input.collision, input.terrain, editor, site)});
 }
 
 void editor_input(EditorInput input) {

@@ -17,8 +17,6 @@ namespace halvoria::editor {
 namespace {
 
 constexpr float radians_per_degree = 0.017453292f;
-/// How high above the water a new course's start piece stands.
-constexpr float start_piece_lift = 0.5f;
 /// A library model larger than this, in metres, starts smaller.
 constexpr float largest_start_size = 30.0f;
 /// Models kept in the recent list.
@@ -88,6 +86,7 @@ std::optional<PlacedPiece> Editor::piece_at(const EditorData& data, std::uint32_
 
 void Editor::new_course(const EditorData& data) {
     course.lists() = {};
+    course.start_at_axis.reset();
     course.file.reset();
     course.name = translate("work-new-track", {{"site", site_title(course.site)}});
 
@@ -107,6 +106,7 @@ void Editor::new_course(const EditorData& data) {
     const Vec3 spot(-row.start_point.y, row.water_level + start_piece_lift, -row.start_point.x);
     if (auto piece = piece_at(data, start_piece_model, start_piece_scale, 0.0f, spot)) {
         const Vec3 at = with_y(spot, course::top_height_at(*piece, spot).value_or(spot.y));
+        if (row.rock) course.start_at_axis = piece->translation;
         course.pieces.push_back(std::move(*piece));
         course.route.push_back({.piece = 0, .section = 0, .position = at, .takeoff = at, .walk = false});
     }
@@ -149,6 +149,7 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     loaded.section_names = level.sections;
 
     course.lists() = std::move(loaded);
+    course.start_at_axis.reset();
     std::string_view stem = level.name;
     if (stem.ends_with(own_track_suffix)) stem.remove_suffix(own_track_suffix.size());
     stem = trim(stem);

@@ -213,6 +213,9 @@ struct EditorCourse : EditedCourse {
     History history;
     /// The piece models must follow the course.
     bool world_dirty = true;
+    /// A new course on a site with a rock: where its start piece was put, at the rock's axis, until the rock has
+    /// arrived and the start moves off it (`move_start_off_rock`).
+    std::optional<Vec3> start_at_axis;
 
     // The route's moves, one entry per step from point i to i + 1.
     std::vector<StepCheck> checks;
@@ -423,5 +426,7 @@ SiteId site_of_map_name(std::string_view map);
 /// The start piece of a course that has no built-in level.
 inline constexpr std::uint32_t start_piece_model = 190088;
 inline constexpr float start_piece_scale = 0.6f;
+/// Yards above the water at which the start piece's standable point is put.
+inline constexpr float start_piece_lift = 0.5f;
 
 } // namespace halvoria::editor

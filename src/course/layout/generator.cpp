@@ -2,6 +2,7 @@
 
 #include "course/layout/course_traps.hpp"
 #include "course/layout/placement.hpp"
+#include "course/layout/rock_start.hpp"
 #include "course/layout/steps.hpp"
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/environment.hpp"
@@ -35,17 +36,8 @@ constexpr int set_piece_tries = 2;
 constexpr float spiral_radius = 12.0f;
 /// A site with more sections than this is a tall tower.
 constexpr std::size_t ordinary_sections = 5;
-constexpr int widest_rock = 160;
 constexpr int summit_passes = 8;
 constexpr float summit_turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 2.2f, -2.2f, 3.0f};
-
-/// Whole yards from `axis` along `direction` at which the rock no longer reaches `height`.
-float rock_radius(const GroundQuery& ground, Vec3 axis, Vec3 direction, float height) {
-    int radius = 0;
-    while (radius < widest_rock && ground(axis + direction * static_cast<float>(radius)) > height - 1.0f)
-        ++radius;
-    return static_cast<float>(radius);
-}
 
 void log_rock(const GroundQuery& ground, Vec3 axis) {
     for (int level = 0; level < 14; ++level) {
@@ -58,28 +50,6 @@ void log_rock(const GroundQuery& ground, Vec3 axis) {
         }
         logger.info("rock at {:.0f}: radii {} (ground at axis {:.0f})", height, radii, ground(axis));
     }
-}
-
-/// How far the ground may reach up under the start dock's deck, in yards below its top, and how far around its edge.
-constexpr float dock_deck_depth = 1.0f;
-constexpr float dock_edge_margin = 0.5f;
-/// Probes across the dock's deck: a grid of this many a side.
-constexpr int dock_probes = 9;
-/// The dock moves off a rock a yard at a time, at most this many yards.
-constexpr int farthest_dock_shift = 40;
-
-/// Whether the ground rises into the deck of a placed dock anywhere under it or around its edge.
-bool ground_meets_dock(const GroundQuery& ground, const PlacedPiece& dock) {
-    const Footprint deck = world_bounds(dock);
-    const float floor = dock.top - dock_deck_depth;
-    for (int u = 0; u < dock_probes; ++u) {
-        for (int v = 0; v < dock_probes; ++v) {
-            const Vec2 offset = Vec2(static_cast<float>(u), static_cast<float>(v)) * (2.0f / (dock_probes - 1)) - 1.0f;
-            const Vec2 at = deck.point_at(offset, dock_edge_margin);
-            if (ground(Vec3(at.x, dock.top, at.y)) > floor) return true;
-        }
-    }
-    return false;
 }
 
 /// Of sixteen directions from `start`, which lies at the water level, the first with the most open water.
@@ -198,16 +168,12 @@ private:
     bool is_cancelled() const { return cancelled_ && cancelled_(); }
     Vec3 position() const { return builder_.cursor().position; }
 
-    /// Away from the rock of a site with one.
-    Vec3 outwards() const { return normalize_or(wow_to_engine(Vec3(site_.rock->direction, 0.0f)), axis_z); }
-
     /// Also fixes the axis of a site with a rock.
     Vec3 find_start() {
         if (!site_.rock) return site_.start_position();
-        course_.axis = wow_to_engine(Vec3(site_.rock->point, site_.water_level));
+        course_.axis = rock_axis(site_);
         if (debug_) log_rock(builder_.ground, course_.axis);
-        return course_.axis +
-               outwards() * (rock_radius(builder_.ground, course_.axis, outwards(), site_.water_level) + 5.0f);
+        return start_beyond_rock(site_, builder_.ground);
     }
 
     void place_dock() {
@@ -216,15 +182,12 @@ private:
         if (!dock.shape)
             dock.shape = std::make_shared<const Shape>(Shape::flat({-11.0f, -15.0f, 0.1f}, {11.0f, 15.0f, 2.4f}));
         const Vec3 anchor = stand_point(*dock.shape).value_or(Vec3(0.0f));
-        // The rock's edge is found at the water, but the dock reaches out sideways and may stand across a foot of the
-        // rock that lies off the line: it moves out from the rock until no part of the rock comes through its deck.
         PlacedPiece placed;
-        for (int shift = 0;; ++shift) {
-            builder_.heading = towards_open_water(builder_.ground, start);
-            placed = builder_.place_piece_at(dock, Orientation::Along, builder_.heading, anchor, raised(start, 0.5f));
-            if (!site_.rock || shift == farthest_dock_shift || !ground_meets_dock(builder_.ground, placed)) break;
-            start += outwards();
-        }
+        start = dock_clear_of_rock(site_, builder_.ground, start, [&](Vec3 at) {
+            builder_.heading = towards_open_water(builder_.ground, at);
+            placed = builder_.place_piece_at(dock, Orientation::Along, builder_.heading, anchor, raised(at, 0.5f));
+            return placed;
+        });
         if (!site_.rock) course_.axis = start + builder_.heading * spiral_radius;
         builder_.add_piece(std::move(placed));
 

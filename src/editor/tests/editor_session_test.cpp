@@ -3,6 +3,7 @@
 #include "base/played_track.hpp"
 #include "course/course_entities.hpp"
 #include "course/course_plugin.hpp"
+#include "course/layout/rock_start.hpp"
 #include "course/own_tracks.hpp"
 #include "course/share_code.hpp"
 #include "course/testing/course_app.hpp"
@@ -17,6 +18,7 @@
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/ui/interface_plugin.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
+#include "veldra-render/actors/testing/shapes.hpp"
 #include "veldra-render/models/model_request.hpp"
 #include "veldra-render/scenery/streaming.hpp"
 
@@ -116,6 +118,34 @@ TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
     click_world(editor().course.route[1].position);
     ASSERT_EQ(editor().course.traps.size(), 1u) << editor().message.text.value_or("");
     EXPECT_EQ(editor().course.traps[0].kind, course::TrapKind::Saw);
+}
+
+TEST_F(EditorSession, ANewTrackOnTheRockSiteStartsOffTheRockOnceItHasArrived) {
+    // The rock of the site streams in as colliders: a spire around its axis, and a low foot beside the line out.
+    const course::Site& site = course::site_row(course::SiteId::Fennhalde);
+    const Vec3 axis = course::rock_axis(site);
+    const Vec3 out = course::rock_outwards(site);
+    ASSERT_FLOAT_EQ(out.z, -1.0f) << "the boxes below stand along this direction";
+    const Vec3 spire_min = axis + Vec3(-15.0f, -40.0f, -15.0f);
+    const Vec3 foot_min = axis + Vec3(2.0f, -40.0f, -25.0f);
+    editor_app.world().spawn(Transform{}, render::testing::box_collider(spire_min, axis + Vec3(15.0f, 20.0f, 15.0f)));
+    editor_app.world().spawn(Transform{}, render::testing::box_collider(foot_min, axis + Vec3(10.0f, 2.0f, 0.0f)));
+    editor_app.enter();
+    ASSERT_EQ(editor().course.pieces.size(), 1u);
+
+    for (int frame = 0; frame < 600 && editor().course.start_at_axis; ++frame)
+        editor_app.frames();
+    ASSERT_FALSE(editor().course.start_at_axis) << "the collision has come to rest";
+    const Vec3 start = editor().course.route[0].position;
+    EXPECT_FLOAT_EQ(start.x, axis.x) << "on the rock's line";
+    EXPECT_LE(start.z, spire_min.z - 5.0f) << "five yards beyond the spire's edge at least";
+    // Moved on from there a yard at a time until the foot no longer comes through the deck or its half-yard rim.
+    const course::Footprint deck = course::world_bounds(editor().course.pieces[0]);
+    const float rim =
+        deck.centre.y + std::abs(deck.axis_u.y) * deck.half.x + std::abs(deck.axis_v.y) * deck.half.y + 0.5f;
+    EXPECT_LT(rim, foot_min.z);
+    EXPECT_GE(rim, foot_min.z - 1.01f);
+    EXPECT_EQ(editor().camera.look_at, start) << "the view follows the start";
 }
 
 TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "course/ground.hpp"
+#include "editor/editor_state.hpp"
+#include "veldra-engine/ecs/param.hpp"
+#include "veldra-engine/time/clocks.hpp"
+#include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/scenery/streaming.hpp"
+#include "veldra-render/scenery/terrain_heights.hpp"
+
+#include <cstddef>
+#include <optional>
+
+// A new course on a site with a rock starts where a laid-out course of the site starts: off the rock.
+namespace halvoria::editor {
+
+/// The ground of the site as a layout sees it: terrain and colliders, without the editor's own pieces.
+course::GroundQuery ground_without_pieces(const render::WorldCollision* collision,
+                                          const render::TerrainHeights* heights, const Editor& editor, SiteId site);
+
+/// How long the collision around the site's start point has stayed as it is.
+struct RockWait {
+    std::optional<std::size_t> count;
+    double changed_at = 0.0;
+};
+
+/// The start of a new course on a site with a rock is put down at the rock's axis, as the rock is a collider that
+/// streams in with the site. Once the site's collision has come to rest as a build waits for it, the start moves to
+/// the start of a laid-out course, as long as the course is still only that start where it was put.
+void move_start_off_rock(Editor& editor, const EditorData* data, const render::WorldCollision* collision,
+                         const render::TerrainHeights* heights, render::SceneryProgress scenery, const RealClock& clock,
+                         Local<RockWait> wait);
+
+} // namespace halvoria::editor
