@@ -4,6 +4,7 @@
 #include "course/build_job.hpp"
 #include "course/ground.hpp"
 #include "course/level_conversion.hpp"
+#include "course/piece.hpp"
 #include "course/share_code.hpp"
 #include "course/site.hpp"
 #include "editor/dev_switches.hpp"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace halvoria::editor {
 namespace {
@@ -153,6 +156,56 @@ CameraInput camera_input(const EditorInput& input, bool ctrl, bool shift) {
             .ctrl = ctrl,
             .shift = shift,
             .dt = static_cast<float>(input.clock.delta())};
+}
+
+/// Metres within which a collider's surface counts as one of the editor's own pieces, and below a piece's bottom at
+/// which the search for the scenery goes on.
+constexpr float own_piece_margin = 0.1f;
+/// Own pieces that a ray passes through at most before it gives up on the scenery below them.
+constexpr int most_own_pieces = 16;
+
+/// Where the segment first meets a collider that is not one of the course's pieces, as a fraction of it. The pieces'
+/// models are colliders too, but what buries a piece is the site's own scenery.
+std::optional<float> scenery_hit(const render::WorldCollision& collision, std::span<const PlacedPiece> pieces,
+                                 Vec3 from, Vec3 to) {
+    const float whole = length(to - from);
+    float start = 0.0f;
+    for (int passed = 0; passed <= most_own_pieces && whole > 0.0f; ++passed) {
+        const auto hit = render::collision_raycast(collision, glm::mix(from, to, start), to);
+        if (!hit) return std::nullopt;
+        const float at = start + (1.0f - start) * *hit;
+        const Vec3 point = glm::mix(from, to, at);
+        const auto own = std::ranges::find_if(pieces, [&](const PlacedPiece& piece) {
+            return point.y >= piece.bottom - own_piece_margin && point.y <= piece.top + own_piece_margin &&
+                   course::footprint_contains(piece, point, own_piece_margin);
+        });
+        if (own == pieces.end()) return at;
+        // Go on past the piece: on a falling ray below its bottom, on any other beyond the surface met.
+        float beyond = at + own_piece_margin / whole;
+        if (to.y < from.y) beyond = std::max(beyond, (from.y - own->bottom + own_piece_margin) / (from.y - to.y));
+        if (beyond >= 1.0f) return std::nullopt;
+        start = beyond;
+    }
+    return std::nullopt;
+}
+
+/// The height of the ground that buries a piece: the terrain, and on a site with a rock or buildings whatever of them
+/// stands highest there, as the course builder keeps its own pieces above it. None where neither is known.
+TerrainHeight burying_ground(const EditorInput& input, const Editor& editor, const TerrainHeight& terrain) {
+    const bool has_terrain = static_cast<bool>(terrain);
+    if (!has_terrain && input.collision == nullptr) return {};
+    course::WorldGround world{
+        .terrain_height = has_terrain ? terrain : TerrainHeight([](float, float) { return std::optional<float>(); }),
+        .raycast =
+            [collision = input.collision, pieces = std::span(editor.course.pieces)](Vec3 from, Vec3 to) {
+                return collision ? scenery_hit(*collision, pieces, from, to) : std::nullopt;
+            },
+    };
+    // Asked only within the frame, while the course and the site's row stand as they are.
+    return [site = &course::site_row(editor.course.site), world = std::move(world)](float x, float z) {
+        const float height = course::ground_height(*site, world, Vec3(x, 0.0f, z));
+        return std::isfinite(height) ? std::optional(height) : std::nullopt;
+    };
 }
 
 } // namespace
@@ -350,7 +403,7 @@ void editor_input(EditorInput input) {
     if (editor.testing) return;
 
     PointerFrame pointer = pointer_frame(input, editor);
-    hover_and_aim(editor, data, terrain, pointer);
+    hover_and_aim(editor, data, burying_ground(input, editor, terrain), pointer);
     dev_switches(editor, context, input.dev, pointer,
                  [&input, &editor, &data](SiteId site) { return site_course(input, editor, data, site); });
     if (editor.testing) return;

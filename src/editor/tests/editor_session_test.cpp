@@ -148,6 +148,28 @@ TEST_F(EditorSession, ANewTrackOnTheRockSiteStartsOffTheRockOnceItHasArrived) {
     EXPECT_EQ(editor().camera.look_at, start) << "the view follows the start";
 }
 
+TEST_F(EditorSession, APieceInsideTheSitesRockIsRefusedThoughNoTerrainIsThere) {
+    editor_app.enter();
+    for (int frame = 0; frame < 600 && editor().course.start_at_axis; ++frame)
+        editor_app.frames();
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    const Vec3 start = editor().course.route[0].position;
+    // The rock of this site is a collider, not terrain: racers on a piece inside it meet its faces on every side.
+    const Vec3 buried = start + Vec3(0.0f, 0.0f, -7.5f);
+    editor_app.world().spawn(Transform{},
+                             render::testing::box_collider(buried - Vec3(3.0f, 20.0f, 3.0f), buried + Vec3(3.0f)));
+    editor_app.frames(2);
+    ASSERT_TRUE(editor_app.world().resource<render::WorldCollision>().triangle_count() > 0);
+
+    click_world(buried);
+    EXPECT_EQ(editor().course.pieces.size(), 1u);
+    EXPECT_EQ(editor().message.text, "Stuck in the rock");
+    EXPECT_FALSE(editor().message.ok);
+
+    click_world(start + Vec3(-7.0f, 0.0f, 0.0f));
+    EXPECT_EQ(editor().course.pieces.size(), 2u) << "beside the rock: " << editor().message.text.value_or("");
+}
+
 TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {
     editor_app.enter();
     ASSERT_TRUE(editor().snap) << "a new course has the grid on";
