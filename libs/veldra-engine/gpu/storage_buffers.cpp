@@ -117,7 +117,9 @@ std::unique_ptr<GpuStorageBuffers::Copy> GpuStorageBuffers::create(const Storage
     copy->bound = {memory.part(0, size)};
     // Bytes written in place count as staged, as their upload would, so that a frame takes on as much else as before.
     if (memory.writable) context_.frame->count_staged(size);
-    // A software device's memory is the process's own.
+    // A software device's memory is the process's own private memory (lavapipe takes it from the heap unless it is
+    // to be shared, which these buffers never are), where pages handed back read as zeros. Memory mapped from a
+    // shared object would keep its old bytes, so no other device clears pages.
     const bool clears_pages = context_.device.is_software();
     if (has_copies) {
         copy->bound.stride = static_cast<std::uint32_t>(stride);
