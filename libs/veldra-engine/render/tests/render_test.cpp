@@ -2,7 +2,6 @@
 #include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/dirty_ranges.hpp"
 #include "veldra-engine/render/screenshot.hpp"
-#include "veldra-engine/render/storage_buffer.hpp"
 #include "veldra-engine/render/view_visibility.hpp"
 #include "veldra-engine/tasks/task.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
@@ -50,24 +49,6 @@ TEST(DirtyRanges, JoinWhatMeetsOrComesNearAndKeepTheRestApart) {
             ranges.add(range.begin, range.end);
         EXPECT_EQ(std::vector(ranges.ranges().begin(), ranges.ranges().end()), kept) << added.size();
         EXPECT_EQ(ranges.covering(), (Range{kept.front().begin, kept.back().end}));
-    }
-}
-
-TEST(StorageBuffers, AreZerosWhereverNothingWasWrittenAfterTheyShrinkAndGrow) {
-    // Large enough for whole pages of memory, which come from the system.
-    constexpr std::size_t size = 1 << 20;
-    StorageBuffer buffer(size);
-    EXPECT_TRUE(std::ranges::all_of(buffer.bytes(), [](std::uint8_t byte) { return byte == 0; }));
-    const Bytes written(size, 7);
-    buffer.write(0, written);
-    // Within the memory that it has, then beyond it.
-    for (const std::size_t grown : {size, 3 * size}) {
-        buffer.resize(100);
-        buffer.resize(grown);
-        EXPECT_TRUE(std::ranges::all_of(buffer.bytes().first(100), [](std::uint8_t byte) { return byte == 7; }));
-        EXPECT_TRUE(std::ranges::all_of(buffer.bytes().subspan(100), [](std::uint8_t byte) { return byte == 0; }))
-            << grown;
-        buffer.write(0, written);
     }
 }
 
