@@ -37,6 +37,9 @@ struct Waypoint {};
 struct WaypointText {};
 struct PauseOverlay {};
 struct AbilitySlot {};
+/// A fixed part of the display that the waypoint marker keeps off, with all that it holds: a marker pushed to the
+/// window's edge would otherwise cover the mode label, the clock or the place card, or hide behind them.
+struct WaypointClear {};
 
 /// The parts of one slot of the ability bar: 0 basic, 1 movement, 2 attack, 3 rescue.
 struct BarIcon {
@@ -101,6 +104,11 @@ std::vector<float> marker_offsets(std::span<const float> heights, float climb,
 
 /// Where the waypoint marker goes, in pixels from the window's top left, for a target seen at `point`.
 Vec2 waypoint_offset(Vec2 point, Vec2 window);
+
+/// The marker's `offset` moved off the fixed parts of the display (`fixed`, in the window's pixels): each part that
+/// it covers pushes it out across that part's shorter side, towards the window's middle. `marker` is what the marker
+/// covers, relative to its offset. Where a push would leave the window, the marker stays where it is.
+Vec2 waypoint_clear_of(Vec2 offset, const Rect& marker, std::span<const Rect> fixed, Vec2 window);
 
 /// Builds the race display on entering `Countdown`, keeps it current and removes it again.
 struct RaceDisplayPlugin {

@@ -26,7 +26,7 @@ constexpr float track_length = 340.0f;
 /// under the settings window that it opens.
 constexpr int pause_layer = 35;
 /// Marks that stand over points of the world, the next waypoint and the ghosts' names, lie behind the display's own
-/// texts and panels, as the world does: a waypoint overhead, pushed to the top edge, passes under the clock.
+/// texts and panels, as the world does.
 constexpr int world_mark_layer = -1;
 
 /// A fixed text, translated anew when the language changes.
@@ -38,9 +38,10 @@ UiBuilder words(UiBuilder parent, std::string_view key, TextStyle look, bool upp
 void top_column(UiBuilder root) {
     const UiBuilder column =
         root.column({.absolute = true, .top = 20, .width = 100_pct, .align = Align::Center, .pick = Pick::Ignore});
-    column.text("00:00.0", over_scene(display_text(40, ink))).with(ClockText{});
-    column.text("", over_scene(display_text(15, bright))).with(SectionText{});
-    column.text("", over_scene(body_text(16, ink))).with(NoticeText{});
+    // The column spans the window's width; only its lines are in the way.
+    column.text("00:00.0", over_scene(display_text(40, ink))).with(ClockText{}, WaypointClear{});
+    column.text("", over_scene(display_text(15, bright))).with(SectionText{}, WaypointClear{});
+    column.text("", over_scene(body_text(16, ink))).with(NoticeText{}, WaypointClear{});
 }
 
 void place_card(UiBuilder root) {
@@ -51,6 +52,7 @@ void place_card(UiBuilder root) {
                                               .align = Align::End,
                                               .padding = {10, 20},
                                               .pick = Pick::Ignore}));
+    place.with(WaypointClear{});
     words(place, "hud-place", label_text(12, muted));
     place.text("-", display_text(46, ink)).with(PlaceText{});
     place.text("", body_text(14, muted)).with(HeightText{});
@@ -66,7 +68,8 @@ void altitude_track(UiBuilder root) {
                                        .radius = 3,
                                        .fill = Color::white.with_alpha(0.15f),
                                        .pick = Pick::Ignore});
-    track.with(AltitudeTrack{});
+    // With its summit label and the racers' names beside it.
+    track.with(AltitudeTrack{}, WaypointClear{});
     const UiBuilder holder = track.node({.absolute = true, .left = -14, .top = -30, .pick = Pick::Ignore});
     words(holder, "hud-summit", over_scene(label_text(11, bright)));
 }
@@ -118,7 +121,7 @@ void ability_bar(UiBuilder root, const combat::Spells& spells, const combat::Abi
                  const RaceChoice& choice, const race::RaceRules& rules, const AbilityKeys& keys, const PadNav& pad) {
     const UiBuilder row =
         root.node({.absolute = true, .bottom = 26, .width = 100_pct, .justify = Justify::Center, .pick = Pick::Ignore});
-    const UiBuilder bar = row.row(card({.gap = {0, 10}, .padding = 10, .pick = Pick::Ignore}));
+    const UiBuilder bar = row.row(card({.gap = {0, 10}, .padding = 10, .pick = Pick::Ignore})).with(WaypointClear{});
     for (const std::size_t slot : shown_slots(rules.attacks, rules.racers))
         slot_column(bar, slot, abilities.at(choice.loadout[slot]), spells, bound_key_label(slot, keys, pad));
 }
@@ -126,6 +129,7 @@ void ability_bar(UiBuilder root, const combat::Spells& spells, const combat::Abi
 void hint_row(UiBuilder root, Mode mode) {
     const UiBuilder row = root.row(
         {.absolute = true, .left = 24, .top = 24, .align = Align::Center, .gap = {0, 8}, .pick = Pick::Ignore});
+    row.with(WaypointClear{});
     words(row, slug("mode", enum_name(mode)), over_scene(display_text(13, bright)), true);
     key_cap(row, "Esc", "{Start}");
     words(row, "hud-mode-pause", over_scene(body_text(13, muted)));

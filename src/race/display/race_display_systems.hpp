@@ -82,8 +82,16 @@ void race_hud_update(
 void altitude_track_update(Query<Entity, With<AltitudeTrack>> tracks, Query<const AltitudeMarker> markers,
                            Query<Entity, const race::Racer, Added<race::Racer>> added, Commands commands);
 
-void waypoint_update(Query<Mut<Visibility>, Mut<Style>, With<Waypoint>> markers,
-                     Query<Mut<Text>, With<WaypointText>> texts,
+/// What the waypoint marker reads of the display as last laid out, to keep off its fixed parts.
+struct LaidOutDisplay {
+    using Params = SystemParams<Query<Entity, With<WaypointClear>>, Query<const Children>, Query<const ComputedNode>>;
+    Query<Entity, With<WaypointClear>> fixed;
+    Query<const Children> children;
+    Query<const ComputedNode> nodes;
+};
+
+void waypoint_update(Query<Entity, Mut<Visibility>, Mut<Style>, With<Waypoint>> markers,
+                     Query<Mut<Text>, With<WaypointText>> texts, LaidOutDisplay layout,
                      Query<const race::Racer, const Transform, With<race::PlayerRacer>> player,
                      Query<const Camera, const GlobalTransform, With<render::OrbitCamera>> cameras,
                      const Window& window, const UiScale* scale, const course::Course& course);

@@ -6,6 +6,7 @@
 #include "race/display/race_display_systems.hpp"
 #include "race/display/tutorial.hpp"
 #include "race/ghost.hpp"
+#include "ui/marks.hpp"
 #include "ui/testing/screen_shots.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/unit.hpp"
@@ -71,6 +72,32 @@ TEST(RaceDisplay, KeepsTheWaypointFortyPixelsFromTheEdges) {
     EXPECT_EQ(waypoint_offset({800, 450}, window), Vec2(760, 440));
     EXPECT_EQ(waypoint_offset({-5000, -5000}, window), Vec2(0, 30));
     EXPECT_EQ(waypoint_offset({9000, 9000}, window), Vec2(1520, 850));
+}
+
+TEST(RaceDisplay, PushesTheWaypointOffFixedPartsAcrossTheirShorterSideTowardsTheMiddle) {
+    const Vec2 window{1600, 900};
+    const Rect marker{{28, -4}, {52, 36}};
+    const Rect mode_label{{24, 24}, {330, 48}};
+    const Rect track{{22, 250}, {110, 620}};
+    const Rect bar{{600, 760}, {1000, 874}};
+    const Rect place{{1440, 20}, {1576, 130}};
+    struct Case {
+        const char* what;
+        Vec2 offset;
+        std::vector<Rect> fixed;
+        Vec2 cleared;
+    };
+    const std::vector<Case> cases{
+        {"top left, under the mode label", {0, 30}, {mode_label}, {0, 56}},
+        {"left edge, on the altitude track", {0, 400}, {track}, {86, 400}},
+        {"bottom edge, on the ability bar", {760, 850}, {bar}, {760, 720}},
+        {"top right, on the place card", {1520, 30}, {place}, {1520, 138}},
+        {"pushed from one part onto another", {0, 30}, {mode_label, Rect{{0, 40}, {60, 80}}}, {0, 88}},
+        {"clear already", {760, 440}, {mode_label, track, bar, place}, {760, 440}},
+        {"a push out of the window stays", {0, 30}, {Rect{{0, 0}, {1600, 899}}}, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(waypoint_clear_of(c.offset, marker, c.fixed, window), c.cleared) << c.what;
 }
 
 /// A course of three sections climbing 120 m above the water, racers on it, and the display over them.
@@ -221,27 +248,56 @@ TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
         EXPECT_EQ(visibility, Visibility::Hidden);
 }
 
-TEST(RaceDisplayUpdate, KeepsTheWaypointAndTheGhostsNamesUnderTheClockAndThePauseScreen) {
+TEST(RaceDisplayUpdate, KeepsTheWaypointOffTheFixedLabelsAndUnderThePauseScreen) {
+    set_language(Language::English);
     screens::ScreenStudio studio({1600, 900}, false);
-    RaceWorld scene(studio.app, Mode::Solo);
+    RaceWorld scene(studio.app, Mode::Endlos);
     scene.build();
-    // The next point is overhead: the marker is pushed to the top edge, where the clock stands.
+    scene.update();
     const Vec3 target = studio.world.resource<course::Course>().route[13].position + Vec3(0, 1, 0);
     Camera camera;
     camera.target_size = {1600, 900};
-    const Transform eye = Transform::from_translation(target + Vec3(0, -6, 20)).looking_at(target + Vec3(0, -12, 0));
-    studio.world.spawn(camera, render::OrbitCamera{}, eye, GlobalTransform(eye));
-    studio.world.run(waypoint_update);
-    studio.world.flush();
-    studio.app.update();
-
+    const Entity viewer = studio.world.spawn(camera, render::OrbitCamera{});
+    const auto look = [&](Vec3 at) {
+        const Transform eye = Transform::from_translation(target + Vec3(0, -6, 20)).looking_at(target + at);
+        studio.world.insert(viewer, eye, GlobalTransform(eye));
+        // The marker keeps off the display as last laid out: the first frame lays out the marker where it is pushed.
+        for (int frame = 0; frame < 2; ++frame) {
+            studio.world.run(waypoint_update);
+            studio.world.flush();
+            studio.app.update();
+        }
+    };
     const auto node_of = [&]<class Marker>() {
         return *studio.world.query<const ComputedNode, With<Marker>>().first();
     };
+    const auto marker_cover = [&] {
+        Rect cover = node_of.operator()<WaypointText>().logical_rect();
+        for (auto [node] : studio.world.query<const ComputedNode, With<ChildOf>>())
+            if (node.turn != Vec2(1.0f, 0.0f) && node.visible) cover = cover.united(node.logical_rect());
+        return cover;
+    };
+    const auto mode_label = [&] {
+        for (auto [words, node] : studio.world.query<const PadWords, const ComputedNode>())
+            if (words.key == "mode-endlos") return node.logical_rect();
+        return Rect{};
+    };
+
+    // The next point is up to the left, off the screen: the marker goes to the top left corner, where the mode
+    // label stands.
+    look(Vec3(30, -12, 0));
+    ASSERT_TRUE(node_of.operator()<Waypoint>().visible);
+    EXPECT_LT(node_of.operator()<Waypoint>().logical_rect().center().x, 100.0f) << "still in the corner";
+    ASSERT_FALSE(mode_label().empty());
+    EXPECT_TRUE(marker_cover().intersection(mode_label()).empty()) << "the mode label stays readable";
+
+    // The next point is overhead: the marker is pushed to the top edge, where the clock stands.
+    look(Vec3(0, -12, 0));
     const ComputedNode clock = node_of.operator()<ClockText>();
     const ComputedNode marker = node_of.operator()<Waypoint>();
     ASSERT_TRUE(marker.visible);
-    ASSERT_FALSE(marker.logical_rect().intersection(clock.logical_rect()).empty()) << "the marker reaches the clock";
+    EXPECT_NEAR(marker.logical_rect().center().x, clock.logical_rect().center().x, 1.0f) << "still overhead";
+    EXPECT_TRUE(marker_cover().intersection(clock.logical_rect()).empty()) << "the clock stays readable";
     EXPECT_LT(marker.layer, clock.layer);
     ASSERT_EQ(studio.world.query<const race::GhostTag>().count(), 2u);
     for (auto [node] : studio.world.query<const ComputedNode, With<race::GhostTag>>())
