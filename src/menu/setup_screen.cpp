@@ -114,11 +114,6 @@ void start_button(UiBuilder area, bool muted) {
     if (!muted) start.with(Primary{});
 }
 
-/// The arrow keys step through the worlds or the own tracks; the endless tower and the weekly tower have one place.
-bool arrows_choose_track(const MenuParams& menu, bool own_page) {
-    return own_page || (menu.choice.mode != Mode::Endlos && menu.choice.mode != Mode::Wochenturm);
-}
-
 void key_hints(UiBuilder area, bool arrows) {
     const UiBuilder hints = area.row({.wrap = true, .align = Align::Center, .gap = {6, 6}, .pick = Pick::Ignore});
     key_hint(hints, "Enter", "{Start}", translate("setup-hint-start"));
@@ -150,6 +145,11 @@ void race_column(UiBuilder page, const MenuParams& menu, bool own_page) {
 bool start_is_muted(const MenuParams& menu, bool own_page) {
     // Without a chosen track the Start action is ignored, so the button does not offer itself.
     return own_page && (menu.own_tracks.empty() || !menu.choice.own_course);
+}
+
+bool arrows_choose_track(const MenuParams& menu, bool own_page) {
+    if (own_page) return !menu.own_tracks.empty();
+    return menu.choice.mode != Mode::Endlos && menu.choice.mode != Mode::Wochenturm;
 }
 
 bool shows_lobby(const MenuParams& menu) {

@@ -13,6 +13,10 @@ void setup_screen(UiBuilder root, const MenuParams& menu, bool own_page);
 /// The Start button waits for a track to be chosen: on the own-tracks page until one is.
 bool start_is_muted(const MenuParams& menu, bool own_page);
 
+/// Whether the key hints offer the arrow keys: they step through the worlds or the own tracks, where the endless
+/// tower and the weekly tower have one place and an empty list of own tracks none.
+bool arrows_choose_track(const MenuParams& menu, bool own_page);
+
 /// Whether the race column holds the lobby card instead of the race card.
 bool shows_lobby(const MenuParams& menu);
 

@@ -138,7 +138,7 @@ TEST_F(MenuScreens, RulesFollowTheMode) {
         Mode mode;
         std::size_t knobs;
         std::size_t states;
-        /// The arrows choose nothing where there is one place to race.
+        /// The arrows choose nothing where there is one place to race, or none: these own pages have no tracks.
         bool arrows;
     };
     for (const auto& [page, mode, knobs, states, arrows] : {
@@ -146,8 +146,8 @@ TEST_F(MenuScreens, RulesFollowTheMode) {
              Case{MenuScreen::Setup, Mode::Solo, 2, 2, true},
              Case{MenuScreen::Setup, Mode::Endlos, 2, 3, false},
              Case{MenuScreen::Setup, Mode::Wochenturm, 2, 2, false},
-             Case{MenuScreen::Own, Mode::Solo, 2 + 1, 1, true},
-             Case{MenuScreen::Own, Mode::Wettkampf, 2 + 3 + 5 + 2, 2, true},
+             Case{MenuScreen::Own, Mode::Solo, 2 + 1, 1, false},
+             Case{MenuScreen::Own, Mode::Wettkampf, 2 + 3 + 5 + 2, 2, false},
          }) {
         show(page, mode);
         EXPECT_EQ(count<setup::RuleKnob>(), knobs) << int(page) << " " << int(mode);
@@ -197,6 +197,7 @@ TEST_F(MenuScreens, OwnPageOffersStartOnlyOnceATrackIsChosen) {
     show(MenuScreen::Own, Mode::Solo);
     EXPECT_FALSE(start_is_gold());
     EXPECT_THAT(texts(), Contains("Choose a track first."));
+    EXPECT_THAT(texts(), Contains("Arrows")) << "they step through the tracks";
 
     world.edit_resource<UiActions>().list.emplace_back(Action::PickOwn, 1);
     frame();
