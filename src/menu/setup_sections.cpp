@@ -69,10 +69,12 @@ void ability_card(UiBuilder row, std::size_t slot, const MenuParams& menu) {
                .border_color = Color::black.with_alpha(0.8f),
                .pick = Pick::Ignore})
         .with(ImageNode{}, SlotIcon{slot});
+    // The four cards share the row, and where two of them are blanks that explain themselves the others are narrower:
+    // a name of several words takes a second line rather than running under the key chip.
     const UiBuilder words = inner.column({.min_width = 0, .grow = 1, .gap = 2, .pick = Pick::Ignore});
     words.text(to_upper(translate(slot_label_keys[slot])), label_text(10, palette::grey_blue));
     TextStyle name = display_text(18);
-    name.wrap = TextWrap::None;
+    name.wrap = TextWrap::Word;
     words.text("", name).with(SlotName{slot});
     slot_key_chip(inner, slot, menu);
 }

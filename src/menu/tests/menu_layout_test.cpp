@@ -1,4 +1,5 @@
 #include "base/i18n.hpp"
+#include "combat/ability_file.hpp"
 #include "course/level_file.hpp"
 #include "menu/tests/menu_app.hpp"
 #include "shell/tests/language_scope.hpp"
@@ -55,10 +56,9 @@ struct Screen {
 };
 
 constexpr Screen screens[] = {
-    {{1280, 720}, Language::English},
-    {{1280, 720}, Language::German},
-    {{1600, 900}, Language::English},
-    {{1600, 900}, Language::German},
+    // The interface shrinks no further than for this window, which is narrower than the page is made for.
+    {{1024, 576}, Language::English}, {{1024, 576}, Language::German},  {{1280, 720}, Language::English},
+    {{1280, 720}, Language::German},  {{1600, 900}, Language::English}, {{1600, 900}, Language::German},
 };
 
 /// A scrolling list hides what lies below its fold only until it is scrolled to, so it cuts nothing off.
@@ -129,6 +129,24 @@ void write_own_tracks(const Path& saves) {
     }
 }
 
+/// The game's abilities, with long names of several words chosen: a Kick, Heroic Leap, Leap of Faith and Grappling
+/// Hook.
+void choose_long_names(World& world) {
+    combat::AbilityList abilities{combat::load_ability_file()};
+    const std::array<std::pair<std::uint32_t, const char*>, 4> names{
+        {{1766, "Kick"}, {6544, "Heroic Leap"}, {73325, "Leap of Faith"}, {195457, "Grappling Hook"}}};
+    combat::Spells spells;
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        const auto& [spell, name] = names[slot];
+        spells.list.push_back({.name = name, .spell = spell});
+        const auto chosen = std::ranges::find(abilities.list, spell, &combat::AbilityDef::spell);
+        ASSERT_NE(chosen, abilities.list.end()) << name;
+        world.edit_resource<RaceChoice>().loadout[slot] = static_cast<std::size_t>(chosen - abilities.list.begin());
+    }
+    world.insert_resource(std::move(abilities));
+    world.insert_resource(std::move(spells));
+}
+
 TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
     const TempFolder saves;
     const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
@@ -143,6 +161,7 @@ TEST(MenuLayout, EveryPageFitsEveryWindowInEveryLanguage) {
             world.insert_resource(scene.page);
             world.insert_resource(scene.picker);
             world.edit_resource<RaceChoice>().mode = scene.mode;
+            choose_long_names(world);
             if (scene.with_tracks && !is_folder(saves.path() / "levels")) write_own_tracks(saves.path());
             go_online(world, scene.lobby);
             world.flush();
