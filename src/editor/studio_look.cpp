@@ -183,9 +183,9 @@ std::optional<Aabb> StudioModels::bounds_of(Entity model) const {
     for (const Entity part : descendants(children, model)) {
         const auto row = bounds.get(part);
         if (!row) continue;
-        const auto [mesh, place] = *row;
-        if (mesh.box.empty()) continue;
-        const Aabb world = mesh.box.transformed(place.matrix());
+        const auto [rest, place] = *row;
+        if (rest.box.empty()) continue;
+        const Aabb world = rest.box.transformed(place.matrix());
         box = {glm::min(box.min, world.min), glm::max(box.max, world.max)};
         found = true;
     }

@@ -4,7 +4,7 @@
 #include "editor/pictures.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/render/camera.hpp"
-#include "veldra-engine/render/mesh_instance.hpp"
+#include "veldra-render/models/m2_model.hpp"
 #include "veldra-render/models/model_request.hpp"
 
 #include <optional>
@@ -27,13 +27,14 @@ inline constexpr Vec3 preview_place{2400.0f, -2400.0f, 0.0f};
 /// What the studio reads of its models.
 struct StudioModels {
     using Params = SystemParams<Query<const render::ModelSpawned>, Query<const render::ModelFailed>,
-                                Query<const Children>, Query<const MeshBounds, const GlobalTransform>>;
+                                Query<const Children>, Query<const render::RestBounds, const GlobalTransform>>;
     Query<const render::ModelSpawned> spawned;
     Query<const render::ModelFailed> failed;
     Query<const Children> children;
-    Query<const MeshBounds, const GlobalTransform> bounds;
+    Query<const render::RestBounds, const GlobalTransform> bounds;
 
-    /// The world box around every mesh below the model; nothing while none has one.
+    /// The world box around every mesh below the model as it stands at rest; nothing while none has one. A figure's
+    /// culling box also holds the reach of its every animation, and a picture fitted to that shows it small.
     std::optional<Aabb> bounds_of(Entity model) const;
 };
 

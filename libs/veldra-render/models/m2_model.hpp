@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-base/math.hpp"
 #include "veldra-engine/assets/handle.hpp"
 
 #include <array>
@@ -33,6 +34,13 @@ struct BatchTracks {
     /// The colour or the first texture's weight changes over time, so that `M2Params::mesh_color` may be white at one
     /// moment and not at the next.
     bool tints = false;
+};
+
+/// Component of each drawn child of a model's root: the box around the batch's own vertices as the model stands at
+/// rest, in the model's space. What frames a picture of the model fits; `MeshBounds` also holds the reach of every
+/// animation, so that culling never drops a limb that swings out.
+struct RestBounds {
+    Aabb box;
 };
 
 /// Component of each drawn child of a model's root.

@@ -14,6 +14,8 @@ void hand_over_batches(const ModelAssets& assets, const M2Data& model, ModelGeom
         PreparedBatch& batch = prepared.batches.emplace_back();
         batch.static_geometry = std::move(made.static_geometry);
         batch.skinned_runs = std::move(made.skinned_runs);
+        // A baked mesh stands in its pose already; a skinned one holds the vertices of the rest pose.
+        batch.rest_bounds = made.mesh.bounds();
         // Batching merges from `static_geometry`; the mesh itself is only drawn.
         made.mesh.releases_vertices = true;
         batch.mesh = assets.meshes.add(std::move(made.mesh));

@@ -27,6 +27,8 @@ struct PreparedBatch {
     std::shared_ptr<const StaticGeometry> static_geometry;
     /// As `ModelGeometry::Batch::skinned_runs`.
     std::shared_ptr<const SkinnedRuns> skinned_runs;
+    /// As `RestBounds`.
+    Aabb rest_bounds;
     bool casts_shadow = true;
 };
 

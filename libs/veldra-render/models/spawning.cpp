@@ -41,11 +41,12 @@ void spawn_batches(EntityCommands root, const PreparedModel& prepared, const Aab
         const bool in_runs = slot && batch.skinned_runs && batch.skinned_runs->entry_count <= slot->size();
         // The projection has no far plane: the device draws every run in front of the camera however far, as it drew
         // the whole batch.
-        root.spawn_child(
-            MeshInstance{batch.mesh}, MeshMaterial{batch.description.material}, std::move(description),
-            MeshBounds{bounds, true}, tag, batch.casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}),
-            in_runs ? std::optional(SkinnedPieces{.runs = batch.skinned_runs}) : std::nullopt,
-            in_runs ? std::optional(MeshPieces{.pieces = {}, .culls_beyond_far_plane = false}) : std::nullopt);
+        root.spawn_child(MeshInstance{batch.mesh}, MeshMaterial{batch.description.material}, std::move(description),
+                         MeshBounds{bounds, true}, RestBounds{batch.rest_bounds}, tag,
+                         batch.casts_shadow ? std::nullopt : std::optional(NotShadowCaster{}),
+                         in_runs ? std::optional(SkinnedPieces{.runs = batch.skinned_runs}) : std::nullopt,
+                         in_runs ? std::optional(MeshPieces{.pieces = {}, .culls_beyond_far_plane = false})
+                                 : std::nullopt);
     }
 }
 

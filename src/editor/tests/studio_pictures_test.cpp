@@ -4,6 +4,7 @@
 #include "editor/tray_icons.hpp"
 #include "standin/testing/installation.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/plugin.hpp"
@@ -29,10 +30,11 @@ struct StudioQueue : ::testing::Test {
         return pictures().picture_for({kind, id}, app.world().edit_resource<Assets<Image>>(), nullptr);
     }
 
-    /// The model arrives with one mesh part of a unit box.
+    /// The model arrives with one mesh part of a unit box, whose animations reach 2.5 further on every side.
     void arrive(Entity model) {
         World& world = app.world();
-        const Entity part = world.spawn(MeshBounds{.box = {Vec3(-0.5f), Vec3(0.5f)}}, Transform{});
+        const Entity part = world.spawn(render::RestBounds{.box = {Vec3(-0.5f), Vec3(0.5f)}},
+                                        MeshBounds{.box = {Vec3(-3.0f), Vec3(3.0f)}, .is_fixed = true}, Transform{});
         world.commands().entity(part).set_parent(model);
         world.insert(model, render::ModelSpawned{part});
         world.flush();
@@ -75,6 +77,11 @@ TEST_F(StudioQueue, SixRendersAtOnceEachInItsOwnSlot) {
     const Camera& camera = *app.world().query<const Camera, With<StudioPart>>().first();
     EXPECT_EQ(camera.target, first);
     EXPECT_EQ(camera.order, -20);
+    EXPECT_EQ(app.world()
+                  .get<Transform>(app.world().query<Entity, With<Camera, StudioPart>>().entities().front())
+                  ->translation,
+              studio_shot({studio_place(0) - 0.5f, studio_place(0) + 0.5f}).position)
+        << "framed on the model at rest, not on the reach of its animations";
     app.update(studio_draw_frames - studio_settle_frames);
     EXPECT_EQ(cameras(), 1u);
     app.update();

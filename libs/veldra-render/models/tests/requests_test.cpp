@@ -150,6 +150,30 @@ TEST_F(Models, ASkeletonFileBringsItsParentsAnimations) {
     EXPECT_FALSE(model.attachments.empty());
 }
 
+TEST_F(Models, APictureFitsTheModelAtRestWhereCullingHoldsEveryAnimationsReach) {
+    standin::Model waving = rising_box();
+    waving.animations = {{.id = 0, .reach = 3}};
+    // Baked into its meshes, as its one bone never moves.
+    standin::Model still = waving;
+    still.bones = {standin::Bone{.name = "root"}};
+    const std::array files_of{std::pair{"world/waving.m2", files.model("world/waving.m2", waving)},
+                              std::pair{"world/still.m2", files.model("world/still.m2", still)}};
+    for (const auto& [name, file] : files_of) {
+        const Entity root = root_of(world, spawn(ModelRequest::m2(file)));
+        const auto batches = world.get<Children>(root);
+        ASSERT_TRUE(batches && !batches->empty()) << name;
+        for (const Entity batch : *batches) {
+            const Aabb rest = world.get<RestBounds>(batch)->box;
+            // The box of side 2 on the origin, up along the engine's y.
+            EXPECT_NEAR(rest.min.y, 0.0f, 1e-4f) << name;
+            EXPECT_NEAR(rest.max.y, 2.0f, 1e-4f) << name;
+            EXPECT_NEAR(rest.size().x, 2.0f, 1e-4f) << name;
+            EXPECT_NEAR(rest.size().z, 2.0f, 1e-4f) << name;
+            EXPECT_NEAR(world.get<MeshBounds>(batch)->box.max.y, 5.0f, 1e-4f) << name << ": culled by every pose";
+        }
+    }
+}
+
 TEST_F(Models, OnlySoManyArePreparedInAFrame) {
     for (int i = 0; i < 30; ++i) {
         world.spawn(ModelRequest::m2(files.model(fmt::format("world/{}.m2", i), rising_box())));
