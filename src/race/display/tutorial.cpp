@@ -8,6 +8,7 @@
 #include "base/race_rules.hpp"
 #include "base/racer.hpp"
 #include "combat/loadout.hpp"
+#include "race/display/race_display.hpp"
 #include "ui/kit.hpp"
 #include "ui/pad/glyphs.hpp"
 #include "veldra-engine/engine.hpp"
@@ -72,7 +73,8 @@ void spawn_hint(Commands commands, std::string text) {
                                                             .margin = edge::left(-300),
                                                             .padding = {14, 22},
                                                             .pick = Pick::Ignore}));
-    panel.with(TutorialHint{}, DespawnOnExit{Phase::Racing});
+    // The waypoint that the hint speaks of keeps clear of it.
+    panel.with(TutorialHint{}, DespawnOnExit{Phase::Racing}, hud::WaypointClear{});
     caption(panel, translate("tut-first-race")).with(PadWords{.key = "tut-first-race", .upper = true});
     TextStyle look = body_text(16, palette::off_white);
     look.align = TextAlign::Center;
