@@ -28,14 +28,25 @@ float sun_visibility(vec3 position, vec3 normal) {
                 int(depth >= view.cascades[2].far_bound);
     vec3 light_position = (view.light_from_world * vec4(position, 1.0)).xyz + vec3(0.0, 0.0, view.shadow_depth_bias);
     vec3 light_normal = mat3(view.light_from_world) * normal;
-    float light = cascade_light(index, light_position, light_normal);
 
     // The end of each cascade fades into the next, and the end of the last into full light.
     float far_bound = view.cascades[index].far_bound;
     float fade = 1.0 - (far_bound - depth) / max(far_bound * view.cascade_overlap, 1e-4);
-    if (fade <= 0.0) return light;
-    float next = far_bound < view.shadow_distance ? cascade_light(index + 1, light_position, light_normal) : 1.0;
-    return mix(light, next, fade);
+    bool reads_next = !(fade <= 0.0) && far_bound < view.shadow_distance;
+
+    // A software device runs both sides of every branch, but leaves a loop as soon as no pixel of the block it
+    // shades is still in it: so the next cascade is looked up only where some pixel of the block fades into it.
+    float light = 1.0, next = 1.0;
+    for (int cascade = index;; ++cascade) {
+        float lookup = cascade_light(cascade, light_position, light_normal);
+        if (cascade == index) {
+            light = lookup;
+        } else {
+            next = lookup;
+        }
+        if (cascade != index || !reads_next) break;
+    }
+    return fade <= 0.0 ? light : mix(light, next, fade);
 }
 
 #endif
