@@ -41,6 +41,11 @@ std::optional<std::size_t> piece_to_change(const EditorSelection& selection, con
 }
 
 void undo_or_redo(EditorCourse& course, EditorSelection& selection, EditorMessage& message, bool undo) {
+    // A new track on the rock's site keeps the course it replaced for Undo, but the new start is still to move.
+    if (course.start_settling()) {
+        message.say(translate("work-start-settling"), false);
+        return;
+    }
     const bool done = undo ? course.history.undo(course) : course.history.redo(course);
     if (!done) {
         message.say(translate(undo ? "work-nothing-to-undo" : "work-nothing-to-redo"), false);

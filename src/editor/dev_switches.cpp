@@ -181,6 +181,8 @@ void end_demo(Editor& editor, ActionContext& context, DevSwitchState& state, con
 
 void dev_switches(Editor& editor, ActionContext& context, DevSwitchState& state, const PointerFrame&,
                   const SiteCourse& site_course) {
+    // The demo builds around the start once the start stands where it stays.
+    if (editor.course.start_settling()) return;
     if (editor.demo_build) {
         if (editor.course.route.size() < demo_points && !editor.tray.tiles.empty()) {
             if (!demo_step_once(editor, context.data)) editor.demo_build = false;

@@ -226,6 +226,10 @@ struct EditorCourse : EditedCourse {
     /// The lists alone, as the undo history keeps them.
     EditedCourse& lists() { return *this; }
 
+    /// A new course whose start waits for the rock to arrive: the pieces that a player would place around it now would
+    /// stand inside the rock once the start has moved off it, so the course takes no edits yet.
+    bool start_settling() const { return start_at_axis.has_value(); }
+
     /// Before a change: one undo step, after which the course is not saved and its models must follow it.
     void begin_edit();
 

@@ -115,7 +115,15 @@ void click_select(Editor& editor, const Ray& ray) {
     editor.hud_dirty = true;
 }
 
+/// Refuses an edit while the new course's start waits for the rock.
+bool start_still_settling(Editor& editor) {
+    if (!editor.course.start_settling()) return false;
+    editor.say(translate("work-start-settling"), false);
+    return true;
+}
+
 void click_point(Editor& editor, const Ray& ray) {
+    if (start_still_settling(editor)) return;
     const auto hit = ray_piece_hit(editor.course.pieces, ray);
     if (!hit) {
         editor.say(translate("work-click-top"), false);
@@ -224,6 +232,7 @@ void click_place(Editor& editor, const Ray&) {
         editor.say(translate("work-trap-click", {{"trap", hand_title(editor, *kind)}}), true);
         return;
     }
+    if (start_still_settling(editor)) return;
     place_aimed(editor);
 }
 

@@ -161,7 +161,8 @@ std::optional<std::size_t> hovered_piece(const Editor& editor, const Ray& ray) {
 void hover_and_aim(Editor& editor, const EditorData& data, const TerrainHeight& terrain, const PointerFrame& pointer) {
     editor.selection.hovered = pointer.usable() ? hovered_piece(editor, *pointer.ray) : std::nullopt;
     editor.placing.zone.reset();
-    if (editor.tool != EditTool::Place) {
+    // No green area around a start that is about to move: what it promises would stand inside the rock.
+    if (editor.tool != EditTool::Place || editor.course.start_settling()) {
         editor.placing.aim.reset();
         return;
     }

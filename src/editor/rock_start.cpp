@@ -43,6 +43,11 @@ bool collision_rested(const Editor& editor, const render::WorldCollision* collis
 
 } // namespace
 
+std::optional<render::SceneryProgress> SiteStreaming::progress() const {
+    if (!streamer) return std::nullopt;
+    return render::SceneryProgress{*streamer, unanswered, unregistered, parents};
+}
+
 course::GroundQuery ground_without_pieces(const render::WorldCollision* collision,
                                           const render::TerrainHeights* heights, const Editor& editor, SiteId site) {
     render::WorldCollision world = collision ? *collision : render::WorldCollision();
@@ -59,14 +64,19 @@ course::GroundQuery ground_without_pieces(const render::WorldCollision* collisio
 }
 
 void move_start_off_rock(Editor& editor, const EditorData* data, const render::WorldCollision* collision,
-                         const render::TerrainHeights* heights, render::SceneryProgress scenery, const RealClock& clock,
+                         const render::TerrainHeights* heights, SiteStreaming streaming, const RealClock& clock,
                          Local<RockWait> wait) {
     EditorCourse& course = editor.course;
     if (!course.start_at_axis || !data || editor.testing) {
         *wait = {};
         return;
     }
-    if (!collision_rested(editor, collision, scenery, clock.elapsed(), *wait)) return;
+    const std::optional<render::SceneryProgress> scenery = streaming.progress();
+    if (!scenery) {
+        course.start_at_axis.reset();
+        return;
+    }
+    if (!collision_rested(editor, collision, *scenery, clock.elapsed(), *wait)) return;
     const Vec3 put_at = *std::exchange(course.start_at_axis, std::nullopt);
     *wait = {};
     if (!only_the_new_start(course, put_at)) return;

@@ -52,6 +52,7 @@ work-tool-select = Bearbeiten: klick auf ein Teil, um es zu ziehen, zu drehen, z
 work-tool-point = Punkt verschieben: klick auf eine Oberseite, dort kommt der gewählte Punkt hin.
 work-piece-removed = Teil entfernt.
 work-start-stays = Der Start bleibt.
+work-start-settling = Einen Moment: Der Start sucht noch seinen Platz.
 work-select-first = Wähl erst ein Teil (2, dann klicken).
 work-duplicated = Verdoppelt.
 work-favourite-off = Aus den Favoriten entfernt.

@@ -32,6 +32,7 @@ editor-hint-lower = { $why } Tiefer mit Bild ab oder Umschalt+Mausrad.
 editor-height-same = gleiche Höhe
 editor-hint-place = Klick setzt das Teil ({ $how }) · Höhe: { $height } – Umschalt+Mausrad · Drehen: Q/E
 editor-hint-aim = Zeig mit der Maus in den grünen Bereich – ein Klick setzt das Teil.
+editor-hint-start-settling = Der Ort baut sich noch auf. Gleich findet der Start seinen Platz.
 editor-hint-pick-drag = Klick wählt das Teil · ziehen verschiebt es.
 editor-hint-drag = Ziehen verschiebt das Teil · rechts: drehen, Größe, Höhe, löschen.
 editor-hint-select = Klick auf ein Teil wählt es aus. Zum Weiterbauen oben „Bauen“.

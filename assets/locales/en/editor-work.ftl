@@ -52,6 +52,7 @@ work-tool-select = Edit: click a piece to drag, turn, resize or delete it.
 work-tool-point = Move point: click on a top surface to put the chosen point there.
 work-piece-removed = Piece removed.
 work-start-stays = The start stays.
+work-start-settling = One moment: the start is still finding its place.
 work-select-first = Select a piece first (2, then click).
 work-duplicated = Duplicated.
 work-favourite-off = Removed from favourites.

@@ -32,6 +32,7 @@ editor-hint-lower = { $why } Lower it with Page Down or Shift+mouse wheel.
 editor-height-same = same height
 editor-hint-place = Click places the piece ({ $how }) · Height: { $height } (Shift+mouse wheel) · Turn: Q/E
 editor-hint-aim = Point the mouse into the green area. A click places the piece.
+editor-hint-start-settling = The site is still arriving. The start finds its place in a moment.
 editor-hint-pick-drag = Click picks the piece · drag to move it.
 editor-hint-drag = Drag to move the piece · on the right: turn, size, height, delete.
 editor-hint-select = Click a piece to pick it. To keep building, click "Build" at the top.

@@ -233,6 +233,7 @@ ChipState chip_state(const Editor& editor) {
 
 std::string hint_text(const Editor& editor) {
     if (editor.testing) return translate("editor-hint-building");
+    if (editor.course.start_settling()) return translate("editor-hint-start-settling");
     switch (editor.tool) {
     case EditTool::Point: return translate("editor-hint-point");
     case EditTool::Select:

@@ -42,6 +42,18 @@ protected:
     }
     void TearDown() override { set_language(Language::German); }
 
+    /// Opens the editor and waits until a new course's start stands where it stays.
+    void enter() {
+        editor_app.enter();
+        wait_for_start();
+    }
+
+    void wait_for_start() {
+        for (int frame = 0; frame < 600 && editor().course.start_settling(); ++frame)
+            editor_app.frames();
+        ASSERT_FALSE(editor().course.start_settling()) << "the collision has come to rest";
+    }
+
     /// Once the camera has come to rest, points the mouse at a spot and clicks.
     void click_world(Vec3 point) {
         for (int frame = 0; frame < 600 && editor().camera.look_at; ++frame)
@@ -57,7 +69,7 @@ protected:
 };
 
 TEST_F(EditorSession, BuildsACourseFromTheTrayAndWorksOnIt) {
-    editor_app.enter();
+    enter();
     ASSERT_EQ(editor_app.phase(), Phase::Editor);
     ASSERT_EQ(editor().course.pieces.size(), 1u) << "a new course has its start piece";
     ASSERT_EQ(editor().course.route.size(), 1u);
@@ -133,9 +145,7 @@ TEST_F(EditorSession, ANewTrackOnTheRockSiteStartsOffTheRockOnceItHasArrived) {
     editor_app.enter();
     ASSERT_EQ(editor().course.pieces.size(), 1u);
 
-    for (int frame = 0; frame < 600 && editor().course.start_at_axis; ++frame)
-        editor_app.frames();
-    ASSERT_FALSE(editor().course.start_at_axis) << "the collision has come to rest";
+    wait_for_start();
     const Vec3 start = editor().course.route[0].position;
     EXPECT_FLOAT_EQ(start.x, axis.x) << "on the rock's line";
     EXPECT_LE(start.z, spire_min.z - 5.0f) << "five yards beyond the spire's edge at least";
@@ -148,10 +158,32 @@ TEST_F(EditorSession, ANewTrackOnTheRockSiteStartsOffTheRockOnceItHasArrived) {
     EXPECT_EQ(editor().camera.look_at, start) << "the view follows the start";
 }
 
-TEST_F(EditorSession, APieceInsideTheSitesRockIsRefusedThoughNoTerrainIsThere) {
+TEST_F(EditorSession, ANewTrackOnTheRockSiteTakesNoPieceUntilItsStartHasMovedOffTheRock) {
     editor_app.enter();
-    for (int frame = 0; frame < 600 && editor().course.start_at_axis; ++frame)
-        editor_app.frames();
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    ASSERT_TRUE(editor().course.start_settling());
+    const Vec3 at_axis = editor().course.route[0].position;
+
+    // The rock has not arrived yet: nothing in the world says that the green area around the start is stone.
+    click_world(at_axis + Vec3(0.0f, 0.0f, -7.5f));
+    EXPECT_EQ(editor().course.pieces.size(), 1u);
+    EXPECT_EQ(editor().message.text, "One moment: the start is still finding its place.");
+    EXPECT_FALSE(editor().placing.zone) << "no green area is offered around a start that is about to move";
+    EXPECT_FALSE(editor().placing.aim);
+
+    const Vec3 axis = course::rock_axis(course::site_row(course::SiteId::Fennhalde));
+    const Vec3 spire_min = axis + Vec3(-15.0f, -40.0f, -15.0f);
+    editor_app.world().spawn(Transform{}, render::testing::box_collider(spire_min, axis + Vec3(15.0f, 20.0f, 15.0f)));
+    wait_for_start();
+    const Vec3 start = editor().course.route[0].position;
+    EXPECT_LE(start.z, spire_min.z - 5.0f) << "off the rock";
+    click_world(start + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_EQ(editor().course.pieces.size(), 2u) << editor().message.text.value_or("no message");
+    EXPECT_LT(editor().course.pieces[1].translation.z, spire_min.z) << "the piece follows the start, off the rock";
+}
+
+TEST_F(EditorSession, APieceInsideTheSitesRockIsRefusedThoughNoTerrainIsThere) {
+    enter();
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
     const Vec3 start = editor().course.route[0].position;
     // The rock of this site is a collider, not terrain: racers on a piece inside it meet its faces on every side.
@@ -171,7 +203,7 @@ TEST_F(EditorSession, APieceInsideTheSitesRockIsRefusedThoughNoTerrainIsThere) {
 }
 
 TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {
-    editor_app.enter();
+    enter();
     ASSERT_TRUE(editor().snap) << "a new course has the grid on";
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
     click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
@@ -193,7 +225,7 @@ TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {
 }
 
 TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
-    editor_app.enter();
+    enter();
     editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
     click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
     ASSERT_EQ(editor().course.route.size(), 2u);
@@ -236,7 +268,7 @@ TEST_F(EditorSession, ATestRunComesBackWithTheCameraAndTheHistory) {
 }
 
 TEST_F(EditorSession, APastedCodeOpensItsCourseOnItsSiteWithTheCameraOnIt) {
-    editor_app.enter();
+    enter();
     // A friend's course of two crates on another site, far from this one's start.
     Editor friend_editor;
     friend_editor.course.site = course::SiteId::Kueste;
@@ -270,7 +302,7 @@ TEST_F(EditorSession, TheTopBarSaysSavedOnlyOnceAFileHoldsTheCourse) {
             if (line.which == Line::SavedMark) return text.value;
         return std::string("(none)");
     };
-    editor_app.enter();
+    enter();
     editor_app.frames(5);
     EXPECT_EQ(mark(), "· not saved") << "a new course is in no file";
 
@@ -301,6 +333,17 @@ TEST_F(EditorSession, LeavingGivesTheCameraBackAndKeepsTheCourse) {
     editor().course.section_names = {"kept"};
     editor_app.enter();
     EXPECT_EQ(editor().course.section_names, std::vector<std::string>{"kept"}) << "a second visit goes on";
+}
+
+TEST(EditorWithoutStreaming, ANewTrackOnTheRockSiteTakesPiecesAtOnceAndNoSystemFails) {
+    // A world that streams no scenery, as the editor's bench runs it: no rock will come, so the start stays.
+    EditorApp editor_app;
+    std::vector<std::string> errors;
+    editor_app.world().set_error_handler([&](const SystemError& error) { errors.push_back(error.text); });
+    editor_app.enter();
+    ASSERT_EQ(editor_app.phase(), Phase::Editor);
+    EXPECT_FALSE(editor_app.editor().course.start_settling());
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 } // namespace
