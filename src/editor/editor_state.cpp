@@ -258,6 +258,18 @@ std::string section_name(const EditorCourse& course, std::size_t n) {
     return translate("work-section-n", {{"n", static_cast<double>(n)}});
 }
 
+namespace {
+
+/// The editor keeps the take-off of a move from a ride's far end where the hop off is made, but a course keeps it with
+/// the platform at rest, as a laid-out course does: the racers add the platform's offset of the moment.
+void take_off_at_rest(std::span<RouteNode> route, std::span<const CourseTrap> traps) {
+    for (std::size_t point = 0; point + 1 < route.size(); ++point) {
+        if (const CourseTrap* ride = ride_end_move(traps, point)) route[point].takeoff -= ride->across * ride->reach;
+    }
+}
+
+} // namespace
+
 course::Course EditorCourse::playable() const {
     const RouteSections sections = route_sections(*this);
     const course::Site& row = course::site_row(site);
@@ -268,6 +280,7 @@ course::Course EditorCourse::playable() const {
     for (std::size_t i = 0; i < built.route.size(); ++i)
         built.route[i].section = sections.of_point[i];
     built.pieces = pieces;
+    take_off_at_rest(built.route, traps);
     for (const course::RouteNode& point : built.route) {
         if (point.piece < built.pieces.size()) built.pieces[point.piece].section = point.section;
     }

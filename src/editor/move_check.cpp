@@ -271,6 +271,11 @@ MoveCheck from_ride_end(course::Pieces pieces, const RouteNode& prev, const Rout
 
 } // namespace
 
+const course::CourseTrap* ride_end_move(std::span<const course::CourseTrap> traps, std::size_t point) {
+    if (first_trap(traps, course::TrapKind::Pad, [&](std::size_t node) { return node == point; })) return nullptr;
+    return first_trap(traps, course::TrapKind::Ride, [&](std::size_t node) { return node + 1 == point; });
+}
+
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
                                    std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,
                                    Search search) {
@@ -283,8 +288,7 @@ std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
             verdict.takeoff = prev.position;
             verdict.walk = false;
             checks.push_back(std::move(verdict));
-        } else if (const auto* ride =
-                       first_trap(traps, course::TrapKind::Ride, [&](std::size_t node) { return node + 2 == i; })) {
+        } else if (const auto* ride = ride_end_move(traps, i - 1)) {
             checks.push_back(from_ride_end(pieces, prev, cur, *ride, search));
         } else {
             MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position, search);

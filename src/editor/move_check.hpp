@@ -45,6 +45,10 @@ MoveCheck check_move(course::Pieces pieces, const course::RouteNode& from, std::
 MoveCheck check_pad_throw(course::Pieces pieces, const course::RouteNode& from, const course::RouteNode& to,
                           Search search = Search::Near);
 
+/// The ride from whose far end the move from route point `point` is made: the ride that carries the point, unless a
+/// jump pad throws from it. Null for any other move.
+const course::CourseTrap* ride_end_move(std::span<const course::CourseTrap> traps, std::size_t point);
+
 /// The moves into points `first` to `end` - 1, each from the point before. Needs 1 <= first and end <= points.
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
                                    std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,

@@ -1,6 +1,7 @@
 #include "base/i18n.hpp"
 #include "course/level_conversion.hpp"
 #include "course/site.hpp"
+#include "course/trap.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
@@ -148,6 +149,35 @@ TEST_F(EditorState, ThePlayableCourseLeavesOutTrapsOnTheLastPoint) {
     EXPECT_EQ(course.traps[0].kind, TrapKind::Mount);
     EXPECT_EQ(course.end, editor.course.route.back().position);
     EXPECT_EQ(course.sections.size(), 1u);
+}
+
+TEST_F(EditorState, ARideKeepsItsTakeOffAtRestInTheCourseAsTheRacersAddThePlatformsOffset) {
+    // Onto a crate that rides 9 m on, and from its far end a jump to the next crate, then one more.
+    Editor editor;
+    for (const float z : {0.0f, -3.0f, -16.0f, -19.5f}) {
+        editor.course.pieces.push_back(block(crate, {0, 0, z}));
+        editor.course.route.push_back(point_on(editor.course.pieces.size() - 1, {0, 0, z}));
+    }
+    const course::CourseTrap ride{.kind = TrapKind::Ride, .node = 0, .across = {0, 0, -1}, .period = 8.5f, .reach = 9};
+    editor.course.traps = {ride};
+    editor.course.recheck();
+    ASSERT_EQ(editor.course.problems, std::vector<std::size_t>{}) << editor.course.checks[1].text;
+    const Vec3 hop_off = editor.course.route[1].takeoff;
+    ASSERT_LT(hop_off.z, -11.0f) << "the editor's check hops off at the far end";
+
+    const course::Course course = editor.course.playable();
+    const Vec3 far_end = course::trap_displacement(course.traps.at(0), 0.7f * ride.period);
+    ASSERT_FLOAT_EQ(far_end.z, -9.0f) << "the platform at its far end";
+    EXPECT_EQ(course.route[1].takeoff + far_end, hop_off) << "a racer on the platform hops off where the check did";
+    EXPECT_EQ(course.route[0].takeoff, editor.course.route[0].takeoff) << "a move without a ride is kept";
+    EXPECT_EQ(course.route[2].takeoff, editor.course.route[2].takeoff);
+    const course::LevelFile level = editor.course.level_file();
+    EXPECT_FLOAT_EQ(level.route[1].takeoff[0], engine_to_wow(course.route[1].takeoff).x) << "and so does the file";
+
+    // Loaded again, the editor hops off at the far end as before.
+    Editor loaded;
+    ASSERT_TRUE(loaded.load_level(data, level));
+    EXPECT_LT(distance(loaded.course.route[1].takeoff, hop_off), 0.01f);
 }
 
 TEST_F(EditorState, ANewCourseStartsWithItsDockAboveTheWater) {
