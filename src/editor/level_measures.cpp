@@ -1,9 +1,13 @@
 #include "editor/level_measures.hpp"
 
+#include "course/level_conversion.hpp"
+#include "editor/move_check.hpp"
+#include "veldra-base/coordinates.hpp"
 #include "veldra-base/numbers.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace halvoria::editor {
 
@@ -32,14 +36,19 @@ std::uint8_t track_hardness(const course::LevelFile& level) {
     constexpr float long_jump = 6.0f;
     const float traps = static_cast<float>(level.traps.size());
     const float points = static_cast<float>(std::max<std::size_t>(level.route.size(), 1));
+    const std::vector<course::CourseTrap> course_traps = course::traps_from_level(level.traps);
     std::size_t jumps = 0;
     std::size_t long_jumps = 0;
     for (std::size_t i = 0; i + 1 < level.route.size(); ++i) {
         if (level.route[i].walk) continue;
         ++jumps;
-        const auto& from = level.route[i].takeoff;
+        // The file keeps a ride's take-off with the platform at rest; the jump is made from its far end.
+        const auto& takeoff = level.route[i].takeoff;
+        Vec3 from(takeoff[0], takeoff[1], takeoff[2]);
+        if (const course::CourseTrap* ride = ride_end_move(course_traps, i))
+            from += engine_to_wow(ride->across * ride->reach);
         const auto& to = level.route[i + 1].at;
-        if (std::hypot(to[0] - from[0], to[1] - from[1]) > long_jump) ++long_jumps;
+        if (std::hypot(to[0] - from.x, to[1] - from.y) > long_jump) ++long_jumps;
     }
     const float value = 1.0f + 6.0f * traps / points +
                         4.0f * static_cast<float>(long_jumps) / static_cast<float>(std::max<std::size_t>(jumps, 1));

@@ -3,6 +3,7 @@
 #include "course/site.hpp"
 #include "course/trap.hpp"
 #include "editor/editor_state.hpp"
+#include "editor/level_measures.hpp"
 #include "editor/testing/blocks.hpp"
 #include "editor/trap_builder.hpp"
 
@@ -173,6 +174,7 @@ TEST_F(EditorState, ARideKeepsItsTakeOffAtRestInTheCourseAsTheRacersAddThePlatfo
     EXPECT_EQ(course.route[2].takeoff, editor.course.route[2].takeoff);
     const course::LevelFile level = editor.course.level_file();
     EXPECT_FLOAT_EQ(level.route[1].takeoff[0], engine_to_wow(course.route[1].takeoff).x) << "and so does the file";
+    EXPECT_EQ(track_hardness(level), 2) << "1 + 6 x 1 / 4: the hop off the ride's far end is no long jump";
 
     // Loaded again, the editor hops off at the far end as before.
     Editor loaded;
