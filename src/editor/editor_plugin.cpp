@@ -8,6 +8,7 @@
 #include "editor/editor_session.hpp"
 #include "editor/editor_state.hpp"
 #include "editor/rock_start.hpp"
+#include "editor/scenery_walls.hpp"
 #include "editor/test_run.hpp"
 #include "editor/world_display.hpp"
 #include "veldra-engine/engine.hpp"
@@ -21,7 +22,7 @@ void EditorPlugin::build(App& app) {
     app.add(Update, group(enter_editor).before(menu::MenuSet::Input).run_if(in_state(Phase::Title)));
     app.add(OnEnter(Phase::Editor), chain(clear_race, open_course));
     app.add(OnExit(Phase::Editor), group(leave_editor));
-    app.add(Update, chain(move_start_off_rock, editor_input, leave_request)
+    app.add(Update, chain(move_start_off_rock, watch_scenery, editor_input, leave_request)
                         .in_set(EditorSet::Input)
                         .run_if(in_state(Phase::Editor)));
     app.add(Update, chain(world_pieces, route_marks)

@@ -174,7 +174,7 @@ void EditorCourse::begin_edit() {
 void EditorCourse::recheck() {
     const std::size_t points = route.size();
     std::vector<MoveCheck> verdicts;
-    if (points >= 2) verdicts = check_route(pieces, route, traps, 1, points);
+    if (points >= 2) verdicts = check_route(pieces, route, traps, 1, points, Search::Near, scenery);
 
     checks.clear();
     problems.clear();
@@ -212,7 +212,8 @@ void EditorCourse::recheck_piece(std::size_t index, const PlacedPiece& before) {
                              may_touch_move(before, from.position, to.position) ||
                              may_touch_move(after, from.position, to.position);
         if (touched) {
-            const MoveCheck verdict = check_route(pieces, route, traps, step + 1, step + 2).front();
+            const MoveCheck verdict =
+                check_route(pieces, route, traps, step + 1, step + 2, Search::Near, scenery).front();
             checks[step] = {verdict.bad, verdict.text};
             route[step].takeoff = verdict.takeoff;
             route[step].walk = verdict.walk;

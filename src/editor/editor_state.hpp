@@ -11,6 +11,7 @@
 #include "editor/history.hpp"
 #include "editor/library_list.hpp"
 #include "editor/model_library.hpp"
+#include "editor/move_check.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/render/image.hpp"
 #include "veldra-engine/tasks/task.hpp"
@@ -216,6 +217,9 @@ struct EditorCourse : EditedCourse {
     /// A new course on a site with a rock: where its start piece was put, at the rock's axis, until the rock has
     /// arrived and the start moves off it (`move_start_off_rock`).
     std::optional<Vec3> start_at_axis;
+
+    /// The site's scenery, for the moves that would go through a wall of it (`watch_scenery`).
+    SceneryHit scenery;
 
     // The route's moves, one entry per step from point i to i + 1.
     std::vector<StepCheck> checks;

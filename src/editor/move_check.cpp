@@ -7,6 +7,7 @@
 #include "veldra-base/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -46,6 +47,10 @@ constexpr float head_height = course::body_height;
 constexpr float pad_apex = 2.5f;
 constexpr int pad_samples = 19;
 constexpr float pad_clearance = 0.5f;
+/// Heights above the feet at which the body meets a wall of the scenery: what is lower is stepped over, as on a piece.
+constexpr std::array<float, 2> body_probes{walk_rise_limit + 0.05f, head_height - 0.2f};
+/// Flight steps that one straight probe of the scenery spans: at the fastest run under half a metre of the arc.
+constexpr std::size_t scenery_chord_steps = 4;
 
 std::string one_decimal(float value) {
     return decimal_text(value, 1);
@@ -131,16 +136,38 @@ std::optional<MoveCheck> try_walk(const PieceSet& pieces, Vec3 start, Vec3 targe
     return MoveCheck{.text = translate("work-how-walk", {{"distance", distance}}), .takeoff = start, .walk = true};
 }
 
+/// Whether the scenery stands across the way of a body whose feet pass through `feet`, in straight pieces between
+/// every `stride`-th point and the last.
+bool scenery_in_way(const SceneryHit& scenery, std::span<const Vec3> feet, std::size_t stride) {
+    if (!scenery || feet.size() < 2) return false;
+    const auto across = [&](Vec3 from, Vec3 to) {
+        return std::ranges::any_of(body_probes, [&](float height) {
+            return scenery(from + Vec3(0.0f, height, 0.0f), to + Vec3(0.0f, height, 0.0f));
+        });
+    };
+    std::size_t from = 0;
+    while (from + 1 < feet.size()) {
+        const std::size_t to = std::min(from + stride, feet.size() - 1);
+        if (across(feet[from], feet[to])) return true;
+        from = to;
+    }
+    return false;
+}
+
 enum class Flight : std::uint8_t { Landed, Blocked, LandsEarly, Lost };
 
-Flight fly(const PieceSet& pieces, Vec3 takeoff, Vec3 direction, float speed, std::size_t to_piece) {
+/// `path`, when given, receives where the feet are at every step, the takeoff first.
+Flight fly(const PieceSet& pieces, Vec3 takeoff, Vec3 direction, float speed, std::size_t to_piece,
+           std::vector<Vec3>* path = nullptr) {
     Vec3 at = takeoff;
     float vertical = jump_speed;
+    if (path) *path = {takeoff};
     for (int steps = 1;; ++steps) {
         at += direction * (speed * time_step);
         const float next = vertical - speed_loss_per_step;
         at.y += 0.5f * (vertical + next) * time_step;
         vertical = next;
+        if (path) path->push_back(at);
 
         const Vec3 probe = at + direction * probe_ahead;
         for (const PieceSet::Near& near : pieces.pieces()) {
@@ -162,7 +189,8 @@ Flight fly(const PieceSet& pieces, Vec3 takeoff, Vec3 direction, float speed, st
 
 } // namespace
 
-MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_piece, Vec3 to_position, Search search) {
+MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_piece, Vec3 to_position, Search search,
+                     const SceneryHit& scenery) {
     const Vec3 start = from.position;
     const float dx = to_position.x - start.x;
     const float dz = to_position.z - start.z;
@@ -177,7 +205,9 @@ MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_p
     const PieceSet pieces(all, search, start, direction, h + longest_flight);
 
     if (std::abs(rise) <= walk_rise_limit) {
-        if (auto walked = try_walk(pieces, start, to_position, distance)) return *walked;
+        const std::array line{start, to_position};
+        if (auto walked = try_walk(pieces, start, to_position, distance); walked && !scenery_in_way(scenery, line, 1))
+            return *walked;
     }
     if (rise > highest_jump) {
         return problem(
@@ -189,9 +219,16 @@ MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_p
     const Vec3 takeoff = dot(edge - start, direction) > h - takeoff_margin ? start : edge;
 
     std::optional<MoveProblem> recorded;
+    bool walled = false;
+    std::vector<Vec3> path;
     for (const float speed : run_speeds) {
-        switch (fly(pieces, takeoff, direction, speed, to_piece)) {
+        switch (fly(pieces, takeoff, direction, speed, to_piece, scenery ? &path : nullptr)) {
         case Flight::Landed: {
+            // Only a flight that lands is held against the scenery: the others fail whatever stands there.
+            if (scenery_in_way(scenery, path, scenery_chord_steps)) {
+                walled = true;
+                break;
+            }
             const char* key = speed == run_speeds[0] ? "work-how-jump" : "work-how-jump-slower";
             return {.text = translate(key, {{"distance", distance}, {"rise", signed_decimal(rise)}}),
                     .takeoff = takeoff};
@@ -206,6 +243,8 @@ MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_p
         }
     }
 
+    // A flight that landed but for a wall could be made: the wall is the reason, however far the move is.
+    if (walled) return problem(MoveProblem::Blocked, translate("work-why-scenery"), start);
     const float reach = course::jump_reach(rise).value_or(0.0f);
     if (recorded && reach >= h) {
         if (*recorded == MoveProblem::LandsEarly)
@@ -218,7 +257,8 @@ MoveCheck check_move(course::Pieces all, const RouteNode& from, std::size_t to_p
                    start);
 }
 
-MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const RouteNode& to, Search search) {
+MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const RouteNode& to, Search search,
+                          const SceneryHit& scenery) {
     const Vec3 p0 = from.position;
     const Vec3 p1 = to.position;
     const float dx = p1.x - p0.x;
@@ -229,9 +269,11 @@ MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const Route
     const float h = std::sqrt(dx * dx + dz * dz);
     const PieceSet pieces(all, search, p0, h > 0.0f ? Vec3(dx / h, 0.0f, dz / h) : Vec3(0.0f), h);
 
+    std::vector<Vec3> arc{p0};
     for (int i = 1; i <= pad_samples; ++i) {
         const float t = static_cast<float>(i) * duration / static_cast<float>(pad_samples + 1);
         const Vec3 point(p0.x + dx / duration * t, p0.y + vy * t - gravity * t * t / 2.0f, p0.z + dz / duration * t);
+        arc.push_back(point);
         for (const PieceSet::Near& near : pieces.pieces()) {
             if (near.index == from.piece || near.index == to.piece) continue;
             const auto highest = near.surface.highest_at(point);
@@ -239,6 +281,8 @@ MoveCheck check_pad_throw(course::Pieces all, const RouteNode& from, const Route
                 return problem(MoveProblem::Blocked, translate("work-why-pad-hits"), p0);
         }
     }
+    arc.push_back(p1);
+    if (scenery_in_way(scenery, arc, 1)) return problem(MoveProblem::Blocked, translate("work-why-pad-scenery"), p0);
     return {.text = translate("work-how-pad", {{"distance", one_decimal(h)}, {"rise", signed_decimal(p1.y - p0.y)}}),
             .takeoff = p0};
 }
@@ -252,13 +296,13 @@ const course::CourseTrap* first_trap(std::span<const course::CourseTrap> traps, 
 }
 
 MoveCheck from_ride_end(course::Pieces pieces, const RouteNode& prev, const RouteNode& cur,
-                        const course::CourseTrap& ride, Search search) {
+                        const course::CourseTrap& ride, Search search, const SceneryHit& scenery) {
     const Vec3 offset = ride.across * ride.reach;
     std::vector<PlacedPiece> moved(pieces.begin(), pieces.end());
     if (prev.piece < moved.size()) moved[prev.piece] = moved[prev.piece].moved_by(offset);
     RouteNode end = prev;
     end.position += offset;
-    MoveCheck verdict = check_move(moved, end, cur.piece, cur.position, search);
+    MoveCheck verdict = check_move(moved, end, cur.piece, cur.position, search, scenery);
     if (verdict.bad) {
         verdict.text = translate("work-why-ride-end", {{"why", verdict.text}});
         verdict.takeoff = end.position;
@@ -278,20 +322,20 @@ const course::CourseTrap* ride_end_move(std::span<const course::CourseTrap> trap
 
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
                                    std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,
-                                   Search search) {
+                                   Search search, const SceneryHit& scenery) {
     std::vector<MoveCheck> checks;
     for (std::size_t i = first; i < end; ++i) {
         const RouteNode& prev = route[i - 1];
         const RouteNode& cur = route[i];
         if (first_trap(traps, course::TrapKind::Pad, [&](std::size_t node) { return node == i - 1; })) {
-            MoveCheck verdict = check_pad_throw(pieces, prev, cur, search);
+            MoveCheck verdict = check_pad_throw(pieces, prev, cur, search, scenery);
             verdict.takeoff = prev.position;
             verdict.walk = false;
             checks.push_back(std::move(verdict));
         } else if (const auto* ride = ride_end_move(traps, i - 1)) {
-            checks.push_back(from_ride_end(pieces, prev, cur, *ride, search));
+            checks.push_back(from_ride_end(pieces, prev, cur, *ride, search, scenery));
         } else {
-            MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position, search);
+            MoveCheck verdict = check_move(pieces, prev, cur.piece, cur.position, search, scenery);
             if (verdict.bad) {
                 verdict.takeoff = prev.position;
                 verdict.walk = false;

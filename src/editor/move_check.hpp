@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,13 +38,17 @@ inline constexpr float highest_jump = 1.25f;
 /// Which pieces a check looks at: those near the move, or all of them, which gives the same verdicts more slowly.
 enum class Search : std::uint8_t { Near, Everywhere };
 
+/// Whether the site's own scenery (its buildings, rock and models, not the course's pieces) stands across the segment.
+/// Empty where the world is not known: then only the pieces can be in the way.
+using SceneryHit = std::function<bool(Vec3 from, Vec3 to)>;
+
 /// From `from` to `to_position` on piece `to_piece`.
 MoveCheck check_move(course::Pieces pieces, const course::RouteNode& from, std::size_t to_piece, Vec3 to_position,
-                     Search search = Search::Near);
+                     Search search = Search::Near, const SceneryHit& scenery = {});
 
 /// The throw of a jump pad on `from`.
 MoveCheck check_pad_throw(course::Pieces pieces, const course::RouteNode& from, const course::RouteNode& to,
-                          Search search = Search::Near);
+                          Search search = Search::Near, const SceneryHit& scenery = {});
 
 /// The ride from whose far end the move from route point `point` is made: the ride that carries the point, unless a
 /// jump pad throws from it. Null for any other move.
@@ -52,7 +57,7 @@ const course::CourseTrap* ride_end_move(std::span<const course::CourseTrap> trap
 /// The moves into points `first` to `end` - 1, each from the point before. Needs 1 <= first and end <= points.
 std::vector<MoveCheck> check_route(course::Pieces pieces, course::Route route,
                                    std::span<const course::CourseTrap> traps, std::size_t first, std::size_t end,
-                                   Search search = Search::Near);
+                                   Search search = Search::Near, const SceneryHit& scenery = {});
 
 /// Whether the piece may make a difference to the move from `from` to `to`, as `Search::Near` sees it.
 bool may_touch_move(const course::PlacedPiece& piece, Vec3 from, Vec3 to);

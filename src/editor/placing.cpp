@@ -404,8 +404,9 @@ std::optional<PlaceAim> aim(Editor& editor, const EditorData& data, const Terrai
     } else if (outside) {
         fails(translate("work-plain-far"));
     } else {
-        const MoveCheck verdict = base->pad ? check_pad_throw(pieces, base->point, placed.point, search)
-                                            : check_move(pieces, base->point, pieces.size() - 1, p, search);
+        const SceneryHit& scenery = editor.course.scenery;
+        const MoveCheck verdict = base->pad ? check_pad_throw(pieces, base->point, placed.point, search, scenery)
+                                            : check_move(pieces, base->point, pieces.size() - 1, p, search, scenery);
         if (verdict.bad)
             fails(plain_problem(verdict));
         else

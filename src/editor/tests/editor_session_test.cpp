@@ -202,6 +202,22 @@ TEST_F(EditorSession, APieceInsideTheSitesRockIsRefusedThoughNoTerrainIsThere) {
     EXPECT_EQ(editor().course.pieces.size(), 2u) << "beside the rock: " << editor().message.text.value_or("");
 }
 
+TEST_F(EditorSession, AJumpThroughABuildingsWallIsRedOnceTheBuildingHasArrived) {
+    enter();
+    editor_app.act(EditorAction(EditorAction::Tab, Tab::Crates));
+    click_world(editor().course.route[0].position + Vec3(0.0f, 0.0f, -7.5f));
+    ASSERT_EQ(editor().course.route.size(), 2u) << editor().message.text.value_or("no message");
+    ASSERT_EQ(editor().course.problems, std::vector<std::size_t>{});
+
+    // A building's wall streams in across the jump, between two pieces that stand outside it.
+    const Vec3 middle = glm::mix(editor().course.route[0].takeoff, editor().course.route[1].position, 0.5f);
+    editor_app.world().spawn(
+        Transform{}, render::testing::box_collider(middle - Vec3(4.0f, 6.0f, 0.2f), middle + Vec3(4.0f, 6.0f, 0.2f)));
+    editor_app.frames(3);
+    EXPECT_EQ(editor().course.problems, std::vector<std::size_t>{1});
+    EXPECT_EQ(editor().course.checks.at(0).text, "a wall of the site is in the way");
+}
+
 TEST_F(EditorSession, AClickPicksAPieceOffTheGridWithoutMovingIt) {
     enter();
     ASSERT_TRUE(editor().snap) << "a new course has the grid on";

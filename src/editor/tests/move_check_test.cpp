@@ -108,6 +108,50 @@ TEST_F(MoveCheckTest, ARouteUsesThePadOrTheRideOfItsTraps) {
     EXPECT_EQ(plain[1].takeoff, route[1].position);
 }
 
+/// A wall of the site across the line at `z`, from the water up to `top`, as a segment meets it.
+SceneryHit wall_at(float z, float top = 10.0f) {
+    return [z, top](Vec3 from, Vec3 to) {
+        if ((from.z - z) * (to.z - z) > 0.0f || from.z == to.z) return false;
+        const float t = (z - from.z) / (to.z - from.z);
+        return glm::mix(from.y, to.y, t) < top;
+    };
+}
+
+TEST_F(MoveCheckTest, AWallOfTheSiteBetweenTwoPiecesStopsEveryWayAcross) {
+    struct Case {
+        const char* what;
+        Vec3 target;
+        SceneryHit scenery;
+        bool bad;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"a jump through a wall", {0, 0, -4.5f}, wall_at(-2.5f), true, "a wall of the site is in the way"},
+        {"a walk through a wall", {0, 0, -1.5f}, wall_at(-0.75f), true, "a wall of the site is in the way"},
+        {"a jump over a wall up to the knees", {0, 0, -4.5f}, wall_at(-2.5f, 0.5f), false, "Jump 4.5 m"},
+        {"a jump beside a wall", {0, 0, -4.5f}, wall_at(-6.0f), false, "Jump 4.5 m"},
+        {"a jump where the world is not known", {0, 0, -4.5f}, {}, false, "Jump 4.5 m"},
+    };
+    for (const Case& c : cases) {
+        const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, c.target)};
+        const MoveCheck verdict = check_move(pieces, point_on(0, Vec3(0.0f)), 1, c.target, Search::Near, c.scenery);
+        EXPECT_EQ(verdict.bad, c.bad) << c.what << ": " << verdict.text;
+        EXPECT_NE(verdict.text.find(c.says), std::string::npos) << c.what << ": " << verdict.text;
+        if (c.bad) {
+            EXPECT_EQ(verdict.problem, MoveProblem::Blocked) << c.what;
+        }
+    }
+
+    // A pad's throw goes up and over a low wall, but not through a high one.
+    const std::vector pieces{block(crate, Vec3(0.0f)), block(crate, {0, 0, -8})};
+    const auto throw_over = [&](float top) {
+        return check_pad_throw(pieces, point_on(0, Vec3(0.0f)), point_on(1, {0, 0, -8}), Search::Near,
+                               wall_at(-4.0f, top));
+    };
+    EXPECT_FALSE(throw_over(1.0f).bad) << throw_over(1.0f).text;
+    EXPECT_EQ(throw_over(20.0f).text, "the jump pad's throw hits a wall of the site");
+}
+
 TEST_F(MoveCheckTest, TextsForThePlayer) {
     EXPECT_EQ(signed_metres(false, "jump 3.5 m, -0.0 m"), "Jump 3.5 m, +0.0 m");
     EXPECT_EQ(signed_metres(true, "too far: 7.0 m"), "Too far: 7.0 m");
