@@ -89,6 +89,8 @@ TEST_F(StandinNoInstallGame, DownloadsTheListedFilesAndRacesOnThem) {
     const std::string log = log_text();
     EXPECT_THAT(log, HasSubstr("halvoria::cdn: playing without an install as Kletterer#"));
     EXPECT_THAT(log, HasSubstr("halvoria::dev: phase: Racing"));
+    // No store keeps the sign-in here: online play has it from the download's sign-in alone.
+    EXPECT_THAT(log, HasSubstr("halvoria::online: online as Kletterer#"));
     EXPECT_TRUE(path_exists(base / "race.png"));
     EXPECT_TRUE(path_exists(data / "cache" / "cdn-mode"));
     EXPECT_FALSE(cached_files().empty());

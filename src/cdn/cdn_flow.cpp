@@ -7,6 +7,7 @@
 #include "base/phase.hpp"
 #include "cdn/cdn_progress.hpp"
 #include "online/endpoints.hpp"
+#include "online/sign_in.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-casc/casc.hpp"
@@ -47,7 +48,7 @@ void after_check(CdnFlow& flow, const veldra::cdn::RemoteConfig& config) {
     flow.state.now = CdnState::SigningIn{std::move(*login)};
 }
 
-void sign_in(CdnFlow& flow, CdnState::SigningIn& signing, float delta) {
+void sign_in(CdnFlow& flow, CdnState::SigningIn& signing, float delta, online::Online* online) {
     flow.poll_timer -= delta;
     if (signing.poll) {
         auto answer = signing.poll->poll();
@@ -56,7 +57,10 @@ void sign_in(CdnFlow& flow, CdnState::SigningIn& signing, float delta) {
         if (!*answer) {
             flow.state.now = CdnState::Failed{answer->error()};
         } else if (**answer) {
-            begin_preparation(flow, (**answer)->battletag);
+            veldra::online::Account account = std::move(***answer);
+            begin_preparation(flow, account.battletag);
+            // Online play found nobody to play as at start, and looks no more by itself.
+            if (online) online::adopt_sign_in(*online, std::move(account));
         }
         return;
     }
@@ -75,12 +79,12 @@ void hand_over(CdnFlow& flow, const Prepared& prepared, Mut<Status> status, Comm
     logger.info("data ready: {}", label);
 }
 
-void drive_cdn(CdnFlow& flow, const RealClock& clock, Commands commands, Mut<Status> status) {
+void drive_cdn(CdnFlow& flow, const RealClock& clock, Commands commands, Mut<Status> status, online::Online* online) {
     if (auto* checking = std::get_if<CdnState::Checking>(&flow.state.now)) {
         if (std::exchange(checking->begun_this_frame, false)) return;
         if (auto config = checking->task.poll()) after_check(flow, *config);
     } else if (auto* signing = std::get_if<CdnState::SigningIn>(&flow.state.now)) {
-        sign_in(flow, *signing, clock.delta());
+        sign_in(flow, *signing, clock.delta(), online);
     } else if (auto* preparing = std::get_if<CdnState::Preparing>(&flow.state.now)) {
         if (!flow.started && flow.done->load() != 0) {
             flow.started = steady_now();

@@ -60,6 +60,13 @@ void connect(Online& online, Identity identity) {
     online.status = OnlineStatus::Connecting;
 }
 
+void play_as_account(Online& online, Account account) {
+    online.kept_battletag = std::move(account.battletag);
+    // Whoever played before, the new sign-in is who plays now.
+    online.drop_identity();
+    connect(online, Identity{auth::BattleNet{.token = std::move(account.access_token)}});
+}
+
 void take_login_answer(Online& online, LoginAnswer answer) {
     // A sign-in started again, or given up, meanwhile.
     if (!online.sign_in || online.sign_in->state != answer.state) return;
@@ -71,10 +78,7 @@ void take_login_answer(Online& online, LoginAnswer answer) {
     }
     if (!*answer.poll) return;
     online.sign_in.reset();
-    online.kept_battletag = (*answer.poll)->battletag;
-    // Whoever played before, the new sign-in is who plays now.
-    online.drop_identity();
-    connect(online, Identity{auth::BattleNet{.token = std::move((*answer.poll)->access_token)}});
+    play_as_account(online, std::move(**answer.poll));
 }
 
 /// Polls on the blocking pool, since one poll may take 20 seconds; a connection that exists meanwhile stays.
@@ -103,6 +107,12 @@ void sign_in_and_connect(Online& online, const RealClock& clock, Local<Task<Logi
     }
     if (login_expired()) online.notify(translate("online-login-expired"));
     online.status = OnlineStatus::LoggedOut;
+}
+
+void adopt_sign_in(Online& online, Account account) {
+    // A guest's name waits for its connection in the next frame: that too is somebody to play as.
+    if (online.client || online.sign_in || online.guest_name) return;
+    play_as_account(online, std::move(account));
 }
 
 void online_from_settings(Online& online, const Settings* settings) {

@@ -23,6 +23,10 @@ struct LoginAnswer {
 /// Connects as soon as an identity is known, and follows the browser sign-in. Nothing here waits for the network.
 void sign_in_and_connect(Online& online, const RealClock& clock, Local<Task<LoginAnswer>> poll);
 
+/// A browser sign-in that finished outside the online face, as the one before a download without an installation:
+/// the game plays as that account when it has nobody to play as yet, and keeps the identity that it has otherwise.
+void adopt_sign_in(Online& online, Account account);
+
 /// Start-up: the guest name and the muted players, as the settings keep them.
 void online_from_settings(Online& online, const Settings* settings);
 

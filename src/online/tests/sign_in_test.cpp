@@ -169,6 +169,28 @@ TEST_F(SignIn, ABrowserSignInIsPolledBesideALiveConnectionAndThenConnects) {
     EXPECT_EQ(load_stored_account()->access_token, "fresh");
 }
 
+TEST_F(SignIn, ASignInFinishedElsewhereConnectsOnlyAGameWithNobodyToPlayAs) {
+    app.update();
+    ASSERT_EQ(online().status, OnlineStatus::LoggedOut);
+    adopt_sign_in(online(), {.account_id = 5, .battletag = "Ann#1234", .access_token = "elsewhere"});
+    EXPECT_EQ(online().status, OnlineStatus::Connecting);
+    EXPECT_EQ(online().kept_battletag, "Ann#1234");
+    EXPECT_EQ(greeting(), R"({"t":"Hello","protocol":2,"game":"halvoria","auth":{"BattleNet":{"token":"elsewhere"}}})");
+
+    online().play_as_guest("Gast");
+    adopt_sign_in(online(), {.account_id = 6, .battletag = "Bo#1", .access_token = "other"});
+    app.update();
+    EXPECT_EQ(online().guest_name, "Gast");
+    EXPECT_EQ(online().kept_battletag, "Ann#1234");
+    EXPECT_TRUE(eventually([&] {
+        const auto heard = service.requests();
+        return std::ranges::any_of(heard, [](const ToServer& request) {
+            const auto* hello = std::get_if<to_server::Hello>(&request);
+            return hello && std::holds_alternative<auth::Guest>(hello->auth);
+        });
+    }));
+}
+
 TEST_F(SignIn, AFailedBrowserSignInEndsLoggedOutWithItsNotice) {
     service.web = [](const standin::WebRequest&) { return standin::WebReply{.status = 403}; };
     online().status = OnlineStatus::LoggingIn;
