@@ -213,6 +213,12 @@ void run_test_run(const race::RaceClock& clock, const Course& course, const Game
                        .falling = unit.airborne && !unit.jumping});
 }
 
+void reach(PointStats& point, float time) {
+    if (point.reached) return;
+    point.reached = true;
+    point.first_reached = time;
+}
+
 ReportContext report_context(const race::RaceClock* clock, const Phase phase, const RaceChoice* choice,
                              const combat::TrapLog* traps, const combat::AbilityLog* abilities) {
     ReportContext context{.time = clock ? clock->elapsed : 0.0f};
@@ -268,6 +274,12 @@ void record_frame(VerifyLog& log, const RunFrame& frame) {
     const std::size_t point = std::min(frame.node.value_or(0), log.points.size() - 1);
     const float step = frame.step;
     const float time = frame.time;
+    // Up there the racer waits for the others, up to the race's longest wait: that is no time lost on the course, and
+    // no hang. The summit's own point may come a frame after the summit time, and is still reached.
+    if (log.peak_time) {
+        reach(log.points[point], time);
+        return;
+    }
 
     bool moving = frame.airborne;
     if (log.moved_from) {
@@ -277,10 +289,7 @@ void record_frame(VerifyLog& log, const RunFrame& frame) {
     log.moved_from = frame.position;
 
     PointStats& stats = log.points[point];
-    if (!stats.reached) {
-        stats.reached = true;
-        stats.first_reached = time;
-    }
+    reach(stats, time);
     stats.time_there += step;
     if (!moving) stats.standing += step;
     if (moving && frame.airborne && !log.was_airborne && !frame.falling) ++stats.jumps;

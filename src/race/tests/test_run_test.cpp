@@ -91,6 +91,25 @@ TEST(TestRun, TheResultNamesTheSummitTimeOrHowFarTheRacerGot) {
     EXPECT_THAT(report(course, log, true), HasSubstr("**Ergebnis:** Gipfel erreicht in 00:12.3  \n"));
 }
 
+TEST(TestRun, TheWaitAtTheSummitIsNoHangAndNoProblemSpot) {
+    const Course course = three_crates();
+    VerifyLog log;
+    begin_run(log, course.route.size(), 0.0f);
+    float time = 0.0f;
+    stand(log, time, 1, 1.0f);
+    // The summit time comes a frame before the racer stands at the last point; then it waits for the others.
+    stand(log, time, 1, 0.1f, {.summit = 1.1f});
+    stand(log, time, 2, 45.0f, {.summit = 1.1f});
+    EXPECT_TRUE(log.hangs.empty());
+    EXPECT_TRUE(problem_spots(log.points).empty());
+    ASSERT_TRUE(log.points[2].reached);
+    EXPECT_NEAR(log.points[2].first_reached, 1.2f, 1e-4f);
+    const std::string text = report(course, log, true);
+    EXPECT_THAT(text, HasSubstr("**Hänger** (über 5 s ohne Fortschritt): 0 (0 s)"));
+    EXPECT_THAT(text, HasSubstr("## Problemstellen\n\nKeine.\n"));
+    EXPECT_THAT(text, HasSubstr("| 2 | 00:01.2 | 0.0 s | 0.0 s | 0 |\n"));
+}
+
 TEST(TestRun, TheTrapTableListsEveryKindOnceACourseHasTraps) {
     Course course = three_crates();
     VerifyLog log;
