@@ -204,7 +204,8 @@ MenuSignature menu_signature(const SignatureInputs& in) {
                             .picker = in.picker.kind,
                             .slot = in.picker.kind == MenuPicker::Slot ? in.picker.slot : std::uint8_t{0},
                             .page = in.page,
-                            .language = in.language};
+                            .language = in.language,
+                            .greeting = in.greeting};
     signature.mode_and_page = static_cast<std::uint64_t>(in.choice.mode);
     if (in.page == MenuScreen::Own) {
         signature.own_count = in.own_tracks.size();
@@ -252,7 +253,8 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, const course
                                                     .browse = in.browse,
                                                     .community_changes = in.community ? in.community->changes : 0,
                                                     .language = language_changes(),
-                                                    .portraits = portrait_count(in.studio)});
+                                                    .portraits = portrait_count(in.studio),
+                                                    .greeting = in.greeting ? in.greeting->name : std::nullopt});
     if (*built == signature) return;
     *built = signature;
 
@@ -281,7 +283,7 @@ void main_menu(Query<Entity, With<MenuRoot>> roots, MenuSources in, const course
                            .release_notes = in.handover && in.handover->kind == update::UpdateHandover::Kind::Fresh
                                                 ? std::span<const std::string>(in.handover->notes)
                                                 : std::span<const std::string>{},
-                           .greeting = in.greeting ? in.greeting->name : std::nullopt});
+                           .greeting = signature.greeting});
 }
 
 } // namespace halvoria::menu

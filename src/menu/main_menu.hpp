@@ -51,6 +51,8 @@ struct MenuSignature {
     std::uint8_t slot = 0;
     MenuScreen page = MenuScreen::Modes;
     std::uint32_t language = 0;
+    /// The welcome line's name, which follows signing in and out.
+    std::optional<std::string> greeting{};
 
     bool operator==(const MenuSignature&) const = default;
 };
@@ -70,6 +72,7 @@ struct SignatureInputs {
     std::uint32_t language = 0;
     /// Heroes whose portrait the studio has taken; the hero picker shows each as it comes.
     std::size_t portraits = 0;
+    std::optional<std::string> greeting{};
 };
 
 MenuSignature menu_signature(const SignatureInputs& inputs);

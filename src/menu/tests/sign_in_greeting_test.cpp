@@ -21,7 +21,7 @@ namespace {
 
 using online::testing::eventually;
 
-TEST(SignInGreeting, TheOwnLobbySeatFollowsASignOutAndABrowserSignInDuringTheRun) {
+TEST(SignInGreeting, TheWelcomeAndTheOwnLobbySeatFollowASignOutAndABrowserSignInDuringTheRun) {
     const LanguageScope english(Language::English);
     const TempFolder saves;
     const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
@@ -53,11 +53,13 @@ TEST(SignInGreeting, TheOwnLobbySeatFollowsASignOutAndABrowserSignInDuringTheRun
     };
     app.update(3);
     EXPECT_TRUE(shows("Ann#1234"));
+    EXPECT_TRUE(shows("Welcome back, Ann#1234"));
 
     world.edit_resource<UiActions>().push(SocialAction::LogOut);
     app.update(2);
     EXPECT_EQ(world.resource<online::Online>().status, online::OnlineStatus::LoggedOut);
     EXPECT_FALSE(shows("Ann#1234")) << "the stored sign-in is gone";
+    EXPECT_FALSE(shows("Welcome back, Ann#1234"));
     EXPECT_TRUE(shows("You"));
 
     // The overlay's sign-in opens the browser; its poll is what the game follows.
@@ -68,6 +70,7 @@ TEST(SignInGreeting, TheOwnLobbySeatFollowsASignOutAndABrowserSignInDuringTheRun
         return shows("Bo#5678");
     }));
     EXPECT_FALSE(shows("You"));
+    EXPECT_TRUE(shows("Welcome back, Bo#5678"));
     // A client's thread closes its connection after the handle has gone; the service must outlive it.
     world.edit_resource<online::Online>().client.reset();
     EXPECT_TRUE(eventually([&] {
