@@ -50,7 +50,11 @@ void refuse(Online& online, Reason reason) {
     online.client.reset();
     if (reason.code == "login-expired" || reason.code == "login-invalid") {
         // A guest or a developer's made-up identity never used the stored sign-in.
-        if (!online.guest_name && !online.dev_identity) forget_stored_account();
+        if (!online.guest_name && !online.dev_identity) {
+            forget_stored_account();
+            // Whoever is welcomed by that name is signed out now.
+            online.kept_battletag.reset();
+        }
         online.notify(notice_text(reason.code, reason.text, reason.args));
         online.status = OnlineStatus::LoggedOut;
     } else {

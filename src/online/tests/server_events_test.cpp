@@ -200,6 +200,7 @@ struct Refusal : ::testing::Test {
     Online refused(std::string code, bool developer = false) {
         Online online = welcomed();
         online.dev_identity = developer;
+        online.kept_battletag = "Ann#1234";
         online.group = Group{.code = "ABC"};
         online.away = {3};
         ServerEffects effects;
@@ -214,9 +215,11 @@ TEST_F(Refusal, AnInvalidSignInIsForgottenAndOtherCodesShowInTheStatus) {
     Online developer = refused("login-invalid", true);
     EXPECT_TRUE(load_stored_account());
     EXPECT_EQ(developer.status, OnlineStatus::LoggedOut);
+    EXPECT_EQ(developer.kept_battletag, "Ann#1234");
 
     Online invalid = refused("login-invalid");
     EXPECT_FALSE(load_stored_account());
+    EXPECT_FALSE(invalid.kept_battletag) << "nobody is welcomed by the forgotten sign-in's name";
     EXPECT_EQ(invalid.status, OnlineStatus::LoggedOut);
     EXPECT_EQ(notice_texts(invalid), std::vector{server_text("login-invalid", "Nein")});
 
