@@ -38,11 +38,17 @@ std::string report(const Course& course, const VerifyLog& log, bool finished = f
     return test_report(course, log, {.mode = "Solo", .hero = "Zwerg", .time = 30.0f, .finished = finished});
 }
 
-TEST(TestRun, AStallBecomesOneHangThatStaysOpenUntilTheNextPoint) {
-    const Course course = three_crates();
+/// A run on three crates that has just begun.
+struct TestRun : ::testing::Test {
+    TestRun() { begin_run(log, course.route.size(), 0.0f); }
+
+    Course course = three_crates();
     VerifyLog log;
-    begin_run(log, course.route.size(), 0.0f);
+    /// Race seconds so far.
     float time = 0.0f;
+};
+
+TEST_F(TestRun, AStallBecomesOneHangThatStaysOpenUntilTheNextPoint) {
     stand(log, time, 0, 10.0f);
     ASSERT_EQ(log.hangs.size(), 1u);
     EXPECT_NEAR(log.hangs[0].start, 0.0f, 1e-4f);
@@ -57,11 +63,7 @@ TEST(TestRun, AStallBecomesOneHangThatStaysOpenUntilTheNextPoint) {
     EXPECT_THAT(report(course, log), HasSubstr("**Ergebnis:** läuft: Punkt 1 von 2 (2 m) nach 00:30.0  \n"));
 }
 
-TEST(TestRun, AFallLandsAtTheFirstFootingAfterAMoment) {
-    const Course course = three_crates();
-    VerifyLog log;
-    begin_run(log, course.route.size(), 0.0f);
-    float time = 0.0f;
+TEST_F(TestRun, AFallLandsAtTheFirstFootingAfterAMoment) {
     stand(log, time, 1, 1.0f);
     stand(log, time, 1, 0.2f, {.falls = 1, .airborne = true, .falling = true});
     stand(log, time, 0, 0.1f, {.falls = 1});
@@ -78,11 +80,7 @@ TEST(TestRun, AFallLandsAtTheFirstFootingAfterAMoment) {
     EXPECT_EQ(log.points[1].jumps, 0u) << "falling off is no jump";
 }
 
-TEST(TestRun, TheResultNamesTheSummitTimeOrHowFarTheRacerGot) {
-    const Course course = three_crates();
-    VerifyLog log;
-    begin_run(log, course.route.size(), 0.0f);
-    float time = 0.0f;
+TEST_F(TestRun, TheResultNamesTheSummitTimeOrHowFarTheRacerGot) {
     stand(log, time, 1, 1.0f);
     EXPECT_THAT(report(course, log, true),
                 HasSubstr("NICHT geschafft: höchster Punkt 1 von 2 (2 von 3 m) nach 00:30.0"));
@@ -91,11 +89,7 @@ TEST(TestRun, TheResultNamesTheSummitTimeOrHowFarTheRacerGot) {
     EXPECT_THAT(report(course, log, true), HasSubstr("**Ergebnis:** Gipfel erreicht in 00:12.3  \n"));
 }
 
-TEST(TestRun, TheWaitAtTheSummitIsNoHangAndNoProblemSpot) {
-    const Course course = three_crates();
-    VerifyLog log;
-    begin_run(log, course.route.size(), 0.0f);
-    float time = 0.0f;
+TEST_F(TestRun, TheWaitAtTheSummitIsNoHangAndNoProblemSpot) {
     stand(log, time, 1, 1.0f);
     // The summit time comes a frame before the racer stands at the last point; then it waits for the others.
     stand(log, time, 1, 0.1f, {.summit = 1.1f});
@@ -110,10 +104,7 @@ TEST(TestRun, TheWaitAtTheSummitIsNoHangAndNoProblemSpot) {
     EXPECT_THAT(text, HasSubstr("| 2 | 00:01.2 | 0.0 s | 0.0 s | 0 |\n"));
 }
 
-TEST(TestRun, TheTrapTableListsEveryKindOnceACourseHasTraps) {
-    Course course = three_crates();
-    VerifyLog log;
-    begin_run(log, course.route.size(), 0.0f);
+TEST_F(TestRun, TheTrapTableListsEveryKindOnceACourseHasTraps) {
     EXPECT_THAT(report(course, log), HasSubstr("## Fallen\n\nKeine auf dieser Strecke.\n"));
 
     course.traps.push_back({.kind = TrapKind::Saw, .node = 1});
@@ -125,7 +116,7 @@ TEST(TestRun, TheTrapTableListsEveryKindOnceACourseHasTraps) {
     EXPECT_THAT(text, Not(HasSubstr("Keine eingesetzt.")));
 }
 
-TEST(TestRun, ProblemSpotsAreTheThirtyWorstAboveTheirThreshold) {
+TEST_F(TestRun, ProblemSpotsAreTheThirtyWorstAboveTheirThreshold) {
     std::vector<PointStats> points(40);
     for (std::size_t index = 0; index < points.size(); ++index)
         points[index].hanging = 3.0f + static_cast<float>(index);
