@@ -53,6 +53,21 @@ Surface surface_of(const Icon& icon) {
                                                       8 * pixel_bytes, size.x * pixel_bytes, SDL_PIXELFORMAT_RGBA32));
 }
 
+/// Gives a window just made the size of `pixels` in physical pixels, centred. SDL sizes windows in points, and a
+/// desktop that scales them (Windows at 125 or 150 %, which many laptops are set to) would otherwise make the window
+/// larger than asked, and larger than a screen of 1920 by 1080, its edges and title bar beyond the screen's.
+void size_in_pixels(SDL_Window* window, IVec2 pixels) {
+    IVec2 points;
+    IVec2 made;
+    SDL_GetWindowSize(window, &points.x, &points.y);
+    SDL_GetWindowSizeInPixels(window, &made.x, &made.y);
+    if (points.x <= 0 || made.x <= 0 || made == pixels) return;
+    const float scale = static_cast<float>(made.x) / static_cast<float>(points.x);
+    const IVec2 wanted = glm::max(IVec2(glm::round(Vec2(pixels) / scale)), IVec2(1));
+    SDL_SetWindowSize(window, wanted.x, wanted.y);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 /// Copies `wanted` to `shown`, and says whether they differed.
 template <class T>
 bool update(T& shown, const T& wanted) {
@@ -120,13 +135,16 @@ std::expected<NativeWindow, std::string> NativeWindow::open(const Window& window
     if (!state->video.started) return std::unexpected(SDL_GetError());
     if (!has_display()) return std::unexpected("there is no display server");
 
+    // Made hidden and windowed, so that its size can be set right before anybody sees it; `apply` then shows it and
+    // takes it to full screen as asked.
     const IVec2 size(window.size);
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (drawable ? SDL_WINDOW_VULKAN : 0) |
-                         (window.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | (drawable ? SDL_WINDOW_VULKAN : 0);
     state->window.reset(
         SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
     if (!state->window) return std::unexpected(SDL_GetError());
-    state->shown = {.title = window.title, .size = window.size, .full_screen = window.full_screen};
+    size_in_pixels(state->window.get(), size);
+    state->shown = {.title = window.title, .size = window.size, .full_screen = false, .visible = false};
     SDL_StartTextInput();
 
     NativeWindow native(std::move(state));
