@@ -1,7 +1,10 @@
 #include "veldra-engine/window/native_window.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-engine/window/window_fit.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -53,19 +56,42 @@ Surface surface_of(const Icon& icon) {
                                                       8 * pixel_bytes, size.x * pixel_bytes, SDL_PIXELFORMAT_RGBA32));
 }
 
-/// Gives a window just made the size of `pixels` in physical pixels, centred. SDL sizes windows in points, and a
-/// desktop that scales them (Windows at 125 or 150 %, which many laptops are set to) would otherwise make the window
-/// larger than asked, and larger than a screen of 1920 by 1080, its edges and title bar beyond the screen's.
+/// The room for a window's inside on its display, in points: the display less the task bar and the like, less the
+/// window's frame where the desktop draws one. Nothing when the desktop does not say.
+std::optional<SDL_Rect> room_for(SDL_Window* window) {
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    return SDL_Rect{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+}
+
+/// Gives a window just made the size of `pixels` in physical pixels, or the largest of its shape that its display has
+/// room for, centred there. SDL sizes windows in points, and a desktop that scales them (Windows at 125 or 150 %, as
+/// many laptops are set) would otherwise make the window larger than asked, and larger than a screen of 1920 by 1080;
+/// Windows keeps no window on the screen, so one larger than a small screen has its edges and title bar beyond it.
 void size_in_pixels(SDL_Window* window, IVec2 pixels) {
     IVec2 points;
     IVec2 made;
     SDL_GetWindowSize(window, &points.x, &points.y);
     SDL_GetWindowSizeInPixels(window, &made.x, &made.y);
-    if (points.x <= 0 || made.x <= 0 || made == pixels) return;
+    if (points.x <= 0 || made.x <= 0) return;
     const float scale = static_cast<float>(made.x) / static_cast<float>(points.x);
-    const IVec2 wanted = glm::max(IVec2(glm::round(Vec2(pixels) / scale)), IVec2(1));
+    const IVec2 asked = glm::max(IVec2(glm::round(Vec2(pixels) / scale)), IVec2(1));
+    const auto room = room_for(window);
+    const IVec2 wanted = room ? fit_window(asked, {room->w, room->h}) : asked;
+    if (wanted == points) return;
     SDL_SetWindowSize(window, wanted.x, wanted.y);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (room) {
+        SDL_SetWindowPosition(window, room->x + std::max(0, (room->w - wanted.x) / 2),
+                              room->y + std::max(0, (room->h - wanted.y) / 2));
+    } else {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 /// Copies `wanted` to `shown`, and says whether they differed.
