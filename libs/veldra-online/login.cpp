@@ -96,7 +96,7 @@ std::expected<PendingLogin, std::string> start_browser_login(std::string_view ba
                                                              std::optional<std::string_view> language) {
     PendingLogin login = PendingLogin::begin(base);
     if (const auto opened = os::open_url(login.start_address(game, language)); !opened) {
-        return std::unexpected(fmt::format("Browser konnte nicht geöffnet werden: {}", opened.error().message()));
+        return std::unexpected(fmt::format("{} {}", login_no_browser_text, opened.error().message()));
     }
     login.started = steady_now();
     return login;

@@ -16,6 +16,8 @@ namespace veldra::online {
 inline constexpr std::string_view login_too_long_text = "Die Anmeldung hat zu lange gedauert.";
 inline constexpr std::string_view login_other_network_text =
     "Die Anmeldung kam aus einem anderen Netz. Bitte im Spiel neu anmelden.";
+/// Followed by the system's reason.
+inline constexpr std::string_view login_no_browser_text = "Browser konnte nicht geöffnet werden.";
 
 /// A sign-in that the player is finishing in the browser.
 struct PendingLogin {

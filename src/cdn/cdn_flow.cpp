@@ -4,6 +4,7 @@
 #include "base/content_manifest.hpp"
 #include "base/folders.hpp"
 #include "base/i18n.hpp"
+#include "base/online.hpp"
 #include "base/phase.hpp"
 #include "cdn/cdn_progress.hpp"
 #include "online/endpoints.hpp"
@@ -42,7 +43,7 @@ void after_check(CdnFlow& flow, const veldra::cdn::RemoteConfig& config) {
     }
     auto login = veldra::online::start_browser_login(online::service_base());
     if (!login) {
-        flow.state.now = CdnState::Failed{login.error()};
+        flow.state.now = CdnState::Failed{online::login_failure_text(login.error())};
         return;
     }
     flow.state.now = CdnState::SigningIn{std::move(*login)};
@@ -55,7 +56,7 @@ void sign_in(CdnFlow& flow, CdnState::SigningIn& signing, float delta, online::O
         if (!answer) return;
         signing.poll.reset();
         if (!*answer) {
-            flow.state.now = CdnState::Failed{answer->error()};
+            flow.state.now = CdnState::Failed{online::login_failure_text(answer->error())};
         } else if (**answer) {
             veldra::online::Account account = std::move(***answer);
             begin_preparation(flow, account.battletag);

@@ -68,6 +68,8 @@ std::string login_failure_text(std::string_view error) {
         return translate("online-login-too-long");
     if (error.starts_with(login_other_network_text.substr(0, login_other_network_text.find('.'))))
         return translate("online-login-other-network");
+    if (error.starts_with(login_no_browser_text.substr(0, login_no_browser_text.find('.'))))
+        return translate("online-login-no-browser");
     return translate("online-login-failed", {{"why", std::string(error)}});
 }
 

@@ -10,6 +10,7 @@ online-lost = Getrennt ({ $why }) - neuer Versuch ...
 online-login-too-long = Die Anmeldung hat zu lange gedauert. Versuch es noch einmal.
 online-login-other-network = Die Anmeldung kam aus einem anderen Netz. Melde dich bitte im Spiel neu an.
 online-login-failed = Anmeldung fehlgeschlagen: { $why }
+online-login-no-browser = Für die Anmeldung ließ sich kein Browser öffnen. Richte einen Standardbrowser ein und versuch es noch einmal.
 online-login-expired = Deine Battle.net-Anmeldung ist abgelaufen. Melde dich bitte neu an.
 online-place-lost = Die Verbindung war zu lange weg: dein Platz in der Gruppe ist verloren.
 online-friend-request = { $name } möchte dein Freund sein

@@ -10,6 +10,7 @@ online-lost = Disconnected ({ $why }), trying again...
 online-login-too-long = The sign-in took too long. Please try again.
 online-login-other-network = The sign-in came from another network. Please sign in again from the game.
 online-login-failed = Sign-in failed: { $why }
+online-login-no-browser = No browser opened for the sign-in. Set up a default browser and try again.
 online-login-expired = Your Battle.net sign-in has expired. Please sign in again.
 online-place-lost = The connection was gone too long: your place in the group is lost.
 online-friend-request = { $name } wants to be your friend

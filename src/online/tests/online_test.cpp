@@ -77,6 +77,8 @@ TEST(OnlineStatusText, TellsSignInFailuresByTheirBeginning) {
     EXPECT_EQ(login_failure_text(login_too_long_text), translate("online-login-too-long"));
     EXPECT_EQ(login_failure_text(std::string(login_other_network_text) + " (403)"),
               translate("online-login-other-network"));
+    EXPECT_EQ(login_failure_text(std::string(login_no_browser_text) + " No such file or directory"),
+              translate("online-login-no-browser"));
     EXPECT_EQ(login_failure_text("Die Anmeldung"), translate("online-login-failed", {{"why", "Die Anmeldung"}}));
 }
 
@@ -249,7 +251,7 @@ TEST_F(OnlineIdentity, SigningInEndsOnlyAGuestsConnection) {
     EXPECT_TRUE(player.client && player.me && player.group);
     EXPECT_EQ(player.status, OnlineStatus::Online);
     ASSERT_EQ(player.notices.size(), 1u);
-    EXPECT_TRUE(player.notices[0].text.starts_with(translate("online-login-failed", {{"why", ""}})));
+    EXPECT_EQ(player.notices[0].text, translate("online-login-no-browser"));
 
     Online guest = signed_in();
     guest.guest_name = "Gast";
