@@ -31,7 +31,8 @@ struct CursorOptions {
 /// What the program writes here takes effect at the end of the frame; what the user does shows at the start of one.
 struct Window {
     std::string title{};
-    /// Physical pixels. Write it to resize the window. Never zero: a minimised window keeps its size.
+    /// Physical pixels. Write it to resize the window. Never zero: a minimised window keeps its size. The window opens
+    /// at it where its display has room, else at the largest size of its shape that fits.
     UVec2 size{1600u, 900u};
     /// Physical pixels for each logical one.
     float scale_factor = 1.0f;
