@@ -2,6 +2,7 @@
 #include "base/ranks.hpp"
 #include "combat/ability.hpp"
 #include "course/course.hpp"
+#include "race/group_order.hpp"
 #include "race/race_key.hpp"
 #include "race/race_systems.hpp"
 #include "race/sound.hpp"
@@ -24,18 +25,21 @@ constexpr std::size_t podium_places = 3;
 struct Standing {
     const Racer* racer;
     bool gave_up;
+    GroupOrder order;
 };
 
 /// The sort key of a place: who gave up, who has no summit, then the summit time, then who came furthest: the
 /// furthest node reached, as the race's own place and a group's climbers count it, then the best height that the
-/// results show. A fall puts a racer back at its section's start, which must not drop it below one that never got
-/// as high.
+/// results show, and last the order that all games of a group race share, so that exact ties come out alike in
+/// every game. A fall puts a racer back at its section's start, which must not drop it below one that never got as
+/// high.
 auto place_key(const Standing& standing) {
     const Racer& racer = *standing.racer;
     const auto millis = racer.summit ? std::llround(static_cast<double>(*racer.summit) * 1000.0) : 0;
     const auto centimetres = std::llround(static_cast<double>(racer.height) * 100.0);
     const std::size_t furthest = std::max(racer.best, racer.node.value_or(0));
-    return std::tuple(standing.gave_up, !racer.summit, millis, -static_cast<long long>(furthest), -centimetres);
+    return std::tuple(standing.gave_up, !racer.summit, millis, -static_cast<long long>(furthest), -centimetres,
+                      standing.order);
 }
 
 float capped_height(const Racer& racer, const course::Course* course) {
@@ -56,7 +60,8 @@ struct TitleCheck {
 
 } // namespace
 
-void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> racers,
+void race_end(Commands commands,
+              Query<const Racer, Has<online::Left>, const online::NetIndex*, const online::RemoteRacer*> racers,
               Query<Entity, With<render::SpellEffect>> effects, Query<Entity, With<PlayerRacer>> players,
               const course::Course* course, const RaceChoice& choice, const combat::AbilityList* abilities,
               const RaceStats& stats, profile::Profile& stored, const GaveUp* gave_up_marker,
@@ -75,8 +80,8 @@ void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> r
     commands.remove_resource<GaveUp>();
 
     std::vector<Standing> standings;
-    for (auto [entity, racer, left] : racers.in_spawn_order())
-        standings.push_back({&racer, racer.is_player && gave_up});
+    for (auto [racer, left, own, remote] : racers.in_spawn_order())
+        standings.push_back({&racer, racer.is_player && gave_up, group_order(group, own, remote)});
     std::ranges::stable_sort(standings, {}, place_key);
     const auto own = std::ranges::find_if(standings, [](const Standing& s) { return s.racer->is_player; });
     const std::size_t place = own == standings.end() ? standings.size() - 1 : own - standings.begin();

@@ -163,7 +163,8 @@ void log_fall_stats(const FallStats& stats, const RaceClock& clock, Local<float>
 
 // The end
 
-void race_end(Commands commands, Query<Entity, const Racer, Has<online::Left>> racers,
+void race_end(Commands commands,
+              Query<const Racer, Has<online::Left>, const online::NetIndex*, const online::RemoteRacer*> racers,
               Query<Entity, With<render::SpellEffect>> effects, Query<Entity, With<PlayerRacer>> players,
               const course::Course* course, const RaceChoice& choice, const combat::AbilityList* abilities,
               const RaceStats& stats, profile::Profile& stored, const GaveUp* gave_up_marker,

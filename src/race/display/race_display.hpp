@@ -4,6 +4,7 @@
 #include "base/spells.hpp"
 #include "combat/ability.hpp"
 #include "combat/aiming.hpp"
+#include "race/group_order.hpp"
 #include "veldra-engine/app/app.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 
@@ -92,9 +93,11 @@ struct PlaceRow {
     std::size_t node = 0;
     float height = 0.0f;
     bool is_player = false;
+    race::GroupOrder order{};
 };
 
-/// The player's place from 1: finished racers first by time, then by route node and height.
+/// The player's place from 1: finished racers first by time, then by route node and height, then by the order that
+/// all games of a group race share.
 std::size_t player_place(std::span<const PlaceRow> rows);
 
 /// The bottom offset of each marker, in pixels up the 340-pixel track, given each racer's height above the water.

@@ -75,9 +75,10 @@ struct DisplayNodes {
 void race_hud_update(
     DisplayTexts texts, DisplayNodes nodes,
     Query<const race::Racer, const combat::Cooldowns, const combat::Loadout, With<race::PlayerRacer>> player,
-    Query<Entity, const race::Racer, const Transform> racers, Commands commands, Local<ShownFeed> shown,
-    Local<ShownLines> lines, const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed,
-    const race::PauseMenu& pause, const combat::AbilityList& abilities, const PadNav* pad);
+    Query<Entity, const race::Racer, const Transform, const online::NetIndex*, const online::RemoteRacer*> racers,
+    Commands commands, Local<ShownFeed> shown, Local<ShownLines> lines, const race::RaceClock& clock,
+    const course::Course& course, Ref<race::Feed> feed, const race::PauseMenu& pause,
+    const combat::AbilityList& abilities, const PadNav* pad, const online::NetRace* group);
 
 void altitude_track_update(Query<Entity, With<AltitudeTrack>> tracks, Query<const AltitudeMarker> markers,
                            Query<Entity, const race::Racer, Added<race::Racer>> added, Commands commands);

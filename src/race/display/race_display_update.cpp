@@ -114,7 +114,8 @@ std::optional<std::string> countdown_text(std::optional<float> countdown) {
 std::size_t player_place(std::span<const PlaceRow> rows) {
     const auto key = [](const PlaceRow& row) {
         return std::tuple(!row.finish.has_value(), row.finish ? saturate_cast<std::int64_t>(*row.finish * 1000.0f) : 0,
-                          -static_cast<std::int64_t>(row.node), -saturate_cast<std::int64_t>(row.height * 10.0f));
+                          -static_cast<std::int64_t>(row.node), -saturate_cast<std::int64_t>(row.height * 10.0f),
+                          row.order);
     };
     std::vector<PlaceRow> sorted(rows.begin(), rows.end());
     std::ranges::stable_sort(sorted, {}, key);
@@ -125,9 +126,10 @@ std::size_t player_place(std::span<const PlaceRow> rows) {
 void race_hud_update(
     DisplayTexts texts, DisplayNodes nodes,
     Query<const race::Racer, const combat::Cooldowns, const combat::Loadout, With<race::PlayerRacer>> player,
-    Query<Entity, const race::Racer, const Transform> racers, Commands commands, Local<ShownFeed> shown,
-    Local<ShownLines> lines, const race::RaceClock& clock, const course::Course& course, Ref<race::Feed> feed,
-    const race::PauseMenu& pause, const combat::AbilityList& abilities, const PadNav* pad) {
+    Query<Entity, const race::Racer, const Transform, const online::NetIndex*, const online::RemoteRacer*> racers,
+    Commands commands, Local<ShownFeed> shown, Local<ShownLines> lines, const race::RaceClock& clock,
+    const course::Course& course, Ref<race::Feed> feed, const race::PauseMenu& pause,
+    const combat::AbilityList& abilities, const PadNav* pad, const online::NetRace* group) {
     write_all(texts.clock, race_time_text(clock.elapsed));
     if (player.count() != 1) return;
     const auto [racer, cooldowns, loadout] = *player.single();
@@ -138,8 +140,9 @@ void race_hud_update(
     std::vector<PlaceRow> rows;
     std::optional<float> player_height;
     for (const Entity entity : racers.entities()) {
-        const auto [_, other, transform] = *racers.get(entity);
-        rows.push_back({other.summit, other.best, transform.translation.y, other.is_player});
+        const auto [_, other, transform, own, remote] = *racers.get(entity);
+        rows.push_back({other.summit, other.best, transform.translation.y, other.is_player,
+                        race::group_order(group, own, remote)});
         if (other.is_player && !player_height) player_height = transform.translation.y - course.water_level;
     }
     write_all(texts.place, fmt::format("{}/{}", player_place(rows), rows.size()));
@@ -168,7 +171,7 @@ void race_hud_update(
     for (auto [marker, style] : nodes.markers) {
         const auto found = racers.get(marker.racer);
         if (!found) continue;
-        const auto [_, other, place] = *found;
+        const auto [_, other, place, own, remote] = *found;
         if (other.is_player && !own_marker) own_marker = heights.size();
         heights.push_back(place.translation.y - course.water_level);
         placed.push_back(style);

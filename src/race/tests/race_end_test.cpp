@@ -141,5 +141,35 @@ TEST(RaceEnd, ARatedRaceChangesTheRatingOfItsBracket) {
     EXPECT_EQ(profile.podiums, 1u);
 }
 
+/// A group of two players, the leader with one bot, whose climbers all stand at the start when the time runs out:
+/// each game spawns its own climbers first, and yet both list the same order, the group's.
+TEST(RaceEnd, ExactTiesInAGroupRaceGoByTheGroupsOrderInEveryGame) {
+    constexpr online::PlayerId leader = 7;
+    constexpr online::PlayerId member = 3;
+    for (const online::PlayerId me : {leader, member}) {
+        Ending race;
+        race.world.insert_resource(
+            online::NetRace{.leader = leader,
+                            .me = me,
+                            .players = {{.name = "Ann#1", .id = leader}, {.name = "Bo#2", .id = member}},
+                            .bots = 1,
+                            .active = true});
+        const std::string own = me == leader ? "Ann" : "Bo";
+        const std::string other = me == leader ? "Bo" : "Ann";
+        const Entity player = race.racer({.name = own, .node = 0, .is_player = true});
+        race.world.commands().entity(player).insert(online::NetIndex{0});
+        if (me == leader) {
+            race.world.spawn(Racer{.name = "Cy", .node = 0}, online::NetIndex{1});
+            race.world.spawn(Racer{.name = other, .node = 0}, online::RemoteRacer{.from = member});
+        } else {
+            race.world.spawn(Racer{.name = other, .node = 0}, online::RemoteRacer{.from = leader});
+            race.world.spawn(Racer{.name = "Cy", .node = 0}, online::RemoteRacer{.from = leader, .bot = 1});
+        }
+        race.world.flush();
+        EXPECT_EQ(race.places(), (std::vector<std::string>{"Ann", "Cy", "Bo"})) << own << "'s game";
+        EXPECT_EQ(race.world.resource<RaceResult>().place, me == leader ? 0u : 2u) << own << "'s game";
+    }
+}
+
 } // namespace
 } // namespace halvoria::race

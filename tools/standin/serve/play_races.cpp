@@ -51,8 +51,12 @@ void PlayService::State::rank(Race& race, const ts::Report& report, PlayerId rep
     for (const SeenScore& seen : report.seen)
         add(seen.id, seen.score);
     if (scores.empty()) return;
-    // Who was not seen by the first report comes after those who were.
-    std::ranges::stable_sort(scores, std::greater{}, &std::pair<PlayerId, double>::second);
+    // Who was not seen by the first report comes after those who were. Exact ties go by the group's order at the
+    // start, as every game of the group breaks them, so that the ranking agrees with their results.
+    const auto runner_at = [&](PlayerId id) { return std::ranges::find(race.runners, id) - race.runners.begin(); };
+    std::ranges::stable_sort(scores, {}, [&](const std::pair<PlayerId, double>& score) {
+        return std::pair(-score.second, runner_at(score.first));
+    });
     const std::size_t first_new = race.results.size();
     for (const auto& [id, score] : scores) {
         race.results.push_back(

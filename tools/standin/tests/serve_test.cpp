@@ -355,6 +355,17 @@ TEST_F(Together, RanksARaceOnceHoweverOftenItIsReported) {
     EXPECT_EQ(ranking.mine->place, 2u);
 }
 
+TEST_F(Together, RanksAnExactTieInTheGroupsOrderWhoeverReportsFirst) {
+    ann.send(ts::Start{.setup = Value::Object{{"rated", true}}});
+    ann.take<fs::Started>();
+    bob.take<fs::Started>();
+    bob.send(ts::Report{.score = 0.0, .seen = {{a.id, 0.0}}});
+    const auto& results = bob.take<fs::Ranked>().results;
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].player.id, a.id) << "the leader comes first in the group";
+    EXPECT_EQ(results[1].player.id, b.id);
+}
+
 TEST_F(Together, KeepsThePlaceOfAGroupThatIsPrivateOutOfTheLobbies) {
     Game cid(auth::Dev{.name = "Cid"});
     cid.me();

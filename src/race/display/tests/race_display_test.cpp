@@ -54,6 +54,12 @@ TEST(RaceDisplay, RanksFinishedRacersFirstThenByNodeAndTenthsOfHeight) {
         {.node = 12, .height = 20.0f},
     };
     EXPECT_EQ(player_place(rows), 4u) << "a tie in tenths keeps the gathering order";
+    const std::vector<PlaceRow> group{
+        {.node = 9, .order = {1, 0}},
+        {.node = 9, .is_player = true, .order = {0, 0}},
+        {.node = 9, .order = {0, 1}},
+    };
+    EXPECT_EQ(player_place(group), 1u) << "a group race breaks a tie by the order that all its games share";
     EXPECT_EQ(player_place(std::vector<PlaceRow>{}), 1u);
 }
 
