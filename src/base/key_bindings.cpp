@@ -34,6 +34,14 @@ AbilityKeys ability_keys(const KeyOverrides& keys) {
     return {{binding(keys, "kick"), binding(keys, "movement"), binding(keys, "attack"), binding(keys, "rescue")}};
 }
 
+std::vector<KeyCode> bound_keys(const KeyOverrides& keys) {
+    std::vector<KeyCode> bound;
+    bound.reserve(key_bindings.size());
+    for (const KeyBinding& row : key_bindings)
+        bound.push_back(binding(keys, row.name));
+    return bound;
+}
+
 void rebind(KeyOverrides& keys, std::size_t row, KeyCode key) {
     const std::string_view name = key_bindings[row].name;
     const auto holder = std::ranges::find_if(

@@ -50,6 +50,8 @@ struct AbilityKeys {
 KeyCode binding(const KeyOverrides& keys, std::string_view name);
 render::ControlKeys movement_keys(const KeyOverrides& keys);
 AbilityKeys ability_keys(const KeyOverrides& keys);
+/// The key of every binding, in the order of `key_bindings`.
+std::vector<KeyCode> bound_keys(const KeyOverrides& keys);
 
 /// Gives a row of `key_bindings` this key. A binding that had it gets the row's old key in exchange.
 void rebind(KeyOverrides& keys, std::size_t row, KeyCode key);

@@ -110,6 +110,10 @@ void consume(Mut<Keyboard> keyboard) {
     if (keyboard->any_just_pressed()) keyboard.edit().clear();
 }
 
+render::LookSettings look_settings(const Settings& settings) {
+    return {.sensitivity = settings.sensitivity, .invert_y = settings.invert_y, .taken = bound_keys(settings.keys)};
+}
+
 } // namespace
 
 bool apply_settings_action(const Action& action, SettingsOpen& open, Rebinding& rebinding, TwitchEditing& editing,
@@ -142,7 +146,7 @@ void apply_settings(const Settings& settings, bool full_screen_before, bool vsyn
     if (settings.full_screen != full_screen_before) window.edit().full_screen = settings.full_screen;
     if (settings.vsync != vsync_before) window.edit().vsync = settings.vsync;
     commands.insert_resource(movement_keys(settings.keys));
-    commands.insert_resource(render::LookSettings{.sensitivity = settings.sensitivity, .invert_y = settings.invert_y});
+    commands.insert_resource(look_settings(settings));
     publish_ability_keys(commands, ability_keys(settings.keys).keys);
 }
 
@@ -222,7 +226,7 @@ void drag_slider(Mut<Settings> settings, HeldBar& held, const MouseButtons& butt
 void apply_settings_at_start(const Settings& settings, Mut<Window> window, Commands commands) {
     if (window->vsync != settings.vsync) window.edit().vsync = settings.vsync;
     commands.insert_resource(movement_keys(settings.keys));
-    commands.insert_resource(render::LookSettings{.sensitivity = settings.sensitivity, .invert_y = settings.invert_y});
+    commands.insert_resource(look_settings(settings));
     publish_ability_keys(commands, ability_keys(settings.keys).keys);
 }
 

@@ -108,6 +108,14 @@ TEST_F(SettingsWindow, AChangeTakesEffectAtOnceAndIsThereAfterARestart) {
     act({Action::Rebind, 10});
     press(KeyCode::KeyG);
     EXPECT_EQ(world.resource<AbilityKeys>()[0], KeyCode::KeyG);
+    act({Action::Rebind, 0});
+    press(KeyCode::ArrowUp);
+    // The view's own keys leave a key to the binding that has it.
+    const auto view_leaves = [](const World& world, KeyCode key) {
+        return std::ranges::count(world.resource<render::LookSettings>().taken, key) == 1;
+    };
+    EXPECT_TRUE(view_leaves(world, KeyCode::ArrowUp));
+    EXPECT_FALSE(view_leaves(world, KeyCode::ArrowDown));
 
     const Settings changed = settings();
     EXPECT_EQ(load_settings(), changed);
@@ -118,6 +126,7 @@ TEST_F(SettingsWindow, AChangeTakesEffectAtOnceAndIsThereAfterARestart) {
     EXPECT_EQ(restarted.world().resource<render::ControlKeys>().jump, KeyCode::KeyW);
     EXPECT_FLOAT_EQ(restarted.world().resource<render::LookSettings>().sensitivity, 1.25f);
     EXPECT_EQ(restarted.world().resource<AbilityKeys>()[0], KeyCode::KeyG);
+    EXPECT_TRUE(view_leaves(restarted.world(), KeyCode::ArrowUp));
 }
 
 TEST_F(SettingsWindow, ActionsChangeTheSettingsWithinTheirRange) {

@@ -47,8 +47,17 @@ struct CameraInput {
 
     /// The factors from input to yaw and pitch.
     Vec2 look_scale() const {
-        const LookSettings look = settings ? *settings : LookSettings{};
-        return Vec2(1.0f, look.invert_y ? -1.0f : 1.0f) * look.sensitivity;
+        if (!settings) return Vec2(1.0f);
+        return Vec2(1.0f, settings->invert_y ? -1.0f : 1.0f) * settings->sensitivity;
+    }
+
+    /// As `key_axis`, with a key that something else is bound to counting as released.
+    float key_axis(KeyCode positive, KeyCode negative) const {
+        const auto held = [&](KeyCode key) {
+            return keyboard.pressed(key) &&
+                   !(settings && std::ranges::find(settings->taken, key) != settings->taken.end());
+        };
+        return static_cast<float>(held(positive) - held(negative));
     }
 
     const MouseButtons& buttons;
@@ -102,11 +111,11 @@ void ease_zoom(OrbitCamera& camera, float dt) {
 }
 
 void steer_by_keys(OrbitCamera& camera, const CameraInput& input, float dt) {
-    turn(camera, key_axis(input.keyboard, KeyCode::ArrowLeft, KeyCode::ArrowRight) * key_turn_rate * dt,
-         key_axis(input.keyboard, KeyCode::ArrowUp, KeyCode::ArrowDown) * key_turn_rate * dt);
+    turn(camera, input.key_axis(KeyCode::ArrowLeft, KeyCode::ArrowRight) * key_turn_rate * dt,
+         input.key_axis(KeyCode::ArrowUp, KeyCode::ArrowDown) * key_turn_rate * dt);
     const Vec2 stick = first_deflected_stick(input.gamepads, &Gamepad::right_stick) * input.look_scale();
     turn(camera, -stick.x * stick_yaw_rate * dt, -stick.y * stick_pitch_rate * dt);
-    if (const float away = key_axis(input.keyboard, KeyCode::PageDown, KeyCode::PageUp); away != 0.0f) {
+    if (const float away = input.key_axis(KeyCode::PageDown, KeyCode::PageUp); away != 0.0f) {
         camera.distance = within_zoom_range(camera, (1.0f + key_zoom_rate * away * dt) * camera.distance);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "veldra-base/math.hpp"
 #include "veldra-engine/ecs/entity.hpp"
+#include "veldra-engine/input/keyboard.hpp"
 #include "veldra-engine/input/mouse.hpp"
 
 #include <optional>
+#include <vector>
 
 namespace veldra {
 class App;
@@ -66,6 +68,9 @@ struct OrbitCamera {
 struct LookSettings {
     float sensitivity = 1.0f;
     bool invert_y = false;
+    /// Keys that the player has bound to something else: the view's own keys leave them alone, so that a racer run
+    /// with the arrow keys does not tip the view down as well.
+    std::vector<KeyCode> taken{};
 
     bool operator==(const LookSettings&) const = default;
 };

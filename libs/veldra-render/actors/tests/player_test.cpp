@@ -137,6 +137,21 @@ TEST(OrbitCamera, MouseTurnsAndZoomsItButNeverBelowTheGround) {
     EXPECT_FLOAT_EQ(game.position(game.camera).y, 1.3f);
 }
 
+TEST(OrbitCamera, TheArrowKeysTurnItUnlessTheyAreBoundToSomethingElse) {
+    Game game;
+    game.orbit().keys = true;
+    game.app.insert_resource(LookSettings{.taken = {KeyCode::ArrowUp, KeyCode::ArrowLeft}});
+    const float yaw = game.orbit().yaw;
+    for (const KeyCode key : {KeyCode::ArrowUp, KeyCode::ArrowLeft})
+        game.key(key);
+    game.app.update(10);
+    EXPECT_FLOAT_EQ(game.orbit().pitch, 0.0f) << "the racer runs with it, and the view stays";
+    EXPECT_FLOAT_EQ(game.orbit().yaw, yaw);
+    game.key(KeyCode::ArrowDown);
+    game.app.update(10);
+    EXPECT_LT(game.orbit().pitch, 0.0f);
+}
+
 TEST(OrbitCamera, ADragHoldsTheCursorUnlessItBeginsOverTheInterface) {
     for (const bool over_interface : {false, true}) {
         Game game;
