@@ -78,9 +78,11 @@ constexpr std::size_t batch_count = 8;
 /// A class in which the main thread found nothing to take gets this many bytes of blocks made ahead by the freeing
 /// thread, but at least one and at most `supply_slots` blocks; larger classes are allocated when asked for. With at
 /// most 16 made ahead, a site streaming in still had the main thread allocate from a shared heap itself and wait in its
-/// lock, for up to tens of milliseconds in a frame, for loading threads that a busy machine had pre-empted in it.
+/// lock, for up to tens of milliseconds in a frame, for loading threads that a busy machine had pre-empted in it. With
+/// at most 256, the smallest sizes still ran dry in the frames that hand over a tile's objects, which ask for hundreds
+/// of blocks of one small size at once.
 constexpr std::size_t supply_bytes = 32 << 10;
-constexpr std::size_t supply_slots = 256;
+constexpr std::size_t supply_slots = 2048;
 
 /// Of a size of 24 bytes or more: the largest class no larger, which may be past the last.
 std::size_t class_at_most(std::size_t size) {
@@ -112,7 +114,9 @@ struct Batch {
 
 /// Blocks of one class that the freeing thread makes and the main thread takes, in turn round a ring.
 struct Supply {
-    std::array<void*, supply_slots> blocks{};
+    /// Left as the system hands it over, so that only the slots of the classes in demand take up memory; a slot is read
+    /// only once it is made.
+    std::array<void*, supply_slots> blocks;
     /// Only the freeing thread raises it, once the block is in place.
     std::atomic<std::size_t> made = 0;
     /// Only the main thread raises it, once it has the block.
