@@ -1,7 +1,7 @@
 #pragma once
 
-#include "veldra-base/channel.hpp"
-
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -11,6 +11,9 @@ namespace veldra::gpu {
 /// pixels, and objects whose destruction touches nothing else. The pages of a large block or of a picture's pixels are
 /// unmapped as they go, which took the main thread 1-2.5 ms in a frame that let a site go; the system has them back
 /// a moment later, and nothing needs them sooner.
+///
+/// Handing over takes no lock that the thread takes: it gives way to the main thread, and a busy machine pre-empted it
+/// while it held the lock of a queue, which kept the main thread waiting for up to 7 ms in a frame that let a site go.
 class Releaser {
 public:
     Releaser();
@@ -26,9 +29,21 @@ public:
     void finish();
 
 private:
-    void serve();
+    struct Handed {
+        std::function<void()> call;
+        Handed* next;
+    };
 
-    Channel<std::function<void()>> calls_;
+    void serve();
+    /// Runs what was taken off `handed_`, which holds the newest first, oldest first.
+    static void run_in_order(Handed* newest);
+
+    /// What is handed over and not yet taken, newest first.
+    std::atomic<Handed*> handed_ = nullptr;
+    /// Rises with every hand-over and with the call to finish.
+    std::atomic<std::uint32_t> handings_ = 0;
+    std::atomic<bool> finishing_ = false;
+    std::atomic<bool> finished_ = false;
     std::jthread thread_;
 };
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 namespace veldra::gpu {
 namespace {
@@ -114,6 +116,25 @@ TEST(Releaser, RunsWhatItIsHandedInOrderOnAThreadOfItsOwnAndAllOfItBeforeItFinis
 
     releaser.release([&] { order.push_back(calls); });
     EXPECT_EQ(order.back(), calls) << "once finished, a call runs at once";
+}
+
+TEST(Releaser, WhatACallHandsOverInItsTurnIsDoneBeforeItFinishes) {
+    // Freeing a buffer gives its memory back through the same releaser.
+    std::vector<int> order;
+    Releaser releaser;
+    for (int call = 0; call < 20; ++call) {
+        releaser.release([&, call] {
+            order.push_back(call);
+            releaser.release([&, call] { order.push_back(100 + call); });
+        });
+    }
+    releaser.finish();
+    ASSERT_EQ(order.size(), 40u);
+    for (int call = 0; call < 20; ++call) {
+        const auto first = std::ranges::find(order, call);
+        const auto second = std::ranges::find(order, 100 + call);
+        EXPECT_LT(first, second) << call;
+    }
 }
 
 TEST(MemoryAllocator, BuffersThatAreStagedComeWithoutBytesToWriteInPlace) {
