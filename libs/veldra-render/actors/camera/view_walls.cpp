@@ -74,7 +74,13 @@ void CrownIndex::insert(Entity model, const Crown& crown) {
 void CrownIndex::remove(Entity model) {
     const Crown* crown = find_value(crowns_, model);
     if (!crown) return;
-    cells_under(*crown).for_each([&](IVec2 cell) { std::erase(cells_[cell], model); });
+    cells_under(*crown).for_each([&](IVec2 cell) {
+        const auto models = cells_.find(cell);
+        if (models == cells_.end()) return;
+        models->second.erase(std::ranges::remove(models->second, model).begin(), models->second.end());
+        // A site that is let go leaves no cells behind.
+        if (models->second.empty()) cells_.erase(models);
+    });
     crowns_.erase(model);
 }
 

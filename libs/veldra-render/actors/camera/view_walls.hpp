@@ -3,6 +3,8 @@
 #include "veldra-base/hash_map.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
 
+#include <boost/container/small_vector.hpp>
+
 namespace veldra {
 class App;
 }
@@ -40,7 +42,10 @@ private:
     bool covers(Vec3 point) const;
 
     HashMap<Entity, Crown> crowns_;
-    HashMap<IVec2, std::vector<Entity>> cells_;
+    /// The models whose crowns reach into each cell of the ground, which are few. Held in place, since a tile's trees
+    /// arriving in one frame came to some 2,000 lists of their own, each taken from a heap shared with the loading
+    /// threads.
+    HashMap<IVec2, boost::container::small_vector<Entity, 4>> cells_;
 };
 
 /// Resource: what blocks the view, as opposed to the way.

@@ -163,5 +163,32 @@ TEST(ViewWalls, TreesBlockTheViewWithTheirFoliageButHardlyWithTheirTrunks) {
     }
 }
 
+TEST(ViewWalls, CrownsCloseTogetherEachBlockUntilTheyAreTakenOut) {
+    // More trees in one cell of the index than it holds in place, one yard apart along x.
+    constexpr int trees = 10;
+    CrownIndex crowns;
+    const auto crown_at = [](float x) {
+        return Crown{.center = {x, 0}, .half_extents = {0.3f, 0.3f}, .bottom = 0, .top = 10};
+    };
+    const auto blocked_at = [&](float x) { return crowns.hit({x, 6, -5}, {x, 6, 5}).has_value(); };
+    const auto tree_entity = [](int tree) {
+        return Entity{.index = static_cast<std::uint32_t>(tree), .generation = 1};
+    };
+    for (int tree = 0; tree < trees; ++tree)
+        crowns.insert(tree_entity(tree), crown_at(static_cast<float>(tree)));
+    for (int tree = 0; tree < trees; ++tree)
+        EXPECT_TRUE(blocked_at(static_cast<float>(tree))) << tree;
+    for (int tree = 0; tree < trees; tree += 2)
+        crowns.remove(tree_entity(tree));
+    for (int tree = 0; tree < trees; ++tree)
+        EXPECT_EQ(blocked_at(static_cast<float>(tree)), tree % 2 == 1) << tree;
+    // Taken out whole and put back, as when a site is let go and visited again.
+    for (int tree = 1; tree < trees; tree += 2)
+        crowns.remove(tree_entity(tree));
+    EXPECT_FALSE(blocked_at(3));
+    crowns.insert(tree_entity(3), crown_at(3));
+    EXPECT_TRUE(blocked_at(3));
+}
+
 } // namespace
 } // namespace veldra::render
