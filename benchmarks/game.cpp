@@ -314,6 +314,11 @@ void measure_site_walk() {
         at_most("slowest main-thread frame while a site streams in, drawing aside", quantile(streaming, 1.0), 16, "ms");
         fmt::print("  ({} such frames: median {:.1f} ms, 90 % within {:.1f} ms)\n", streaming.size(),
                    quantile(streaming, 0.5), quantile(streaming, 0.9));
+        // What the slowest frame did not spend on the processor, it waited for, or stood pre-empted.
+        const double slowest_cpu =
+            streaming_cpu[static_cast<std::size_t>(std::ranges::max_element(streaming) - streaming.begin())];
+        if (!std::isnan(slowest_cpu))
+            fmt::print("  (the slowest of them: {:.1f} ms of the main thread's own processor time)\n", slowest_cpu);
         print_cpu(streaming_cpu);
     }
     if (!releasing.empty()) {
