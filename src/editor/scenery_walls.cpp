@@ -53,8 +53,10 @@ void watch_scenery(Editor& editor, const render::WorldCollision* collision, Loca
     if (watch->count == count) return;
     watch->count = count;
     course.scenery = scenery_of(*collision, own);
+    const std::vector<StepCheck> before = course.checks;
     course.recheck();
-    editor.hud_dirty = true;
+    // Tiles arrive for a while after the editor opens: a wall that changes no verdict leaves the panel as it stands.
+    if (course.checks != before) editor.hud_dirty = true;
 }
 
 } // namespace halvoria::editor
