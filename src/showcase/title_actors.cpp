@@ -5,6 +5,7 @@
 #include "course/course.hpp"
 #include "race/racer_bundles.hpp"
 #include "system/screenshot.hpp"
+#include "veldra-render/audio/play_sound.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,8 @@ Entity spawn_title_actor(Commands commands, const ActorStage& stage, ActorSpec s
     const Entity actor =
         race::new_bot_racer(commands, stage.install, stage.abilities, actor_place(stage.course, node),
                             {.name = std::move(spec.name), .rating = spec.rating, .hero = spec.hero, .seed = seed});
-    commands.entity(actor).insert(StartAt{node});
+    // The player hears the loading screen or the title, not the staged race behind them.
+    commands.entity(actor).insert(StartAt{node}, render::Unheard{});
     return actor;
 }
 

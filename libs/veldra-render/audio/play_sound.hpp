@@ -28,4 +28,8 @@ struct PlaySound {
     bool despawn_when_done = false;
 };
 
+/// Component: the sounds that this entity and everything below it ask for are dropped unheard. For actors of a scene
+/// that nobody listens to, such as a race staged to be filmed while the player waits on another screen.
+struct Unheard {};
+
 } // namespace veldra::render

@@ -4,11 +4,14 @@
 #include "veldra-base/log.hpp"
 #include "veldra-base/numbers.hpp"
 #include "veldra-engine/audio/audio.hpp"
+#include "veldra-engine/ecs/hierarchy.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-render/audio/audio_settings.hpp"
 #include "veldra-render/audio/sound_loading.hpp"
 #include "veldra-render/models/install.hpp"
 #include "veldra-render/steps.hpp"
+
+#include <algorithm>
 
 namespace veldra::render {
 namespace {
@@ -46,14 +49,33 @@ float next_fraction(std::uint32_t& state) {
     return static_cast<float>(state >> 8) * 0x1p-24f;
 }
 
+bool is_unheard(Entity entity, const Query<const ChildOf>& parents, const Query<Entity, With<Unheard>>& unheard) {
+    if (unheard.contains(entity)) return true;
+    return std::ranges::any_of(ancestors(parents, entity), [&](Entity above) { return unheard.contains(above); });
+}
+
+/// Takes back a request that is not to be heard, as a request whose sound has ended.
+void drop_request(Commands commands, Entity entity, const PlaySound& request) {
+    if (request.despawn_when_done) {
+        commands.despawn(entity);
+    } else {
+        commands.entity(entity).remove<PlaySound>();
+    }
+}
+
 /// A request for a file is read and its header decoded on a loading thread only the first time: every clip stays in
 /// the cache, and a fixed-step frame would wait for the thread at its end.
 void start_sound_tasks(Commands commands, Query<Entity, const PlaySound, Without<SoundTask>> requests,
-                       const Install* install, const SoundCache& cache, Local<std::uint32_t> random_state) {
+                       Query<const ChildOf> parents, Query<Entity, With<Unheard>> unheard, const Install* install,
+                       const SoundCache& cache, Local<std::uint32_t> random_state) {
     if (!install) return;
     for (auto [entity, request] : requests) {
         // Drawn for every request, so that a kit's pick does not depend on which files came before it.
         const float random = next_fraction(*random_state);
+        if (is_unheard(entity, parents, unheard)) {
+            drop_request(commands, entity, request);
+            continue;
+        }
         if (request.file && cache.clips.contains(*request.file)) {
             commands.entity(entity).insert(SoundTask{.task = {}, .cached_file = request.file});
             continue;

@@ -77,6 +77,27 @@ TEST_F(Sounds, AOneShotLeavesNoEntityWhetherItPlaysOrFails) {
     EXPECT_FALSE(world.get<Transform>(played));
 }
 
+TEST_F(Sounds, RequestsOnOrBelowAnUnheardEntityAreDroppedUnplayedAndLeaveNoRequesterBehind) {
+    standin::add_sound_file(data.content(), "step.wav", beep, 1);
+    start();
+    const Entity staged = world.spawn(Unheard{}, Transform{});
+    const Entity limb = world.spawn(ChildOf{staged}, Transform{});
+    const Entity heard = world.spawn(PlaySound{.file = 1, .despawn_when_done = true});
+    const Entity grandchild = world.spawn(ChildOf{limb}, PlaySound{.file = 1, .despawn_when_done = true});
+    const Entity kept = world.spawn(ChildOf{staged}, PlaySound{.file = 1});
+    world.insert(staged, PlaySound{.file = 1});
+    app.update(3);
+    std::vector<Entity> playing;
+    for (auto [child_of, player] : world.query<const ChildOf, const AudioPlayer>())
+        playing.push_back(child_of.parent);
+    EXPECT_EQ(playing, std::vector{heard});
+    EXPECT_FALSE(world.get<Transform>(grandchild));
+    for (const Entity entity : {staged, kept}) {
+        EXPECT_TRUE(world.get<Transform>(entity));
+        EXPECT_FALSE(world.get<PlaySound>(entity));
+    }
+}
+
 TEST_F(Sounds, AFileHeardBeforePlaysItsCachedClipAfterAsManyFramesWithoutBeingReadAgain) {
     standin::add_sound_file(data.content(), "step.wav", beep, 1);
     start();
