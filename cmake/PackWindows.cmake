@@ -14,6 +14,9 @@ file(REMOVE_RECURSE "${package}" ${earlier})
 file(GLOB dlls "${libraries}/bin/*.dll")
 file(COPY "${program}" ${dlls} DESTINATION "${package}")
 file(COPY "${libraries}/share/licences/" DESTINATION "${package}/licences")
+# The error of a first start without an installation, and the one of a missing table definition, point the player at
+# this example of the settings file: it goes beside the program that names it.
+file(COPY "${source_dir}/veldra.example.toml" DESTINATION "${package}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip Halvoria WORKING_DIRECTORY "${binary_dir}"
                 COMMAND_ERROR_IS_FATAL ANY)
 

@@ -19,7 +19,8 @@ endforeach()
 
 # The zip is named after the build id, which the build writes anew for every commit (see BuildIdentity.cmake).
 add_custom_target(windows-package
-    COMMAND "${CMAKE_COMMAND}" "-Dbinary_dir=${PROJECT_BINARY_DIR}" "-Dprogram=$<TARGET_FILE:halvoria>"
+    COMMAND "${CMAKE_COMMAND}" "-Dbinary_dir=${PROJECT_BINARY_DIR}" "-Dsource_dir=${PROJECT_SOURCE_DIR}"
+            "-Dprogram=$<TARGET_FILE:halvoria>"
             "-Dlibraries=${HALVORIA_WINDOWS_LIBRARIES}" "-Dversion=${PROJECT_VERSION}"
             "-Drelease_key_file=${HALVORIA_RELEASE_KEY_FILE}" "-Drelease_key=${PROJECT_SOURCE_DIR}/scripts/release-key"
             -P "${PROJECT_SOURCE_DIR}/cmake/PackWindows.cmake"
