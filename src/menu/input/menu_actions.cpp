@@ -71,8 +71,11 @@ void start(MenuState& state) {
 }
 
 void close_picker(MenuState& state, MenuEffects& effects) {
-    // The news are this build's, so they are marked read with its stamp, as the update card marks them.
-    if (state.picker.kind == MenuPicker::News && state.settings.news_read != build_stamp) {
+    // The news are this build's, so they are marked read with its stamp, as the update card marks them. The patch
+    // notes open on the same items, most often from the news window itself, which they replace: closing them
+    // closes the news too, or the news would open by themselves again at every start.
+    const bool news_seen = state.picker.kind == MenuPicker::News || state.picker.kind == MenuPicker::PatchNotes;
+    if (news_seen && state.settings.news_read != build_stamp) {
         state.settings.news_read = build_stamp;
         effects.save_settings = true;
     }

@@ -203,12 +203,20 @@ TEST(MenuActions, ClosingTheCommunityCancelsAStartWhoseCourseWentAway) {
     EXPECT_TRUE(menu.start_requested) << "a listed course stays, and so does its start";
 }
 
-TEST(MenuActions, ClosingTheNewsMarksThemRead) {
-    Menu menu;
-    menu.picker = MenuPicker::News;
-    menu.apply({Action::ClosePicker});
-    EXPECT_EQ(menu.settings.news_read, build_stamp);
-    EXPECT_TRUE(menu.effects.save_settings);
+TEST(MenuActions, ClosingTheNewsOrThePatchNotesMarksTheNewsRead) {
+    for (const MenuPicker shown : {MenuPicker::News, MenuPicker::PatchNotes}) {
+        Menu menu;
+        menu.picker = shown;
+        menu.apply({Action::ClosePicker});
+        EXPECT_EQ(menu.settings.news_read, build_stamp) << static_cast<int>(shown.kind);
+        EXPECT_TRUE(menu.effects.save_settings);
+        EXPECT_EQ(menu.picker, MenuPicker::None);
+    }
+    Menu other;
+    other.picker = MenuPicker::Profile;
+    other.apply({Action::ClosePicker});
+    EXPECT_EQ(other.settings.news_read, 0U) << "another window says nothing about the news";
+    EXPECT_FALSE(other.effects.save_settings);
 }
 
 TEST(MenuActions, RulesAndBots) {
