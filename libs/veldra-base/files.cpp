@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <memory>
 #include <random>
 #include <utility>
@@ -146,6 +147,42 @@ Path temporary_sibling(const Path& path) {
     // The random start keeps clear of what a crashed process with the same id left behind.
     static std::atomic<std::uint32_t> serial = std::random_device()();
     return Path(path).concat(fmt::format(".{}-{:08x}.tmp", os::process_id(), serial++));
+}
+
+namespace {
+
+/// Whether a file name ends as `temporary_sibling` ends it: ".<digits>-<8 hex digits>.tmp".
+bool is_temporary_name(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    constexpr std::size_t serial_digits = 8;
+    if (!name.ends_with(suffix)) return false;
+    name.remove_suffix(suffix.size());
+    if (name.size() < serial_digits + 1) return false;
+    const std::string_view serial = name.substr(name.size() - serial_digits);
+    if (!std::ranges::all_of(serial, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return false;
+    name.remove_suffix(serial_digits);
+    if (!name.ends_with('-')) return false;
+    name.remove_suffix(1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+    return std::ranges::all_of(name.substr(dot + 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::size_t remove_stale_temporaries(const Path& folder, std::chrono::seconds age) {
+    const auto entries = list_folder(folder);
+    if (!entries) return 0;
+    const auto cutoff = std::chrono::system_clock::now() - age;
+    std::size_t removed = 0;
+    for (const Path& entry : *entries) {
+        if (!is_temporary_name(path_text(entry.filename())) || !is_file(entry)) continue;
+        const auto changed = modified_time(entry);
+        if (!changed || *changed > cutoff) continue;
+        if (remove_file(entry)) ++removed;
+    }
+    return removed;
 }
 
 IoResult<> create_folders(const Path& path) {

@@ -74,6 +74,11 @@ IoResult<> append_to_file(const Path& path, std::string_view content);
 /// A name beside `path` that no other call, in any process, gives.
 Path temporary_sibling(const Path& path);
 
+/// Removes the temporary files of replacements in `folder` that have not changed for `age`: a process killed while
+/// it wrote one leaves it behind, and nothing else ever removes it. Other files, fresher temporaries (of a replacement
+/// that another process is writing) and sub-folders stay. Answers how many went.
+std::size_t remove_stale_temporaries(const Path& folder, std::chrono::seconds age);
+
 IoResult<> create_folders(const Path& path);
 /// Replaces an existing target file.
 IoResult<> rename_path(const Path& from, const Path& to);

@@ -14,6 +14,7 @@
 #include "system/screenshot.hpp"
 #include "veldra-base/enum_names.hpp"
 #include "veldra-base/environment.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
 #include "veldra-engine/render/screenshot.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace halvoria {
 namespace {
@@ -42,6 +44,8 @@ constexpr float take_race_time = 100.0f;
 constexpr float take_aggression = 3.0f;
 /// Every tenth capture is also kept at full size under `HALVORIA_FILM_STILLS`.
 constexpr std::size_t still_every = 10;
+/// Writing a clip takes well under a second, so a temporary clip untouched this long has no writer left.
+constexpr std::chrono::seconds stale_clip_age{60};
 /// Every fifteenth frame of a finished clip is written out under `HALVORIA_FILM_DUMP`.
 constexpr std::size_t dump_every = 15;
 constexpr std::uint32_t take_seed_stride = 7919;
@@ -84,6 +88,9 @@ void keep_clips(const render::Install& install, const TitleClips& clips) {
     if (!folder) return;
     spawn_task([folder = std::move(*folder), slots = clips.slots] {
         (void)create_folders(folder);
+        // A game ended while it wrote a clip leaves megabytes of its temporary file, which only a later write
+        // of the clips comes to clear; the age spares the files of a game that writes its clips now.
+        (void)remove_stale_temporaries(folder, stale_clip_age);
         for (std::size_t slot = 0; slot < slots.size(); ++slot)
             if (auto written = replace_file(folder / clip_file_name(slot), write_clip(slots[slot])); !written)
                 logger.warn("title clip not kept: {}", written.error().message());

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,23 @@ TEST(Files, FailuresAreValuesAndLeaveNothingBehind) {
     EXPECT_FALSE(read_text_file(binary));
     EXPECT_FALSE(replace_file(folder / "taken", "text"));
     EXPECT_EQ(list_folder(folder.path()), std::vector{folder / "taken"});
+}
+
+TEST(Files, OnlyAbandonedTemporariesAreRemoved) {
+    const TempFolder folder;
+    const Path clip = folder.write("clips/Solo.clip", "kept");
+    const Path abandoned = folder.write(temporary_sibling(Path("clips") / "Solo.clip"), "half");
+    const Path written_now = folder.write(temporary_sibling(Path("clips") / "Endlos.clip"), "half");
+    const Path players_own = folder.write("clips/notes.tmp", "mine");
+    const Path like_a_temporary = folder / "clips" / "Old.clip.12-0badf00d.tmp";
+    ASSERT_TRUE(create_folders(like_a_temporary));
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const Path& old : {abandoned, players_own, like_a_temporary})
+        std::filesystem::last_write_time(old, long_ago);
+
+    EXPECT_EQ(remove_stale_temporaries(folder / "clips", std::chrono::minutes(1)), 1u);
+    EXPECT_EQ(list_folder(folder / "clips"), (std::vector{written_now, like_a_temporary, clip, players_own}));
+    EXPECT_EQ(remove_stale_temporaries(folder / "missing", std::chrono::minutes(1)), 0u);
 }
 
 TEST(Files, AReplacementInPiecesShowsOnlyOnceCommitted) {
