@@ -50,6 +50,7 @@ dependency(toml tomlplusplus)
 dependency(zlib zlib)
 if(NOT WIN32)
     dependency(secret libsecret-1)
+    dependency(x11 x11)
 endif()
 
 if(WIN32)

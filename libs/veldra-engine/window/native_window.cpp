@@ -1,6 +1,7 @@
 #include "veldra-engine/window/native_window.hpp"
 
 #include "veldra-base/log.hpp"
+#include "veldra-base/os/x_window.hpp"
 #include "veldra-engine/window/window_fit.hpp"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <SDL_vulkan.h>
 
 namespace veldra {
@@ -92,6 +94,25 @@ void size_in_pixels(SDL_Window* window, IVec2 pixels) {
     } else {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+}
+
+/// The window's inside in points, as the window system has it. SDL takes a request for full screen as granted and
+/// reports the display's size at once, and keeps reporting it after the window returns, while a desktop without a
+/// window manager leaves the window as it was: the game would lay out its picture and read its pointer for a screen
+/// it does not have. So the size comes from the X server where there is one; SDL's points are X's pixels there.
+IVec2 size_in_points(SDL_Window* window) {
+    IVec2 points;
+    SDL_GetWindowSize(window, &points.x, &points.y);
+    SDL_SysWMinfo desktop;
+    SDL_VERSION(&desktop.version);
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (SDL_GetWindowWMInfo(window, &desktop) == SDL_TRUE && desktop.subsystem == SDL_SYSWM_X11) {
+        if (const auto real = os::x_window_size(desktop.info.x11.display, desktop.info.x11.window)) {
+            return IVec2(*real);
+        }
+    }
+#endif
+    return points;
 }
 
 /// Copies `wanted` to `shown`, and says whether they differed.
@@ -218,13 +239,16 @@ bool NativeWindow::read_back(Window& window) {
     report(&Window::minimized, (flags & SDL_WINDOW_MINIMIZED) != 0);
     report(&Window::focused, (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
 
-    IVec2 points;
+    // SDL's pixels and points may both be the size it assumed, but their ratio is the display's scale.
+    IVec2 assumed;
     IVec2 pixels;
-    SDL_GetWindowSize(handle(), &points.x, &points.y);
+    SDL_GetWindowSize(handle(), &assumed.x, &assumed.y);
     SDL_GetWindowSizeInPixels(handle(), &pixels.x, &pixels.y);
-    if (points.x > 0 && pixels.x > 0 && pixels.y > 0) {
-        report(&Window::size, UVec2(pixels));
-        report(&Window::scale_factor, static_cast<float>(pixels.x) / static_cast<float>(points.x));
+    const IVec2 points = size_in_points(handle());
+    if (assumed.x > 0 && pixels.x > 0 && points.x > 0 && points.y > 0) {
+        const float scale = static_cast<float>(pixels.x) / static_cast<float>(assumed.x);
+        report(&Window::size, UVec2(glm::max(IVec2(glm::round(Vec2(points) * scale)), IVec2(1))));
+        report(&Window::scale_factor, scale);
     }
 
     IVec2 cursor = state_->locked_at;
