@@ -29,6 +29,8 @@ public:
     static constexpr unsigned width = 1280;
     static constexpr unsigned height = 800;
 
+    explicit VirtualDesktop(bool /*managed*/ = true) {}
+
     static std::optional<std::string> unavailable() {
         return "a Windows program cannot start a private X desktop and drive it with xdotool";
     }
@@ -38,15 +40,17 @@ public:
 #else
 
 /// A private X server (Xvfb) with a window manager (Openbox), on which this process opens its windows until the end
-/// of the scope. For tests, on Linux. It must outlive every window.
+/// of the scope. For tests, on Linux. It must outlive every window. Without `managed` there is no window manager, as
+/// on a bare X server, which leaves every window where and as large as it was made.
 class VirtualDesktop {
 public:
     static constexpr unsigned width = 1280;
     static constexpr unsigned height = 800;
 
-    VirtualDesktop() {
+    explicit VirtualDesktop(bool managed = true) {
         os::set_environment_variable("DISPLAY", start_server());
         os::set_environment_variable("SDL_VIDEODRIVER", "x11");
+        if (!managed) return;
         window_manager_ = start({"openbox", "--sm-disable"});
         await_window_manager();
     }
@@ -56,6 +60,7 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
     ~VirtualDesktop() {
         for (const pid_t process : {window_manager_, server_}) {
+            if (process == 0) continue;
             kill(process, SIGTERM);
             waitpid(process, nullptr, 0);
         }

@@ -153,6 +153,33 @@ TEST_F(DesktopWindow, FollowsAGamepadFromPluggingInToPullingOut) {
     EXPECT_TRUE(eventually([&] { return !find_pad(); }));
 }
 
+// SDL reports the display's size as soon as full screen is asked for; with no window manager to grant it the window
+// stays as it was made, and so must the size that the picture and the pointer are laid out for.
+TEST(WindowWithoutWindowManager, KeepsTheSizeItHasWhenFullScreenIsNotGranted) {
+    if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
+    const VirtualDesktop desktop(false);
+    App app;
+    app.add_plugin(WindowPlugin{{.title = "unmanaged", .size = start_size, .full_screen = true}});
+    ASSERT_TRUE(app.world().has_resource<NativeWindow>());
+    const Window& window = app.world().resource<Window>();
+    const std::string id = VirtualDesktop::xdotool({"search", "--sync", "--name", "unmanaged"});
+    VirtualDesktop::xdotool({"mousemove", "--window", id, "600", "390"});
+    for (const Stopwatch waited; waited.seconds() < 30.0f && !window.cursor_position;) {
+        app.update();
+        sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(window.size, start_size);
+    EXPECT_EQ(window.cursor_position, Vec2(600, 390));
+
+    // A resize that the program does not ask for, as a bare X server delivers it, is followed too.
+    VirtualDesktop::xdotool({"windowsize", "--sync", id, "500", "300"});
+    for (const Stopwatch waited; waited.seconds() < 30.0f && window.size != UVec2(500, 300);) {
+        app.update();
+        sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(window.size, UVec2(500, 300));
+}
+
 TEST(WindowWithoutDisplay, IsFineWhenHiddenAndAFailureWhenNot) {
     os::set_environment_variable("SDL_VIDEODRIVER", "dummy");
     for (const bool visible : {false, true}) {
