@@ -10,8 +10,12 @@
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <SDL_vulkan.h>
+
+// Only for asking the X server; elsewhere it would bring in the whole of the system's window headers.
+#ifdef SDL_VIDEO_DRIVER_X11
+#include <SDL_syswm.h>
+#endif
 
 namespace veldra {
 namespace {
@@ -103,9 +107,9 @@ void size_in_pixels(SDL_Window* window, IVec2 pixels) {
 IVec2 size_in_points(SDL_Window* window) {
     IVec2 points;
     SDL_GetWindowSize(window, &points.x, &points.y);
+#ifdef SDL_VIDEO_DRIVER_X11
     SDL_SysWMinfo desktop;
     SDL_VERSION(&desktop.version);
-#ifdef SDL_VIDEO_DRIVER_X11
     if (SDL_GetWindowWMInfo(window, &desktop) == SDL_TRUE && desktop.subsystem == SDL_SYSWM_X11) {
         if (const auto real = os::x_window_size(desktop.info.x11.display, desktop.info.x11.window)) {
             return IVec2(*real);

@@ -32,7 +32,8 @@ struct CursorOptions {
 struct Window {
     std::string title{};
     /// Physical pixels. Write it to resize the window. Never zero: a minimised window keeps its size. The window opens
-    /// at it where its display has room, else at the largest size of its shape that fits.
+    /// at it where its display has room, else at the largest size of its shape that fits. It is the size the window
+    /// has, also where a desktop did not grant a request: one without a window manager leaves it out of full screen.
     UVec2 size{1600u, 900u};
     /// Physical pixels for each logical one.
     float scale_factor = 1.0f;
