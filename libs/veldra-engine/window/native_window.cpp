@@ -112,7 +112,7 @@ IVec2 size_in_points(SDL_Window* window) {
     SDL_VERSION(&desktop.version);
     if (SDL_GetWindowWMInfo(window, &desktop) == SDL_TRUE && desktop.subsystem == SDL_SYSWM_X11) {
         if (const auto real = os::x_window_size(desktop.info.x11.display, desktop.info.x11.window)) {
-            return IVec2(*real);
+            return IVec2(UVec2(real->width, real->height));
         }
     }
 #endif

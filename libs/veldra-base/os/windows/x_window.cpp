@@ -2,7 +2,7 @@
 
 namespace veldra::os {
 
-std::optional<UVec2> x_window_size(void*, std::uint64_t) {
+std::optional<WindowSize> x_window_size(void*, std::uint64_t) {
     // Windows has no X server; its windows are as large as SDL says.
     return std::nullopt;
 }
