@@ -108,6 +108,8 @@ IVec2 size_in_points(SDL_Window* window) {
     IVec2 points;
     SDL_GetWindowSize(window, &points.x, &points.y);
 #ifdef SDL_VIDEO_DRIVER_X11
+    // A window nobody sees is never taken to full screen, and asking the server costs a round trip every frame.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) return points;
     SDL_SysWMinfo desktop;
     SDL_VERSION(&desktop.version);
     if (SDL_GetWindowWMInfo(window, &desktop) == SDL_TRUE && desktop.subsystem == SDL_SYSWM_X11) {
