@@ -1,5 +1,6 @@
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -48,8 +49,11 @@ TEST(Files, OnlyAbandonedTemporariesAreRemoved) {
     const Path like_a_temporary = folder / "clips" / "Old.clip.12-0badf00d.tmp";
     ASSERT_TRUE(create_folders(like_a_temporary));
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const Path& old : {abandoned, players_own, like_a_temporary})
+    for (const Path& old : {abandoned, players_own})
         std::filesystem::last_write_time(old, long_ago);
+    // Windows lets a folder's time be changed only with backup rights; where it can be, the folder is as old.
+    std::error_code unchanged;
+    std::filesystem::last_write_time(like_a_temporary, long_ago, unchanged);
 
     EXPECT_EQ(remove_stale_temporaries(folder / "clips", std::chrono::minutes(1)), 1u);
     EXPECT_EQ(list_folder(folder / "clips"), (std::vector{written_now, like_a_temporary, clip, players_own}));
