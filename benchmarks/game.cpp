@@ -219,6 +219,12 @@ void print_frame_profile(const std::vector<FrameLine>& frames) {
         fmt::print(" {} {:.2f}", shader, samples / picture_pixels);
     });
     fmt::print(")\n");
+    // A software device counts every block of 4x4 that a triangle touches, the early depth test's rejects included.
+    fmt::print("  (median per frame of the fragment shaders' invocations, in pictures:");
+    print_medians(&FrameLine::invocations, [](const std::string& shader, double invocations) {
+        fmt::print(" {} {:.2f}", shader, invocations / picture_pixels);
+    });
+    fmt::print(")\n");
 }
 
 void measure_drawn_race() {

@@ -72,14 +72,18 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
                          *gpu};
         if (words.size() > main_cpu_column && !words[main_cpu_column].contains('='))
             parsed.main_cpu_ms = veldra::parse_number<double>(words[main_cpu_column]).value_or(NAN);
-        constexpr std::string_view fragments = "fragments:";
         for (std::string_view pass : words | std::views::drop(drawing_columns)) {
-            const bool counts_fragments = pass.starts_with(fragments);
-            if (counts_fragments) pass.remove_prefix(fragments.size());
+            auto* figures = &parsed.gpu_passes;
+            for (const auto& [prefix, counts] : {std::pair{std::string_view("fragments:"), &parsed.fragments},
+                                                 std::pair{std::string_view("invocations:"), &parsed.invocations}}) {
+                if (!pass.starts_with(prefix)) continue;
+                pass.remove_prefix(prefix.size());
+                figures = counts;
+            }
             const auto equals = pass.rfind('=');
             const auto figure = veldra::parse_number<double>(pass.substr(equals + 1));
             if (equals == std::string_view::npos || !figure) continue;
-            (counts_fragments ? parsed.fragments : parsed.gpu_passes).emplace_back(pass.substr(0, equals), *figure);
+            figures->emplace_back(pass.substr(0, equals), *figure);
         }
         frames.push_back(std::move(parsed));
     }

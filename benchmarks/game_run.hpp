@@ -34,6 +34,8 @@ struct FrameLine {
     std::vector<std::pair<std::string, double>> gpu_passes;
     /// Samples that passed the depth test, by fragment shader, where the passes were timed.
     std::vector<std::pair<std::string, double>> fragments;
+    /// The fragment shader's invocations, likewise, where the device counts them.
+    std::vector<std::pair<std::string, double>> invocations;
     /// The main thread's own processor time, which its being pre-empted leaves out; none from a game that does not
     /// log it.
     double main_cpu_ms = NAN;

@@ -159,6 +159,8 @@ void append_frame_log_line(std::string& out, const FrameFigures& frame) {
     }
     for (const auto& [shader, count] : frame.fragments)
         fmt::format_to(std::back_inserter(out), " fragments:{}={}", shader, count);
+    for (const auto& [shader, count] : frame.invocations)
+        fmt::format_to(std::back_inserter(out), " invocations:{}={}", shader, count);
     out += '\n';
 }
 
@@ -189,6 +191,7 @@ std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<st
         if (held == log.held.end()) continue;
         held->figures.gpu_passes = times.passes;
         held->figures.fragments = times.fragments;
+        held->figures.invocations = times.invocations;
     }
     std::string lines;
     for (FrameLog::Held& line : log.held)

@@ -144,7 +144,8 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
                                             .depthClamp = VK_TRUE,
                                             .samplerAnisotropy = adapter.features.samplerAnisotropy,
                                             .textureCompressionBC = adapter.features.textureCompressionBC,
-                                            .occlusionQueryPrecise = adapter.features.occlusionQueryPrecise};
+                                            .occlusionQueryPrecise = adapter.features.occlusionQueryPrecise,
+                                            .pipelineStatisticsQuery = adapter.features.pipelineStatisticsQuery};
     std::vector<const char*> extensions;
     if (presents) extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (adapter.host_memory_alignment > 0) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);

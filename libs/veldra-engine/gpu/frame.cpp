@@ -95,16 +95,8 @@ void Frame::wait() {
 void Frame::read_pass_times() {
     pass_times_ = FramePassTimes{.frame = number_};
     if (!counted_.empty()) {
-        std::vector<std::uint64_t> samples(counted_.size());
-        const VkResult counted = vkGetQueryPoolResults(device_.handle(), samples_, 0, count_of(samples),
-                                                       samples.size() * sizeof(std::uint64_t), samples.data(),
-                                                       sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
-        for (std::size_t draw = 0; counted == VK_SUCCESS && draw < samples.size(); ++draw) {
-            auto& sums = pass_times_->fragments;
-            auto sum = std::ranges::find(sums, counted_[draw], &std::pair<std::string, std::uint64_t>::first);
-            if (sum == sums.end()) sum = sums.insert(sum, {std::string(counted_[draw]), 0});
-            sum->second += samples[draw];
-        }
+        add_counts(samples_, pass_times_->fragments);
+        if (invocations_) add_counts(invocations_, pass_times_->invocations);
         counted_.clear();
     }
     if (marks_.empty()) return;
@@ -118,6 +110,18 @@ void Frame::read_pass_times() {
         pass_times_->passes.emplace_back(std::move(marks_[index]), static_cast<float>(nanoseconds / 1e6));
     }
     marks_.clear();
+}
+
+void Frame::add_counts(VkQueryPool queries, std::vector<std::pair<std::string, std::uint64_t>>& sums) const {
+    std::vector<std::uint64_t> counts(counted_.size());
+    const VkResult counted =
+        vkGetQueryPoolResults(device_.handle(), queries, 0, count_of(counts), counts.size() * sizeof(std::uint64_t),
+                              counts.data(), sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
+    for (std::size_t draw = 0; counted == VK_SUCCESS && draw < counts.size(); ++draw) {
+        auto sum = std::ranges::find(sums, counted_[draw], &std::pair<std::string, std::uint64_t>::first);
+        if (sum == sums.end()) sum = sums.insert(sum, {std::string(counted_[draw]), 0});
+        sum->second += counts[draw];
+    }
 }
 
 bool Frame::is_finished() const {
@@ -150,11 +154,20 @@ void Frame::begin(std::uint64_t number) {
                     VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
                                           .queryType = VK_QUERY_TYPE_OCCLUSION,
                                           .queryCount = counted_draws}};
+        if (device_.features().pipelineStatisticsQuery) {
+            invocations_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
+                            VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
+                                                  .queryType = VK_QUERY_TYPE_PIPELINE_STATISTICS,
+                                                  .queryCount = counted_draws,
+                                                  .pipelineStatistics =
+                                                      VK_QUERY_PIPELINE_STATISTIC_FRAGMENT_SHADER_INVOCATIONS_BIT}};
+        }
     }
     counted_.clear();
     hand_overs_written_ = 0;
     if (timestamps_) {
         vkCmdResetQueryPool(uploads_, samples_, 0, counted_draws);
+        if (invocations_) vkCmdResetQueryPool(uploads_, invocations_, 0, counted_draws);
         vkCmdResetQueryPool(uploads_, timestamps_, 0, timestamp_count);
         vkCmdWriteTimestamp2(uploads_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, 0);
     }
@@ -241,11 +254,14 @@ std::optional<std::uint32_t> Frame::start_counting(VkCommandBuffer commands, std
     const VkQueryControlFlags precise =
         device_.features().occlusionQueryPrecise ? VkQueryControlFlags{VK_QUERY_CONTROL_PRECISE_BIT} : 0u;
     vkCmdBeginQuery(commands, samples_, query, precise);
+    if (invocations_) vkCmdBeginQuery(commands, invocations_, query, 0);
     return query;
 }
 
 void Frame::stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const {
-    if (count) vkCmdEndQuery(commands, samples_, *count);
+    if (!count) return;
+    vkCmdEndQuery(commands, samples_, *count);
+    if (invocations_) vkCmdEndQuery(commands, invocations_, *count);
 }
 
 bool Frame::hand_over(VkCommandBuffer commands) {

@@ -58,7 +58,8 @@ public:
     std::optional<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, std::nullopt); }
 
     /// Where passes are timed: counts the samples that the draws recorded until `stop_counting` leave, for the pass
-    /// times' `fragments` under `shader`. Outside any rendering pass, or inside the one that it stops in.
+    /// times' `fragments` under `shader`, and the fragment shader's invocations in them, for their `invocations`.
+    /// Outside any rendering pass, or inside the one that it stops in.
     std::optional<std::uint32_t> start_counting(VkCommandBuffer commands, std::string_view shader);
     void stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const;
 
@@ -69,6 +70,8 @@ public:
 
 private:
     void read_pass_times();
+    /// Adds the counts of `queries`, one for each of `counted_`, to the sums by shader.
+    void add_counts(VkQueryPool queries, std::vector<std::pair<std::string, std::uint64_t>>& sums) const;
 
     Device& device_;
     Owned<VkCommandPool> pool_;
@@ -90,6 +93,8 @@ private:
     Owned<VkQueryPool> timestamps_;
     /// Made with `timestamps_`: one occlusion query for each counted draw, and the shader that each one counts for.
     Owned<VkQueryPool> samples_;
+    /// Made with `samples_` where the device counts invocations: a query of them beside each of `samples_`.
+    Owned<VkQueryPool> invocations_;
     std::vector<std::string_view> counted_;
     bool keeps_time_ = false;
     /// Made at the first `hand_over`, and reset in the uploads of every frame from then on.

@@ -37,6 +37,10 @@ struct FramePassTimes {
     /// Samples that passed the depth test in the frame's mesh draws, summed by fragment shader ("terrain.frag"), in
     /// the order that the shaders first drew: what each material had shaded, overdraw included.
     std::vector<std::pair<std::string, std::uint64_t>> fragments;
+    /// The fragment shader's invocations in the same draws, in the same order, where the device counts them: those
+    /// past the depth test and those that it rejected too late to spare their shading. A software device counts
+    /// every 4x4 block that a triangle touches as 16, whether the early depth test then spares it or not.
+    std::vector<std::pair<std::string, std::uint64_t>> invocations;
 };
 
 /// Resource: figures of the last drawn frame; all zero when drawing is off.

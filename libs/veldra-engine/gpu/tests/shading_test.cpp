@@ -420,6 +420,15 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
             EXPECT_NEAR(static_cast<float>(times.fragments[0].second), both, 0.04f * both);
             EXPECT_EQ(times.fragments[1].first, "puppet.frag");
             EXPECT_NEAR(static_cast<float>(times.fragments[1].second), card_pixels(4, 10), 0.04f * card_pixels(4, 10));
+            // The software device shades whole blocks of 4x4 pixels, so its invocations round each card's up at its
+            // edges.
+            ASSERT_EQ(times.invocations.size(), 2u) << "frame " << times.frame;
+            for (std::size_t shader = 0; shader < 2; ++shader) {
+                EXPECT_EQ(times.invocations[shader].first, times.fragments[shader].first);
+                const auto shaded = static_cast<float>(times.fragments[shader].second);
+                EXPECT_GE(static_cast<float>(times.invocations[shader].second), shaded);
+                EXPECT_LE(static_cast<float>(times.invocations[shader].second), 1.5f * shaded);
+            }
         }
     }
     EXPECT_EQ(finished, (std::vector<std::uint64_t>{first, first + 1, first + 2, first + 3}));
