@@ -225,6 +225,12 @@ void print_frame_profile(const std::vector<FrameLine>& frames) {
         fmt::print(" {} {:.2f}", shader, invocations / picture_pixels);
     });
     fmt::print(")\n");
+    if (std::ranges::all_of(frames, [](const FrameLine& frame) { return frame.kept.empty(); })) return;
+    fmt::print("  (median per frame of the opaque samples that the picture keeps, in pictures:");
+    print_medians(&FrameLine::kept, [](const std::string& shader, double samples) {
+        fmt::print(" {} {:.2f}", shader, samples / picture_pixels);
+    });
+    fmt::print(")\n");
 }
 
 void measure_drawn_race() {

@@ -75,7 +75,8 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
         for (std::string_view pass : words | std::views::drop(drawing_columns)) {
             auto* figures = &parsed.gpu_passes;
             for (const auto& [prefix, counts] : {std::pair{std::string_view("fragments:"), &parsed.fragments},
-                                                 std::pair{std::string_view("invocations:"), &parsed.invocations}}) {
+                                                 std::pair{std::string_view("invocations:"), &parsed.invocations},
+                                                 std::pair{std::string_view("kept:"), &parsed.kept}}) {
                 if (!pass.starts_with(prefix)) continue;
                 pass.remove_prefix(prefix.size());
                 figures = counts;

@@ -36,6 +36,8 @@ struct FrameLine {
     std::vector<std::pair<std::string, double>> fragments;
     /// The fragment shader's invocations, likewise, where the device counts them.
     std::vector<std::pair<std::string, double>> invocations;
+    /// The samples that the picture keeps of the opaque draws, by fragment shader, under `VELDRA_COUNT_KEPT`.
+    std::vector<std::pair<std::string, double>> kept;
     /// The main thread's own processor time, which its being pre-empted leaves out; none from a game that does not
     /// log it.
     double main_cpu_ms = NAN;

@@ -161,6 +161,8 @@ void append_frame_log_line(std::string& out, const FrameFigures& frame) {
         fmt::format_to(std::back_inserter(out), " fragments:{}={}", shader, count);
     for (const auto& [shader, count] : frame.invocations)
         fmt::format_to(std::back_inserter(out), " invocations:{}={}", shader, count);
+    for (const auto& [shader, count] : frame.kept)
+        fmt::format_to(std::back_inserter(out), " kept:{}={}", shader, count);
     out += '\n';
 }
 
@@ -192,6 +194,7 @@ std::string take_frame_lines(FrameLog& log, FrameFigures frame, std::optional<st
         held->figures.gpu_passes = times.passes;
         held->figures.fragments = times.fragments;
         held->figures.invocations = times.invocations;
+        held->figures.kept = times.kept;
     }
     std::string lines;
     for (FrameLog::Held& line : log.held)

@@ -87,6 +87,8 @@ struct FrameFigures {
     std::vector<std::pair<std::string, std::uint64_t>> fragments;
     /// The fragment shader's invocations, likewise, where the device counts them.
     std::vector<std::pair<std::string, std::uint64_t>> invocations;
+    /// The samples that the picture keeps of the opaque draws, under `VELDRA_COUNT_KEPT`.
+    std::vector<std::pair<std::string, std::uint64_t>> kept;
 };
 
 /// The frame log of `HALVORIA_FRAME_LOG`, opened at its first frame.
@@ -127,8 +129,8 @@ struct FrameLog {
 /// "phase frame_ms busy_ms entities tiles waiting draws triangles pipelines sets set_writes gpu_ms others_ms main_ms",
 /// where busy is the frame without the wait, gpu the sum of the passes, each of which follows as "name=ms", others the
 /// processor time of the other threads and main that of the main thread; gpu is "-" for a frame drawn whose times
-/// never came in. The fragments counted for each shader follow the passes, as "fragments:shader=count", and then its
-/// invocations, as "invocations:shader=count".
+/// never came in. The fragments counted for each shader follow the passes, as "fragments:shader=count", then its
+/// invocations, as "invocations:shader=count", and the samples kept, as "kept:shader=count".
 std::string frame_log_line(const FrameFigures& frame);
 
 /// Appends the number with three decimals, rounded as "{:.3f}" rounds it, without making a text of it first.

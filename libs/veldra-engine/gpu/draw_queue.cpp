@@ -212,10 +212,14 @@ void DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFo
         material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines);
 }
 
+std::size_t DrawQueue::opaque_end() const {
+    return static_cast<std::size_t>(std::ranges::lower_bound(order_, transparent_bit, {}, &Rank::major) -
+                                    order_.begin());
+}
+
 std::vector<std::size_t> DrawQueue::scene_copy_points(std::uint32_t copies) const {
     std::vector<std::size_t> readers;
-    const auto transparent = std::ranges::lower_bound(order_, transparent_bit, {}, &Rank::major);
-    for (auto rank = transparent; rank != order_.end(); ++rank) {
+    for (auto rank = order_.begin() + static_cast<std::ptrdiff_t>(opaque_end()); rank != order_.end(); ++rank) {
         if (draws_[rank->draw].material->reads_scene())
             readers.push_back(static_cast<std::size_t>(rank - order_.begin()));
     }
@@ -234,7 +238,7 @@ std::uint64_t DrawQueue::triangles(std::size_t begin, std::size_t end) const {
     return sum;
 }
 
-void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) {
+void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts, bool count_kept) {
     if (begin == end) return;
     const auto ranks = std::span(order_).subspan(begin, end - begin);
     const VkCommandBuffer commands = context_.commands();
@@ -267,7 +271,8 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts) 
         state.set_geometry(draw.mesh->memory.slice.buffer, draw.drawable->is_mirrored);
         // The shadow maps' draws have no fragment shader, and shade nothing.
         const EmbeddedFile* shader = draw.pipeline->key().fragment_shader;
-        const auto counting = shader ? context_.frame->start_counting(commands, shader->name) : std::nullopt;
+        const auto counting =
+            shader ? context_.frame->start_counting(commands, shader->name, count_kept) : std::nullopt;
         if (draw.has_pieces) {
             record_pieces(commands, draw, first);
         } else {

@@ -33,9 +33,13 @@ public:
     /// The triangles of the draws from `begin` up to `end`.
     std::uint64_t triangles(std::size_t begin, std::size_t end) const;
 
+    /// The position of the first transparent draw, or the size when there is none.
+    std::size_t opaque_end() const;
+
     /// Records the draws from `begin` up to `end` into a pass that has the view's set bound, handing the device each of
     /// `parts` runs of about equal triangles as it ends (`Frame::hand_over`). Instances of one draw stay together.
-    void record(std::size_t begin, std::size_t end, std::uint32_t parts = 1);
+    /// Draws that `count_kept` count their samples as kept (`Frame::start_counting`).
+    void record(std::size_t begin, std::size_t end, std::uint32_t parts = 1, bool count_kept = false);
 
 private:
     struct Draw {

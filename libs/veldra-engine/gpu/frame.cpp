@@ -95,8 +95,9 @@ void Frame::wait() {
 void Frame::read_pass_times() {
     pass_times_ = FramePassTimes{.frame = number_};
     if (!counted_.empty()) {
-        add_counts(samples_, pass_times_->fragments);
-        if (invocations_) add_counts(invocations_, pass_times_->invocations);
+        add_counts(samples_, false, pass_times_->fragments);
+        add_counts(samples_, true, pass_times_->kept);
+        if (invocations_) add_counts(invocations_, false, pass_times_->invocations);
         counted_.clear();
     }
     if (marks_.empty()) return;
@@ -112,14 +113,17 @@ void Frame::read_pass_times() {
     marks_.clear();
 }
 
-void Frame::add_counts(VkQueryPool queries, std::vector<std::pair<std::string, std::uint64_t>>& sums) const {
+void Frame::add_counts(VkQueryPool queries, bool kept_only,
+                       std::vector<std::pair<std::string, std::uint64_t>>& sums) const {
     std::vector<std::uint64_t> counts(counted_.size());
     const VkResult counted =
         vkGetQueryPoolResults(device_.handle(), queries, 0, count_of(counts), counts.size() * sizeof(std::uint64_t),
                               counts.data(), sizeof(std::uint64_t), VK_QUERY_RESULT_64_BIT);
     for (std::size_t draw = 0; counted == VK_SUCCESS && draw < counts.size(); ++draw) {
-        auto sum = std::ranges::find(sums, counted_[draw], &std::pair<std::string, std::uint64_t>::first);
-        if (sum == sums.end()) sum = sums.insert(sum, {std::string(counted_[draw]), 0});
+        const auto [shader, is_kept_count] = counted_[draw];
+        if (is_kept_count != kept_only) continue;
+        auto sum = std::ranges::find(sums, shader, &std::pair<std::string, std::uint64_t>::first);
+        if (sum == sums.end()) sum = sums.insert(sum, {std::string(shader), 0});
         sum->second += counts[draw];
     }
 }
@@ -150,6 +154,7 @@ void Frame::begin(std::uint64_t number) {
                                              .queryType = VK_QUERY_TYPE_TIMESTAMP,
                                              .queryCount = timestamp_count}};
         nanoseconds_per_tick_ = device_.properties().limits.timestampPeriod;
+        counts_kept_ = env_is_set("VELDRA_COUNT_KEPT");
         samples_ = {device_, vkCreateQueryPool, vkDestroyQueryPool,
                     VkQueryPoolCreateInfo{.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO,
                                           .queryType = VK_QUERY_TYPE_OCCLUSION,
@@ -246,10 +251,10 @@ void Frame::mark(std::string pass) {
     vkCmdWriteTimestamp2(drawing_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, timestamps_, count_of(marks_));
 }
 
-std::optional<std::uint32_t> Frame::start_counting(VkCommandBuffer commands, std::string_view shader) {
+std::optional<std::uint32_t> Frame::start_counting(VkCommandBuffer commands, std::string_view shader, bool kept_only) {
     if (!samples_ || counted_.size() >= counted_draws) return std::nullopt;
     const std::uint32_t query = count_of(counted_);
-    counted_.push_back(shader);
+    counted_.push_back({shader, kept_only});
     // Without precise counts a device need only tell none from some.
     const VkQueryControlFlags precise =
         device_.features().occlusionQueryPrecise ? VkQueryControlFlags{VK_QUERY_CONTROL_PRECISE_BIT} : 0u;

@@ -58,10 +58,15 @@ public:
     std::optional<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, std::nullopt); }
 
     /// Where passes are timed: counts the samples that the draws recorded until `stop_counting` leave, for the pass
-    /// times' `fragments` under `shader`, and the fragment shader's invocations in them, for their `invocations`.
-    /// Outside any rendering pass, or inside the one that it stops in.
-    std::optional<std::uint32_t> start_counting(VkCommandBuffer commands, std::string_view shader);
+    /// times' `fragments` under `shader`, and the fragment shader's invocations in them, for their `invocations`; or,
+    /// for draws that are `kept_only`, the samples alone, for their `kept`. Outside any rendering pass, or inside the
+    /// one that it stops in.
+    std::optional<std::uint32_t> start_counting(VkCommandBuffer commands, std::string_view shader,
+                                                bool kept_only = false);
     void stop_counting(VkCommandBuffer commands, std::optional<std::uint32_t> count) const;
+    /// Whether the opaque draws are to be drawn once more after them, where passes are timed, to count what the
+    /// picture keeps of each (`VELDRA_COUNT_KEPT`).
+    bool counts_kept() const { return samples_ && counts_kept_; }
 
     /// Writes a timestamp that nothing reads, in or out of a rendering pass, up to a few times a frame; false where
     /// the queue keeps no time or the frame has written its share. A software device takes it as the end of a batch:
@@ -70,8 +75,10 @@ public:
 
 private:
     void read_pass_times();
-    /// Adds the counts of `queries`, one for each of `counted_`, to the sums by shader.
-    void add_counts(VkQueryPool queries, std::vector<std::pair<std::string, std::uint64_t>>& sums) const;
+    /// Adds the counts of `queries`, one for each of `counted_`, to the sums by shader of the draws that are
+    /// `kept_only` or not.
+    void add_counts(VkQueryPool queries, bool kept_only,
+                    std::vector<std::pair<std::string, std::uint64_t>>& sums) const;
 
     Device& device_;
     Owned<VkCommandPool> pool_;
@@ -91,11 +98,17 @@ private:
     std::vector<std::function<void()>> finish_calls_;
     /// Made at the first frame that `VELDRA_PASS_TIMES` asks for, where the queue keeps time.
     Owned<VkQueryPool> timestamps_;
-    /// Made with `timestamps_`: one occlusion query for each counted draw, and the shader that each one counts for.
+    /// Made with `timestamps_`: one occlusion query for each counted draw.
     Owned<VkQueryPool> samples_;
     /// Made with `samples_` where the device counts invocations: a query of them beside each of `samples_`.
     Owned<VkQueryPool> invocations_;
-    std::vector<std::string_view> counted_;
+    /// The shader that each counted draw counts for, and whether it counts only the samples kept.
+    struct Counted {
+        std::string_view shader;
+        bool kept_only;
+    };
+    std::vector<Counted> counted_;
+    bool counts_kept_ = false;
     bool keeps_time_ = false;
     /// Made at the first `hand_over`, and reset in the uploads of every frame from then on.
     Owned<VkQueryPool> hand_overs_;

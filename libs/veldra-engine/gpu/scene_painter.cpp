@@ -180,6 +180,7 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
     const std::size_t scene_end = copy_points.empty() ? queue_.size() : copy_points.front();
     queue_.record(0, scene_end, parts_of(0, scene_end));
+    if (context_.frame->counts_kept()) count_kept_samples();
 
     for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();
@@ -198,6 +199,12 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     if (!stays_open) pass.reset();
     context_.mark_pass(copy_points.empty() ? "scene" : "readers");
     return stays_open;
+}
+
+void ScenePainter::count_kept_samples() {
+    // Opaque draws pass the depth test on equal: drawn once more over the finished depth, each passes only where the
+    // picture shows it, and writes what it wrote there before.
+    queue_.record(0, queue_.opaque_end(), 1, true);
 }
 
 std::uint32_t ScenePainter::parts_of(std::size_t begin, std::size_t end) const {

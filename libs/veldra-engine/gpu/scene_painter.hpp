@@ -38,6 +38,8 @@ private:
                       bool leaves_pass_open);
     /// The parts in which the draws from `begin` up to `end` are handed to the device.
     std::uint32_t parts_of(std::size_t begin, std::size_t end) const;
+    /// Draws the queue's opaque draws once more, counting the samples that the picture keeps of each.
+    void count_kept_samples();
     Texture& copy_of(Texture& picture);
     /// Whether the readers of a picture in this format get its bytes, to decode them themselves.
     bool copies_bytes(VkFormat picture) const;

@@ -41,6 +41,8 @@ struct FramePassTimes {
     /// past the depth test and those that it rejected too late to spare their shading. A software device counts
     /// every 4x4 block that a triangle touches as 16, whether the early depth test then spares it or not.
     std::vector<std::pair<std::string, std::uint64_t>> invocations;
+    /// Under `VELDRA_COUNT_KEPT` as well: the samples of the opaque draws that the picture keeps, by fragment shader.
+    std::vector<std::pair<std::string, std::uint64_t>> kept;
 };
 
 /// Resource: figures of the last drawn frame; all zero when drawing is off.

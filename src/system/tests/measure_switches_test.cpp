@@ -156,10 +156,11 @@ TEST(MeasureSwitches, AFrameLineAddsTheDevicesPassesUp) {
                                           .descriptor_writes = 4},
                               .gpu_passes = {{{"uploads", 0.5f}, {"1:scene", 30.25f}, {"1:copy", 1.25f}}},
                               .fragments = {{"terrain.frag", 1440000}, {"liquid.frag", 835}},
-                              .invocations = {{"terrain.frag", 1600000}, {"liquid.frag", 1024}}}),
+                              .invocations = {{"terrain.frag", 1600000}, {"liquid.frag", 1024}},
+                              .kept = {{"terrain.frag", 1300000}}}),
               "Racing 50.000 50.000 10 0 0 300 90000 20 250 4 32.000 72.500 12.500 uploads=0.500 1:scene=30.250 "
               "1:copy=1.250 fragments:terrain.frag=1440000 fragments:liquid.frag=835 invocations:terrain.frag=1600000 "
-              "invocations:liquid.frag=1024\n");
+              "invocations:liquid.frag=1024 kept:terrain.frag=1300000\n");
     EXPECT_EQ(frame_log_line({.phase = Phase::Racing, .entities = 10, .gpu_passes = std::nullopt}),
               "Racing 0.000 0.000 10 0 0 0 0 0 0 0 - 0.000 0.000\n");
 }

@@ -434,6 +434,40 @@ TEST_F(Shading, AFrameCountsItsBindsAndTimesEachPassOnTheDevice) {
     EXPECT_EQ(finished, (std::vector<std::uint64_t>{first, first + 1, first + 2, first + 3}));
 }
 
+TEST_F(Shading, TimedPassesCanCountWhatThePictureKeepsOfEachOpaqueDraw) {
+    // A higher layer goes after the lower ones, wherever it stands: the red card hides some of the puppet's, which was
+    // shaded first.
+    card(PuppetMaterial{}, {0, 0, -1}, 6);
+    StandardMaterial near = flat(red);
+    near.depth_bias = 1;
+    card(near, Vec3(0), 2);
+    const Image plain = shoot();
+
+    const ScopedEnv timed("VELDRA_PASS_TIMES", "1");
+    const ScopedEnv kept("VELDRA_COUNT_KEPT", "1");
+    const Image counted = shoot();
+    EXPECT_EQ(counted.pixels, plain.pixels) << "drawn once more, each draw writes only what it wrote before";
+    ASSERT_FALSE(stats().gpu_frames.empty());
+    const FramePassTimes& times = stats().gpu_frames.back();
+    const auto pixels = [&](float side, float distance) {
+        const float across = side / (2 * distance * std::tan(lens().projection.fov / 2)) *
+                             static_cast<float>(world.resource<Window>().size.y);
+        return across * across;
+    };
+    using Counts = std::vector<std::pair<std::string, std::uint64_t>>;
+    const auto count_of = [](const Counts& counts, std::string_view shader) {
+        const auto found = std::ranges::find(counts, shader, &Counts::value_type::first);
+        return found == counts.end() ? 0.0f : static_cast<float>(found->second);
+    };
+    // To within a pixel along each edge of a square.
+    const auto edges = [](float square) { return 4 * std::sqrt(square); };
+    const float puppet = pixels(6, 11);
+    const float hidden = pixels(2, 10);
+    EXPECT_NEAR(count_of(times.fragments, "puppet.frag"), puppet, edges(puppet));
+    EXPECT_NEAR(count_of(times.kept, "puppet.frag"), puppet - hidden, edges(puppet) + edges(hidden));
+    EXPECT_NEAR(count_of(times.kept, "standard.frag"), hidden, edges(hidden));
+}
+
 TEST_F(Shading, FrostedGlassBlursThePictureBehindItMoreEvenlyAtHigherQuality) {
     card(flat(red), {-3, 0, -1}, 6);
     card(PuppetMaterial{.is_glass = true, .is_frosted = true}, Vec3(0), 20);
