@@ -15,6 +15,11 @@ struct Primary {};
 /// Where the gamepad focus starts on a screen without a `Primary`.
 struct Preferred {};
 
+/// Buttons inside this node stand beside the screen, as the notices above the title menu do: the gamepad reaches
+/// them, but the focus of a screen does not start on them, however high they are stacked. Only a window that the
+/// player opened over the screen takes the first focus from it.
+struct Aside {};
+
 /// A button with fills of its own. The node's fill follows whenever this changes.
 struct OwnGround {
     Color rest;

@@ -1,6 +1,7 @@
 #include "ui/top_cards.hpp"
 
 #include "base/phase.hpp"
+#include "ui/marks.hpp"
 #include "veldra-engine/engine.hpp"
 #include "veldra-engine/ui/builder.hpp"
 
@@ -24,7 +25,8 @@ void spawn_top_cards(Commands commands) {
                                                         .margin = edge::left(-top_cards_width / 2),
                                                         .z = cards_layer,
                                                         .pick = Pick::Ignore});
-    column.with(TopCards{}, DespawnOnExit{Phase::Title});
+    // Over the menu, yet no window: a gamepad's A goes on with the menu, as its hint says.
+    column.with(TopCards{}, Aside{}, DespawnOnExit{Phase::Title});
 }
 
 } // namespace halvoria

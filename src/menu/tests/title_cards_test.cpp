@@ -9,6 +9,7 @@
 #include "showcase/menu_art.hpp"
 #include "showcase/picture_marks.hpp"
 #include "showcase/showcase_plugin.hpp"
+#include "ui/pad/pad_plugin.hpp"
 #include "ui/top_cards.hpp"
 #include "update/patch_notes.hpp"
 #include "update/update.hpp"
@@ -17,6 +18,7 @@
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/text.hpp"
+#include "veldra-engine/input/gamepad.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 
@@ -202,6 +204,26 @@ TEST_P(TitleScreen, TheVersionLiesOnNoCard) {
     act();
     for (auto [style] : world.query<const Style, With<update::VersionTag>>())
         EXPECT_EQ(style.right, Length(14));
+}
+
+/// The news line stands over the page, yet a gamepad's A goes on with the mode that the hint at the bottom names.
+TEST_P(TitleScreen, APadsAGoesOnWithTheModeThatTheHintNames) {
+    const LanguageScope english(Language::English);
+    app.add_plugin<PadPlugin>();
+    world.insert_resource(MenuScreen::Modes);
+    world.edit_resource<RaceChoice>().mode = Mode::Endlos;
+    const Entity pad = world.spawn();
+    world.send(GamepadInput{.gamepad = pad, .change = GamepadInput::Connected{.name = "pad"}});
+    app.update(3);
+    act();
+    EXPECT_THAT(texts(), Contains("NEW IN THIS UPDATE"));
+    EXPECT_THAT(texts(), Contains("continue with Endless"));
+
+    world.send(GamepadInput{.gamepad = pad, .change = GamepadInput::Button{GamepadButton::South, true}});
+    act();
+    EXPECT_EQ(world.resource<MenuPicker>(), MenuPicker::None) << "no news window";
+    EXPECT_EQ(world.resource<MenuScreen>(), MenuScreen::Setup);
+    EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Endlos);
 }
 
 class TitleAfterACrash : public TitleScreen {

@@ -2,6 +2,7 @@
 
 #include "veldra-base/numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -65,12 +66,15 @@ std::optional<std::size_t> nearest_with(std::span<const PadCandidate> candidates
 
 std::optional<std::size_t> first_focus(std::span<const PadCandidate> candidates) {
     if (candidates.empty()) return std::nullopt;
+    // A notice stacked over the screen would otherwise take the focus from the screen's own first button.
+    const bool only_aside = std::ranges::all_of(candidates, &PadCandidate::aside);
+    const auto counts = [&](const PadCandidate& candidate) { return only_aside || !candidate.aside; };
     int top_layer = std::numeric_limits<int>::min();
     for (const PadCandidate& candidate : candidates)
-        top_layer = std::max(top_layer, candidate.layer);
+        if (counts(candidate)) top_layer = std::max(top_layer, candidate.layer);
     const auto top_left_of = [&](auto belongs) {
         return smallest(candidates, [&](const PadCandidate& candidate) -> std::optional<std::pair<int, int>> {
-            if (candidate.layer != top_layer || !belongs(candidate)) return std::nullopt;
+            if (!counts(candidate) || candidate.layer != top_layer || !belongs(candidate)) return std::nullopt;
             return std::pair{round_to<int>(candidate.rect.min.y / focus_row_height),
                              saturate_cast<int>(candidate.rect.min.x)};
         });

@@ -22,6 +22,8 @@ struct PadCandidate {
     int layer = 0;
     bool primary = false;
     bool preferred = false;
+    /// Within an `Aside`.
+    bool aside = false;
 };
 
 /// How long a vanished focus is waited for before another takes its place. A screen rebuilt within it keeps it.
@@ -44,6 +46,7 @@ inline constexpr float repeat_interval = 0.11f;
 std::optional<std::size_t> nearest_with(std::span<const PadCandidate> candidates, const Action& action, Vec2 point);
 
 /// Where the focus starts on a screen: in the front layer, the top left `Primary`, else `Preferred`, else any button.
+/// Buttons aside count only when there are no others.
 std::optional<std::size_t> first_focus(std::span<const PadCandidate> candidates);
 
 /// The same button after its action changed, such as a switch that was flipped.

@@ -30,13 +30,23 @@ bool is_shown(const ComputedNode& node) {
            !node.rect().intersection(node.clip.rect).empty();
 }
 
-bool is_within(Entity node, Entity button, const Query<const ChildOf>& parents) {
+/// Whether `node` or one of the nodes that it lies in is one that `wanted` picks.
+template <class Wanted>
+bool found_upwards(Entity node, const Query<const ChildOf>& parents, Wanted wanted) {
     for (Entity at = node;;) {
-        if (at == button) return true;
+        if (wanted(at)) return true;
         const ChildOf* parent = parents.get(at);
         if (!parent) return false;
         at = parent->parent;
     }
+}
+
+bool is_within(Entity node, Entity button, const Query<const ChildOf>& parents) {
+    return found_upwards(node, parents, [&](Entity at) { return at == button; });
+}
+
+bool stands_aside(Entity button, const Query<const ChildOf>& parents, const AsideNodes& asides) {
+    return found_upwards(button, parents, [&](Entity at) { return asides.contains(at); });
 }
 
 /// The front node that stops the pointer at a point, as the pointer would find it.
@@ -177,7 +187,8 @@ void log_focus(const PadNav& nav, const PadCandidate* focused, float now) {
 } // namespace
 
 std::vector<PadCandidate> pad_candidates(const PadButtons& buttons, const UiStack& stack,
-                                         const Query<const ChildOf>& parents, std::vector<std::string>* trace) {
+                                         const Query<const ChildOf>& parents, const AsideNodes& asides,
+                                         std::vector<std::string>* trace) {
     std::vector<PadCandidate> candidates;
     for (auto [entity, action, node, primary, preferred] : buttons.in_spawn_order()) {
         const auto note = [&](std::string_view status) {
@@ -202,14 +213,15 @@ std::vector<PadCandidate> pad_candidates(const PadButtons& buttons, const UiStac
                               .node = entity,
                               .layer = node.layer,
                               .primary = primary,
-                              .preferred = preferred});
+                              .preferred = preferred,
+                              .aside = stands_aside(entity, parents, asides)});
     }
     return candidates;
 }
 
 void navigate_pad(const RealClock& clock, const State<Phase>& phase, const race::PauseMenu* pause, Keyboard& keys,
                   const MouseButtons& mouse, const MouseMotion& motion, const UiStack& stack, PadButtons buttons,
-                  Query<const ChildOf> parents, Query<Gamepad> pads, PadNav& nav, UiActions& actions,
+                  Query<const ChildOf> parents, AsideNodes asides, Query<Gamepad> pads, PadNav& nav, UiActions& actions,
                   Commands commands) {
     const float now = clock.elapsed();
     if (std::exchange(nav.release_escape, false)) keys.release(KeyCode::Escape);
@@ -230,7 +242,8 @@ void navigate_pad(const RealClock& clock, const State<Phase>& phase, const race:
 
     std::vector<std::string> trace;
     const bool tracing = env_is_set("HALVORIA_DEV_PAD_TRACE");
-    const std::vector<PadCandidate> candidates = pad_candidates(buttons, stack, parents, tracing ? &trace : nullptr);
+    const std::vector<PadCandidate> candidates =
+        pad_candidates(buttons, stack, parents, asides, tracing ? &trace : nullptr);
     if (tracing) logger.info("pad candidates: {}", fmt::join(trace, " "));
 
     const Found found = find_focus(nav, candidates, now);

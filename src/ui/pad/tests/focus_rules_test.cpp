@@ -28,6 +28,23 @@ TEST(FirstFocus, PrefersPrimaryThenPreferredThenTheTopLeftOfTheFrontLayer) {
     EXPECT_FALSE(first_focus({}));
 }
 
+TEST(FirstFocus, PassesOverNoticesAsideUnlessThereIsNothingElse) {
+    std::vector<PadCandidate> screen{at({100, 100}, Action::NewsUnfold), at({300, 400}, Action::Quit),
+                                     at({100, 500}, {Action::OpenMode, 0})};
+    screen[0].layer = 45;
+    screen[0].aside = true;
+    screen[2].preferred = true;
+    EXPECT_EQ(first_focus(screen), 2u)
+        << "the screen's own choice, though the notice stands higher and is stacked over";
+    screen[2].preferred = false;
+    EXPECT_EQ(first_focus(screen), 1u);
+
+    screen.push_back(at({600, 500}, Action::CloseSettings));
+    screen.back().layer = 30;
+    EXPECT_EQ(first_focus(screen), 3u) << "a window over the screen still takes the focus";
+    EXPECT_EQ(first_focus(std::span(screen).first(1)), 0u) << "a notice alone";
+}
+
 TEST(NextInDirection, GoesToTheNearestButtonInLine) {
     const std::vector<PadCandidate> grid{
         at({100, 100}, {Action::PickHero, 0}), at({220, 100}, {Action::PickHero, 1}),

@@ -18,7 +18,8 @@ protected:
     std::vector<std::string> candidate_trace() {
         std::vector<std::string> trace;
         pad_candidates(world.query<Entity, const Action, const ComputedNode, Has<Primary>, Has<Preferred>>(),
-                       world.resource<UiStack>(), world.query<const ChildOf>(), &trace);
+                       world.resource<UiStack>(), world.query<const ChildOf>(), world.query<Entity, With<Aside>>(),
+                       &trace);
         return trace;
     }
 
