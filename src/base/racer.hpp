@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halvoria::race {
+
+/// The localisation key of the player's own name among the racers. The player's `Racer` is given its text when the
+/// race begins; what the player reads follows the language of the moment.
+inline constexpr std::string_view player_name_key = "race-you";
 
 /// Component of every climber in a race: the player, the bots, and the other players of a group.
 struct Racer {

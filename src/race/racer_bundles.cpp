@@ -75,7 +75,7 @@ float skill_of(std::int32_t rating) {
 }
 
 Entity new_player_racer(Commands commands, const render::Install* install, Transform place, const PlayerSpec& spec) {
-    Racer racer = new_racer(translate("race-you"), spec.rating, wrapped_hero(spec.hero));
+    Racer racer = new_racer(translate(player_name_key), spec.rating, wrapped_hero(spec.hero));
     racer.is_player = true;
     if (spec.start_node) racer.set_progress(*spec.start_node);
     return commands

@@ -30,9 +30,12 @@ void spawn_marker(UiBuilder track, Entity entity, const race::Racer& racer) {
                                       .border_color = Color::black.with_alpha(0.7f),
                                       .pick = Pick::Ignore});
     dot.with(AltitudeMarker{entity});
-    dot.node({.absolute = true, .left = size + 6.0f, .top = -3, .pick = Pick::Ignore})
-        .text(racer.name, over_scene(body_text(racer.is_player ? 14.0f : 12.0f,
-                                               racer.is_player ? palette::cyan : palette::grey_blue)));
+    const UiBuilder name =
+        dot.node({.absolute = true, .left = size + 6.0f, .top = -3, .pick = Pick::Ignore})
+            .text(racer.name, over_scene(body_text(racer.is_player ? 14.0f : 12.0f,
+                                                   racer.is_player ? palette::cyan : palette::grey_blue)));
+    // The language may change in the pause menu; the player's name is a word of the interface, the others' are names.
+    if (racer.is_player) name.with(PadWords{.key = std::string(race::player_name_key)});
 }
 
 } // namespace

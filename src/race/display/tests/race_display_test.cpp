@@ -1,4 +1,5 @@
 #include "base/feed.hpp"
+#include "base/i18n.hpp"
 #include "base/phase.hpp"
 #include "combat/loadout.hpp"
 #include "combat/name_tags.hpp"
@@ -8,12 +9,15 @@
 #include "race/ghost.hpp"
 #include "ui/marks.hpp"
 #include "ui/testing/screen_shots.hpp"
+#include "ui/words.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/unit.hpp"
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 namespace halvoria::hud {
 namespace {
@@ -226,6 +230,36 @@ TEST(RaceDisplayUpdate, WritesTheSectionAndHeightAnewWhenWhatTheySayOrTheirLangu
     set_language(Language::English);
     frame();
     EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 3 · Summit");
+}
+
+TEST(RaceDisplayUpdate, ThePlayersNameOnTheAltitudeTrackFollowsTheLanguage) {
+    set_language(Language::German);
+    App app;
+    RaceWorld scene(app);
+    scene.world.edit<race::Racer>(scene.player)->name = translate(race::player_name_key);
+    scene.build();
+    scene.update();
+    // The game's own refresh of interface words, over frames, as it keeps the language that it saw.
+    ecs::System words{refresh_words};
+    const auto names = [&] {
+        std::map<std::string, std::string> shown;
+        for (auto [marker, dot] : scene.world.query<const AltitudeMarker, const Children>()) {
+            const Entity text = (*scene.world.get<Children>(dot[0]))[0];
+            shown[scene.world.get<race::Racer>(marker.racer)->name] = scene.world.get<Text>(text)->value;
+        }
+        return shown;
+    };
+    words.run(scene.world, ecs::Role::System);
+    scene.world.flush();
+    EXPECT_EQ(names().at("Du"), "Du");
+
+    set_language(Language::English);
+    words.run(scene.world, ecs::Role::System);
+    scene.world.flush();
+    const auto shown = names();
+    EXPECT_EQ(shown.at("Du"), "You") << "the player's racer keeps the name it began with; the track shows the word";
+    EXPECT_EQ(shown.at("Brann"), "Brann");
+    EXPECT_EQ(shown.size(), 6u);
 }
 
 TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
