@@ -181,7 +181,7 @@ void pause_overlay(UiBuilder root, bool from_editor) {
     line.node(rule);
     button(overlay, translate("hud-resume"), Action::Resume,
            {.primary = true, .width = 300, .height = 52, .font_size = 18})
-        .with(Primary{}, PadWords{.key = "hud-resume"});
+        .with(Primary{}, PadWords{.key = "hud-resume", .upper = true});
     for (const auto& [key, action] :
          {std::pair{"hud-settings", Action::Settings}, std::pair{"hud-give-up", Action::GiveUp},
           std::pair{from_editor ? "hud-back-to-editor" : "hud-main-menu", Action::Menu}})

@@ -232,7 +232,7 @@ TEST(RaceDisplayUpdate, WritesTheSectionAndHeightAnewWhenWhatTheySayOrTheirLangu
     EXPECT_EQ(scene.text_of<SectionText>(), "SECTION 3 · Summit");
 }
 
-TEST(RaceDisplayUpdate, ThePlayersNameOnTheAltitudeTrackFollowsTheLanguage) {
+TEST(RaceDisplayUpdate, ThePlayersNameAndThePauseButtonsFollowTheLanguage) {
     set_language(Language::German);
     App app;
     RaceWorld scene(app);
@@ -260,6 +260,12 @@ TEST(RaceDisplayUpdate, ThePlayersNameOnTheAltitudeTrackFollowsTheLanguage) {
     EXPECT_EQ(shown.at("Du"), "You") << "the player's racer keeps the name it began with; the track shows the word";
     EXPECT_EQ(shown.at("Brann"), "Brann");
     EXPECT_EQ(shown.size(), 6u);
+
+    std::vector<std::string> pause_buttons;
+    for (auto [action, button] : scene.world.query<const Action, const Children>().in_spawn_order())
+        pause_buttons.push_back(scene.world.get<Text>(button[0])->value);
+    EXPECT_THAT(pause_buttons, testing::ElementsAre("RESUME", "SETTINGS", "GIVE UP", "MAIN MENU"))
+        << "in capitals, as when the menu was built";
 }
 
 TEST(RaceDisplayUpdate, PlacesTheWaypointInTheInterfacesOwnPixels) {
