@@ -22,6 +22,7 @@ void EditorLibraryPlugin::build(App& app) {
     app.add(Update, chain(build_library, measure_models, editor_community_tick));
     app.add(Update,
             group(studio_look).in_set(EditorSet::Display).after(EditorSet::World).run_if(in_state(Phase::Editor)));
+    app.add(OnExit(Phase::Editor), group(close_studio));
 }
 
 } // namespace halvoria::editor

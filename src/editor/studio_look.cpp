@@ -192,6 +192,23 @@ std::optional<Aabb> StudioModels::bounds_of(Entity model) const {
     return found ? std::optional(box) : std::nullopt;
 }
 
+void close_studio(Pictures& pictures, Query<Mut<Camera>, With<StudioPart>> cameras, Commands commands) {
+    std::vector<PictureKey> unfinished;
+    unfinished.reserve(pictures.renders.size());
+    for (const StudioRender& render : pictures.renders) {
+        unfinished.push_back(render.key);
+        commands.despawn(render.model);
+        if (render.camera) commands.despawn(*render.camera);
+    }
+    pictures.renders.clear();
+    pictures.queue.insert(pictures.queue.begin(), unfinished.begin(), unfinished.end());
+    pictures.wanted_preview.reset();
+    drop_preview(pictures, commands);
+    if (!pictures.preview_camera) return;
+    if (auto camera = cameras.get(*pictures.preview_camera); camera && (*camera)->is_active)
+        camera->edit().is_active = false;
+}
+
 void studio_look(const RealClock& clock, Pictures& pictures, StudioModels models,
                  Query<Mut<Transform>, With<StudioPart>> places, Query<Mut<Camera>, With<StudioPart>> cameras,
                  Commands commands) {

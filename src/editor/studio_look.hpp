@@ -43,4 +43,9 @@ void studio_look(const RealClock& clock, Pictures& pictures, StudioModels models
                  Query<Mut<Transform>, With<StudioPart>> places, Query<Mut<Camera>, With<StudioPart>> cameras,
                  Commands commands);
 
+/// System, on leaving the editor, for a test run too: the studio works only there, and what it had in hand would
+/// otherwise stand, held and drawn by its cameras every frame, until the editor is opened again. The pictures it had
+/// not finished wait at the front of the queue, so that each is still drawn once.
+void close_studio(Pictures& pictures, Query<Mut<Camera>, With<StudioPart>> cameras, Commands commands);
+
 } // namespace halvoria::editor

@@ -1,4 +1,7 @@
+#include "base/phase.hpp"
+#include "base/settings.hpp"
 #include "course/model_lists.hpp"
+#include "editor/library_plugin.hpp"
 #include "editor/model_measure.hpp"
 #include "editor/studio_look.hpp"
 #include "editor/tray_icons.hpp"
@@ -16,6 +19,15 @@
 namespace halvoria::editor {
 namespace {
 
+/// The model arrives with one mesh part of a unit box, whose animations reach 2.5 further on every side.
+void arrive(World& world, Entity model) {
+    const Entity part = world.spawn(render::RestBounds{.box = {Vec3(-0.5f), Vec3(0.5f)}},
+                                    MeshBounds{.box = {Vec3(-3.0f), Vec3(3.0f)}, .is_fixed = true}, Transform{});
+    world.commands().entity(part).set_parent(model);
+    world.insert(model, render::ModelSpawned{part});
+    world.flush();
+}
+
 /// Renders that the studio keeps for a key, without game data: models are answered by hand.
 struct StudioQueue : ::testing::Test {
     StudioQueue() {
@@ -30,15 +42,7 @@ struct StudioQueue : ::testing::Test {
         return pictures().picture_for({kind, id}, app.world().edit_resource<Assets<Image>>(), nullptr);
     }
 
-    /// The model arrives with one mesh part of a unit box, whose animations reach 2.5 further on every side.
-    void arrive(Entity model) {
-        World& world = app.world();
-        const Entity part = world.spawn(render::RestBounds{.box = {Vec3(-0.5f), Vec3(0.5f)}},
-                                        MeshBounds{.box = {Vec3(-3.0f), Vec3(3.0f)}, .is_fixed = true}, Transform{});
-        world.commands().entity(part).set_parent(model);
-        world.insert(model, render::ModelSpawned{part});
-        world.flush();
-    }
+    void arrive(Entity model) { editor::arrive(app.world(), model); }
 
     std::size_t cameras() { return app.world().query<const Camera, With<StudioPart>>().count(); }
 
@@ -121,6 +125,53 @@ TEST_F(StudioQueue, ThePreviewFollowsTheWantedModelAndTurns) {
     EXPECT_FALSE(pictures().preview_model);
     EXPECT_FALSE(app.world().contains(shown));
     EXPECT_FALSE(app.world().get<Camera>(*pictures().preview_camera)->is_active);
+}
+
+// The studio works only in the editor. What it had in hand when the player left stood on, held and drawn by its
+// cameras in every race, until the editor was opened again.
+TEST(StudioOutsideTheEditor, LeavingLetsGoOfTheStudiosModelsAndTheNextVisitFinishesTheirPictures) {
+    App app;
+    app.init_state(Phase::Editor);
+    app.add_plugin<AssetPlugin<Image>>();
+    app.init_resource<Settings>();
+    app.add_plugin<EditorLibraryPlugin>();
+    app.update();
+    World& world = app.world();
+    auto& pictures = world.edit_resource<Pictures>();
+    for (std::uint32_t id = 1; id <= 8; ++id)
+        pictures.picture_for({PictureKind::Model, id}, world.edit_resource<Assets<Image>>(), nullptr);
+    pictures.preview_image = blank_picture(preview_picture_size, world.edit_resource<Assets<Image>>());
+    pictures.wanted_preview = PictureKey{PictureKind::Model, 50};
+    app.update();
+    ASSERT_EQ(pictures.renders.size(), studio_slots);
+    arrive(world, pictures.renders.front().model);
+    arrive(world, *pictures.preview_model);
+    app.update(studio_settle_frames + 1);
+    const auto studio_models = [&] { return world.query<Entity, With<render::ModelRequest, StudioPart>>().count(); };
+    const auto drawing = [&] {
+        std::size_t active = 0;
+        for (auto [camera] : world.query<const Camera, With<StudioPart>>())
+            active += camera.is_active ? 1 : 0;
+        return active;
+    };
+    ASSERT_EQ(studio_models(), studio_slots + 1);
+    ASSERT_EQ(drawing(), 2u) << "the first tile's camera and the preview's";
+
+    world.edit_resource<NextState<Phase>>().set(Phase::Title);
+    app.update(3);
+    EXPECT_EQ(studio_models(), 0u);
+    EXPECT_EQ(drawing(), 0u);
+    EXPECT_FALSE(pictures.preview_model);
+    std::vector<std::uint32_t> waiting;
+    waiting.reserve(pictures.queue.size());
+    for (const PictureKey& key : pictures.queue)
+        waiting.push_back(key.id);
+    EXPECT_EQ(waiting, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "in the order they were asked for";
+
+    world.edit_resource<NextState<Phase>>().set(Phase::Editor);
+    app.update();
+    ASSERT_EQ(pictures.renders.size(), studio_slots);
+    EXPECT_EQ(pictures.renders.front().key.id, 1u);
 }
 
 /// The stand-in's models, drawn by the studio.
