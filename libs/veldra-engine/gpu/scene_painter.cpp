@@ -179,8 +179,15 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
     const std::size_t scene_end = copy_points.empty() ? queue_.size() : copy_points.front();
-    queue_.record(0, scene_end, parts_of(0, scene_end));
-    if (context_.frame->counts_kept()) count_kept_samples();
+    if (context_.frame->counts_kept()) {
+        // Before the transparent draws, which write no depth and would be drawn over.
+        const std::size_t opaque_end = queue_.opaque_end();
+        queue_.record(0, opaque_end, parts_of(0, opaque_end));
+        count_kept_samples();
+        queue_.record(opaque_end, scene_end, parts_of(opaque_end, scene_end));
+    } else {
+        queue_.record(0, scene_end, parts_of(0, scene_end));
+    }
 
     for (std::size_t point = 0; point < copy_points.size(); ++point) {
         pass.reset();

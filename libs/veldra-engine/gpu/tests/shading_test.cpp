@@ -441,6 +441,8 @@ TEST_F(Shading, TimedPassesCanCountWhatThePictureKeepsOfEachOpaqueDraw) {
     StandardMaterial near = flat(red);
     near.depth_bias = 1;
     card(near, Vec3(0), 2);
+    // Drawn after the opaque draws without writing depth: drawn over again, they would hide it.
+    card(flat(green.with_alpha(0.5f), AlphaMode::Blend), {2, 2, 0}, 1);
     const Image plain = shoot();
 
     const ScopedEnv timed("VELDRA_PASS_TIMES", "1");
