@@ -66,9 +66,13 @@ std::optional<std::size_t> nearest_with(std::span<const PadCandidate> candidates
 
 std::optional<std::size_t> first_focus(std::span<const PadCandidate> candidates) {
     if (candidates.empty()) return std::nullopt;
-    // A notice stacked over the screen would otherwise take the focus from the screen's own first button.
+    // A notice stacked over the screen would otherwise take the focus from the screen's own first button. One that asks
+    // a question, with a primary answer of its own such as sending a crash report, still takes it: A answers it before
+    // the screen goes on underneath it.
     const bool only_aside = std::ranges::all_of(candidates, &PadCandidate::aside);
-    const auto counts = [&](const PadCandidate& candidate) { return only_aside || !candidate.aside; };
+    const auto counts = [&](const PadCandidate& candidate) {
+        return only_aside || !candidate.aside || candidate.primary;
+    };
     int top_layer = std::numeric_limits<int>::min();
     for (const PadCandidate& candidate : candidates)
         if (counts(candidate)) top_layer = std::max(top_layer, candidate.layer);

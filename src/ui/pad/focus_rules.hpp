@@ -46,7 +46,7 @@ inline constexpr float repeat_interval = 0.11f;
 std::optional<std::size_t> nearest_with(std::span<const PadCandidate> candidates, const Action& action, Vec2 point);
 
 /// Where the focus starts on a screen: in the front layer, the top left `Primary`, else `Preferred`, else any button.
-/// Buttons aside count only when there are no others.
+/// Buttons aside count only when there are no others, or when they are `Primary`: a notice that asks a question.
 std::optional<std::size_t> first_focus(std::span<const PadCandidate> candidates);
 
 /// The same button after its action changed, such as a switch that was flipped.

@@ -43,6 +43,11 @@ TEST(FirstFocus, PassesOverNoticesAsideUnlessThereIsNothingElse) {
     screen.back().layer = 30;
     EXPECT_EQ(first_focus(screen), 3u) << "a window over the screen still takes the focus";
     EXPECT_EQ(first_focus(std::span(screen).first(1)), 0u) << "a notice alone";
+
+    screen.pop_back();
+    screen[0].primary = true;
+    screen[2].primary = true;
+    EXPECT_EQ(first_focus(screen), 0u) << "a notice with a primary answer of its own asks first";
 }
 
 TEST(NextInDirection, GoesToTheNearestButtonInLine) {
