@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "veldra-base/os/process.hpp"
 #include "veldra-base/os/waiting.hpp"
 #include "veldra-base/thread.hpp"
 
@@ -41,6 +42,10 @@ bool keep_main_thread_frees() {
 }
 
 void give_back_kept_blocks() {}
+
+std::uint64_t main_thread_shared_heap_requests() {
+    return 0;
+}
 
 } // namespace veldra::os
 
@@ -76,12 +81,16 @@ constexpr std::size_t batch_bytes = 1 << 20;
 /// Batches that may be on their way at once; with none left, the main thread frees a block itself.
 constexpr std::size_t batch_count = 8;
 /// A class in which the main thread found nothing to take gets this many bytes of blocks made ahead by the freeing
-/// thread, but at least one and at most `supply_slots` blocks; larger classes are allocated when asked for. With at
-/// most 16 made ahead, a site streaming in still had the main thread allocate from a shared heap itself and wait in its
-/// lock, for up to tens of milliseconds in a frame, for loading threads that a busy machine had pre-empted in it. With
-/// at most 256, the smallest sizes still ran dry in the frames that hand over a tile's objects, which ask for hundreds
-/// of blocks of one small size at once.
+/// thread, but at least `fewest_supplied` and at most `supply_slots` blocks. With at most 16 made ahead, a site
+/// streaming in still had the main thread allocate from a shared heap itself and wait in its lock, for up to tens of
+/// milliseconds in a frame, for loading threads that a busy machine had pre-empted in it. With at most 256, the
+/// smallest sizes still ran dry in the frames that hand over a tile's objects, which ask for hundreds of blocks of one
+/// small size at once. Classes above 32 KiB were allocated when asked for, and then made most of the remaining waits: a
+/// title clip's frame of 312 KiB some fifteen times a second, the chunks of the entities' components and the triangles
+/// of the colliders of a tile. Blocks of 128 KiB and more are mapped one by one, so those made ahead hold hardly any
+/// memory until they are written.
 constexpr std::size_t supply_bytes = 32 << 10;
+constexpr std::size_t fewest_supplied = 2;
 constexpr std::size_t supply_slots = 2048;
 
 /// Of a size of 24 bytes or more: the largest class no larger, which may be past the last.
@@ -139,7 +148,7 @@ struct Kept {
 };
 
 std::size_t supplied_blocks(std::size_t index) {
-    return std::clamp<std::size_t>(supply_bytes / class_size(index), 1, supply_slots);
+    return std::clamp<std::size_t>(supply_bytes / class_size(index), fewest_supplied, supply_slots);
 }
 
 /// Fills the supplies of the classes that the main thread found empty.
@@ -181,7 +190,6 @@ void* take_supplied(Kept& state, std::size_t index) {
             want_supplies(state, supply);
         return block;
     }
-    if (supplied_blocks(index) * class_size(index) > supply_bytes) return nullptr;
     want_supplies(state, supply);
     return nullptr;
 }
@@ -195,6 +203,10 @@ Kept& kept() {
 std::atomic<bool> keeping = false;
 
 [[noreturn]] void free_and_supply(Kept& state) {
+    // The main thread wakes it several hundred times a second while a site streams in; as a thread of normal
+    // scheduling it took the main thread's core at each wake-up when no other core was free, which was the commonest
+    // pre-emption of the main thread in a site walk on a busy machine.
+    wake_without_preempting();
     std::size_t next = 0;
     for (;;) {
         const std::uint32_t seen = state.handed;
@@ -250,10 +262,16 @@ void keep(void* block) {
     free_elsewhere(state, block, usable);
 }
 
+/// Of the main thread's requests, those that its kept and made-ahead blocks could not serve.
+std::uint64_t shared_heap_requests = 0;
+
 void* allocate(std::size_t size) {
     if (!on_main_thread) return std::malloc(size == 0 ? 1 : size);
     const std::size_t wanted = class_at_least(size);
-    if (wanted >= class_count) return std::malloc(size);
+    if (wanted >= class_count) {
+        ++shared_heap_requests;
+        return std::malloc(size);
+    }
     Kept& state = kept();
     const std::size_t last = std::min(wanted + larger_classes_taken, class_count - 1);
     for (std::size_t index = wanted; index <= last; ++index) {
@@ -262,6 +280,7 @@ void* allocate(std::size_t size) {
         return state.blocks[index][--state.counts[index]];
     }
     if (void* block = take_supplied(state, wanted)) return block;
+    ++shared_heap_requests;
     return std::malloc(class_size(wanted));
 }
 
@@ -288,6 +307,10 @@ bool keep_main_thread_frees() {
     start_thread("veldra-free", [&state] { free_and_supply(state); }).detach();
     on_main_thread = true;
     return true;
+}
+
+std::uint64_t main_thread_shared_heap_requests() {
+    return shared_heap_requests;
 }
 
 void give_back_kept_blocks() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace veldra::os {
 
 /// From now on, what the calling thread frees through `delete` is kept for its own next `new` of that size, or freed
@@ -7,6 +9,10 @@ namespace veldra::os {
 /// of the shared heaps. For the main thread, once, before other threads start. False where the sanitizers keep the
 /// heap, or another thread keeps.
 bool keep_main_thread_frees();
+
+/// The keeping thread's requests through `new` that neither its kept blocks nor those made ahead for it could serve,
+/// each of which took a lock of a shared heap. Read on that thread.
+std::uint64_t main_thread_shared_heap_requests();
 
 /// Frees what the calling thread keeps and what was made ahead for it, if it keeps anything.
 void give_back_kept_blocks();

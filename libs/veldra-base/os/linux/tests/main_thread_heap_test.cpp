@@ -5,7 +5,9 @@
 #include <malloc.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -73,6 +75,27 @@ TEST(MainThreadHeap, ABurstOfOneSizeGetsBlocksOfItsOwnWhileTheyAreMadeAhead) {
             EXPECT_EQ(blocks[index][0], static_cast<char>(index % 251)) << index;
             EXPECT_EQ(blocks[index][size - 1], static_cast<char>(index % 251)) << index;
         }
+    }
+}
+
+TEST(MainThreadHeap, ALargeSizeInSteadyDemandIsMadeAheadToo) {
+    if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
+    // Each block is freed on another thread, as the device's releasing thread frees the pixels of a title clip's frame
+    // once uploaded, so that none is kept: once what earlier tests kept is used up, a request is served without a
+    // shared heap only by a block made ahead. The freeing thread is given a moment between requests.
+    constexpr int requests = 100;
+    constexpr int judged = 50;
+    for (const std::size_t size : {std::size_t{40000}, std::size_t{319488}, std::size_t{1} << 20}) {
+        int served_ahead = 0;
+        for (int request = 0; request < requests; ++request) {
+            const std::uint64_t before = main_thread_shared_heap_requests();
+            auto* block = new char[size];
+            if (request >= requests - judged && main_thread_shared_heap_requests() == before) ++served_ahead;
+            std::memset(block, 1, size);
+            std::thread([block] { delete[] block; }).join();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GE(served_ahead, judged / 2) << size;
     }
 }
 
