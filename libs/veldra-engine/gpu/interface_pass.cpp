@@ -78,6 +78,14 @@ const DescriptorSet& set_of(Context& context, GpuImage& image) {
 
 } // namespace
 
+void add_interface_depth(Context& context, PassTargets& targets) {
+    targets.depth = &context.scratch.get({.size = targets.color->size(),
+                                          .format = interface_format.depth,
+                                          .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT});
+    // Nothing reads it, and a software device would clear every pixel of it.
+    targets.clears_depth = false;
+}
+
 void record_interface(Context& context, GpuImages& images, const UiDrawList& list, const Texture& target,
                       const PassFormat& format) {
     if (list.quads.empty()) return;

@@ -174,7 +174,9 @@ void Renderer::run(const Job& job, const Job* next) {
         context_.mark_pass("interface");
     } else if (ui || clear_color) {
         {
-            const Pass pass(context_.commands(), {.color = target, .clear_color = clear_color, .y_is_up = false});
+            PassTargets targets{.color = target, .clear_color = clear_color, .y_is_up = false};
+            if (ui) add_interface_depth(context_, targets);
+            const Pass pass(context_.commands(), targets);
             if (ui) record_interface(context_, images_, *ui, *target);
         }
         context_.mark_pass("interface");

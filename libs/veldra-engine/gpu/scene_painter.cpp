@@ -1,5 +1,6 @@
 #include "veldra-engine/gpu/scene_painter.hpp"
 
+#include "veldra-engine/gpu/interface_pass.hpp"
 #include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/gizmos.hpp"
@@ -88,8 +89,11 @@ std::optional<PassFormat> ScenePainter::paint(Entity camera, Texture& target, st
     const float exposure = meter_.expose(camera, picture);
     const Camera& settings = *context_.world.get<Camera>(camera);
     picture.prepare(context_.commands(), ImageUse::Sampled);
-    const PassFormat shown{.color = target_format};
-    pass_.emplace(context_.commands(), PassTargets{.color = &target});
+    // The interface may follow in this pass.
+    const PassFormat shown = interface_format;
+    PassTargets targets{.color = &target};
+    add_interface_depth(context_, targets);
+    pass_.emplace(context_.commands(), targets);
     record_transfer(picture, shown,
                     feature_if(settings.tone_mapping, ToneMapping) | feature_if(settings.dithering, Dither), exposure);
     if (!leaves_pass_open) pass_.reset();

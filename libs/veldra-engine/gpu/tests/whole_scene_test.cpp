@@ -1,5 +1,6 @@
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-engine/gpu/tests/stage.hpp"
+#include "veldra-engine/render/auto_exposure.hpp"
 #include "veldra-engine/render/gizmos.hpp"
 #include "veldra-engine/ui/builder.hpp"
 #include "veldra-engine/ui/interface_plugin.hpp"
@@ -97,6 +98,32 @@ TEST_F(WholeScene, DrawsWithoutAComplaintFromTheValidationLayer) {
     UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
     app.update();
     EXPECT_EQ(stats().cameras, 2u) << "an interface that hides the world spares its camera";
+    EXPECT_EQ(validation_log.count("validation:"), 0);
+}
+
+// A software device keeps each pipeline's compiled shaders apart, several megabytes apiece.
+TEST_F(WholeScene, TheInterfaceCompilesItsPipelinesOnceWhateverPassItIsDrawnIn) {
+    const auto panel = UiBuilder::root(world.commands(), {.absolute = true, .padding = 10, .fill = Color::black});
+    panel.text("Once", {.size = 28, .color = Color::white});
+    // No meshes: each pipeline is the interface's, but the transfer out of high dynamic range.
+    world.edit<Camera>(camera)->multisampling = false;
+    app.update(2);
+    const std::uint32_t in_the_pass_of_meshes = stats().pipelines;
+    ASSERT_GT(in_the_pass_of_meshes, 0u);
+
+    world.edit<Camera>(camera)->multisampling = true;
+    app.update(2);
+    EXPECT_EQ(stats().pipelines, in_the_pass_of_meshes) << "in a pass of its own after multisampled meshes";
+
+    world.edit<Camera>(camera)->multisampling = false;
+    world.insert(camera, AutoExposure{});
+    app.update(2);
+    EXPECT_EQ(stats().pipelines, in_the_pass_of_meshes + 1) << "in the pass out of high dynamic range";
+
+    UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = sky});
+    app.update(2);
+    EXPECT_EQ(stats().cameras, 1u);
+    EXPECT_EQ(stats().pipelines, in_the_pass_of_meshes + 1) << "in a pass of its own over the whole window";
     EXPECT_EQ(validation_log.count("validation:"), 0);
 }
 
