@@ -300,7 +300,7 @@ void measure_site_walk() {
                                          {"HALVORIA_COUNTS", "2"},
                                          {"HALVORIA_SHOT_SIZE", "1600 900"}},
                                         shot_at("Title", seconds_per_site * (site_count * last_round + 1.5), "walk")),
-                                 low_quality);
+                                 {.quality = low_quality});
     // The frames of the title menu once the walk has begun: the first site streams in during the loading screen.
     std::vector<FrameLine> walk = run.frames_in("Title");
     std::vector<double> streaming, releasing, streaming_cpu, releasing_cpu;
@@ -366,8 +366,8 @@ DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrap
     warm_caches();
     Switches switches = joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600 900"}});
     if (times_passes) switches.emplace_back("VELDRA_PASS_TIMES", "1");
-    const GameRun run =
-        run_game(name, joined(switches, shot_at("Racing", measured_race_seconds + 5, name)), low_quality, wrapper);
+    const GameRun run = run_game(name, joined(switches, shot_at("Racing", measured_race_seconds + 5, name)),
+                                 {.quality = low_quality, .vsync = false}, wrapper);
     DrawnRace race{.racers = racers_of(run),
                    .frames = first_racing_seconds(run, measured_race_seconds),
                    .memory_mib = race_memory_of(run),

@@ -91,10 +91,11 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
     return frames;
 }
 
-void seed_settings(const std::filesystem::path& home, std::uint8_t quality) {
+void seed_settings(const std::filesystem::path& home, const PlayerSettings& settings) {
     const auto written =
         veldra::replace_file(home / "saves" / "settings.toml",
-                             fmt::format("quality = {}\nquality_known = true\nquality_auto = false\n", quality));
+                             fmt::format("quality = {}\nquality_known = true\nquality_auto = false\nvsync = {}\n",
+                                         settings.quality, settings.vsync));
     if (!written) throw std::runtime_error("the settings of the bench's player cannot be written");
 }
 
@@ -143,12 +144,12 @@ const std::filesystem::path& game_home() {
     return home;
 }
 
-GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality,
+GameRun run_game(std::string_view name, const Switches& switches, const PlayerSettings& settings,
                  const std::vector<std::string>& wrapper) {
     const std::filesystem::path& home = game_home();
     const std::filesystem::path frame_log = home / "frames.txt";
     std::filesystem::remove(frame_log);
-    seed_settings(home, quality);
+    seed_settings(home, settings);
 
     std::vector<std::string> line = wrapper;
     line.insert(line.end(),

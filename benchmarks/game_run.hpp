@@ -58,13 +58,21 @@ struct GameRun {
     std::vector<FrameLine> frames_in(std::string_view phase) const;
 };
 
-/// Graphics quality: 0 low, 2 high. The run's log and frame log are kept as `bench/<name>.log` and
-/// `bench/<name>-frames.txt` in the build folder, for a closer look. `wrapper` is a command line that the game's is
-/// appended to, such as one that gives it a display of its own.
-GameRun run_game(std::string_view name, const Switches& switches, std::uint8_t quality = 0,
+/// The settings that the bench's player starts with.
+struct PlayerSettings {
+    /// Graphics quality: 0 low, 2 high.
+    std::uint8_t quality = 0;
+    /// Off, the hidden window draws as fast as it can, as a shown one does without vsync.
+    bool vsync = true;
+};
+
+/// The run's log and frame log are kept as `bench/<name>.log` and `bench/<name>-frames.txt` in the build folder, for
+/// a closer look. `wrapper` is a command line that the game's is appended to, such as one that gives it a display of
+/// its own.
+GameRun run_game(std::string_view name, const Switches& switches, const PlayerSettings& settings = {},
                  const std::vector<std::string>& wrapper = {});
 
-/// A Wettkampf of six at 1600x900 on low quality, drawn, over its first minute of racing.
+/// A Wettkampf of six at 1600x900 on low quality, drawn as fast as it can, over its first minute of racing.
 struct DrawnRace {
     double racers = 0;
     std::vector<FrameLine> frames;

@@ -39,10 +39,14 @@ void advance_clocks(const RunMode& mode, RealClock& real, Mut<GameClock> game, W
     wall.unix_seconds = exact_seconds(wall_now().time_since_epoch());
 }
 
+/// A frame that no display holds to its pace. A hidden window that draws into a picture stands for a shown one: it
+/// keeps the display's pace while vsync is on, and draws as fast as it can while vsync is off.
 bool needs_pacing(const World& world) {
     const auto& mode = world.resource<RunMode>();
     const auto& window = world.resource<Window>();
-    return !mode.fixed_step && (!window.visible || window.minimized || mode.draw != DrawMode::On);
+    if (mode.fixed_step) return false;
+    if (window.minimized || mode.draw != DrawMode::On) return true;
+    return !window.visible && window.vsync;
 }
 
 } // namespace

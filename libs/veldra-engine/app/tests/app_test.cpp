@@ -137,6 +137,31 @@ TEST(Clocks, TheNextFrameIsToldHowLongAnUnseenGameSleptToKeepItsPace) {
                 ElementsAre(0.0, testing::DoubleNear(slept, 1e-6), testing::DoubleNear(slept, 1e-6)));
 }
 
+TEST(Clocks, OnlyAWindowThatNoDisplayPacesIsHeldToTheDisplaysPace) {
+    struct Case {
+        const char* name;
+        Window window;
+        bool paced;
+    };
+    for (const auto& [name, window, paced] : {
+             Case{"hidden, vsync on", {.vsync = true, .visible = false}, true},
+             Case{"hidden, vsync off: it stands for a shown window", {.vsync = false, .visible = false}, false},
+             Case{"minimised, vsync off", {.vsync = false, .visible = true, .minimized = true}, true},
+             Case{"shown: its swapchain paces it", {.vsync = true, .visible = true}, false},
+         }) {
+        FakeClock clock;
+        App app(RunMode{});
+        app.world().edit_resource<Window>() = window;
+        app.init_resource<PacedSeconds>();
+        app.add(Update, [](const WallClock& wall, PacedSeconds& seen, Commands commands) {
+            seen.seen.push_back(wall.paced_seconds);
+            if (seen.seen.size() == 2) commands.send(AppExit{0});
+        });
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.world().resource<PacedSeconds>().seen.back() > 0, paced) << name;
+    }
+}
+
 TEST(Clocks, GameTimeIsCappedAndPausesWhileRealTimeRuns) {
     FakeClock clock;
     App app(RunMode{});
