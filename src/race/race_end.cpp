@@ -1,4 +1,6 @@
+#include "base/i18n.hpp"
 #include "base/profile.hpp"
+#include "base/racer.hpp"
 #include "base/ranks.hpp"
 #include "combat/ability.hpp"
 #include "course/course.hpp"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace halvoria::race {
 namespace {
@@ -44,6 +47,12 @@ auto place_key(const Standing& standing) {
 
 float capped_height(const Racer& racer, const course::Course* course) {
     return course ? std::min(racer.height, course->climb()) : racer.height;
+}
+
+/// The player's racer took the interface's word for the player when the race began; the language may have changed
+/// in the pause menu since, and the results are read in the new one. The racer keeps its name, which peers know it by.
+std::string row_name(const Racer& racer) {
+    return racer.is_player ? translate(player_name_key) : racer.name;
 }
 
 std::size_t sections_completed(const Racer& racer, const course::Course* course) {
@@ -182,7 +191,7 @@ void race_end(Commands commands,
 
     for (const Standing& standing : standings) {
         const Racer& racer = *standing.racer;
-        result.rows.push_back({.name = racer.name,
+        result.rows.push_back({.name = row_name(racer),
                                .finished = racer.summit.has_value(),
                                .time = racer.summit.value_or(0.0f),
                                // The player's row shows the Fame the race left, as the rating card does.

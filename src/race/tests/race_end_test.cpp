@@ -1,4 +1,6 @@
+#include "base/i18n.hpp"
 #include "base/profile.hpp"
+#include "base/racer.hpp"
 #include "race/race_systems.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
@@ -45,6 +47,11 @@ struct Ending {
     World& world = app.world();
 };
 
+/// The player's row in the results, in the language of the moment.
+std::string you() {
+    return translate(player_name_key);
+}
+
 TEST(RaceEnd, PlacesGoBySummitTimeThenNodeThenHeightAndGivingUpLast) {
     Ending race;
     race.racer({.name = "slow", .node = 30, .summit = 70.0004f});
@@ -54,7 +61,7 @@ TEST(RaceEnd, PlacesGoBySummitTimeThenNodeThenHeightAndGivingUpLast) {
     race.racer({.name = "far", .node = 12, .height = 10.0f});
     race.racer({.name = "higher", .node = 9, .height = 31.0f});
     race.world.insert_resource(GaveUp{});
-    EXPECT_EQ(race.places(), (std::vector<std::string>{"quick", "slow", "far", "higher", "high", "you"}));
+    EXPECT_EQ(race.places(), (std::vector<std::string>{"quick", "slow", "far", "higher", "high", you()}));
     const RaceResult& result = race.world.resource<RaceResult>();
     EXPECT_TRUE(result.gave_up);
     EXPECT_EQ(result.place, 5u);
@@ -67,7 +74,7 @@ TEST(RaceEnd, AFallBackToTheSectionStartKeepsThePlaceThatTheClimbEarned) {
     race.racer({.name = "fell", .node = 8, .best = 20, .height = 34.0f});
     race.racer({.name = "steady", .node = 12, .best = 12, .height = 24.0f});
     race.racer({.name = "you", .node = 2, .best = 2, .height = 3.0f, .is_player = true});
-    EXPECT_EQ(race.places(), (std::vector<std::string>{"fell", "steady", "you"}));
+    EXPECT_EQ(race.places(), (std::vector<std::string>{"fell", "steady", you()}));
 }
 
 TEST(RaceEnd, AFinishSetsTheBestTimeWithItsSplitsOnceAndEarnsTitles) {
@@ -141,6 +148,16 @@ TEST(RaceEnd, ARatedRaceChangesTheRatingOfItsBracket) {
     EXPECT_EQ(profile.podiums, 1u);
 }
 
+TEST(RaceEnd, NamesThePlayerInTheLanguageChosenDuringTheRaceAndLeavesTheRacersNameAlone) {
+    set_language(Language::German);
+    Ending race;
+    const Entity player = race.racer({.name = translate(player_name_key), .node = 3, .is_player = true});
+    race.racer({.name = "Oskara", .node = 5});
+    set_language(Language::English);
+    EXPECT_EQ(race.places(), (std::vector<std::string>{"Oskara", "You"}));
+    EXPECT_EQ(race.world.get<Racer>(player)->name, "Du") << "the name that the group's other games know it by";
+}
+
 /// A group of two players, the leader with one bot, whose climbers all stand at the start when the time runs out:
 /// each game spawns its own climbers first, and yet both list the same order, the group's.
 TEST(RaceEnd, ExactTiesInAGroupRaceGoByTheGroupsOrderInEveryGame) {
@@ -166,7 +183,8 @@ TEST(RaceEnd, ExactTiesInAGroupRaceGoByTheGroupsOrderInEveryGame) {
             race.world.spawn(Racer{.name = "Cy", .node = 0}, online::RemoteRacer{.from = leader, .bot = 1});
         }
         race.world.flush();
-        EXPECT_EQ(race.places(), (std::vector<std::string>{"Ann", "Cy", "Bo"})) << own << "'s game";
+        const auto named = [&](const std::string& name) { return name == own ? you() : name; };
+        EXPECT_EQ(race.places(), (std::vector<std::string>{named("Ann"), "Cy", named("Bo")})) << own << "'s game";
         EXPECT_EQ(race.world.resource<RaceResult>().place, me == leader ? 0u : 2u) << own << "'s game";
     }
 }
