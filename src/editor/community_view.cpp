@@ -154,7 +154,8 @@ CommunityOutcome open_track(CommunityView& view, bool play) {
     if (!view.detail) return outcome::None{};
     if (!view.detail->level) return say("work-still-loading", false);
     std::optional<course::LevelFile> level = course::decode_shared_level(*view.detail->level);
-    if (!level) return say("work-still-loading", false);
+    // The text has come and will not change: saying that it is still loading would have the player wait for ever.
+    if (!level) return say("work-cant-start", false);
     if (play) return outcome::Play{.card = view.detail->card, .level = std::move(*level)};
     return outcome::Import{.level = std::move(*level)};
 }

@@ -135,7 +135,11 @@ TEST(CommunityView, PlaysAndImportsShareCodesAndLevelTexts) {
     EXPECT_EQ(std::get<outcome::Message>(community_action(view, CommunityAction::Play)).text,
               translate("work-still-loading"));
     view.detail->level = "neither code nor level";
-    EXPECT_TRUE(is<outcome::Message>(community_action(view, CommunityAction::Import)));
+    for (const auto action : {CommunityAction::Play, CommunityAction::Import}) {
+        const CommunityOutcome unreadable = community_action(view, action);
+        ASSERT_TRUE(is<outcome::Message>(unreadable));
+        EXPECT_EQ(std::get<outcome::Message>(unreadable).text, translate("work-cant-start")) << "it has arrived";
+    }
 
     view.detail->level = level_text;
     const auto played = community_action(view, CommunityAction::Play);
