@@ -246,6 +246,8 @@ void community_set_status(CommunityView& view, CommunityLink link) {
         view.list = TrackList{.state = TrackList::Loading};
         view.resent = false;
         view.requests.emplace_back(list_request(view));
+        // A track asked for over a link that has since gone would never arrive, and its detail never stop loading.
+        if (view.detail && !view.detail->level) view.requests.emplace_back(request::Get{view.detail->card.id});
         return;
     }
     view.list = TrackList{.state = TrackList::Message, .message = link_status_text(link, view.in_menu)};

@@ -192,6 +192,20 @@ TEST(CommunityView, WithoutALinkRequestsAreDroppedAndTheReasonShown) {
     EXPECT_EQ(view.list.message, translate("community-online-connecting"));
 }
 
+TEST(CommunityView, AnOpenedTrackStillWithoutItsTextIsAskedForAgainWhenTheLinkIsBack) {
+    CommunityView view = with_cards(2);
+    community_action(view, {CommunityAction::Open, 1});
+    view.requests.clear();
+    community_set_status(view, CommunityLink::Offline);
+    community_set_status(view, CommunityLink::Ready);
+    EXPECT_THAT(view.requests, ::testing::Contains(CommunityRequest{request::Get{2}}));
+
+    view.detail->level = "HV1:...";
+    view.requests.clear();
+    community_set_status(view, CommunityLink::Ready);
+    EXPECT_THAT(view.requests, ::testing::Not(::testing::Contains(CommunityRequest{request::Get{2}}))) << "it has come";
+}
+
 TEST(CommunityView, ListAnswersAreMatchedByServerPage) {
     Online online = ready_online();
     CommunityView view;
