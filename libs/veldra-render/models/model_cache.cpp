@@ -10,6 +10,7 @@
 #include "veldra-render/models/model_geometry.hpp"
 #include "veldra-render/models/prepared_model.hpp"
 #include "veldra-render/steps.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -20,9 +21,9 @@ namespace {
 constexpr Logger logger{"veldra_render::loading"};
 
 /// Models whose meshes and images are made in one frame. Higher, and streaming a site stutters.
-constexpr int most_prepared_per_frame = 24;
+constexpr std::size_t most_prepared_per_frame = 24;
 /// Models spawned in one frame, prepared before or not: a tile's decoration arrives over a few frames, not in one.
-constexpr int most_spawned_per_frame = 64;
+constexpr std::size_t most_spawned_per_frame = 64;
 /// Seconds between two searches for idle models.
 constexpr float idle_check_interval = 2.0f;
 /// Seconds that an unused model is kept. Lower, and a spell that is cast now and then loads anew each time.
@@ -204,15 +205,22 @@ std::vector<Entity> requests_to_serve(const Waiting& waiting, const Asking& aski
 
 /// What a frame may still make and spawn. Requests take it in the order in which they were spawned.
 struct FrameBudget {
-    int prepared = 0;
-    int spawned = 0;
+    std::size_t most_prepared = most_prepared_per_frame;
+    std::size_t most_spawned = most_spawned_per_frame;
+    std::size_t prepared = 0;
+    std::size_t spawned = 0;
 
-    bool is_spent() const { return spawned >= most_spawned_per_frame; }
+    static FrameBudget of(const ViewCovered* covered) {
+        return {.most_prepared = hand_over_budget(most_prepared_per_frame, covered),
+                .most_spawned = hand_over_budget(most_spawned_per_frame, covered)};
+    }
+
+    bool is_spent() const { return spawned >= most_spawned; }
 
     /// Whether a request for the model may be answered now; if so, it is counted.
     bool admits(const SharedModelAssets& shared, const M2Data* model) {
         if (is_spent()) return false;
-        if (!shared.models.contains(model) && prepared++ >= most_prepared_per_frame) return false;
+        if (!shared.models.contains(model) && prepared++ >= most_prepared) return false;
         ++spawned;
         return true;
     }
@@ -352,7 +360,8 @@ void serve_request(Entity entity, const Install& install, ModelCache& cache, con
 void request_models(const Install* install, ModelCache& cache, ModelAssets assets, Waiting waiting,
                     Query<Entity, Changed<ModelRequest>> changed, Removed<ModelSpawned> unspawned,
                     Removed<ModelFailed> unfailed, Query<const ChildOf> parents, Query<const Transform> transforms,
-                    CollidersPlacedAhead* placed_ahead, Commands commands, Local<WaitingRequests> known) {
+                    CollidersPlacedAhead* placed_ahead, const ViewCovered* covered, Commands commands,
+                    Local<WaitingRequests> known) {
     const Asking asking{changed, unspawned, unfailed};
     if (!install) {
         // Until the data are open, what asks for a model is only noted: the next run no longer sees it as asking.
@@ -363,7 +372,7 @@ void request_models(const Install* install, ModelCache& cache, ModelAssets asset
     erase_if(cache.loading_custom, [&](const auto& load) { return !waiting.contains(load.first); });
 
     const std::vector<Entity> serve = requests_to_serve(waiting, asking, finished, cache, *known);
-    FrameBudget budget;
+    FrameBudget budget = FrameBudget::of(covered);
     HeldRequests held(*known, cache, waiting, budget);
     ArrivingColliders colliders(parents, transforms);
     for (auto next = serve.begin(); next != serve.end() || held.comes_before(std::nullopt);) {

@@ -7,6 +7,7 @@
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/models/culling.hpp"
 #include "veldra-render/models/model_data.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <array>
 
@@ -19,7 +20,7 @@ using Member = StaticBatches::Member;
 /// Seconds without a change before a group is merged. Lower, and a tile that streams in is merged over and over.
 constexpr float quiet_time = 0.4f;
 /// Merges in flight. They share their threads with loading.
-constexpr std::ptrdiff_t most_merges = 24;
+constexpr std::size_t most_merges = 24;
 
 /// The side of a grid cell for each class of draw distance. Small cells let near-sighted props be culled.
 constexpr std::array cell_sizes{128.0f, 256.0f, 512.0f};
@@ -115,11 +116,12 @@ void finish_merge(Group& group, bool casts_shadow, Handle<Mesh> mesh, MeshPieces
 }
 
 void update_static_batches(StaticBatches& batches, const GameClock& clock, Assets<Mesh>& meshes, GroupEntities alive,
-                           Commands commands) {
+                           const ViewCovered* covered, Commands commands) {
     const auto is_settled = [&](const Group& group) {
         return !group.merge && group.changed_at && clock.elapsed() - *group.changed_at >= quiet_time;
     };
     // Only the busy groups can have anything to do, and they are visited in the order of all groups.
+    const auto most = static_cast<std::ptrdiff_t>(hand_over_budget(most_merges, covered));
     auto merging = std::ranges::count_if(
         batches.busy, [&](const StaticBatches::Key& key) { return bool(batches.groups.at(key).merge); });
     for (auto key = batches.busy.begin(); key != batches.busy.end();) {
@@ -136,7 +138,7 @@ void update_static_batches(StaticBatches& batches, const GameClock& clock, Asset
             batches.groups.erase(entry);
             key = batches.busy.erase(key);
             continue;
-        } else if (is_settled(group) && merging < most_merges) {
+        } else if (is_settled(group) && merging < most) {
             start_merge(group);
             ++merging;
         }

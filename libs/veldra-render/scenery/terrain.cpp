@@ -12,6 +12,7 @@
 #include "veldra-render/scenery/water_levels.hpp"
 #include "veldra-render/scenery/wmo.hpp"
 #include "veldra-render/steps.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <algorithm>
 
@@ -140,8 +141,9 @@ void start_tile_loads(Query<Entity, const TerrainRequest, Without<TerrainTask, T
 /// Hands over the chunks that earlier frames left, oldest tile first, within the frame's budget; returns what is left
 /// of it.
 std::size_t hand_over_chunks(Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> tiles,
-                             const SceneryAssets& assets, Assets<TerrainMaterial>& materials, Commands commands) {
-    std::size_t budget = chunks_per_frame;
+                             const SceneryAssets& assets, Assets<TerrainMaterial>& materials,
+                             const ViewCovered* covered, Commands commands) {
+    std::size_t budget = hand_over_budget(chunks_per_frame, covered);
     for (auto [entity, pending] : tiles.in_spawn_order()) {
         if (budget == 0) break;
         budget -= spawn_chunks(commands.entity(pending->root), pending.edit(), budget, assets, materials);
@@ -164,15 +166,20 @@ LayerImages share_layer_images(SharedLayerImages& shared, HashMap<LayerFiles, Te
     return handles;
 }
 
-/// Builds one tile a frame. A failure does not use the turn up, or a few broken tiles would starve the sound ones.
-void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
-                       Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> pending, const Install& install,
-                       Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
-                       Assets<TerrainMaterial>& materials, SharedLayerImages& layer_images, Local<TileFaults> faults,
-                       Commands commands) {
+/// Tiles built in one frame: each hands its ground, water and objects over at once, a few milliseconds.
+constexpr std::size_t tiles_per_frame = 1;
+
+/// Builds the loaded tiles, oldest first, a few a frame. A failure does not use a turn up, or a few broken tiles would
+/// starve the sound ones.
+void build_loaded_tiles(Query<Entity, const TerrainRequest, TerrainTask> loads,
+                        Query<Entity, Mut<PendingChunks>, Without<ReleasedTile>> pending, const Install& install,
+                        Mut<TerrainHeights> heights, Mut<WaterLevels> water, SceneryAssets assets,
+                        Assets<TerrainMaterial>& materials, SharedLayerImages& layer_images, const ViewCovered* covered,
+                        Local<TileFaults> faults, Commands commands) {
     // Those that no tile uses any more go.
     erase_if(layer_images.images, [](const auto& entry) { return entry.second.use_count() == 1; });
-    const std::size_t budget = hand_over_chunks(pending, assets, materials, commands);
+    std::size_t budget = hand_over_chunks(pending, assets, materials, covered, commands);
+    std::size_t turns = hand_over_budget(tiles_per_frame, covered);
     for (auto [entity, request, load] : loads.in_spawn_order()) {
         std::optional<Loaded<PreparedTile>> result = load.task.poll();
         if (!result) continue;
@@ -199,12 +206,12 @@ void build_loaded_tile(Query<Entity, const TerrainRequest, TerrainTask> loads,
                              .groups = std::move(tile.geometry.groups),
                              .images = assets.images_of(std::move(tile.images)),
                              .layer_images = share_layer_images(layer_images, std::move(tile.layer_images), assets)};
-        spawn_chunks(root, chunks, budget, assets, materials);
+        budget -= spawn_chunks(root, chunks, budget, assets, materials);
         if (chunks.chunks_handed < chunks.chunk_count) requester.insert(std::move(chunks));
         if (request.objects) spawn_objects(root, tile.data);
         assets.spawn_liquids(root, std::move(tile.geometry.liquids), install);
         requester.insert(TerrainSpawned{root, tile.geometry.centre});
-        return;
+        if (--turns == 0) return;
     }
 }
 
@@ -230,9 +237,9 @@ void TerrainPlugin::build(App& app) {
     app.add_plugin<MaterialsPlugin>()
         .init_resource<TerrainHeights, WaterLevels, SharedModelAssets, SharedLayerImages>();
     app.add(Update, group(forget_tiles).in_set(RenderStep::ForgetTerrain));
-    app.add(
-        Update,
-        chain(start_tile_loads, build_loaded_tile).in_set(RenderStep::BuildTerrain).run_if(resource_exists<Install>()));
+    app.add(Update, chain(start_tile_loads, build_loaded_tiles)
+                        .in_set(RenderStep::BuildTerrain)
+                        .run_if(resource_exists<Install>()));
 }
 
 } // namespace veldra::render

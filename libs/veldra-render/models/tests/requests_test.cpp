@@ -18,6 +18,7 @@
 #include "veldra-render/models/tests/model_fixture.hpp"
 #include "veldra-render/scenery/terrain.hpp"
 #include "veldra-render/scenery/wmo.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,34 @@ TEST_F(Models, CopiesOfAPreparedModelAlsoComeOnlySoManyAFrame) {
     EXPECT_EQ(all<ModelSpawned>().size(), 100u);
     EXPECT_EQ(all<M2Model>().size(), 100u) << "each answered once";
     EXPECT_EQ(animator(copies[80]).model, animator(spawn(ModelRequest::m2(other))).model);
+}
+
+TEST_F(Models, BehindACoveredViewAFrameMakesAndSpawnsFourTimesAsMany) {
+    app.insert_resource(ViewCovered{});
+    std::vector<ModelRequest> models;
+    for (int i = 0; i < 120; ++i) {
+        models.push_back(ModelRequest::m2(files.model(fmt::format("world/{}.m2", i), rising_box())));
+        world.spawn(models.back());
+    }
+    app.insert_resource(files.open());
+    app.update(2);
+    EXPECT_EQ(all<ModelSpawned>().size(), 96u);
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 120u);
+
+    for (int i = 0; i < 300; ++i)
+        world.spawn(models.front());
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 120u + 256u);
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 420u);
+
+    // Once the view shows the world again, a frame spawns what it did before.
+    world.remove_resource<ViewCovered>();
+    for (int i = 0; i < 100; ++i)
+        world.spawn(models.front());
+    app.update();
+    EXPECT_EQ(all<ModelSpawned>().size(), 420u + 64u);
 }
 
 TEST_F(Models, HeldBackRequestsTakeTheBudgetInTheOrderTheyCame) {
@@ -614,6 +643,30 @@ TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
     EXPECT_EQ(all<StaticGroup>(), std::vector{groups[0]});
     EXPECT_EQ(extent(groups[0]), Aabb({9, 0, 0}, {11, 2, 2}));
     expect_pieces(groups[0], {Aabb({9, 0, 0}, {11, 2, 2})});
+}
+
+TEST_F(Models, SoManyGroupsAreMergedAtOnceAndFourTimesAsManyBehindACoveredView) {
+    const auto request = ModelRequest::m2(files.model("world/rock.m2", {.parts = {{test_box()}}}));
+    app.insert_resource(DrawDistance{.model_max = 100});
+    const Entity tile = world.spawn(TerrainSpawned{});
+    spawn(request);
+    // Each rock in a cell of its own, and so in a group of its own.
+    const auto most_merged_in_a_frame = [&](float row) {
+        for (int cell = 0; cell < 120; ++cell)
+            world.spawn(request, Transform::from_xyz(64.0f + 128.0f * static_cast<float>(cell), 0, row), ChildOf{tile});
+        std::size_t groups = all<StaticGroup>().size();
+        std::size_t most = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            app.update();
+            most = std::max(most, all<StaticGroup>().size() - groups);
+            groups = all<StaticGroup>().size();
+        }
+        return most;
+    };
+    EXPECT_EQ(most_merged_in_a_frame(1000), 24u);
+    app.insert_resource(ViewCovered{});
+    EXPECT_EQ(most_merged_in_a_frame(2000), 96u);
+    EXPECT_EQ(all<StaticGroup>().size(), 240u);
 }
 
 TEST_F(Models, SceneryReachesByItsSizeAndAMirrorCannotEnlargeIt) {

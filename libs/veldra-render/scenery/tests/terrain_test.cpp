@@ -10,6 +10,7 @@
 #include "veldra-render/scenery/tile_geometry.hpp"
 #include "veldra-render/scenery/water_levels.hpp"
 #include "veldra-render/scenery/wmo_geometry.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -150,6 +151,20 @@ TEST_F(Streaming, HandsATilesGroundOverAtOnceAndItsDrawnChunksAFewAFrame) {
     EXPECT_LT(groups.back(), chunks.back() / 4) << "chunks of the same layers share a draw";
     app.update(5);
     EXPECT_EQ(chunks_drawn(), chunks.back()) << "all there";
+}
+
+TEST_F(Streaming, BehindACoveredViewBuildsFourTilesAndFourTimesTheChunksAFrame) {
+    app.insert_resource(ViewCovered{});
+    open({{31, 31}, {32, 31}, {33, 31}, {31, 32}, {32, 32}, {33, 32}, {31, 33}, {32, 33}, {33, 33}});
+    world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
+    run_until_there_is<TerrainSpawned>();
+    EXPECT_EQ(all<TerrainSpawned>(world).size(), 4u);
+    std::size_t chunks = 0;
+    for (auto [pieces] : world.query<const MeshPieces, With<MeshMaterial<TerrainMaterial>>>())
+        chunks += pieces.pieces.size();
+    EXPECT_GE(chunks, 256u) << "the first tile's whole ground, and the next one's begun";
+    app.update(2);
+    EXPECT_EQ(all<TerrainSpawned>(world).size(), 9u);
 }
 
 TEST_F(Streaming, SettlesOnTheTilesUnderTheAreaAlone) {

@@ -2,6 +2,7 @@
 #include "ui/loading/loading_systems.hpp"
 #include "ui/testing/screen_shots.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-render/view_covered.hpp"
 
 #include <gmock/gmock.h>
 
@@ -151,8 +152,10 @@ TEST(LoadingScreen, LeavesSoonOnceNothingLoadsAnyMoreWithoutWaitingForHeroPictur
     // No hero is framed: the menus show each portrait as it arrives.
     loading.studio.app.update(60);
     EXPECT_EQ(loading.studio.world.resource<State<Phase>>().get(), Phase::Loading);
+    EXPECT_TRUE(loading.studio.world.has_resource<render::ViewCovered>()) << "the world streams in unseen";
     loading.studio.app.update(40);
     EXPECT_EQ(loading.studio.world.resource<State<Phase>>().get(), Phase::Title);
+    EXPECT_FALSE(loading.studio.world.has_resource<render::ViewCovered>()) << "the title shows the world";
 }
 
 TEST(LoadingScreen, TipsWithTheKeysThePlayerBound) {
