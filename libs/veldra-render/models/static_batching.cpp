@@ -117,8 +117,11 @@ void finish_merge(Group& group, bool casts_shadow, Handle<Mesh> mesh, MeshPieces
 
 void update_static_batches(StaticBatches& batches, const GameClock& clock, Assets<Mesh>& meshes, GroupEntities alive,
                            const ViewCovered* covered, Commands commands) {
+    // Behind a covering screen a site arrives within a few frames, and a group that changes after its merge is
+    // merged again, unseen.
+    const float quiet = covered ? quiet_time / static_cast<float>(covered_budget_factor) : quiet_time;
     const auto is_settled = [&](const Group& group) {
-        return !group.merge && group.changed_at && clock.elapsed() - *group.changed_at >= quiet_time;
+        return !group.merge && group.changed_at && clock.elapsed() - *group.changed_at >= quiet;
     };
     // Only the busy groups can have anything to do, and they are visited in the order of all groups.
     const auto most = static_cast<std::ptrdiff_t>(hand_over_budget(most_merges, covered));

@@ -645,27 +645,37 @@ TEST_F(Models, StillSceneryIsMergedByCellCulledAndDroppedAgain) {
     expect_pieces(groups[0], {Aabb({9, 0, 0}, {11, 2, 2})});
 }
 
-TEST_F(Models, SoManyGroupsAreMergedAtOnceAndFourTimesAsManyBehindACoveredView) {
+TEST_F(Models, GroupsAreMergedSoonerAndFourTimesAsManyAtOnceBehindACoveredView) {
     const auto request = ModelRequest::m2(files.model("world/rock.m2", {.parts = {{test_box()}}}));
     app.insert_resource(DrawDistance{.model_max = 100});
     const Entity tile = world.spawn(TerrainSpawned{});
     spawn(request);
-    // Each rock in a cell of its own, and so in a group of its own.
-    const auto most_merged_in_a_frame = [&](float row) {
+    struct Merging {
+        int first_frame = 0;
+        std::size_t most_in_a_frame = 0;
+    };
+    // Each rock in a cell of its own, and so in a group of its own. Frames are a tenth of a second.
+    const auto merging = [&](float row) {
         for (int cell = 0; cell < 120; ++cell)
             world.spawn(request, Transform::from_xyz(64.0f + 128.0f * static_cast<float>(cell), 0, row), ChildOf{tile});
+        Merging seen;
         std::size_t groups = all<StaticGroup>().size();
-        std::size_t most = 0;
-        for (int frame = 0; frame < 40; ++frame) {
+        for (int frame = 1; frame <= 40; ++frame) {
             app.update();
-            most = std::max(most, all<StaticGroup>().size() - groups);
-            groups = all<StaticGroup>().size();
+            const std::size_t merged = all<StaticGroup>().size() - groups;
+            if (merged > 0 && seen.first_frame == 0) seen.first_frame = frame;
+            seen.most_in_a_frame = std::max(seen.most_in_a_frame, merged);
+            groups += merged;
         }
-        return most;
+        return seen;
     };
-    EXPECT_EQ(most_merged_in_a_frame(1000), 24u);
+    const Merging seen = merging(1000);
+    EXPECT_EQ(seen.most_in_a_frame, 24u);
+    EXPECT_GE(seen.first_frame, 5) << "a group waits for 0.4 s without a change";
     app.insert_resource(ViewCovered{});
-    EXPECT_EQ(most_merged_in_a_frame(2000), 96u);
+    const Merging covered = merging(2000);
+    EXPECT_EQ(covered.most_in_a_frame, 96u);
+    EXPECT_LT(covered.first_frame, seen.first_frame) << "and a quarter as long";
     EXPECT_EQ(all<StaticGroup>().size(), 240u);
 }
 
