@@ -18,6 +18,7 @@ enum Op : std::uint32_t {
     OpUndef = 1,
     OpName = 5,
     OpMemberName = 6,
+    OpExtInst = 12,
     OpEntryPoint = 15,
     OpTypeInt = 21,
     OpTypeFloat = 22,
@@ -39,6 +40,9 @@ enum Op : std::uint32_t {
     OpInBoundsAccessChain = 66,
     OpDecorate = 71,
     OpMemberDecorate = 72,
+    OpVectorShuffle = 79,
+    OpCompositeExtract = 81,
+    OpCompositeInsert = 82,
     OpIAdd = 128,
     OpISub = 130,
     OpIMul = 132,
@@ -221,14 +225,31 @@ std::vector<std::uint32_t> successors(const Instruction& last, const HashMap<std
     return {};
 }
 
+/// Whether word `at` of an instruction of `op` inside a function is a number rather than an id, for the instructions
+/// whose numbers would otherwise be taken for ids that they use: an extended instruction's number, the values of a
+/// switch's cases and the indices of components.
+bool is_literal(std::uint32_t op, std::size_t at) {
+    switch (op) {
+    case OpExtInst: return at == 4;
+    case OpSwitch: return at >= 3 && at % 2 == 1;
+    case OpCompositeExtract: return at >= 4;
+    case OpCompositeInsert:
+    case OpVectorShuffle: return at >= 5;
+    default: return false;
+    }
+}
+
 /// The ids that the instructions use other than to describe them, leaving out the blocks that no path from the start
 /// of their function reaches once the constants are known.
 HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
                                 std::span<const std::uint32_t> constants) {
     const auto values = constant_values(instructions, constants);
     const auto note = [](HashSet<std::uint32_t>& used, const Instruction& instruction) {
-        if (!describes(instruction.op) && instruction.op != OpVariable)
-            used.insert(instruction.words.begin() + 1, instruction.words.end());
+        if (describes(instruction.op) || instruction.op == OpVariable) return;
+        const std::span<const std::uint32_t> words = instruction.words;
+        for (std::size_t at = 1; at < words.size(); ++at) {
+            if (!is_literal(instruction.op, at)) used.insert(words[at]);
+        }
     };
     HashSet<std::uint32_t> used;
     HashMap<std::uint32_t, Block> blocks;
@@ -244,10 +265,8 @@ HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
             blocks[*block] = {.first = index};
             if (std::exchange(function_starts, false)) reached.push_back(*block);
         }
-        if (!block) {
-            note(used, instruction);
-            continue;
-        }
+        // Outside a function nothing uses a variable, and the literals of constants would pass for ids.
+        if (!block) continue;
         Block& current = blocks[*block];
         current.end = index + 1;
         current.next = successors(instruction, values);
@@ -369,9 +388,10 @@ std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> modul
 
     // Variables that are used otherwise keep everything.
     HashSet<std::uint32_t> in_other_use;
-    const auto note_uses = [&](std::span<const std::uint32_t> operands) {
-        for (const std::uint32_t word : operands) {
-            if (const auto variable = variable_of.find(word); variable != variable_of.end())
+    const auto note_uses = [&](const Instruction& instruction, std::size_t first) {
+        for (std::size_t at = first; at < instruction.words.size(); ++at) {
+            if (is_literal(instruction.op, at)) continue;
+            if (const auto variable = variable_of.find(instruction.words[at]); variable != variable_of.end())
                 in_other_use.insert(variable->second);
         }
     };
@@ -379,18 +399,22 @@ std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> modul
         return instruction.op == access.op && instruction.words.size() > access.pointer_word &&
                variable_of.contains(instruction.words[access.pointer_word]);
     };
+    bool in_function = false;
     for (const Instruction& instruction : instructions) {
         const auto& [op, words] = instruction;
-        if (describes(op) || op == OpVariable) continue;
+        if (op == OpFunction) in_function = true;
+        if (op == OpFunctionEnd) in_function = false;
+        // Outside a function nothing uses a variable, and the literals of constants would pass for ids.
+        if (describes(op) || op == OpVariable || !in_function) continue;
         const bool points_into = (op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4;
         if (points_into && variable_of.contains(words[3])) {
             const std::uint32_t variable = variable_of.at(words[3]);
             variable_of[words[2]] = variable;
-            note_uses(words.subspan(4));
+            note_uses(instruction, 4);
         } else if (is_access(instruction)) {
-            note_uses(words.subspan(access.pointer_word + 1));
+            note_uses(instruction, access.pointer_word + 1);
         } else {
-            note_uses(words.subspan(1));
+            note_uses(instruction, 1);
         }
     }
 
