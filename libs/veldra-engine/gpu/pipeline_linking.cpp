@@ -2,6 +2,7 @@
 
 #include "veldra-base/hash_map.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -454,6 +455,15 @@ Locations input_locations_read(std::span<const std::uint32_t> fragment, std::spa
 
 Locations output_locations_written(std::span<const std::uint32_t> vertex, std::span<const std::uint32_t> constants) {
     return locations_used(vertex, Output, constants);
+}
+
+bool declares_constants_from(std::span<const std::uint32_t> module, std::uint32_t first) {
+    const auto instructions = instructions_of(module);
+    if (!instructions) return true;
+    return std::ranges::any_of(*instructions, [&](const Instruction& instruction) {
+        const auto& [op, words] = instruction;
+        return op == OpDecorate && words.size() >= 4 && words[2] == SpecId && words[3] >= first;
+    });
 }
 
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read) {
