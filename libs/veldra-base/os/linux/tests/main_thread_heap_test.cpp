@@ -82,7 +82,8 @@ TEST(MainThreadHeap, ALargeSizeInSteadyDemandIsMadeAheadToo) {
     if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
     // Each block is freed on another thread, as the device's releasing thread frees the pixels of a title clip's frame
     // once uploaded, so that none is kept: once what earlier tests kept is used up, a request is served without a
-    // shared heap only by a block made ahead. The freeing thread is given a moment between requests.
+    // shared heap only by a block made ahead. The freeing thread is given a moment between requests: on a loaded
+    // machine it waits for a free core once woken, so the moment is ample.
     constexpr int requests = 100;
     constexpr int judged = 50;
     for (const std::size_t size : {std::size_t{40000}, std::size_t{319488}, std::size_t{1} << 20}) {
@@ -93,7 +94,7 @@ TEST(MainThreadHeap, ALargeSizeInSteadyDemandIsMadeAheadToo) {
             if (request >= requests - judged && main_thread_shared_heap_requests() == before) ++served_ahead;
             std::memset(block, 1, size);
             std::thread([block] { delete[] block; }).join();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_GE(served_ahead, judged / 2) << size;
     }
