@@ -61,7 +61,12 @@ Renderer::Renderer(World& world, const RenderPlugin& settings)
       frames_{Frame(device_), Frame(device_)},
       images_(context_),
       painter_(context_, images_) {
-    if (surface_.handle()) swapchain_.emplace(device_, surface_.handle());
+    if (!surface_.handle()) return;
+    if (device_.is_software()) {
+        window_copies_.emplace(device_, world.resource<NativeWindow>());
+    } else {
+        swapchain_.emplace(device_, surface_.handle());
+    }
 }
 
 void Renderer::waiting(auto call) {
@@ -94,7 +99,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     images_.copy_arrivals(expected_images_);
     for (const Entity request : screenshots)
         capture(request);
-    submit(swapchain_ && !is_minimized);
+    submit(surface_.handle() && !is_minimized);
 
     note_memory();
     context_.stats.pipelines = context_.pipelines.size();
@@ -202,7 +207,12 @@ void Renderer::submit(bool presents) {
     // The queue and the swapchain are the presenting thread's until it has shown the last frame.
     if (swapchain_) waiting([&] { swapchain_->finish_presenting(); });
     std::optional<Swapchain::Turn> turn;
-    if (presents) waiting([&] { turn = swapchain_->acquire(window.size, window.vsync); });
+    if (presents && copies_to_window(window.vsync)) {
+        window_copies_->record(*context_.frame, *target_of({}));
+    } else if (presents) {
+        if (!swapchain_) swapchain_.emplace(device_, surface_.handle());
+        waiting([&] { turn = swapchain_->acquire(window.size, window.vsync); });
+    }
     if (turn) swapchain_->record_copy(context_.commands(), *target_of({}), *turn);
 
     context_.scratch.end_frame();
@@ -210,6 +220,11 @@ void Renderer::submit(bool presents) {
     context_.frame->submit(turn ? turn->acquired : VK_NULL_HANDLE, turn ? turn->drawn : VK_NULL_HANDLE);
     ++context_.stats.frames_drawn;
     if (turn) waiting([&] { swapchain_->present(*turn); });
+}
+
+bool Renderer::copies_to_window(bool vsync) const {
+    // A window that paces its pictures keeps the swapchain, whose presents keep the display's pace and never tear.
+    return window_copies_ && !vsync && !window_copies_->failure();
 }
 
 Texture* Renderer::target_of(const Handle<Image>& image) {

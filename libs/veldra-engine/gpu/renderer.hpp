@@ -2,6 +2,7 @@
 
 #include "veldra-engine/gpu/scene_painter.hpp"
 #include "veldra-engine/gpu/swapchain.hpp"
+#include "veldra-engine/gpu/window_copies.hpp"
 #include "veldra-engine/render/render_plugin.hpp"
 #include "veldra-engine/render/screenshot.hpp"
 
@@ -58,6 +59,8 @@ private:
     bool adds_interface_to(const Job& job, AssetId target) const;
     void capture(Entity request);
     void submit(bool presents);
+    /// Whether the window's picture goes to the desktop without the swapchain this frame.
+    bool copies_to_window(bool vsync) const;
     Texture* target_of(const Handle<Image>& image);
     void note_memory();
 
@@ -71,7 +74,11 @@ private:
     Device device_;
     Context context_;
     std::array<Frame, frames_in_flight> frames_;
+    /// Made with the renderer for a graphics processor's window; for a software device's, at the first picture that
+    /// goes through it, once vsync is on or the window has refused the pictures of `window_copies_`.
     std::optional<Swapchain> swapchain_;
+    /// On a software device with a window.
+    std::optional<WindowCopies> window_copies_;
     GpuImages images_;
     ScenePainter painter_;
     /// What "the window" holds. It is copied to the desktop's window, if there is one.

@@ -5,6 +5,7 @@
 #include "veldra-engine/window/window_fit.hpp"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,16 @@ void set_hints() {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A picture shown without Vulkan goes to the desktop as it is, not through a renderer of SDL's that would first
+    // upload it into a texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+/// Whether the surface keeps each pixel as the four bytes blue, green, red and one unused, as `show_picture` has them.
+bool keeps_blue_green_red(const SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    return format.BytesPerPixel == 4 && format.Rmask == 0x00ff0000 && format.Gmask == 0x0000ff00 &&
+           format.Bmask == 0x000000ff;
 }
 
 /// Without a display server SDL falls back to drivers that show nothing, and the game would run unseen.
@@ -221,6 +232,28 @@ std::expected<VkSurfaceKHR_T*, std::string> NativeWindow::create_vulkan_surface(
     VkSurfaceKHR surface = nullptr;
     if (!SDL_Vulkan_CreateSurface(handle(), instance, &surface)) return std::unexpected(SDL_GetError());
     return surface;
+}
+
+std::expected<void, std::string> NativeWindow::show_picture(ByteView pixels, UVec2 size) const {
+    constexpr std::size_t pixel_bytes = 4;
+    if (pixels.size() < std::size_t{size.x} * size.y * pixel_bytes) return std::unexpected("the picture is too short");
+    SDL_Surface* surface = SDL_GetWindowSurface(handle());
+    if (!surface) return std::unexpected(SDL_GetError());
+    if (!keeps_blue_green_red(*surface)) {
+        return std::unexpected(
+            fmt::format("the window keeps its pixels as {}", SDL_GetPixelFormatName(surface->format->format)));
+    }
+    const UVec2 shared = glm::min(size, UVec2(IVec2(surface->w, surface->h)));
+    const std::size_t row_bytes = std::size_t{size.x} * pixel_bytes;
+    auto* target = static_cast<std::uint8_t*>(surface->pixels);
+    for (std::uint32_t row = 0; row < shared.y; ++row) {
+        const ByteView from = pixels.subspan(row * row_bytes, std::size_t{shared.x} * pixel_bytes);
+        // GCC 12's `ranges::copy` would move these one byte at a time.
+        std::copy(from.begin(), from.end(),
+                  target + static_cast<std::size_t>(row) * static_cast<std::size_t>(surface->pitch));
+    }
+    if (SDL_UpdateWindowSurface(handle()) != 0) return std::unexpected(SDL_GetError());
+    return {};
 }
 
 void NativeWindow::apply(const Window& window) {

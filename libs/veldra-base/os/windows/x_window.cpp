@@ -7,4 +7,8 @@ std::optional<WindowSize> x_window_size(void*, std::uint64_t) {
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> x_window_pixel(std::uint64_t, std::uint32_t, std::uint32_t) {
+    return std::nullopt;
+}
+
 } // namespace veldra::os

@@ -1,35 +1,63 @@
 #include "veldra-base/clock.hpp"
+#include "veldra-base/numbers.hpp"
+#include "veldra-base/os/x_window.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-engine/testing/virtual_desktop.hpp"
 #include "veldra-engine/window/window_plugin.hpp"
 
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace veldra {
 namespace {
 
-/// In real time, with pipelines compiling in the background, as a player has it.
-TEST(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
-    if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
-    [[maybe_unused]] const VirtualDesktop desktop;
+/// A window of `title` on the desktop that `app` draws into, in real time and under the validation layer.
+void open_drawn_window(App& app, std::string title, const TempFolder& folder) {
+    app.add_plugin(WindowPlugin{{.title = std::move(title), .size = {320, 200}}});
+    app.add_plugin(RenderPlugin{.pipeline_cache = folder.path() / "pipelines", .validate = true});
+}
+
+/// Runs frames until `holds` does, for 30 s at most.
+bool eventually(App& app, const std::function<bool()>& holds) {
+    for (const Stopwatch waited; !holds() && waited.seconds() < 30; sleep_for(std::chrono::milliseconds(5)))
+        app.update();
+    return holds();
+}
+
+class Presenting : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = VirtualDesktop::unavailable()) GTEST_SKIP() << *why;
+        desktop.emplace();
+    }
+
+    /// Outlives every window of a test.
+    std::optional<VirtualDesktop> desktop;
     const TempFolder folder;
     const LogCapture log;
+};
+
+/// In real time, with pipelines compiling in the background, as a player has it.
+TEST_F(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
     {
         App app{RunMode{}};
         World& world = app.world();
-        app.add_plugin(WindowPlugin{{.title = "presenting", .size = {320, 200}}});
-        app.add_plugin(RenderPlugin{.pipeline_cache = folder.path() / "pipelines", .validate = true});
+        open_drawn_window(app, "presenting", folder);
         world.spawn(Camera{}, Transform::from_xyz(0, 0, 5));
         world.spawn(MeshInstance{world.edit_resource<Assets<Mesh>>().add(Mesh::sphere(1))},
                     MeshMaterial{world.edit_resource<Assets<StandardMaterial>>().add({})});
 
         const Window& window = world.resource<Window>();
         const RenderStats& stats = world.resource<RenderStats>();
-        const auto eventually = [&](auto holds) {
-            for (const Stopwatch waited; !holds() && waited.seconds() < 30; sleep_for(std::chrono::milliseconds(5)))
-                app.update();
+        const auto eventually = [&](const std::function<bool()>& holds) {
+            const bool held = veldra::eventually(app, holds);
             app.update(3);
-            return holds();
+            return held && holds();
         };
         ASSERT_TRUE(eventually([&] { return stats.instances == 1 && stats.pending_pipelines == 0; }));
         const std::string id = VirtualDesktop::xdotool({"search", "--name", "presenting"});
@@ -52,6 +80,54 @@ TEST(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
     }
     EXPECT_EQ(log.count("validation"), 0) << "nothing is left undestroyed either";
     EXPECT_TRUE(is_file(folder.path() / "pipelines"));
+}
+
+/// Whether the X server shows `color` at the pixel, to within the rounding of its encoding.
+bool shows(std::uint64_t window, UVec2 pixel, Color color) {
+    const auto shown = os::x_window_pixel(window, pixel.x, pixel.y);
+    if (!shown) return false;
+    const std::array wanted = color.to_srgb8();
+    for (int channel = 0; channel < 3; ++channel) {
+        const int value = static_cast<int>((*shown >> (16 - 8 * channel)) & 0xff);
+        if (std::abs(value - wanted[channel]) > 2) return false;
+    }
+    return true;
+}
+
+/// On a software device the picture goes to the window through the processor while vsync is off, and through the
+/// swapchain while it is on: each way must show the last picture whole, before and after the window is resized.
+TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
+    {
+        App app{RunMode{}};
+        World& world = app.world();
+        open_drawn_window(app, "showing", folder);
+        // The interface's pass clears to the colour as it is, with no tone mapping.
+        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
+        const Window& window = world.resource<Window>();
+        const std::uint64_t id =
+            parse_number<std::uint64_t>(VirtualDesktop::xdotool({"search", "--name", "showing"})).value_or(0);
+        const auto shows_whole = [&](Color color) {
+            const UVec2 last = window.size - 1u;
+            return shows(id, {0, 0}, color) && shows(id, last / 2u, color) && shows(id, last, color);
+        };
+
+        struct Case {
+            bool vsync;
+            Color color;
+        };
+        for (const auto [vsync, color] :
+             {Case{true, Color::srgb8(200, 40, 90)}, Case{false, Color::srgb8(30, 180, 60)},
+              Case{true, Color::srgb8(20, 60, 210)}, Case{false, Color::srgb8(240, 200, 10)}}) {
+            world.edit_resource<Window>().vsync = vsync;
+            world.edit<Camera>(camera)->clear_color = color;
+            EXPECT_TRUE(eventually(app, [&] { return shows_whole(color); })) << "vsync " << vsync;
+        }
+        VirtualDesktop::xdotool({"windowsize", VirtualDesktop::xdotool({"search", "--name", "showing"}), "400", "300"});
+        EXPECT_TRUE(
+            eventually(app, [&] { return window.size == UVec2(400, 300) && shows_whole(Color::srgb8(240, 200, 10)); }));
+        EXPECT_EQ(log.count("swapchain from now on"), 0);
+    }
+    EXPECT_EQ(log.count("validation"), 0);
 }
 
 } // namespace
