@@ -2,7 +2,6 @@
 
 #include "veldra-base/fatal.hpp"
 #include "veldra-engine/gpu/meshes.hpp"
-#include "veldra-engine/gpu/pipeline_linking.hpp"
 
 namespace veldra::gpu {
 namespace {
@@ -54,8 +53,7 @@ PipelineKey for_shadows(PipelineKey key) {
     key.fragment_shader = is_masked ? engine_shader("shadow_mask.frag") : nullptr;
     key.constants[0] &= ~std::uint32_t{Unlit | DoubleSided | Specular | Emissive | Metallic | Glossy};
     key.constants[1] &= is_masked ? base_texture_bit : 0;
-    // A vertex stage that reads no material constant draws every such material's shadows alike.
-    if (!declares_constants_from(spirv_of(*key.vertex_shader), first_material_constant)) {
+    if (key.vertex_shader == engine_shader("mesh.vert")) {
         std::fill(key.constants.begin() + first_material_constant, key.constants.end(), 0);
     }
     // What lies between the light and the near side of a cascade still casts its shadow into it.

@@ -2,7 +2,6 @@
 
 #include "veldra-base/hash_map.hpp"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -19,7 +18,6 @@ enum Op : std::uint32_t {
     OpUndef = 1,
     OpName = 5,
     OpMemberName = 6,
-    OpExtInst = 12,
     OpEntryPoint = 15,
     OpTypeInt = 21,
     OpTypeFloat = 22,
@@ -41,9 +39,6 @@ enum Op : std::uint32_t {
     OpInBoundsAccessChain = 66,
     OpDecorate = 71,
     OpMemberDecorate = 72,
-    OpVectorShuffle = 79,
-    OpCompositeExtract = 81,
-    OpCompositeInsert = 82,
     OpIAdd = 128,
     OpISub = 130,
     OpIMul = 132,
@@ -226,31 +221,14 @@ std::vector<std::uint32_t> successors(const Instruction& last, const HashMap<std
     return {};
 }
 
-/// Whether word `at` of an instruction of `op` inside a function is a number rather than an id, for the instructions
-/// whose numbers would otherwise be taken for ids that they use: an extended instruction's number, the values of a
-/// switch's cases and the indices of components.
-bool is_literal(std::uint32_t op, std::size_t at) {
-    switch (op) {
-    case OpExtInst: return at == 4;
-    case OpSwitch: return at >= 3 && at % 2 == 1;
-    case OpCompositeExtract: return at >= 4;
-    case OpCompositeInsert:
-    case OpVectorShuffle: return at >= 5;
-    default: return false;
-    }
-}
-
 /// The ids that the instructions use other than to describe them, leaving out the blocks that no path from the start
 /// of their function reaches once the constants are known.
 HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
                                 std::span<const std::uint32_t> constants) {
     const auto values = constant_values(instructions, constants);
     const auto note = [](HashSet<std::uint32_t>& used, const Instruction& instruction) {
-        if (describes(instruction.op) || instruction.op == OpVariable) return;
-        const std::span<const std::uint32_t> words = instruction.words;
-        for (std::size_t at = 1; at < words.size(); ++at) {
-            if (!is_literal(instruction.op, at)) used.insert(words[at]);
-        }
+        if (!describes(instruction.op) && instruction.op != OpVariable)
+            used.insert(instruction.words.begin() + 1, instruction.words.end());
     };
     HashSet<std::uint32_t> used;
     HashMap<std::uint32_t, Block> blocks;
@@ -266,8 +244,10 @@ HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
             blocks[*block] = {.first = index};
             if (std::exchange(function_starts, false)) reached.push_back(*block);
         }
-        // Outside a function nothing uses a variable, and the literals of constants would pass for ids.
-        if (!block) continue;
+        if (!block) {
+            note(used, instruction);
+            continue;
+        }
         Block& current = blocks[*block];
         current.end = index + 1;
         current.next = successors(instruction, values);
@@ -389,10 +369,9 @@ std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> modul
 
     // Variables that are used otherwise keep everything.
     HashSet<std::uint32_t> in_other_use;
-    const auto note_uses = [&](const Instruction& instruction, std::size_t first) {
-        for (std::size_t at = first; at < instruction.words.size(); ++at) {
-            if (is_literal(instruction.op, at)) continue;
-            if (const auto variable = variable_of.find(instruction.words[at]); variable != variable_of.end())
+    const auto note_uses = [&](std::span<const std::uint32_t> operands) {
+        for (const std::uint32_t word : operands) {
+            if (const auto variable = variable_of.find(word); variable != variable_of.end())
                 in_other_use.insert(variable->second);
         }
     };
@@ -400,22 +379,18 @@ std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> modul
         return instruction.op == access.op && instruction.words.size() > access.pointer_word &&
                variable_of.contains(instruction.words[access.pointer_word]);
     };
-    bool in_function = false;
     for (const Instruction& instruction : instructions) {
         const auto& [op, words] = instruction;
-        if (op == OpFunction) in_function = true;
-        if (op == OpFunctionEnd) in_function = false;
-        // Outside a function nothing uses a variable, and the literals of constants would pass for ids.
-        if (describes(op) || op == OpVariable || !in_function) continue;
+        if (describes(op) || op == OpVariable) continue;
         const bool points_into = (op == OpAccessChain || op == OpInBoundsAccessChain) && words.size() >= 4;
         if (points_into && variable_of.contains(words[3])) {
             const std::uint32_t variable = variable_of.at(words[3]);
             variable_of[words[2]] = variable;
-            note_uses(instruction, 4);
+            note_uses(words.subspan(4));
         } else if (is_access(instruction)) {
-            note_uses(instruction, access.pointer_word + 1);
+            note_uses(words.subspan(access.pointer_word + 1));
         } else {
-            note_uses(instruction, 1);
+            note_uses(words.subspan(1));
         }
     }
 
@@ -455,15 +430,6 @@ Locations input_locations_read(std::span<const std::uint32_t> fragment, std::spa
 
 Locations output_locations_written(std::span<const std::uint32_t> vertex, std::span<const std::uint32_t> constants) {
     return locations_used(vertex, Output, constants);
-}
-
-bool declares_constants_from(std::span<const std::uint32_t> module, std::uint32_t first) {
-    const auto instructions = instructions_of(module);
-    if (!instructions) return true;
-    return std::ranges::any_of(*instructions, [&](const Instruction& instruction) {
-        const auto& [op, words] = instruction;
-        return op == OpDecorate && words.size() >= 4 && words[2] == SpecId && words[3] >= first;
-    });
 }
 
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read) {

@@ -32,9 +32,6 @@ Locations input_locations_read(std::span<const std::uint32_t> fragment, std::spa
 Locations output_locations_written(std::span<const std::uint32_t> vertex,
                                    std::span<const std::uint32_t> constants = {});
 
-/// Whether `module` declares a specialisation constant of id `first` or above (or is no SPIR-V, so that it may).
-bool declares_constants_from(std::span<const std::uint32_t> module, std::uint32_t first);
-
 /// `vertex` without its stores to the outputs outside `read`, so that the driver drops those outputs before it lays
 /// out a vertex. An output that the stage also reads back, or uses in any other way, keeps its stores.
 std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read);

@@ -70,7 +70,7 @@ vec3 sun_glint(vec3 ray) {
 }
 
 vec4 water() {
-    vec3 to_eye = draw_eye - world_position;
+    vec3 to_eye = view.position - world_position;
     float eye_distance = length(to_eye);
     to_eye /= max(eye_distance, 0.0001);
 

@@ -32,6 +32,7 @@ MATERIAL_CONSTANT(0, molten);
     layout(location = 11) flat direction vec4 draw_clip_from_world_0;                                                  \
     layout(location = 12) flat direction vec4 draw_clip_from_world_1;                                                  \
     layout(location = 13) flat direction vec4 draw_clip_from_world_2;                                                  \
-    layout(location = 14) flat direction vec4 draw_clip_from_world_3
+    layout(location = 14) flat direction vec4 draw_clip_from_world_3;                                                  \
+    layout(location = 15) flat direction vec3 draw_to_sun
 
 #endif

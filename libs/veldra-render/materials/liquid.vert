@@ -17,4 +17,5 @@ void main() {
     draw_clip_from_world_1 = view.clip_from_world[1];
     draw_clip_from_world_2 = view.clip_from_world[2];
     draw_clip_from_world_3 = view.clip_from_world[3];
+    if (directional_light_count > 0u) draw_to_sun = view.directional_lights[0].to_light;
 }

@@ -8,9 +8,6 @@
 #include "veldra-render/materials/see_through.glsl"
 
 layout(location = 5) in vec2 plain_uv1;
-M2_DRAW_VALUES(in);
-
-#define batch_color tinted_or_white(draw_mesh_color)
 
 const bool fades_at_edges = vertex_shader == 9u || vertex_shader == 12u || vertex_shader == 13u;
 const bool cross_fades = pixel_shader >= 26u && pixel_shader <= 28u;
@@ -71,7 +68,7 @@ Combined keyed(vec3 diffuse, float alpha) {
 Combined combine(vec4 s1, vec4 s2, vec4 s3, vec4 s4) {
     const vec3 luminance = vec3(0.3, 0.59, 0.11);
     vec3 c1 = s1.rgb, c2 = s2.rgb, c3 = s3.rgb;
-    vec4 weight = draw_tex_weights;
+    vec4 weight = params.tex_weights;
     vec3 mod2x = 2.0 * c1 * c2;
     vec3 masked_mod2x = mix(mod2x, c1, s1.a);
     vec3 decal = mix(c1, c2, s2.a);
@@ -139,7 +136,7 @@ void main() {
         if (opacity < least_opacity) discard;
     }
     if (alpha_use == alpha_tested || alpha_use == alpha_tested_and_blended) {
-        if (combined.may_cut && combined.alpha < draw_alpha_test) discard;
+        if (combined.may_cut && combined.alpha < params.alpha_test) discard;
     }
     if (alpha_use != alpha_ignored && alpha_use != alpha_tested) opacity *= combined.alpha;
 

@@ -4,7 +4,6 @@
 #include "veldra-render/materials/m2_params.glsl"
 
 layout(location = 5) out vec2 out_plain_uv1;
-M2_DRAW_VALUES(out);
 
 vec2 transformed(mat4 matrix, vec2 uv) {
     return (matrix * vec4(uv, 0.0, 1.0)).xy;
@@ -16,10 +15,7 @@ void main() {
     if (vertex_shader <= last_vertex_shader) vertex.uv0 = transformed(params.tex_matrix1, vertex.uv0);
     vertex.uv1 = transformed(params.tex_matrix2, vertex.uv1);
     emit_vertex(vertex, posed_transform(vertex));
-    draw_mesh_color = params.mesh_color;
-    draw_tex_weights = params.tex_weights;
-    draw_alpha_test = params.alpha_test;
 
     // Decided here, so that opaque batches need no discard.
-    if (tinted_or_white(params.mesh_color).a < least_opacity) drop_vertex();
+    if (batch_color.a < least_opacity) drop_vertex();
 }

@@ -16,15 +16,8 @@ MATERIAL_CONSTANT(2, alpha_use);
 MATERIAL_CONSTANT(3, see_through);
 MATERIAL_CONSTANT(4, tinted);
 
-/// `color` where the batch is tinted (`M2Params::tinted`), else white, and then `color` is not read.
-#define tinted_or_white(color) (tinted != 0u ? (color) : vec4(1.0))
-
-// The values that every pixel of a batch shares reach the fragment stage as flat inputs, bit for bit: a software device
-// reads a flat input once for a block of pixels, but a uniform again for every vector of pixels.
-#define M2_DRAW_VALUES(direction)                                                                                      \
-    layout(location = 6) flat direction vec4 draw_mesh_color;                                                          \
-    layout(location = 7) flat direction vec4 draw_tex_weights;                                                         \
-    layout(location = 8) flat direction float draw_alpha_test
+/// The batch's colour and opacity: white, and not read, unless `M2Params::tinted`.
+#define batch_color (tinted != 0u ? params.mesh_color : vec4(1.0))
 
 const uint alpha_ignored = 0u;
 const uint alpha_tested = 1u;

@@ -6,7 +6,7 @@
 
 /// The line of sight after it has bounced off the surface, in view space.
 vec3 view_reflection(Surface surface) {
-    return draw_view_turn * reflect(-surface.to_eye, surface.normal);
+    return mat3(view.view_from_world) * reflect(-surface.to_eye, surface.normal);
 }
 
 /// Where a sphere map shows that direction. v counts from the top.

@@ -3,9 +3,11 @@
 #define MATERIAL_TEXTURE_COUNT 9
 #include "veldra-engine/render/shaders/fragment_stage.glsl"
 
-#include "veldra-render/materials/terrain.glsl"
-
-TERRAIN_DRAW_VALUES(in);
+MATERIAL_UNIFORMS Params {
+    vec4 repeats;
+    vec4 height_scale;
+    vec4 height_offset;
+} params;
 
 MATERIAL_CONSTANT(0, layer_count);
 MATERIAL_CONSTANT(1, height_blend);
@@ -24,10 +26,10 @@ MATERIAL_CONSTANT(7, specular_blue);
 // The same binding as `material_textures`, for the textures that are arrays.
 layout(set = 1, binding = 5) uniform sampler2DArray material_texture_arrays[MATERIAL_TEXTURE_COUNT];
 
-#define layer_texel(layer) material_texture(layer, uv0 * draw_repeats[layer])
+#define layer_texel(layer) material_texture(layer, uv0 * params.repeats[layer])
 #define layer_height(layer, texel) \
     ((heights_in_alpha & (1u << (layer))) != 0u ? (texel).a \
-                                                : material_texture(5 + (layer), uv0 * draw_repeats[layer]).a)
+                                                : material_texture(5 + (layer), uv0 * params.repeats[layer]).a)
 
 vec3 cross_faded(vec3 opacities) {
     vec3 color = layer_texel(0).rgb;
@@ -43,7 +45,7 @@ vec3 blended_by_height(vec3 opacities) {
     vec3 upper = mix(vec3(0.0), opacities, greaterThan(uvec3(layer_count), uvec3(1u, 2u, 3u)));
     vec4 heights = vec4(layer_height(0, t0), layer_height(1, t1), layer_height(2, t2), layer_height(3, t3));
     vec4 weights = vec4(1.0 - clamp(upper.r + upper.g + upper.b, 0.0, 1.0), upper) *
-                   (heights * draw_height_scale + draw_height_offset);
+                   (heights * params.height_scale + params.height_offset);
 
     float top = max(max(weights.x, weights.y), max(weights.z, weights.w));
     vec4 kept = weights * (1.0 - clamp(top - weights, 0.0, 1.0));

@@ -34,18 +34,11 @@ std::size_t coordinate_loads(std::span<const std::uint32_t> module) {
 
 TEST(PipelineLinking, AMaterialsVertexStageWritesOnlyWhatItsFragmentStageReads) {
     const auto vertex = spirv_of(*engine_shader("mesh.vert"));
-    // The standard outputs, then the values of the view and the material that every pixel shares, which the shadow
-    // pass needs none of.
-    const Locations standard = at({0, 1, 2, 3, 4});
-    const Locations shared = at({23, 24, 25, 26, 27, 28, 29, 30, 31});
-    const std::vector<std::uint32_t> in_sunlight{1u << 16}, in_the_shadow_pass{0x100};
-    ASSERT_EQ(output_locations_written(vertex, in_sunlight), standard | shared);
-    ASSERT_EQ(output_locations_written(vertex), (standard | shared) & ~at({30})) << "the sun's colour needs a sun";
-    ASSERT_EQ(output_locations_written(vertex, in_the_shadow_pass), standard);
+    ASSERT_EQ(output_locations_written(vertex), at({0, 1, 2, 3, 4}));
     const struct {
         const char* fragment;
         Locations read;
-    } cases[] = {{"standard.frag", at({0, 1, 2, 3, 26, 27, 31})}, {"shadow_mask.frag", at({2, 3})}, {nullptr, 0}};
+    } cases[] = {{"standard.frag", at({0, 1, 2, 3})}, {"shadow_mask.frag", at({2, 3})}, {nullptr, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fragment ? c.fragment : "no fragment stage");
         const std::vector<std::uint32_t> with_base_texture{0, 1};
@@ -87,11 +80,9 @@ TEST(PipelineLinking, AFragmentStageLosesItsLoadsOfTheInputsThatItsConstantsLeav
     // Without a base texture, a material's texture coordinates go.
     const auto material = spirv_of(*engine_shader("standard.frag"));
     const std::vector<std::uint32_t> with_base_texture{0, 1}, without{0, 0};
-    const Locations shared = at({26, 27, 31});
     EXPECT_EQ(input_locations_read(without_unreached_input_loads(material, with_base_texture), with_base_texture),
-              at({0, 1, 2, 3}) | shared);
-    EXPECT_EQ(input_locations_read(without_unreached_input_loads(material, without), with_base_texture),
-              at({0, 1, 3}) | shared);
+              at({0, 1, 2, 3}));
+    EXPECT_EQ(input_locations_read(without_unreached_input_loads(material, without), with_base_texture), at({0, 1, 3}));
 
     // The fragment's coordinates, which only the dither reads, go with it.
     const std::vector<std::uint32_t> dithered{0x2000, 0};
@@ -107,20 +98,10 @@ TEST(PipelineLinking, AnOutputWrittenByPartsGoesAndOneReadBackStays) {
     EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, every_location)), at({0, 1, 2, 3}));
 }
 
-TEST(PipelineLinking, AStageDeclaresTheConstantsOfItsIds) {
-    const auto vertex = spirv_of(*engine_shader("mesh.vert"));
-    const auto fragment = spirv_of(Shader(embedded::engine_test_shaders(), "linking.frag").file());
-    EXPECT_TRUE(declares_constants_from(vertex, 0));
-    EXPECT_FALSE(declares_constants_from(vertex, 2)) << "the vertex stage of meshes reads no material constant";
-    EXPECT_TRUE(declares_constants_from(fragment, 1));
-    EXPECT_FALSE(declares_constants_from(fragment, 2));
-}
-
 TEST(PipelineLinking, WhatIsNotSpirvIsLeftAsItIsAndCountsAsReadingEverything) {
     const std::vector<std::uint32_t> words{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(input_locations_read(words), every_location);
     EXPECT_EQ(without_unread_outputs(words, 0), words);
-    EXPECT_TRUE(declares_constants_from(words, 2));
     const auto start = spirv_of(*engine_shader("mesh.vert")).first(40);
     std::vector<std::uint32_t> cut(start.begin(), start.end());
     cut.back() = 0xffff0000; // an instruction that runs past the end

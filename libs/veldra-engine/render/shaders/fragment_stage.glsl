@@ -4,7 +4,6 @@
 #define VELDRA_FRAGMENT_STAGE_GLSL
 
 #include "veldra-engine/render/shaders/display.glsl"
-#include "veldra-engine/render/shaders/draw_values.glsl"
 #include "veldra-engine/render/shaders/material.glsl"
 #include "veldra-engine/render/shaders/shadows.glsl"
 #include "veldra-engine/render/shaders/view.glsl"
@@ -14,13 +13,6 @@ layout(location = 1) in vec3 world_normal; // interpolated: not of unit length, 
 layout(location = 2) in vec4 vertex_uvs;
 layout(location = 3) in vec4 vertex_color;
 layout(location = 4) flat in uint mesh_tag;
-DRAW_VALUES(in);
-
-// What the standard steps read of the view and the standard material, from the flat inputs.
-#define draw_eye (draw_eye_and_fog_start.xyz)
-#define draw_exposure (draw_ambient_and_exposure.a)
-#define draw_to_sun (draw_to_sun_and_fog_inverse_depth.xyz)
-#define draw_view_turn (mat3(draw_view_turn_0, draw_view_turn_1, draw_view_turn_2))
 
 layout(location = 0) out vec4 out_color;
 
@@ -81,9 +73,9 @@ struct Surface {
 Surface standard_surface() {
     vec3 normal = normalize(world_normal);
     if (material_is_double_sided && !gl_FrontFacing) normal = -normal;
-    return Surface(draw_base_color * vertex_color * base_texture(uv0),
+    return Surface(standard.base_color * vertex_color * base_texture(uv0),
                    material_is_emissive ? standard.emissive : vec3(0.0), normal,
-                   normalize(draw_eye - world_position), standard.specular,
+                   normalize(view.position - world_position), standard.specular,
                    material_is_glossy ? standard.roughness : 1.0, material_is_metallic ? standard.metallic : 0.0);
 }
 
@@ -116,7 +108,7 @@ vec3 point_light_diffuse(vec3 position, vec3 normal) {
         vec3 arriving = point_light_arriving(source, position, to_light);
         sum += arriving * clamp(dot(normal, to_light), 0.0, 1.0);
     }
-    return sum * (draw_exposure / pi);
+    return sum * (view.exposure / pi);
 }
 
 /// The terms of the reflection model that do not depend on the light.
@@ -169,13 +161,10 @@ vec4 light(Surface surface) {
     if (material_is_unlit) return surface.base_color;
 
     Reflector reflector = reflector_of(surface);
-    vec3 sum = draw_ambient_and_exposure.rgb * ambient_reflected(surface, reflector);
-    if (directional_light_count > 0u) {
-        vec3 direct = draw_sun_color * reflected(surface, reflector, draw_to_sun);
-        sum += receives_shadows ? direct * sun_visibility(world_position, surface.normal) : direct;
-    }
-    for (uint i = 1u; i < directional_light_count; ++i) {
-        sum += view.directional_lights[i].color * reflected(surface, reflector, view.directional_lights[i].to_light);
+    vec3 sum = view.ambient * ambient_reflected(surface, reflector);
+    for (uint i = 0u; i < directional_light_count; ++i) {
+        vec3 direct = view.directional_lights[i].color * reflected(surface, reflector, view.directional_lights[i].to_light);
+        sum += receives_shadows && i == 0u ? direct * sun_visibility(world_position, surface.normal) : direct;
     }
     uvec2 remaining = draw.point_lights;
     PointLight source;
@@ -184,17 +173,16 @@ vec4 light(Surface surface) {
         vec3 arriving = point_light_arriving(source, world_position, to_light);
         sum += arriving * reflected(surface, reflector, to_light);
     }
-    return vec4(sum * draw_exposure + surface.emissive, surface.base_color.a);
+    return vec4(sum * view.exposure + surface.emissive, surface.base_color.a);
 }
 
 /// Applies fog, the camera's tone mapping, and what the alpha mode asks for, a mask's cut-off included.
 vec4 finish(vec4 color) {
     if (alpha_mode == alpha_mask && color.a < standard.alpha_cutoff) discard;
     if (applies_fog) {
-        float depth = (distance(draw_eye, world_position) - draw_eye_and_fog_start.w) *
-                      draw_to_sun_and_fog_inverse_depth.w;
-        float thickness = fog_is_thin ? draw_fog_color.a : 1.0;
-        color.rgb = mix(color.rgb, draw_fog_color.rgb, clamp(depth, 0.0, 1.0) * thickness);
+        float depth = (distance(view.position, world_position) - view.fog_start) * view.fog_inverse_depth;
+        float thickness = fog_is_thin ? view.fog_color.a : 1.0;
+        color.rgb = mix(color.rgb, view.fog_color.rgb, clamp(depth, 0.0, 1.0) * thickness);
     }
     vec3 rgb = to_display(color.rgb);
     float alpha = clamp(color.a, 0.0, 1.0);

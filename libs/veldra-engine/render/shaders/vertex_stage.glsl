@@ -2,7 +2,6 @@
 #ifndef VELDRA_VERTEX_STAGE_GLSL
 #define VELDRA_VERTEX_STAGE_GLSL
 
-#include "veldra-engine/render/shaders/draw_values.glsl"
 #include "veldra-engine/render/shaders/material.glsl"
 #include "veldra-engine/render/shaders/view.glsl"
 
@@ -24,7 +23,6 @@ layout(location = 1) out vec3 out_world_normal;
 layout(location = 2) out vec4 out_uvs;
 layout(location = 3) out vec4 out_color;
 layout(location = 4) flat out uint out_mesh_tag;
-DRAW_VALUES(out);
 
 // Layers of one surface are drawn by different pipelines and must meet at exactly the same depth.
 invariant gl_Position;
@@ -59,24 +57,6 @@ vec3 transform_normal(mat4 transform, vec3 normal) {
     return turned * (handedness * inversesqrt(max(dot(turned, turned), 1e-36)));
 }
 
-/// What every pixel of the draw reads of the view and of the standard material.
-void emit_draw_values() {
-    mat3 view_turn = mat3(view.view_from_world);
-    draw_view_turn_0 = view_turn[0];
-    draw_view_turn_1 = view_turn[1];
-    draw_view_turn_2 = view_turn[2];
-    draw_eye_and_fog_start = vec4(view.position, view.fog_start);
-    draw_ambient_and_exposure = vec4(view.ambient, view.exposure);
-    draw_fog_color = view.fog_color;
-    if (directional_light_count > 0u) {
-        draw_to_sun_and_fog_inverse_depth = vec4(view.directional_lights[0].to_light, view.fog_inverse_depth);
-        draw_sun_color = view.directional_lights[0].color;
-    } else {
-        draw_to_sun_and_fog_inverse_depth = vec4(vec3(0.0), view.fog_inverse_depth);
-    }
-    draw_base_color = standard.base_color;
-}
-
 /// Places `vertex` in the world by `transform` and hands it to the fragment stage.
 void emit_vertex(Vertex vertex, mat4 transform) {
     vec4 world = transform * vec4(vertex.position, 1.0);
@@ -86,7 +66,6 @@ void emit_vertex(Vertex vertex, mat4 transform) {
     out_uvs = vec4(vertex.uv0, vertex.uv1);
     out_color = vertex.color;
     out_mesh_tag = mesh_tag;
-    if (!is_shadow_pass) emit_draw_values();
 }
 
 /// In place of `emit_vertex`: a triangle whose corners all do this covers no pixel.

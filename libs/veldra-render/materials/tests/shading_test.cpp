@@ -327,19 +327,6 @@ TEST_F(Shading, TerrainIsLitAsTheStandardMaterialIsWhateverItsRoughnessAndMetal)
     }
 }
 
-TEST_F(Shading, TerrainOfAnyLayersCastsItsShadowsThroughOnePipeline) {
-    world.spawn(DirectionalLight{.illuminance = 4000, .shadows = true}, Transform{}.looking_to({0.3f, -0.4f, -1}));
-    const auto pipelines = [&] { return world.resource<RenderStats>().pipelines; };
-    TerrainMaterial material{.layers = {plain(s1), plain(s2)}, .alpha = plain(Vec4(0.5f))};
-    material.params.layer_count = 1;
-    std::ignore = wall_with(material, turned_wall);
-    const std::uint32_t with_one_layer = pipelines();
-    // The vertex stage reads none of the layers' constants: only the colour pipeline is new.
-    material.params.layer_count = 2;
-    std::ignore = wall_with(material, turned_wall);
-    EXPECT_EQ(pipelines(), with_one_layer + 1);
-}
-
 TEST_F(Shading, WaterDeepensMirrorsAndGlints) {
     const Color black = Color::black;
     LiquidMaterial water{
