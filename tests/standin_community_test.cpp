@@ -1,6 +1,7 @@
 #include "course/share_code.hpp"
 #include "editor/community_view.hpp"
 
+#include "base/i18n.hpp"
 #include "base/online.hpp"
 #include "editor/tests/small_level.hpp"
 #include "online/plugin.hpp"
@@ -9,6 +10,7 @@
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/engine.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -104,6 +106,26 @@ TEST_F(StandinCommunity, PublishBrowseLikeAndPlayATrack) {
     EXPECT_TRUE(bo.view.list.cards.front().liked);
     EXPECT_EQ(bo.view.list.cards.front().likes, 1u);
     EXPECT_EQ(bo.view.list.cards.front().plays, 1u);
+}
+
+TEST_F(StandinCommunity, ATrackWithdrawnWhileListedSaysSoWhenOpened) {
+    const auto level = course::level_from_text(testing::small_level("Grat", "site = \"Dirazud\"\n"));
+    ASSERT_TRUE(level);
+    Player ann("Ann");
+    ann.view.requests.emplace_back(request::Upload{.title = "Grat", .level = course::level_to_share_code(*level)});
+    ASSERT_TRUE(ann.step_until([&] { return ann.view.detail && ann.view.detail->level; }));
+    Player bo("Bo");
+    ASSERT_TRUE(bo.step_until([&] { return bo.view.list.state == TrackList::Cards && !bo.view.list.cards.empty(); }));
+
+    community_action(ann.view, CommunityAction::Withdraw);
+    const std::string deleted = translate("server-track-deleted");
+    ASSERT_TRUE(ann.step_until([&] {
+        return std::ranges::find(ann.online().notices, deleted, &online::Notice::text) != ann.online().notices.end();
+    }));
+    community_action(bo.view, {CommunityAction::Open, 0});
+    ASSERT_TRUE(bo.step_until([&] { return bo.view.detail && bo.view.detail->gone; }))
+        << "the server's refusal ends the loading";
+    EXPECT_FALSE(bo.view.detail->level);
 }
 
 } // namespace

@@ -200,6 +200,8 @@ struct Online {
     /// The last one opened, and the last one shared.
     std::optional<TrackDetail> track;
     std::optional<TrackInfo> saved_track;
+    /// The server answered a request about a shared track that it no longer has; the community view takes it.
+    bool track_gone = false;
 
     /// Oldest first.
     std::vector<Notice> notices;

@@ -152,6 +152,7 @@ void send_one(CommunityView& view, const online::Online& online, const Community
 
 CommunityOutcome open_track(CommunityView& view, bool play) {
     if (!view.detail) return outcome::None{};
+    if (view.detail->gone) return say("server-track-gone", false);
     if (!view.detail->level) return say("work-still-loading", false);
     std::optional<course::LevelFile> level = course::decode_shared_level(*view.detail->level);
     // The text has come and will not change: saying that it is still loading would have the player wait for ever.
@@ -247,7 +248,8 @@ void community_set_status(CommunityView& view, CommunityLink link) {
         view.resent = false;
         view.requests.emplace_back(list_request(view));
         // A track asked for over a link that has since gone would never arrive, and its detail never stop loading.
-        if (view.detail && !view.detail->level) view.requests.emplace_back(request::Get{view.detail->card.id});
+        if (view.detail && !view.detail->level && !view.detail->gone)
+            view.requests.emplace_back(request::Get{view.detail->card.id});
         return;
     }
     view.list = TrackList{.state = TrackList::Message, .message = link_status_text(link, view.in_menu)};
@@ -270,6 +272,8 @@ void community_send(CommunityView& view, online::Online& online) {
             continue;
         }
         if (is_list) online.tracks_page = std::numeric_limits<std::uint32_t>::max();
+        // A refusal that came before the request cannot be its answer.
+        if (std::holds_alternative<request::Get>(queued[at])) online.track_gone = false;
         send_one(view, online, queued[at]);
     }
 }
@@ -295,6 +299,11 @@ bool community_update(CommunityView& view, online::Online& online, float seconds
             view.list = TrackList{.state = TrackList::Message, .message = translate("work-server-silent")};
             changed = true;
         }
+    }
+    // Before a track that came in the same frame, which answers a later request.
+    if (std::exchange(online.track_gone, false) && view.detail && !view.detail->level) {
+        view.detail->gone = true;
+        changed = true;
     }
     if (online.track) {
         const online::TrackDetail received = *std::exchange(online.track, std::nullopt);

@@ -79,6 +79,8 @@ struct TrackCard {
 struct TrackDetail {
     TrackCard card{};
     std::optional<std::string> level{};
+    /// The server no longer has the track, so its level text will never come.
+    bool gone = false;
 
     bool operator==(const TrackDetail&) const = default;
 };

@@ -207,6 +207,8 @@ void best_time_rows(UiBuilder panel, const TrackCard& card) {
 }
 
 void detail_buttons(UiBuilder panel, const CommunityView& view, const TrackCard& card, const BrowserOptions& options) {
+    // The server has refused the track: playing, taking, liking or reporting it could only be refused again.
+    if (view.detail->gone) return;
     const ButtonLook look{.width = 178, .height = 46, .font_size = 14};
     const UiBuilder column = panel.column({.gap = 8, .pick = Pick::Ignore});
     const UiBuilder first = browser_row(column, 8);
@@ -262,6 +264,8 @@ void detail_panel(UiBuilder content, CommunityView& view, const Assets<Image>& i
     panel.text(facts, running(14, palette::key_text));
     if (view.detail->level) {
         best_time_rows(panel, card);
+    } else if (view.detail->gone) {
+        panel.text(translate("server-track-gone"), running(13, palette::grey_blue));
     } else {
         panel.text(translate("editor-track-loading"), running(13, palette::grey_blue));
     }

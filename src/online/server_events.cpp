@@ -21,6 +21,8 @@ constexpr float notice_life = 8.0f;
 /// Seconds that the server holds a lost member's seat, in the lobby and in a race.
 constexpr float seat_hold = 60.0f;
 constexpr float seat_hold_racing = 300.0f;
+/// The code of the notice that refuses a shared track the server no longer has.
+constexpr std::string_view track_gone_code = "track-gone";
 
 std::string notice_text(const std::string& code, const std::string& text, const NamedTexts& args) {
     return server_text(code, text, args);
@@ -190,6 +192,8 @@ void take_message(Online& online, FromServer message, ServerEffects& effects) {
                 take_friends(online, m);
             } else if constexpr (std::same_as<Message, fs::Notice>) {
                 online.notify(notice_text(m.code, m.text, m.args));
+                // The refusal names no track: the view that asked knows which one is meant.
+                if (m.code == track_gone_code) online.track_gone = true;
                 effects.sounds.push_back(notice_sound_kit);
             } else if constexpr (std::same_as<Message, fs::Invited>) {
                 std::erase_if(online.invites, [&](const Invitation& invite) { return invite.from.id == m.by.id; });

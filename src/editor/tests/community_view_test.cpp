@@ -206,6 +206,48 @@ TEST(CommunityView, AnOpenedTrackStillWithoutItsTextIsAskedForAgainWhenTheLinkIs
     EXPECT_THAT(view.requests, ::testing::Not(::testing::Contains(CommunityRequest{request::Get{2}}))) << "it has come";
 }
 
+TEST(CommunityView, AnOpenedTrackThatTheServerNoLongerHasStopsLoading) {
+    Online online = ready_online();
+    CommunityView view = with_cards(2);
+    community_action(view, {CommunityAction::Open, 0});
+    online.track_gone = true;
+    EXPECT_TRUE(community_update(view, online, 0.0f));
+    EXPECT_FALSE(online.track_gone) << "taken";
+    ASSERT_TRUE(view.detail);
+    EXPECT_TRUE(view.detail->gone);
+    for (const auto action : {CommunityAction::Play, CommunityAction::Import}) {
+        const CommunityOutcome refused = community_action(view, action);
+        ASSERT_TRUE(is<outcome::Message>(refused));
+        EXPECT_EQ(std::get<outcome::Message>(refused).text, translate("server-track-gone"));
+    }
+    view.requests.clear();
+    community_set_status(view, CommunityLink::Ready);
+    EXPECT_THAT(view.requests, ::testing::Not(::testing::Contains(CommunityRequest{request::Get{1}})));
+
+    // Opening another track forgets the refusal, and its own answer in the same frame outweighs an earlier one.
+    view.list = with_cards(2).list;
+    community_action(view, {CommunityAction::Open, 1});
+    EXPECT_FALSE(view.detail->gone);
+    online.track_gone = true;
+    online.track = online::TrackDetail{.info = track(2), .level = "lvl"};
+    community_update(view, online, 0.0f);
+    EXPECT_FALSE(view.detail->gone);
+    EXPECT_EQ(view.detail->level, "lvl");
+
+    // A refusal of a like or a report leaves a track whose text has come as it is.
+    online.track_gone = true;
+    community_update(view, online, 0.0f);
+    EXPECT_FALSE(view.detail->gone);
+
+    // Nor does one that no view took before another track was asked for answer that track.
+    online.track_gone = true;
+    view.list = with_cards(2).list;
+    community_action(view, {CommunityAction::Open, 0});
+    community_send(view, online);
+    community_update(view, online, 0.0f);
+    EXPECT_FALSE(view.detail->gone);
+}
+
 TEST(CommunityView, ListAnswersAreMatchedByServerPage) {
     Online online = ready_online();
     CommunityView view;

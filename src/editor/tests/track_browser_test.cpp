@@ -126,6 +126,13 @@ TEST(TrackBrowser, OpenedTrackShowsItsTimesAndTheButtonsThePlayerMayUse) {
     EXPECT_FALSE(guest.offers(CommunityAction::Like));
     EXPECT_FALSE(guest.offers(CommunityAction::Report));
     EXPECT_TRUE(guest.shows(translate("editor-track-loading")));
+    view.detail->gone = true;
+    Browser gone(view);
+    EXPECT_TRUE(gone.shows(translate("server-track-gone")));
+    EXPECT_FALSE(gone.shows(translate("editor-track-loading")));
+    EXPECT_FALSE(gone.offers(CommunityAction::Play));
+    EXPECT_FALSE(gone.offers(CommunityAction::Import));
+    EXPECT_TRUE(gone.offers(CommunityAction::Close));
 }
 
 TEST(TrackBrowser, EmptyListsAndMessagesSayWhy) {
