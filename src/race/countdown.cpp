@@ -35,7 +35,9 @@ constexpr float nearest_distance = 1.5f;
 constexpr float farthest_distance = 35.0f;
 constexpr float follow_rate = 2.5f;
 
-/// The first site's ground lies above its water everywhere, so the camera needs no floor there.
+/// The first site alone leaves the camera without a floor at the water. Its ground does not lie above the water
+/// everywhere (near the stand-in's course it lies well below it), so there a view turned up over open water can sink
+/// below the surface, where on the other sites it stops at the water.
 bool has_own_floor(course::SiteId site) {
     return site == course::SiteId::Fennhalde;
 }
