@@ -12,6 +12,7 @@
 #include "veldra-render/scenery/wmo_geometry.hpp"
 #include "veldra-render/view_covered.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -600,6 +601,38 @@ TEST(LiquidSurface, TellsItsDepthAndSurvivesAnEmptyGridOfAnySize) {
     EXPECT_EQ(mesh->colors.front(), Vec4(0.1f, 1, 1, 1));
     EXPECT_EQ(mesh->colors.back(), Vec4(1)) << "over the hole";
     EXPECT_FALSE(wmo_liquid_mesh({.tiles_x = 4'000'000'000}));
+}
+
+TEST(LiquidSurface, NeighbouringChunksShareTheirBorderToTheBit) {
+    // Chunk corners as a map's files give them: the nearest floats to whole multiples of a chunk's width.
+    const auto corner = [](int chunk) { return static_cast<float>(-chunk * 8 * (25.0 / 6.0)); };
+    const formats::LiquidInstance full{
+        .min_height = 5, .max_height = 5, .width = 8, .height = 8, .exists = std::vector(64, true)};
+    const auto mesh_at = [&](int row, int column) {
+        const formats::McnkChunk chunk{.heights = std::vector(145, 0.0f), .position = {corner(row), corner(column), 0}};
+        return *liquid_instance_mesh(full, chunk, 0);
+    };
+    int differing_steps = 0;
+    std::vector<int> torn;
+    for (int chunk = 2260; chunk < 2300; ++chunk) {
+        differing_steps += corner(chunk) - 8 * formats::terrain_cell_size != corner(chunk + 1);
+        const Mesh here = mesh_at(chunk, -chunk);
+        const Mesh below = mesh_at(chunk + 1, -chunk);
+        const Mesh beside = mesh_at(chunk, 1 - chunk);
+        for (std::size_t along = 0; along <= 8; ++along) {
+            if (here.positions[8 * 9 + along] != below.positions[along] ||
+                here.positions[along * 9 + 8] != beside.positions[along * 9]) {
+                torn.push_back(chunk);
+                break;
+            }
+        }
+    }
+    EXPECT_THAT(torn, ::testing::IsEmpty());
+    EXPECT_GT(differing_steps, 0) << "stepping a chunk's width in floats misses some of the corners";
+
+    // A chunk that the file puts off the grid stays where it is put.
+    const formats::McnkChunk odd{.heights = std::vector(145, 0.0f), .position = {101.5f, 200, 0}};
+    EXPECT_NEAR(liquid_instance_mesh(full, odd, 0)->positions[0].z, -101.5f, 0.001f);
 }
 
 TEST(WmoGeometry, MergesAcrossGroupsAndLeavesDamageOut) {
