@@ -136,7 +136,7 @@ std::size_t Listfile::take_lines(std::string_view text, std::size_t kept) {
         }
         // Forwards, since the path may lie in the room itself, behind the place it moves to.
         std::copy(path.begin(), path.end(), text_.begin() + static_cast<std::ptrdiff_t>(kept));
-        lines_.push_back({*file_id, static_cast<std::uint32_t>(kept), static_cast<std::uint32_t>(path.size())});
+        lines_.push_back({*file_id, static_cast<std::uint32_t>(kept)});
         kept += path.size();
     }
     return kept;

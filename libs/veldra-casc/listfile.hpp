@@ -44,14 +44,15 @@ public:
     }
 
 private:
+    /// The paths lie in the text in the order of their lines, so a path ends where the next line's begins.
     struct Line {
         std::uint32_t file_id;
         std::uint32_t path_offset;
-        std::uint32_t path_length;
     };
 
     [[nodiscard]] std::string_view path_at(std::uint32_t line) const {
-        return std::string_view(text_).substr(lines_[line].path_offset, lines_[line].path_length);
+        const std::size_t end = line + 1 < lines_.size() ? lines_[line + 1].path_offset : text_.size();
+        return std::string_view(text_).substr(lines_[line].path_offset, end - lines_[line].path_offset);
     }
     [[nodiscard]] std::size_t find_slot(std::string_view lower_path, std::uint64_t hash) const;
     /// Takes every line of `text`, which ends at a line's end, and writes its path into the text's room at `kept`,
