@@ -105,7 +105,7 @@ CascResult<void> RootIndex::read_block(PieceReader& reader, std::uint32_t count,
     for (std::uint32_t next_id = 0; next_position() - first < count;) {
         const std::uint32_t file_id = next_id + reader.u32();
         if (reader.failed()) return malformed("root block: not enough data for FileDataID deltas");
-        records_.push_back({{}, 0, file_id, next_position()});
+        records_.push_back({{}, file_id, next_position()});
         next_id = file_id + 1;
     }
     const std::span block_records = std::span(records_).subspan(first);
@@ -113,23 +113,19 @@ CascResult<void> RootIndex::read_block(PieceReader& reader, std::uint32_t count,
         record.content_key = reader.read<Key>();
         if (reader.failed()) return malformed("root block: not enough data for content keys");
     }
-    const bool has_name_hashes = (content_flags & content_flag::no_name_hash) == 0;
-    if (has_name_hashes) {
-        for (Record& record : block_records) {
-            record.name_hash = reader.read<std::uint64_t>();
-            if (reader.failed()) return malformed("root block: not enough data for name hashes");
-        }
+    if ((content_flags & content_flag::no_name_hash) == 0) {
+        reader.skip(std::size_t{count} * sizeof(std::uint64_t));
+        if (reader.failed()) return malformed("root block: not enough data for name hashes");
     }
-    if (count > 0) blocks_.push_back({first, content_flags, locale_flags, has_name_hashes});
+    if (count > 0) blocks_.push_back({first, content_flags, locale_flags});
     return {};
 }
 
 RootIndex RootIndex::from_files(std::span<const FileEntry> files) {
     RootIndex index;
-    index.blocks_.push_back(
-        {.first_position = 0, .content_flags = 0, .locale_flags = all_locales, .has_name_hashes = false});
+    index.blocks_.push_back({.first_position = 0, .content_flags = 0, .locale_flags = all_locales});
     for (const FileEntry& file : files)
-        index.records_.push_back({file.ckey, 0, file.fdid, index.next_position()});
+        index.records_.push_back({file.ckey, file.fdid, index.next_position()});
     index.sort_records();
     return index;
 }
@@ -139,9 +135,7 @@ std::vector<RootEntry> RootIndex::entries_for(std::uint32_t file_id, std::uint32
     for (const Record& record : std::ranges::equal_range(records_, file_id, {}, &Record::file_id)) {
         const Block& block = block_of(record);
         if (locale_flags != 0 && (block.locale_flags & locale_flags) == 0) continue;
-        RootEntry entry{file_id, std::nullopt, record.content_key, block.content_flags, block.locale_flags};
-        if (block.has_name_hashes) entry.name_hash = record.name_hash;
-        entries.push_back(entry);
+        entries.push_back({file_id, record.content_key, block.content_flags, block.locale_flags});
     }
     sort_rows(entries, rank);
     return entries;

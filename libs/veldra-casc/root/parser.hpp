@@ -7,7 +7,6 @@
 #include "veldra-casc/remote_source.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,10 +28,10 @@ constexpr std::uint32_t no_name_hash = 0x1000'0000;
 
 constexpr std::uint32_t all_locales = 0xFFFF'FFFF;
 
-/// One variant of a file.
+/// One variant of a file. The hashes of the files' names are passed over: nothing finds a file by one, and a build's
+/// millions of them would take a tenth of what an open storage holds.
 struct RootEntry {
     std::uint32_t file_id;
-    std::optional<std::uint64_t> name_hash;
     Key content_key;
     std::uint32_t content_flags;
     std::uint32_t locale_flags;
@@ -60,13 +59,11 @@ private:
         std::uint32_t first_position;
         std::uint32_t content_flags;
         std::uint32_t locale_flags;
-        bool has_name_hashes;
     };
 
     /// A build has millions of these, so what a block shares is kept once.
     struct Record {
         Key content_key;
-        std::uint64_t name_hash;
         std::uint32_t file_id;
         std::uint32_t position; ///< Among all records of the file. It tells the block.
     };

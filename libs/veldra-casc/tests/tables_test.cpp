@@ -63,7 +63,7 @@ TEST(Root, ReadsEveryHeaderForm) {
             const RootIndex root = parse_in_pieces<RootIndex>(hex(digits), piece_size).value();
             EXPECT_EQ(root.format(), format);
             EXPECT_EQ(root.file_count(), 3u);
-            EXPECT_THAT(root.entries_for(9, 0x20), ElementsAre(testing::FieldsAre(9, 3, key_of(3), 0x20008, 0x20)));
+            EXPECT_THAT(root.entries_for(9, 0x20), ElementsAre(testing::FieldsAre(9, key_of(3), 0x20008, 0x20)));
             EXPECT_THAT(root.entries_for(7, 0), IsEmpty());
             EXPECT_THAT(root.entries_for(6, 0x2), IsEmpty());
         }
@@ -112,7 +112,7 @@ TEST(Root, OffersTheBestVariantFirst) {
     const RootIndex root = RootIndex::parse(write_root(rows, RootFormat::MfstV2)).value();
     const auto has_key = [](std::uint8_t byte) { return Field(&RootEntry::content_key, key_of(byte)); };
     EXPECT_THAT(root.entries_for(1, 0), ElementsAre(has_key(4), has_key(5), has_key(3), has_key(2), has_key(1)));
-    EXPECT_THAT(root.entries_for(1, 0x4), ElementsAre(Field(&RootEntry::name_hash, std::nullopt)));
+    EXPECT_THAT(root.entries_for(1, 0x4), ElementsAre(has_key(3)));
 }
 
 TEST(Encoding, ReadsHandWrittenPages) {
