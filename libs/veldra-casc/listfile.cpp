@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <ranges>
 
 namespace veldra::casc {
 namespace {
@@ -103,10 +104,11 @@ std::optional<std::uint32_t> Listfile::id_of(std::string_view path) const {
 }
 
 std::optional<std::string_view> Listfile::path_of(std::uint32_t file_id) const {
-    const auto id_on = [this](std::uint32_t line) { return lines_[line].file_id; };
-    const auto found = std::ranges::lower_bound(by_id_, file_id, {}, id_on);
-    if (found == by_id_.end() || id_on(*found) != file_id) return std::nullopt;
-    return path_at(*found);
+    const auto ranks = std::views::iota(std::size_t{0}, size());
+    const auto id_at = [this](std::size_t rank) { return lines_[line_by_id(rank)].file_id; };
+    const auto found = std::ranges::lower_bound(ranks, file_id, {}, id_at);
+    if (found == ranks.end() || id_at(*found) != file_id) return std::nullopt;
+    return path_at(line_by_id(*found));
 }
 
 /// The slot that holds the path, or the free one where it belongs.
@@ -143,6 +145,8 @@ std::size_t Listfile::take_lines(std::string_view text, std::size_t kept) {
 }
 
 void Listfile::index_ids() {
+    // A listfile is written in the order of its ids, each once, and then its lines are that index themselves.
+    if (std::ranges::adjacent_find(lines_, std::ranges::greater_equal{}, &Line::file_id) == lines_.end()) return;
     by_id_.resize(lines_.size());
     std::iota(by_id_.begin(), by_id_.end(), 0u);
     sort_keeping_last(by_id_, [this](std::uint32_t line) { return lines_[line].file_id; });

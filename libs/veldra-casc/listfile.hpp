@@ -35,12 +35,14 @@ public:
     [[nodiscard]] std::optional<std::string_view> path_of(std::uint32_t file_id) const;
 
     /// The number of distinct FileDataIDs.
-    [[nodiscard]] std::size_t size() const { return by_id_.size(); }
+    [[nodiscard]] std::size_t size() const { return by_id_.empty() ? lines_.size() : by_id_.size(); }
 
     /// Every `Entry`, by ascending FileDataID.
     [[nodiscard]] auto entries() const {
-        return by_id_ |
-               std::views::transform([this](std::uint32_t line) { return Entry{lines_[line].file_id, path_at(line)}; });
+        return std::views::iota(std::size_t{0}, size()) | std::views::transform([this](std::size_t rank) {
+                   const std::uint32_t line = line_by_id(rank);
+                   return Entry{lines_[line].file_id, path_at(line)};
+               });
     }
 
 private:
@@ -53,6 +55,10 @@ private:
     [[nodiscard]] std::string_view path_at(std::uint32_t line) const {
         const std::size_t end = line + 1 < lines_.size() ? lines_[line + 1].path_offset : text_.size();
         return std::string_view(text_).substr(lines_[line].path_offset, end - lines_[line].path_offset);
+    }
+    /// The line of the `rank`-th smallest FileDataID.
+    [[nodiscard]] std::uint32_t line_by_id(std::size_t rank) const {
+        return by_id_.empty() ? static_cast<std::uint32_t>(rank) : by_id_[rank];
     }
     [[nodiscard]] std::size_t find_slot(std::string_view lower_path, std::uint64_t hash) const;
     /// Takes every line of `text`, which ends at a line's end, and writes its path into the text's room at `kept`,
@@ -68,7 +74,7 @@ private:
 
     std::string text_; ///< The paths alone, one after another.
     std::vector<Line> lines_;
-    std::vector<std::uint32_t> by_id_; ///< Line numbers.
+    std::vector<std::uint32_t> by_id_; ///< Line numbers; none when the lines are in the order of their ids already.
     std::vector<Slot> by_path_;        ///< Open addressing over the lower-cased paths.
 };
 

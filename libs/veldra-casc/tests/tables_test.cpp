@@ -231,6 +231,20 @@ TEST(Listfile, MapsBothWaysAndSkipsMalformedLines) {
     EXPECT_THAT(paths, ElementsAre("twice", "TWICE", "a;b", "new", "World/Ärger.M2"));
 }
 
+TEST(Listfile, MapsBothWaysWhenWrittenInIdOrder) {
+    const Listfile listfile = Listfile::parse("1;a\n2;Dir/B\n5;c\n");
+    EXPECT_EQ(listfile.size(), 3u);
+    for (const std::uint32_t absent : {0u, 3u, 6u})
+        EXPECT_EQ(listfile.path_of(absent), std::nullopt);
+    EXPECT_EQ(listfile.path_of(2), "Dir/B");
+    EXPECT_EQ(listfile.path_of(5), "c");
+    EXPECT_EQ(listfile.id_of("dir/b"), 2u);
+    std::vector<std::pair<std::uint32_t, std::string_view>> entries;
+    for (const auto [file_id, path] : listfile.entries())
+        entries.emplace_back(file_id, path);
+    EXPECT_THAT(entries, ElementsAre(testing::Pair(1, "a"), testing::Pair(2, "Dir/B"), testing::Pair(5, "c")));
+}
+
 /// Lines that cross the pieces in which a listfile is read, one longer than a piece, and a last one without an end.
 TEST(Listfile, ReadsAFileAsItsTextParses) {
     std::string text;
