@@ -46,6 +46,12 @@ void deliver(World& world, std::vector<Renderer::Capture> captures) {
     }
 }
 
+/// A picture that the device finished while the main thread was busy with the last frame's end or this frame's work
+/// goes to the window at once, rather than when its frame is waited for again, about a frame later.
+void show_finished_pictures(Renderer* renderer) {
+    if (renderer) renderer->show_finished_pictures();
+}
+
 void draw_and_capture(World& world, Renderer& renderer) {
     const RunMode& mode = world.resource<RunMode>();
     const std::vector<Entity> screenshots = world.query<const Screenshot, Without<Capturing>>().entities();
@@ -127,7 +133,10 @@ void RenderPlugin::build(App& app) {
 
     const DrawMode mode = world.resource<RunMode>().draw;
     if (mode != DrawMode::Off) open_device(world, *this);
-    if (mode == DrawMode::On) app.add(Render, group(expect_new_meshes, expect_new_images).before(render));
+    if (mode == DrawMode::On) {
+        app.add(First, show_finished_pictures);
+        app.add(Render, group(expect_new_meshes, expect_new_images).before(render));
+    }
     app.add(Render, chain(render, drop_unserved_screenshots, release_device_copies<Image, &Image::release_pixels>,
                           release_device_copies<Mesh, &Mesh::release_vertices>));
 }

@@ -77,6 +77,7 @@ void Renderer::waiting(auto call) {
 
 void Renderer::wait_for(Frame& frame) {
     waiting([&] { frame.wait(); });
+    show_finished_pictures();
     if (auto times = frame.take_pass_times()) pass_times_.push_back(std::move(*times));
 }
 
@@ -125,6 +126,7 @@ void Renderer::begin_frame(bool is_captured) {
     context_.frame = &frames_[context_.stats.frames_drawn % frames_in_flight];
     context_.waits_for_pipelines = is_captured || context_.world.resource<RunMode>().fixed_step;
     wait_for(*context_.frame);
+    release_unused_swapchain();
     context_.frame->begin(context_.stats.frames_drawn);
     images_.refresh();
     painter_.refresh();
@@ -219,7 +221,37 @@ void Renderer::submit(bool presents) {
     context_.buffers.trim();
     context_.frame->submit(turn ? turn->acquired : VK_NULL_HANDLE, turn ? turn->drawn : VK_NULL_HANDLE);
     ++context_.stats.frames_drawn;
-    if (turn) waiting([&] { swapchain_->present(*turn); });
+    if (turn) {
+        hand_window_to_swapchain();
+        swapchain_frame_ = context_.frame->number();
+        waiting([&] { swapchain_->present(*turn); });
+    }
+    show_finished_pictures();
+}
+
+void Renderer::show_finished_pictures() {
+    if (!window_copies_) return;
+    window_copies_->show_finished([&](std::uint64_t number) {
+        const Frame& frame = frames_[number % frames_in_flight];
+        // A frame that has begun another has been waited for.
+        return frame.number() != number || frame.is_finished();
+    });
+}
+
+void Renderer::hand_window_to_swapchain() {
+    if (!window_copies_) return;
+    // Only the frame before this one can still hold a copied picture: the frame before it shared this one's slot.
+    if (window_copies_->has_pending()) wait_for(frames_[(context_.stats.frames_drawn - 2) % frames_in_flight]);
+    window_copies_->release();
+}
+
+void Renderer::release_unused_swapchain() {
+    const std::uint64_t frame = context_.stats.frames_drawn;
+    if (!swapchain_ || !copies_to_window(context_.world.resource<Window>().vsync)) return;
+    // The frames before this one's slot have finished, and the frame after the last present waited until it was shown.
+    if (swapchain_frame_ && *swapchain_frame_ + frames_in_flight > frame) return;
+    swapchain_.reset();
+    swapchain_frame_.reset();
 }
 
 bool Renderer::copies_to_window(bool vsync) const {

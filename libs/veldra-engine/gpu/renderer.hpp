@@ -34,6 +34,10 @@ public:
     /// The device's times of the frames that it was seen to finish since the last call, oldest first.
     std::vector<FramePassTimes> take_pass_times() { return std::exchange(pass_times_, {}); }
 
+    /// Hands the window the pictures whose frames the device has finished since the last look, without waiting, where
+    /// they go to it without the swapchain: wherever the main thread may look before it waits for their frames.
+    void show_finished_pictures();
+
     /// The captures whose frames the device has finished; with `wait`, all that have been asked for.
     std::vector<Capture> take_captures(bool wait);
 
@@ -61,6 +65,12 @@ private:
     void submit(bool presents);
     /// Whether the window's picture goes to the desktop without the swapchain this frame.
     bool copies_to_window(bool vsync) const;
+    /// Before the swapchain's first picture: shows the pictures still copied out, which are older, so that none is
+    /// drawn over it, and lets go of the copies' memory.
+    void hand_window_to_swapchain();
+    /// Lets go of a software device's swapchain once the window takes copied pictures and no frame in flight drew
+    /// into the swapchain's images.
+    void release_unused_swapchain();
     Texture* target_of(const Handle<Image>& image);
     void note_memory();
 
@@ -77,6 +87,8 @@ private:
     /// Made with the renderer for a graphics processor's window; for a software device's, at the first picture that
     /// goes through it, once vsync is on or the window has refused the pictures of `window_copies_`.
     std::optional<Swapchain> swapchain_;
+    /// The number of the last frame that drew into one of `swapchain_`'s images.
+    std::optional<std::uint64_t> swapchain_frame_;
     /// On a software device with a window.
     std::optional<WindowCopies> window_copies_;
     GpuImages images_;

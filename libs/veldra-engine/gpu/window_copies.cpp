@@ -28,8 +28,19 @@ void WindowCopies::record(Frame& frame, Texture& picture) {
                            &region);
     memory_barrier(commands, VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
                    VK_PIPELINE_STAGE_2_HOST_BIT, VK_ACCESS_2_HOST_READ_BIT);
-    // The buffer is held until the call has run, even if a later picture of another size replaces it here.
-    frame.when_finished([this, copy, size] { show(*copy, size); });
+    pending_.push_back({frame.number(), copy, size});
+}
+
+void WindowCopies::show_finished(const std::function<bool(std::uint64_t frame)>& is_finished) {
+    while (!pending_.empty() && is_finished(pending_.front().frame)) {
+        const Pending picture = std::move(pending_.front());
+        pending_.pop_front();
+        show(*picture.copy, picture.size);
+    }
+}
+
+void WindowCopies::release() {
+    copies_.fill(nullptr);
 }
 
 void WindowCopies::show(const Buffer& copy, UVec2 size) {

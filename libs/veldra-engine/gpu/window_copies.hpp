@@ -4,6 +4,8 @@
 #include "veldra-engine/gpu/swapchain.hpp"
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,19 +29,37 @@ public:
     WindowCopies(const WindowCopies&) = delete;
     WindowCopies& operator=(const WindowCopies&) = delete;
 
-    /// Records the copy of `picture` at the end of `frame`'s commands; the picture is shown once `frame` has finished.
-    /// `frame`'s commands from an earlier `begin` must have finished.
+    /// Records the copy of `picture` at the end of `frame`'s commands, to be shown by `show_finished` once `frame` has
+    /// finished. `frame` must be submitted before the next `show_finished`, and the picture of the last frame that
+    /// used the same copy must have been shown.
     void record(Frame& frame, Texture& picture);
+    /// Shows the pictures of the frames that `is_finished` (given a frame's number) says the device has finished, in
+    /// the order of their frames: it stops at the first whose frame has not, so that none is shown over a later one.
+    void show_finished(const std::function<bool(std::uint64_t frame)>& is_finished);
+    /// Whether a picture waits for its frame to finish.
+    bool has_pending() const { return !pending_.empty(); }
+    /// Lets go of the copies' memory, some megabytes a picture, while the window takes a swapchain's pictures. Nothing
+    /// may be pending.
+    void release();
     /// Why the last picture could not be shown, once one could not: the window then takes a swapchain's pictures.
     const std::optional<std::string>& failure() const { return failure_; }
 
 private:
+    struct Pending {
+        std::uint64_t frame;
+        /// Held until shown, even if a later picture of another size has replaced it in `copies_`.
+        std::shared_ptr<const Buffer> copy;
+        UVec2 size;
+    };
+
     void show(const Buffer& copy, UVec2 size);
 
     Device& device_;
     const NativeWindow& window_;
     /// One for each frame in flight, as large as its last picture.
     std::array<std::shared_ptr<Buffer>, frames_in_flight> copies_;
+    /// Oldest first.
+    std::deque<Pending> pending_;
     std::optional<std::string> failure_;
 };
 

@@ -94,6 +94,16 @@ bool shows(std::uint64_t window, UVec2 pixel, Color color) {
     return true;
 }
 
+/// Whether the window shows `color` in its corners and middle.
+bool shows_whole(std::uint64_t window, UVec2 size, Color color) {
+    const UVec2 last = size - 1u;
+    return shows(window, {0, 0}, color) && shows(window, last / 2u, color) && shows(window, last, color);
+}
+
+std::uint64_t window_named(const std::string& title) {
+    return parse_number<std::uint64_t>(VirtualDesktop::xdotool({"search", "--name", title})).value_or(0);
+}
+
 /// On a software device the picture goes to the window through the processor while vsync is off, and through the
 /// swapchain while it is on: each way must show the last picture whole, before and after the window is resized.
 TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
@@ -104,12 +114,8 @@ TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
         // The interface's pass clears to the colour as it is, with no tone mapping.
         const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
         const Window& window = world.resource<Window>();
-        const std::uint64_t id =
-            parse_number<std::uint64_t>(VirtualDesktop::xdotool({"search", "--name", "showing"})).value_or(0);
-        const auto shows_whole = [&](Color color) {
-            const UVec2 last = window.size - 1u;
-            return shows(id, {0, 0}, color) && shows(id, last / 2u, color) && shows(id, last, color);
-        };
+        const std::uint64_t id = window_named("showing");
+        const auto shows_whole = [&](Color color) { return veldra::shows_whole(id, window.size, color); };
 
         struct Case {
             bool vsync;
@@ -126,6 +132,39 @@ TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
         EXPECT_TRUE(
             eventually(app, [&] { return window.size == UVec2(400, 300) && shows_whole(Color::srgb8(240, 200, 10)); }));
         EXPECT_EQ(log.count("swapchain from now on"), 0);
+    }
+    EXPECT_EQ(log.count("validation"), 0);
+}
+
+/// While vsync is off, a picture copied out of a software device goes to the window as soon as the main thread looks
+/// after its frame has finished, by the start of the next frame at the latest, and not only once its frame's place in
+/// flight is waited for again, a frame later.
+TEST_F(Presenting, ShowsACopiedPictureByTheStartOfTheNextFrame) {
+    {
+        App app{RunMode{}};
+        World& world = app.world();
+        open_drawn_window(app, "prompt", folder);
+        world.edit_resource<Window>().vsync = false;
+        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
+        const Window& window = world.resource<Window>();
+        const std::uint64_t id = window_named("prompt");
+        const Color earlier = Color::srgb8(200, 40, 90);
+        const Color later = Color::srgb8(30, 180, 60);
+        bool looks = false;
+        std::optional<bool> shown_at_start;
+        app.add(PreUpdate, [&] {
+            if (std::exchange(looks, false)) shown_at_start = shows_whole(id, window.size, later);
+        });
+
+        world.edit<Camera>(camera)->clear_color = earlier;
+        ASSERT_TRUE(eventually(app, [&] { return shows_whole(id, window.size, earlier); }));
+        world.edit<Camera>(camera)->clear_color = later;
+        app.update();
+        // Far longer than a device takes to clear so small a picture, on a loaded machine too.
+        sleep_for(std::chrono::seconds(1));
+        looks = true;
+        app.update();
+        EXPECT_EQ(shown_at_start, true);
     }
     EXPECT_EQ(log.count("validation"), 0);
 }
