@@ -3,6 +3,7 @@
 #include "veldra-base/os/x_window.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/gpu/swapchain.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-engine/testing/virtual_desktop.hpp"
 #include "veldra-engine/window/window_plugin.hpp"
@@ -165,6 +166,68 @@ TEST_F(Presenting, ShowsACopiedPictureByTheStartOfTheNextFrame) {
         looks = true;
         app.update();
         EXPECT_EQ(shown_at_start, true);
+    }
+    EXPECT_EQ(log.count("validation"), 0);
+}
+
+/// The way of showing pictures that the window no longer takes keeps none of its memory: the copies, a picture's size
+/// each, go while the swapchain shows the window (and the swapchain goes while the copies do, which the validation
+/// layer watches).
+TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
+    {
+        App app{RunMode{}};
+        World& world = app.world();
+        open_drawn_window(app, "ways", folder);
+        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
+        const Window& window = world.resource<Window>();
+        const RenderStats& stats = world.resource<RenderStats>();
+        const std::uint64_t id = window_named("ways");
+        const auto shows_then_settles = [&](bool vsync, Color color) {
+            world.edit_resource<Window>().vsync = vsync;
+            world.edit<Camera>(camera)->clear_color = color;
+            const bool shown = eventually(app, [&] { return shows_whole(id, window.size, color); });
+            app.update(3);
+            return shown;
+        };
+
+        ASSERT_TRUE(shows_then_settles(false, Color::srgb8(200, 40, 90)));
+        const std::uint64_t with_copies = stats.memory_used;
+        ASSERT_TRUE(shows_then_settles(true, Color::srgb8(30, 180, 60)));
+        const std::uint64_t copies = std::uint64_t{gpu::frames_in_flight} * window.size.x * window.size.y * 4;
+        EXPECT_LE(stats.memory_used + copies, with_copies);
+        EXPECT_TRUE(shows_then_settles(false, Color::srgb8(20, 60, 210)));
+        EXPECT_EQ(stats.memory_used, with_copies);
+    }
+    EXPECT_EQ(log.count("validation"), 0);
+}
+
+/// At the change to vsync on, the last picture copied out, which is older, never reaches the window after the
+/// swapchain's first. Under a fixed step nothing looks for finished frames between the frames but their waits, which
+/// gives the swapchain all the time to show its first picture before the copied one's frame is waited for.
+TEST_F(Presenting, ShowsNoCopiedPictureOverTheSwapchainsFirst) {
+    {
+        App app{RunMode{.fixed_step = 1.0 / 60}};
+        World& world = app.world();
+        app.add_plugin(WindowPlugin{{.title = "change", .size = {1200, 720}}});
+        app.add_plugin(RenderPlugin{.pipeline_cache = folder.path() / "pipelines", .validate = true});
+        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
+        const Window& window = world.resource<Window>();
+        const std::uint64_t id = window_named("change");
+        const Color copied = Color::srgb8(200, 40, 90);
+        const Color presented = Color::srgb8(30, 180, 60);
+
+        world.edit_resource<Window>().vsync = false;
+        world.edit<Camera>(camera)->clear_color = Color::srgb8(20, 60, 210);
+        ASSERT_TRUE(eventually(app, [&] { return shows_whole(id, window.size, Color::srgb8(20, 60, 210)); }));
+        world.edit<Camera>(camera)->clear_color = copied;
+        app.update();
+        world.edit_resource<Window>().vsync = true;
+        world.edit<Camera>(camera)->clear_color = presented;
+        app.update();
+        // Long enough for the device to have drawn both and for the swapchain to have shown the later.
+        sleep_for(std::chrono::seconds(1));
+        app.update();
+        EXPECT_TRUE(shows_whole(id, window.size, presented));
     }
     EXPECT_EQ(log.count("validation"), 0);
 }
