@@ -105,19 +105,34 @@ std::uint64_t window_named(const std::string& title) {
     return parse_number<std::uint64_t>(VirtualDesktop::xdotool({"search", "--name", title})).value_or(0);
 }
 
+/// A window on the desktop, in real time unless `mode` says otherwise, whose whole picture is one colour: its camera
+/// draws no meshes, and the interface's pass clears to the colour as it is, with no tone mapping.
+struct PlainWindow {
+    PlainWindow(const std::string& title, const TempFolder& folder, RunMode mode = {}, UVec2 size = {320, 200})
+        : app(mode) {
+        app.add_plugin(WindowPlugin{{.title = title, .size = size}});
+        app.add_plugin(RenderPlugin{.pipeline_cache = folder.path() / "pipelines", .validate = true});
+        camera = app.world().spawn(Camera{.draws_meshes = false}, Transform{});
+        id = window_named(title);
+    }
+
+    void paint(Color color, bool vsync) {
+        app.world().edit<Camera>(camera)->clear_color = color;
+        app.world().edit_resource<Window>().vsync = vsync;
+    }
+    bool shows(Color color) { return shows_whole(id, size(), color); }
+    UVec2 size() { return app.world().resource<Window>().size; }
+
+    App app;
+    Entity camera;
+    std::uint64_t id = 0;
+};
+
 /// On a software device the picture goes to the window through the processor while vsync is off, and through the
 /// swapchain while it is on: each way must show the last picture whole, before and after the window is resized.
 TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
     {
-        App app{RunMode{}};
-        World& world = app.world();
-        open_drawn_window(app, "showing", folder);
-        // The interface's pass clears to the colour as it is, with no tone mapping.
-        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
-        const Window& window = world.resource<Window>();
-        const std::uint64_t id = window_named("showing");
-        const auto shows_whole = [&](Color color) { return veldra::shows_whole(id, window.size, color); };
-
+        PlainWindow window("showing", folder);
         struct Case {
             bool vsync;
             Color color;
@@ -125,13 +140,12 @@ TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
         for (const auto [vsync, color] :
              {Case{true, Color::srgb8(200, 40, 90)}, Case{false, Color::srgb8(30, 180, 60)},
               Case{true, Color::srgb8(20, 60, 210)}, Case{false, Color::srgb8(240, 200, 10)}}) {
-            world.edit_resource<Window>().vsync = vsync;
-            world.edit<Camera>(camera)->clear_color = color;
-            EXPECT_TRUE(eventually(app, [&] { return shows_whole(color); })) << "vsync " << vsync;
+            window.paint(color, vsync);
+            EXPECT_TRUE(eventually(window.app, [&] { return window.shows(color); })) << "vsync " << vsync;
         }
-        VirtualDesktop::xdotool({"windowsize", VirtualDesktop::xdotool({"search", "--name", "showing"}), "400", "300"});
-        EXPECT_TRUE(
-            eventually(app, [&] { return window.size == UVec2(400, 300) && shows_whole(Color::srgb8(240, 200, 10)); }));
+        VirtualDesktop::xdotool({"windowsize", std::to_string(window.id), "400", "300"});
+        EXPECT_TRUE(eventually(
+            window.app, [&] { return window.size() == UVec2(400, 300) && window.shows(Color::srgb8(240, 200, 10)); }));
         EXPECT_EQ(log.count("swapchain from now on"), 0);
     }
     EXPECT_EQ(log.count("validation"), 0);
@@ -142,29 +156,23 @@ TEST_F(Presenting, ShowsTheWholePictureWithVsyncOnAndOffAndAfterAResize) {
 /// flight is waited for again, a frame later.
 TEST_F(Presenting, ShowsACopiedPictureByTheStartOfTheNextFrame) {
     {
-        App app{RunMode{}};
-        World& world = app.world();
-        open_drawn_window(app, "prompt", folder);
-        world.edit_resource<Window>().vsync = false;
-        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
-        const Window& window = world.resource<Window>();
-        const std::uint64_t id = window_named("prompt");
+        PlainWindow window("prompt", folder);
         const Color earlier = Color::srgb8(200, 40, 90);
         const Color later = Color::srgb8(30, 180, 60);
         bool looks = false;
         std::optional<bool> shown_at_start;
-        app.add(PreUpdate, [&] {
-            if (std::exchange(looks, false)) shown_at_start = shows_whole(id, window.size, later);
+        window.app.add(PreUpdate, [&] {
+            if (std::exchange(looks, false)) shown_at_start = window.shows(later);
         });
 
-        world.edit<Camera>(camera)->clear_color = earlier;
-        ASSERT_TRUE(eventually(app, [&] { return shows_whole(id, window.size, earlier); }));
-        world.edit<Camera>(camera)->clear_color = later;
-        app.update();
+        window.paint(earlier, false);
+        ASSERT_TRUE(eventually(window.app, [&] { return window.shows(earlier); }));
+        window.paint(later, false);
+        window.app.update();
         // Far longer than a device takes to clear so small a picture, on a loaded machine too.
         sleep_for(std::chrono::seconds(1));
         looks = true;
-        app.update();
+        window.app.update();
         EXPECT_EQ(shown_at_start, true);
     }
     EXPECT_EQ(log.count("validation"), 0);
@@ -175,27 +183,21 @@ TEST_F(Presenting, ShowsACopiedPictureByTheStartOfTheNextFrame) {
 /// layer watches).
 TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
     {
-        App app{RunMode{}};
-        World& world = app.world();
-        open_drawn_window(app, "ways", folder);
-        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
-        const Window& window = world.resource<Window>();
-        const RenderStats& stats = world.resource<RenderStats>();
-        const std::uint64_t id = window_named("ways");
-        const auto shows_then_settles = [&](bool vsync, Color color) {
-            world.edit_resource<Window>().vsync = vsync;
-            world.edit<Camera>(camera)->clear_color = color;
-            const bool shown = eventually(app, [&] { return shows_whole(id, window.size, color); });
-            app.update(3);
+        PlainWindow window("ways", folder);
+        const RenderStats& stats = window.app.world().resource<RenderStats>();
+        const auto shows_then_settles = [&](Color color, bool vsync) {
+            window.paint(color, vsync);
+            const bool shown = eventually(window.app, [&] { return window.shows(color); });
+            window.app.update(3);
             return shown;
         };
 
-        ASSERT_TRUE(shows_then_settles(false, Color::srgb8(200, 40, 90)));
+        ASSERT_TRUE(shows_then_settles(Color::srgb8(200, 40, 90), false));
         const std::uint64_t with_copies = stats.memory_used;
-        ASSERT_TRUE(shows_then_settles(true, Color::srgb8(30, 180, 60)));
-        const std::uint64_t copies = std::uint64_t{gpu::frames_in_flight} * window.size.x * window.size.y * 4;
+        ASSERT_TRUE(shows_then_settles(Color::srgb8(30, 180, 60), true));
+        const std::uint64_t copies = std::uint64_t{gpu::frames_in_flight} * window.size().x * window.size().y * 4;
         EXPECT_LE(stats.memory_used + copies, with_copies);
-        EXPECT_TRUE(shows_then_settles(false, Color::srgb8(20, 60, 210)));
+        EXPECT_TRUE(shows_then_settles(Color::srgb8(20, 60, 210), false));
         EXPECT_EQ(stats.memory_used, with_copies);
     }
     EXPECT_EQ(log.count("validation"), 0);
@@ -206,28 +208,19 @@ TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
 /// gives the swapchain all the time to show its first picture before the copied one's frame is waited for.
 TEST_F(Presenting, ShowsNoCopiedPictureOverTheSwapchainsFirst) {
     {
-        App app{RunMode{.fixed_step = 1.0 / 60}};
-        World& world = app.world();
-        app.add_plugin(WindowPlugin{{.title = "change", .size = {1200, 720}}});
-        app.add_plugin(RenderPlugin{.pipeline_cache = folder.path() / "pipelines", .validate = true});
-        const Entity camera = world.spawn(Camera{.draws_meshes = false}, Transform{});
-        const Window& window = world.resource<Window>();
-        const std::uint64_t id = window_named("change");
-        const Color copied = Color::srgb8(200, 40, 90);
+        PlainWindow window("change", folder, RunMode{.fixed_step = 1.0 / 60}, {1200, 720});
+        const Color first = Color::srgb8(20, 60, 210);
+        window.paint(first, false);
+        ASSERT_TRUE(eventually(window.app, [&] { return window.shows(first); }));
+        window.paint(Color::srgb8(200, 40, 90), false);
+        window.app.update();
         const Color presented = Color::srgb8(30, 180, 60);
-
-        world.edit_resource<Window>().vsync = false;
-        world.edit<Camera>(camera)->clear_color = Color::srgb8(20, 60, 210);
-        ASSERT_TRUE(eventually(app, [&] { return shows_whole(id, window.size, Color::srgb8(20, 60, 210)); }));
-        world.edit<Camera>(camera)->clear_color = copied;
-        app.update();
-        world.edit_resource<Window>().vsync = true;
-        world.edit<Camera>(camera)->clear_color = presented;
-        app.update();
+        window.paint(presented, true);
+        window.app.update();
         // Long enough for the device to have drawn both and for the swapchain to have shown the later.
         sleep_for(std::chrono::seconds(1));
-        app.update();
-        EXPECT_TRUE(shows_whole(id, window.size, presented));
+        window.app.update();
+        EXPECT_TRUE(window.shows(presented));
     }
     EXPECT_EQ(log.count("validation"), 0);
 }
