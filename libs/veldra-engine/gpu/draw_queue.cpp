@@ -204,12 +204,62 @@ void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
     sort();
 }
 
-void DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFormat& pass) {
+bool DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFormat& pass) {
     const GpuMesh* mesh = meshes_.find(drawable.mesh);
     GpuMaterial* material =
         drawable.material_kind ? materials_.find(*drawable.material_kind, drawable.material) : nullptr;
-    if (mesh && material && view)
-        material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines);
+    if (!mesh || !material || !view) return false;
+    material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines);
+    return true;
+}
+
+void DrawQueue::rehearse(std::vector<Rehearsal>& rehearsals, const View& view, const PassFormat& pass, bool readers,
+                         UVec2 area) {
+    bool is_scissored = false;
+    std::erase_if(rehearsals, [&](const Rehearsal& rehearsal) {
+        return rehearse_one(rehearsal, view, pass, readers, is_scissored);
+    });
+    if (!is_scissored) return;
+    const VkRect2D whole{.extent = {area.x, area.y}};
+    vkCmdSetScissor(context_.commands(), 0, 1, &whole);
+}
+
+bool DrawQueue::rehearse_one(const Rehearsal& rehearsal, const View& view, const PassFormat& pass, bool readers,
+                             bool& is_scissored) {
+    const Drawable* drawable = context_.world.get<Drawable>(rehearsal.entity);
+    const GlobalTransform* place = context_.world.get<GlobalTransform>(rehearsal.entity);
+    if (!drawable || !place || !drawable->material_kind) return true;
+    // A hidden mesh may be shown later, and is kept for then.
+    if (rehearsal.pass != pass || (drawable->layers & view.layers.mask) == 0) return false;
+    const GpuMesh* mesh = meshes_.find(drawable->mesh);
+    GpuMaterial* material = materials_.find(*drawable->material_kind, drawable->material);
+    if (!mesh || !material) return true;
+    // The readers' draws see the copy of the picture in the view's set, whose format is part of what is built.
+    if (material->reads_scene() != readers) return false;
+    const Pipeline& pipeline = material->pipeline(variant_for(*drawable, *mesh, view, pass, false), context_.pipelines);
+    // A frame that waits for its pipelines, as a stepped run's do, rehearses in the frame that asked, as it draws.
+    const VkPipeline handle = context_.waits_for_pipelines ? pipeline.wait() : pipeline.handle();
+    if (!handle) return false;
+    if (!rehearsed_.insert(std::uint64_t{pipeline.number()} << 32 | material->number()).second) return true;
+
+    const VkCommandBuffer commands = context_.commands();
+    if (!std::exchange(is_scissored, true)) {
+        const VkRect2D none{};
+        vkCmdSetScissor(commands, 0, 1, &none);
+    }
+    const Mat4 rows = transpose(place->matrix());
+    const InstanceData instance{{rows[0], rows[1], rows[2]}, drawable->tag};
+    const BufferSlice staged = context_.frame->stage(raw_bytes(std::span(&instance, 1)));
+    vkCmdBindVertexBuffers(commands, 1, 1, &staged.buffer, &staged.offset);
+    // A fresh `BoundState` in every `record` sets all of these again.
+    BoundState state(commands, context_.stats, context_.frame->number());
+    state.set_pipeline(handle);
+    state.set_material(*material, 0);
+    state.set_geometry(mesh->memory.slice.buffer, drawable->is_mirrored);
+    constexpr std::uint32_t triangle = 3;
+    vkCmdDrawIndexed(commands, std::min(triangle, mesh->index_count), 1, mesh->first_index, mesh->first_vertex, 0);
+    ++context_.stats.rehearsals;
+    return true;
 }
 
 std::size_t DrawQueue::opaque_end() const {

@@ -7,6 +7,12 @@
 
 namespace veldra::gpu {
 
+/// A mesh whose pipeline was asked for ahead of its first sight, for the pass format that it was asked for.
+struct Rehearsal {
+    Entity entity;
+    PassFormat pass;
+};
+
 /// The draws of one pass: culled, sorted, and recorded with equal neighbours as instances of one draw.
 /// It is filled anew for each pass, and keeps its memory.
 class DrawQueue {
@@ -21,8 +27,19 @@ public:
     /// Fills the queue with what casts a shadow into one cascade.
     void collect_casters(const View& view, const Frustum& casters);
 
-    /// Gets a mesh ready for the day that it comes into this view, which may be null.
-    void warm_up(const Drawable& drawable, const View* view, const PassFormat& pass);
+    /// Gets a mesh ready for the day that it comes into this view, which may be null. True when it asked for the
+    /// mesh's pipeline.
+    bool warm_up(const Drawable& drawable, const View* view, const PassFormat& pass);
+
+    /// A software device builds the shader code of a pipeline only at its first draw, once for each set of formats and
+    /// samplers of the textures bound and of the targets, and that held a frame for up to a quarter of a second when an
+    /// effect first showed. So each of `rehearsals` that this view sees the layers of, in a pass of its format, whose
+    /// pipeline is compiled and whose material reads the picture behind it just when `readers` does, is drawn here with
+    /// its own material, geometry and pipeline, one triangle under a scissor of no area, and taken off the list, as are
+    /// those that have gone. A pair of pipeline and material is drawn so once. Needs the view's set bound; `area` is
+    /// the pass's.
+    void rehearse(std::vector<Rehearsal>& rehearsals, const View& view, const PassFormat& pass, bool readers,
+                  UVec2 area);
 
     std::size_t size() const { return draws_.size(); }
 
@@ -100,6 +117,9 @@ private:
     /// only if both reach out of the frustum or neither does.
     bool cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, bool is_view, Draw& draw);
     void record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance);
+    /// Whether the rehearsal is done with: drawn, or gone. `is_scissored` says whether the scissor of no area is set.
+    bool rehearse_one(const Rehearsal& rehearsal, const View& view, const PassFormat& pass, bool readers,
+                      bool& is_scissored);
     void clear();
     void sort();
     BufferSlice stage_instances(std::span<const Rank> ranks);
@@ -123,6 +143,8 @@ private:
     std::vector<Draw> draws_;
     std::vector<Rank> order_;
     std::vector<VkMultiDrawIndexedInfoEXT> pieces_;
+    /// The pipeline's number in the high half, the material's in the low, of each pair rehearsed.
+    HashSet<std::uint64_t> rehearsed_;
 };
 
 } // namespace veldra::gpu

@@ -119,9 +119,11 @@ void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity>
             std::ranges::find_if(views, [&](const View& candidate) { return candidate.layers.intersects(layers); });
         if (view == views.end()) {
             queue_.warm_up(*drawable, nullptr, {});
-        } else {
-            queue_.warm_up(*drawable, &*view, pass_format(cameras[static_cast<std::size_t>(view - views.begin())]));
+            continue;
         }
+        const PassFormat pass = pass_format(cameras[static_cast<std::size_t>(view - views.begin())]);
+        if (queue_.warm_up(*drawable, &*view, pass) && context_.device.is_software())
+            rehearsals_.push_back({entities.front(), pass});
     }
 }
 
@@ -182,6 +184,7 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
     pass.emplace(context_.commands(), targets);
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
+    queue_.rehearse(rehearsals_, view, format, false, picture.size());
     const std::size_t scene_end = copy_points.empty() ? queue_.size() : copy_points.front();
     if (context_.frame->counts_kept()) {
         // Before the transparent draws, which write no depth and would be drawn over.
@@ -202,6 +205,7 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
         targets.clears_depth = false;
         pass.emplace(context_.commands(), targets);
         bind_view(view.uniforms, shadow_maps, scene_copy);
+        if (point == 0) queue_.rehearse(rehearsals_, view, format, true, picture.size());
         const std::size_t end = point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size();
         queue_.record(copy_points[point], end, parts_of(copy_points[point], end));
     }

@@ -23,7 +23,8 @@ public:
     void end_pass() { pass_.reset(); }
 
     /// Uploads a few of these entities' assets and starts their pipelines, for the first of `cameras` that shares a
-    /// layer with each, and takes them off the list. Turning towards them then costs nothing.
+    /// layer with each, and takes them off the list; on a software device their first draws are then rehearsed.
+    /// Turning towards them then costs nothing.
     void warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras);
 
     /// As `GpuMeshes::release_uploaded`.
@@ -58,6 +59,8 @@ private:
     Owned<VkSampler> shadow_sampler_;
     /// One lit texel, bound where there are no shadow maps to read.
     std::optional<Texture> no_shadows_;
+    /// Of the meshes warmed up, those whose first draw is still to be rehearsed (`DrawQueue::rehearse`).
+    std::vector<Rehearsal> rehearsals_;
     /// The pass being recorded, or left open by `paint`.
     std::optional<Pass> pass_;
 };

@@ -59,6 +59,9 @@ struct RenderStats {
     std::uint32_t descriptor_writes = 0;
     /// Times that the device was handed the draws recorded before, to draw them while it sets up those after.
     std::uint32_t hand_overs = 0;
+    /// Draws of no area on a software device, each the first of a pipeline with a material, so that its shader code
+    /// is built before the mesh is first seen (`DrawQueue::rehearse`).
+    std::uint32_t rehearsals = 0;
     /// Every frame that the device was seen to finish since the stats before, oldest first, each once: usually the
     /// one before this frame, but none or two when the device runs out of step. Its passes are timed only under
     /// `VELDRA_PASS_TIMES` and where the device keeps time. A camera's passes begin with its number in the frame

@@ -482,6 +482,53 @@ TEST_F(EveryFrame, AnImageThatOnlyTheDeviceReadsMovesThereBeforeItIsDrawn) {
     EXPECT_TRUE(looks_like(seen(shoot()), red)) << "drawn from the copy made on arrival";
 }
 
+TEST_F(EveryFrame, MeshesOutOfViewHaveTheirFirstDrawRehearsedOnceForEachPipelineAndMaterial) {
+    card(flat(blue), Vec3(0), 8);
+    // The card's own rehearsal, after its first frame.
+    shoot();
+    app.update();
+    // Behind the camera: two of one material, one of another, and one hidden.
+    const auto square = add(Mesh::rectangle(Vec2(2)));
+    const auto glow = add(flat(red, AlphaMode::Add));
+    const auto stained =
+        add(StandardMaterial{.base_color_texture = add(Image::filled(4, 4, green)), .alpha_mode = AlphaMode::Blend});
+    const auto behind = [&](const Handle<StandardMaterial>& material, float x, Visibility visibility) {
+        return world.spawn(MeshInstance{square}, MeshMaterial{material}, Transform::from_xyz(x, 0, 20), visibility);
+    };
+    behind(glow, 0, Visibility::Inherited);
+    behind(glow, 3, Visibility::Inherited);
+    behind(stained, 6, Visibility::Inherited);
+    const Entity hidden = behind(add(flat(green, AlphaMode::Blend)), 9, Visibility::Hidden);
+
+    const bool is_software = world.resource<AdapterInfo>().device_type == DeviceType::Cpu;
+    // Warmed up after the frame's cameras, rehearsed in the next frame's; the frame of a screenshot waits for the
+    // pipelines, and what it draws after the rehearsals has the whole picture again.
+    app.update();
+    std::uint32_t rehearsed = stats().rehearsals;
+    const Image picture = shoot();
+    rehearsed += stats().rehearsals;
+    EXPECT_EQ(rehearsed, is_software ? 2u : 0u);
+    EXPECT_EQ(stats().instances, 1u);
+    for (const Vec3& corner : {Vec3(-3.5f, -3.5f, 0), Vec3(3.5f, 3.5f, 0), Vec3(0)})
+        EXPECT_TRUE(looks_like(seen(picture, corner), blue));
+    const auto rehearsed_over_frames = [&] {
+        std::uint32_t count = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            app.update();
+            count += stats().rehearsals;
+        }
+        return count;
+    };
+    EXPECT_EQ(rehearsed_over_frames(), 0u) << "each pair is rehearsed once";
+
+    // A hidden mesh waits to be shown.
+    world.insert(hidden, Visibility::Inherited);
+    EXPECT_EQ(rehearsed_over_frames(), is_software ? 1u : 0u);
+    world.spawn(MeshInstance{add(Mesh::rectangle(Vec2(1)))}, MeshMaterial{world.get<MeshMaterial<>>(hidden)->material},
+                Transform::from_xyz(12, 0, 20));
+    EXPECT_EQ(rehearsed_over_frames(), 0u) << "another mesh of the same pipeline and material";
+}
+
 TEST_F(Drawing, AMeshThatReleasesItsVerticesIsDrawnFromTheDevicesCopyAndCulledByItsOldBox) {
     // The square lies six units beside its entity's origin, so only its box keeps it in view.
     Mesh beside = Mesh::rectangle(Vec2(2));
