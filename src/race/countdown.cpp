@@ -67,7 +67,8 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
         clock.waited += dt;
         const std::uint32_t pending = render_stats ? render_stats->pending_pipelines : 0;
         const bool ready = racers_ready(racers, models);
-        clock.settled = ready && pending == 0 ? clock.settled + dt : 0.0f;
+        const bool is_preparing = render_stats && render_stats->is_preparing();
+        clock.settled = ready && !is_preparing ? clock.settled + dt : 0.0f;
         const bool grouped = online && online->group && online->group->members.size() >= 2;
         if (!ready || !(clock.settled >= settle_time || grouped || clock.waited >= longest_wait)) return;
         if (group_race && server_time && *server_time < group->at - group_lead) return;

@@ -238,28 +238,42 @@ bool DrawQueue::rehearse_one(const Rehearsal& rehearsal, const View& view, const
     if (material->reads_scene() != readers) return false;
     const Pipeline& pipeline = material->pipeline(variant_for(*drawable, *mesh, view, pass, false), context_.pipelines);
     // A frame that waits for its pipelines, as a stepped run's do, rehearses in the frame that asked, as it draws.
-    const VkPipeline handle = context_.waits_for_pipelines ? pipeline.wait() : pipeline.handle();
-    if (!handle) return false;
-    if (!rehearsed_.insert(std::uint64_t{pipeline.number()} << 32 | material->number()).second) return true;
+    if (!context_.waits_for_pipelines && !pipeline.handle()) return false;
+    record_rehearsal({mesh, material, &pipeline, drawable, &place->matrix(), 0}, is_scissored);
+    return true;
+}
 
+void DrawQueue::rehearse_queued(bool readers, UVec2 area) {
+    bool is_scissored = false;
+    for (const Rank& rank : order_) {
+        const Draw& draw = draws_[rank.draw];
+        if (draw.material->reads_scene() == readers) record_rehearsal(draw, is_scissored);
+    }
+    if (!is_scissored) return;
+    const VkRect2D whole{.extent = {area.x, area.y}};
+    vkCmdSetScissor(context_.commands(), 0, 1, &whole);
+}
+
+void DrawQueue::record_rehearsal(const Draw& draw, bool& is_scissored) {
+    if (!rehearsed_.insert(std::uint64_t{draw.pipeline->number()} << 32 | draw.material->number()).second) return;
     const VkCommandBuffer commands = context_.commands();
     if (!std::exchange(is_scissored, true)) {
         const VkRect2D none{};
         vkCmdSetScissor(commands, 0, 1, &none);
     }
-    const Mat4 rows = transpose(place->matrix());
-    const InstanceData instance{{rows[0], rows[1], rows[2]}, drawable->tag};
+    const Mat4 rows = transpose(*draw.transform);
+    const InstanceData instance{{rows[0], rows[1], rows[2]}, draw.drawable->tag};
     const BufferSlice staged = context_.frame->stage(raw_bytes(std::span(&instance, 1)));
     vkCmdBindVertexBuffers(commands, 1, 1, &staged.buffer, &staged.offset);
     // A fresh `BoundState` in every `record` sets all of these again.
     BoundState state(commands, context_.stats, context_.frame->number());
-    state.set_pipeline(handle);
-    state.set_material(*material, 0);
-    state.set_geometry(mesh->memory.slice.buffer, drawable->is_mirrored);
+    state.set_pipeline(draw.pipeline->wait());
+    state.set_material(*draw.material, draw.lights);
+    state.set_geometry(draw.mesh->memory.slice.buffer, draw.drawable->is_mirrored);
     constexpr std::uint32_t triangle = 3;
-    vkCmdDrawIndexed(commands, std::min(triangle, mesh->index_count), 1, mesh->first_index, mesh->first_vertex, 0);
+    vkCmdDrawIndexed(commands, std::min(triangle, draw.mesh->index_count), 1, draw.mesh->first_index,
+                     draw.mesh->first_vertex, 0);
     ++context_.stats.rehearsals;
-    return true;
 }
 
 std::size_t DrawQueue::opaque_end() const {

@@ -41,6 +41,10 @@ public:
     void rehearse(std::vector<Rehearsal>& rehearsals, const View& view, const PassFormat& pass, bool readers,
                   UVec2 area);
 
+    /// Rehearses so the draws that the queue holds, those whose material reads the picture behind it just when
+    /// `readers` does: the first draws of what a covered view sees, which is then shown without a wait.
+    void rehearse_queued(bool readers, UVec2 area);
+
     std::size_t size() const { return draws_.size(); }
 
     /// The positions of the draws before which the picture is copied, rising: the first of each of at most `copies`
@@ -120,6 +124,8 @@ private:
     /// Whether the rehearsal is done with: drawn, or gone. `is_scissored` says whether the scissor of no area is set.
     bool rehearse_one(const Rehearsal& rehearsal, const View& view, const PassFormat& pass, bool readers,
                       bool& is_scissored);
+    /// Draws one triangle of the draw under the scissor of no area, unless its pair was rehearsed before.
+    void record_rehearsal(const Draw& draw, bool& is_scissored);
     void clear();
     void sort();
     BufferSlice stage_instances(std::span<const Rank> ranks);

@@ -91,11 +91,17 @@ void Renderer::draw(std::span<const Entity> screenshots) {
         std::ranges::any_of(screenshots, [&](Entity request) { return !world.get<Screenshot>(request)->target; });
     const bool window_is_watched = world.resource<RunMode>().draw == DrawMode::On && !is_minimized;
     std::vector<Entity> scene_cameras;
-    const std::vector<Job> jobs = plan_jobs(window_is_watched || window_is_captured);
+    std::vector<Entity> covered_cameras;
+    const std::vector<Job> jobs = plan_jobs(window_is_watched || window_is_captured, covered_cameras);
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         run(jobs[index], index + 1 < jobs.size() ? &jobs[index + 1] : nullptr);
         if (jobs[index].draws_meshes) scene_cameras.push_back(jobs[index].camera);
     }
+    for (const Entity camera : covered_cameras) {
+        if (const Texture* target = target_of(world.get<Camera>(camera)->target))
+            painter_.rehearse_covered(camera, target->size());
+    }
+    std::ranges::copy(covered_cameras, std::back_inserter(scene_cameras));
     painter_.warm_up(expected_, scene_cameras);
     images_.copy_arrivals(expected_images_);
     for (const Entity request : screenshots)
@@ -132,7 +138,7 @@ void Renderer::begin_frame(bool is_captured) {
     painter_.refresh();
 }
 
-std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window) const {
+std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const {
     World& world = context_.world;
     std::vector<Entity> cameras = world.query<const Camera>().entities();
     std::ranges::stable_sort(cameras, {}, [&](Entity camera) { return world.get<Camera>(camera)->order; });
@@ -140,13 +146,21 @@ std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window) const {
     // From the last camera to the first, since each can hide all that went before it on its target.
     std::vector<Job> jobs;
     std::vector<AssetId> covered;
+    // Of those, the targets that an interface covers whole, as a loading screen does: what it hides is shown next.
+    std::vector<AssetId> behind_screen;
     if (!draws_window) covered.emplace_back();
     for (const Entity entity : cameras | std::views::reverse) {
         const Camera& camera = *world.get<Camera>(entity);
-        if (!camera.is_active || std::ranges::count(covered, camera.target.id()) > 0) continue;
+        if (!camera.is_active) continue;
         const UiDrawList* ui = interface_of(world, entity);
         const bool is_all_interface = ui && ui->covers_target;
+        const bool is_hidden = std::ranges::count(covered, camera.target.id()) > 0;
+        const bool is_behind_screen = std::ranges::count(behind_screen, camera.target.id()) > 0;
+        if (camera.draws_meshes && (is_behind_screen || (!is_hidden && is_all_interface)))
+            covered_scenes.push_back(entity);
+        if (is_hidden) continue;
         if (camera.clear_color || is_all_interface) covered.push_back(camera.target.id());
+        if (is_all_interface) behind_screen.push_back(camera.target.id());
         jobs.push_back({entity, camera.draws_meshes && !is_all_interface, camera.clear_color.transform(premultiplied)});
     }
     std::ranges::reverse(jobs);

@@ -17,6 +17,9 @@ constexpr VkDeviceSize warm_up_bytes = 4 << 20;
 
 constexpr std::uint32_t display_features = ToneMapping | Dither;
 
+/// Pixels on a side of the targets that covered views rehearse their draws into.
+constexpr std::uint32_t rehearsal_side = 8;
+
 /// A software device sets up a pass's draws on one thread, and its other threads rasterise them only once they are
 /// handed over, else when the pass is done with. Handed over in parts, one part is rasterised while the next is set
 /// up, and only the last part's rasterising is left to wait for. Each part costs the rasterising threads a meeting
@@ -125,6 +128,38 @@ void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity>
         if (queue_.warm_up(*drawable, &*view, pass) && context_.device.is_software())
             rehearsals_.push_back({entities.front(), pass});
     }
+}
+
+void ScenePainter::rehearse_covered(Entity camera, UVec2 size) {
+    const View view = view_of(camera);
+    const PassFormat format = pass_format(camera);
+    // Asks for the pipelines of all that the view would show.
+    queue_.collect_visible(view, format);
+    if (!context_.device.is_software()) return;
+
+    // Only the formats of the targets and their samples decide what is built, not their size.
+    const TextureShape small{.size = UVec2(rehearsal_side), .samples = format.samples};
+    TextureShape color = small;
+    color.format = format.color;
+    color.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    TextureShape depth = small;
+    depth.format = depth_format;
+    depth.usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT;
+    const PassTargets targets{
+        .color = &context_.scratch.get(color), .depth = &context_.scratch.get(depth), .clear_color = Vec4(0)};
+    const Pass pass(context_.commands(), targets);
+    bind_view(view.uniforms, *no_shadows_, images_.white().texture);
+    queue_.rehearse_queued(false, small.size);
+    queue_.rehearse(rehearsals_, view, format, false, small.size);
+    if (view.scene_copies == 0) return;
+    // The copy's size counts too, where it is not a power of two.
+    const VkFormat copied = copies_bytes(format.color) ? encoded_copy_format : format.color;
+    Texture& copy = context_.scratch.get(
+        {.size = size, .format = copied, .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
+    copy.prepare(context_.commands(), ImageUse::Sampled);
+    bind_view(view.uniforms, *no_shadows_, copy);
+    queue_.rehearse_queued(true, small.size);
+    queue_.rehearse(rehearsals_, view, format, true, small.size);
 }
 
 PassFormat ScenePainter::pass_format(Entity camera) const {
