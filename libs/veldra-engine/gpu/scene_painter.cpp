@@ -133,20 +133,30 @@ void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity>
 void ScenePainter::rehearse_covered(Entity camera, UVec2 size) {
     const View view = view_of(camera);
     const PassFormat format = pass_format(camera);
-    // Asks for the pipelines of all that the view would show.
-    queue_.collect_visible(view, format);
-    if (!context_.device.is_software()) return;
-
+    const bool rehearses = context_.device.is_software();
     // Only the formats of the targets and their samples decide what is built, not their size.
-    const TextureShape small{.size = UVec2(rehearsal_side), .samples = format.samples};
+    const TextureShape small{.size = UVec2(rehearsal_side),
+                             .format = depth_format,
+                             .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
+                             .samples = format.samples};
+    for (const ShadowView& cascade : view.shadow_views) {
+        // Asks for the pipelines of all that casts a shadow into it.
+        queue_.collect_casters(view, cascade.casters);
+        if (!rehearses) continue;
+        TextureShape map = small;
+        map.samples = VK_SAMPLE_COUNT_1_BIT;
+        const Pass pass(context_.commands(), {.depth = &context_.scratch.get(map)});
+        bind_view(view.uniforms, *no_shadows_, images_.white().texture);
+        queue_.rehearse_queued(false, small.size);
+    }
+    queue_.collect_visible(view, format);
+    if (!rehearses) return;
+
     TextureShape color = small;
     color.format = format.color;
     color.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-    TextureShape depth = small;
-    depth.format = depth_format;
-    depth.usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT;
     const PassTargets targets{
-        .color = &context_.scratch.get(color), .depth = &context_.scratch.get(depth), .clear_color = Vec4(0)};
+        .color = &context_.scratch.get(color), .depth = &context_.scratch.get(small), .clear_color = Vec4(0)};
     const Pass pass(context_.commands(), targets);
     bind_view(view.uniforms, *no_shadows_, images_.white().texture);
     queue_.rehearse_queued(false, small.size);

@@ -127,5 +127,30 @@ TEST_F(WholeScene, TheInterfaceCompilesItsPipelinesOnceWhateverPassItIsDrawnIn) 
     EXPECT_EQ(validation_log.count("validation:"), 0);
 }
 
+TEST_F(WholeScene, WhatAScreenOverTheWholeWindowHidesIsReadyToDrawWhenItLifts) {
+    const Color navy = Color::hex(0x14243c);
+    const Entity cover = UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
+    card(flat(Color::hex(0xc08040)), {-1.5f, 1, 0}, 2);
+    card(flat(Color::hex(0x40a0ff, 0.5f), AlphaMode::Blend), {1.5f, 1, 1}, 2);
+    std::uint32_t rehearsed = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        app.update();
+        rehearsed += stats().rehearsals;
+        EXPECT_EQ(stats().cameras, 1u) << "the world stays undrawn behind the screen";
+    }
+    EXPECT_FALSE(stats().is_preparing());
+    const bool is_software = world.resource<AdapterInfo>().device_type == DeviceType::Cpu;
+    // Each card's, and the shadow of the opaque one.
+    EXPECT_EQ(rehearsed, is_software ? 3u : 0u);
+    const std::uint32_t pipelines = stats().pipelines;
+
+    world.commands().despawn(cover);
+    const Image picture = shoot();
+    EXPECT_EQ(stats().pipelines, pipelines) << "nothing left to compile once the world shows";
+    EXPECT_EQ(stats().rehearsals, 0u);
+    EXPECT_FALSE(looks_like(seen(picture, {-1.5f, 1, 0}), navy));
+    EXPECT_EQ(validation_log.count("validation:"), 0);
+}
+
 } // namespace
 } // namespace veldra
