@@ -5,6 +5,7 @@
 #include "race/racer_bundles.hpp"
 #include "race/testing/headless_race.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-engine/render/status.hpp"
 
 #include <set>
 
@@ -216,6 +217,24 @@ TEST(Countdown, StartsOnceTheRacersAreReadyAndHandsThePlayerToTheAutopilot) {
     const Entity player = world.resource<Racers>().list[0];
     EXPECT_TRUE(world.get<Bot>(player));
     EXPECT_FALSE(world.get<render::PlayerControl>(player));
+}
+
+TEST(Countdown, WaitsWhileTheRendererPreparesWhatIsToBeSeen) {
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
+    World& world = app->world();
+    world.insert_resource(RenderStats{.rehearsals = 1});
+    app->update(30);
+    EXPECT_FALSE(world.resource<RaceClock>().countdown) << "first draws still being rehearsed";
+    world.edit_resource<RenderStats>().rehearsals = 0;
+    world.edit_resource<RenderStats>().pending_pipelines = 2;
+    app->update(10);
+    EXPECT_FALSE(world.resource<RaceClock>().countdown) << "pipelines still compiling";
+    world.edit_resource<RenderStats>().pending_pipelines = 0;
+    // Then 0.3 s more, of frames of a sixtieth of a second.
+    app->update(17);
+    EXPECT_FALSE(world.resource<RaceClock>().countdown);
+    app->update(2);
+    EXPECT_TRUE(world.resource<RaceClock>().countdown);
 }
 
 } // namespace
