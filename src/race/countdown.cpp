@@ -3,6 +3,7 @@
 #include "race/sound.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/render/status.hpp"
 #include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
@@ -53,6 +54,16 @@ bool racers_ready(const Racers& racers, const Query<Has<render::ModelSpawned>, H
 }
 
 } // namespace
+
+void prepare_behind_curtain(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras) {
+    for (auto [camera] : cameras)
+        commands.entity(camera).insert(PreparesWhileCovered{});
+}
+
+void stop_preparing(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras) {
+    for (auto [camera] : cameras)
+        commands.entity(camera).remove<PreparesWhileCovered>();
+}
 
 void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
                          Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,

@@ -32,9 +32,11 @@ void RacePlugin::build(App& app) {
         .insert_resource(RaceRules{});
     app.init_resource<editor::EditorRun>();
 
-    app.add(OnEnter(Phase::Countdown), chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts,
-                                             reset_recording, prepare_audience, spawn_group_racers)
-                                           .in_set(RaceSet::Start));
+    app.add(OnEnter(Phase::Countdown),
+            chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts, reset_recording,
+                  prepare_audience, spawn_group_racers, prepare_behind_curtain)
+                .in_set(RaceSet::Start));
+    app.add(OnExit(Phase::Countdown), group(stop_preparing));
     app.add(Update, chain(follow_player_camera, countdown_to_racing, join_record_ghost, place_ghost_tags)
                         .in_set(RaceSet::Countdown)
                         .run_if(in_state(Phase::Countdown)));

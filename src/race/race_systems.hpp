@@ -85,6 +85,9 @@ void prepare_audience(Streamer* streamer, const online::NetRace* group, ChatBoos
 
 void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> players,
                           Query<render::OrbitCamera> cameras, const course::Course* course);
+/// Behind the start curtain the race's cameras get ready what they will show, and the countdown waits for that.
+void prepare_behind_curtain(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras);
+void stop_preparing(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras);
 void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
                          Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,
                          Query<Entity, With<PlayerRacer>> players, const RenderStats* render_stats,

@@ -98,8 +98,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
         if (jobs[index].draws_meshes) scene_cameras.push_back(jobs[index].camera);
     }
     for (const Entity camera : covered_cameras) {
-        if (const Texture* target = target_of(world.get<Camera>(camera)->target))
-            painter_.rehearse_covered(camera, target->size());
+        if (Texture* target = target_of(world.get<Camera>(camera)->target)) painter_.rehearse_covered(camera, *target);
     }
     std::ranges::copy(covered_cameras, std::back_inserter(scene_cameras));
     painter_.warm_up(expected_, scene_cameras);
@@ -156,8 +155,8 @@ std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window, std::vector<En
         const bool is_all_interface = ui && ui->covers_target;
         const bool is_hidden = std::ranges::count(covered, camera.target.id()) > 0;
         const bool is_behind_screen = std::ranges::count(behind_screen, camera.target.id()) > 0;
-        if (camera.draws_meshes && (is_behind_screen || (!is_hidden && is_all_interface)))
-            covered_scenes.push_back(entity);
+        const bool prepares = camera.draws_meshes && world.has<PreparesWhileCovered>(entity);
+        if (prepares && (is_behind_screen || (!is_hidden && is_all_interface))) covered_scenes.push_back(entity);
         if (is_hidden) continue;
         if (camera.clear_color || is_all_interface) covered.push_back(camera.target.id());
         if (is_all_interface) behind_screen.push_back(camera.target.id());

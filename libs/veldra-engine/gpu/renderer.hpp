@@ -56,7 +56,7 @@ private:
     };
 
     void begin_frame(bool is_captured);
-    /// Adds to `covered_scenes` the cameras of meshes that an interface covers whole on their target this frame.
+    /// Adds to `covered_scenes` the cameras that prepare while covered whose target an interface covers whole.
     std::vector<Job> plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const;
     /// `next` is the job after it, if any, which may draw its interface into the pass that this one leaves open.
     void run(const Job& job, const Job* next);

@@ -17,9 +17,6 @@ constexpr VkDeviceSize warm_up_bytes = 4 << 20;
 
 constexpr std::uint32_t display_features = ToneMapping | Dither;
 
-/// Pixels on a side of the targets that covered views rehearse their draws into.
-constexpr std::uint32_t rehearsal_side = 8;
-
 /// A software device sets up a pass's draws on one thread, and its other threads rasterise them only once they are
 /// handed over, else when the pass is done with. Handed over in parts, one part is rasterised while the next is set
 /// up, and only the last part's rasterising is left to wait for. Each part costs the rasterising threads a meeting
@@ -130,37 +127,37 @@ void ScenePainter::warm_up(std::deque<Entity>& entities, std::span<const Entity>
     }
 }
 
-void ScenePainter::rehearse_covered(Entity camera, UVec2 size) {
+void ScenePainter::rehearse_covered(Entity camera, Texture& target) {
     const View view = view_of(camera);
     const PassFormat format = pass_format(camera);
     const bool rehearses = context_.device.is_software();
-    // Only the formats of the targets and their samples decide what is built, not their size.
-    const TextureShape small{.size = UVec2(rehearsal_side),
-                             .format = depth_format,
-                             .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
-                             .samples = format.samples};
     for (const ShadowView& cascade : view.shadow_views) {
         // Asks for the pipelines of all that casts a shadow into it.
         queue_.collect_casters(view, cascade.casters);
         if (!rehearses) continue;
-        TextureShape map = small;
-        map.samples = VK_SAMPLE_COUNT_1_BIT;
-        const Pass pass(context_.commands(), {.depth = &context_.scratch.get(map)});
+        const Pass pass(context_.commands(),
+                        {.depth = &context_.scratch.get(shadow_map_shape(shadow_map_side, count_of(view.shadow_views))),
+                         .depth_layer = 0});
         bind_view(view.uniforms, *no_shadows_, images_.white().texture);
-        queue_.rehearse_queued(false, small.size);
+        queue_.rehearse_queued(false, UVec2(shadow_map_side));
     }
     queue_.collect_visible(view, format);
     if (!rehearses) return;
 
-    TextureShape color = small;
-    color.format = format.color;
-    color.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-    const PassTargets targets{
-        .color = &context_.scratch.get(color), .depth = &context_.scratch.get(small), .clear_color = Vec4(0)};
-    const Pass pass(context_.commands(), targets);
+    // Into the targets that the view's own pass would have, as far as they are its own, which keep their pixels.
+    const UVec2 size = target.size();
+    const auto attachment = [&](VkFormat texels, VkImageUsageFlags usage) {
+        return &context_.scratch.get({.size = size, .format = texels, .usage = usage, .samples = format.samples});
+    };
+    const bool is_multisampled = format.samples != VK_SAMPLE_COUNT_1_BIT;
+    Texture* color = &target;
+    if (format.color != target.shape().format || is_multisampled)
+        color = attachment(format.color, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
+    const Pass pass(context_.commands(),
+                    {.color = color, .depth = attachment(depth_format, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT)});
     bind_view(view.uniforms, *no_shadows_, images_.white().texture);
-    queue_.rehearse_queued(false, small.size);
-    queue_.rehearse(rehearsals_, view, format, false, small.size);
+    queue_.rehearse_queued(false, size);
+    queue_.rehearse(rehearsals_, view, format, false, size);
     if (view.scene_copies == 0) return;
     // The copy's size counts too, where it is not a power of two.
     const VkFormat copied = copies_bytes(format.color) ? encoded_copy_format : format.color;
@@ -168,8 +165,8 @@ void ScenePainter::rehearse_covered(Entity camera, UVec2 size) {
         {.size = size, .format = copied, .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
     copy.prepare(context_.commands(), ImageUse::Sampled);
     bind_view(view.uniforms, *no_shadows_, copy);
-    queue_.rehearse_queued(true, small.size);
-    queue_.rehearse(rehearsals_, view, format, true, small.size);
+    queue_.rehearse_queued(true, size);
+    queue_.rehearse(rehearsals_, view, format, true, size);
 }
 
 PassFormat ScenePainter::pass_format(Entity camera) const {

@@ -28,9 +28,9 @@ public:
     void warm_up(std::deque<Entity>& entities, std::span<const Entity> cameras);
 
     /// For a camera whose target a screen covers, as a loading screen does: asks for the pipelines of what it sees and,
-    /// on a software device, rehearses their first draws and those of the meshes warmed up for it, into targets of its
-    /// formats, so that it shows them without a wait once uncovered. `size` is its target's.
-    void rehearse_covered(Entity camera, UVec2 size);
+    /// on a software device, rehearses their first draws and those of the meshes warmed up for it, into the targets
+    /// that it draws into, so that it shows them without a wait once uncovered. `target` is its own.
+    void rehearse_covered(Entity camera, Texture& target);
     /// As `GpuMeshes::release_uploaded`.
     void release_uploaded_vertices(Assets<Mesh>& meshes) { meshes_.release_uploaded(meshes); }
 

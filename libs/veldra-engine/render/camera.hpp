@@ -85,6 +85,12 @@ struct Camera {
     std::optional<Ray> viewport_to_world(const GlobalTransform& place, Vec2 point) const;
 };
 
+/// Component of a camera: while an interface covers the whole of its target, as a loading screen does, the camera is
+/// not drawn but still asks for the pipelines of what it sees and, on a software device, rehearses their first draws
+/// (`RenderStats::is_preparing`), so that the picture shows without a wait once the screen lifts. What it sees
+/// meanwhile costs its pipelines whether it is shown later or not.
+struct PreparesWhileCovered {};
+
 /// How many taps a blurred reading of the picture behind a material takes: 4, 8, 16 or 32.
 enum class TransmissionQuality : std::uint8_t { Low, Medium, High, Ultra };
 

@@ -130,6 +130,7 @@ TEST_F(WholeScene, TheInterfaceCompilesItsPipelinesOnceWhateverPassItIsDrawnIn) 
 TEST_F(WholeScene, WhatAScreenOverTheWholeWindowHidesIsReadyToDrawWhenItLifts) {
     const Color navy = Color::hex(0x14243c);
     const Entity cover = UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = navy});
+    world.insert(camera, PreparesWhileCovered{});
     card(flat(Color::hex(0xc08040)), {-1.5f, 1, 0}, 2);
     card(flat(Color::hex(0x40a0ff, 0.5f), AlphaMode::Blend), {1.5f, 1, 1}, 2);
     std::uint32_t rehearsed = 0;
