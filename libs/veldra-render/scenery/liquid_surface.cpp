@@ -4,8 +4,7 @@
 #include "veldra-base/numbers.hpp"
 #include "veldra-formats/adt/terrain.hpp"
 #include "veldra-formats/wmo/group.hpp"
-
-#include <cmath>
+#include "veldra-render/scenery/terrain_grid.hpp"
 
 namespace veldra::render {
 namespace {
@@ -21,11 +20,6 @@ constexpr float opaque_depth = 3.0f;
 constexpr float pool_depth = 2.5f;
 /// Keeps a vertex on a chunk's border inside that chunk.
 constexpr float border_inset = 0.01f;
-/// A terrain cell's true width, of which `terrain_cell_size` is the nearest float. The map's centre is a corner of
-/// the grid of cells.
-constexpr double exact_cell_size = 25.0 / 6.0;
-/// A chunk's corner this close to a corner of the grid lies on it; farther, the file placed it elsewhere.
-constexpr double grid_tolerance = 0.01;
 
 struct GridVertex {
     Vec3 position;
@@ -56,17 +50,6 @@ std::optional<Mesh> grid_mesh(std::uint32_t columns, std::uint32_t rows, IsWet i
     return mesh;
 }
 
-/// The world x or y of the grid line `cells` beyond a chunk's corner coordinate `corner`. Neighbouring chunks get the
-/// same bits for the line that they share, where stepping from each one's corner in floats may differ in the last
-/// bit, and the gap between the two surfaces shows as a dotted line of pixels.
-float grid_line(float corner, std::uint32_t cells) {
-    const double from_centre = -static_cast<double>(corner) / exact_cell_size;
-    const double nearest = std::round(from_centre);
-    if (std::abs(from_centre - nearest) * exact_cell_size > grid_tolerance)
-        return corner - static_cast<float>(cells) * terrain_cell_size;
-    return static_cast<float>(-(nearest + cells) * exact_cell_size);
-}
-
 /// `surface` is in the file's axes.
 float depth_below(const formats::McnkChunk& chunk, Vec3 surface) {
     const Vec2 corner(chunk.position);
@@ -83,8 +66,8 @@ std::optional<Mesh> liquid_instance_mesh(const formats::LiquidInstance& liquid, 
     const std::vector<float> heights = liquid.heights(vertex_format);
     const auto is_wet = [&](std::size_t cell) { return cell < liquid.exists.size() && liquid.exists[cell]; };
     return grid_mesh(liquid.width, liquid.height, is_wet, [&](std::size_t column, std::size_t row) {
-        const Vec2 ground(grid_line(chunk.position.x, static_cast<std::uint32_t>(row + liquid.y)),
-                          grid_line(chunk.position.y, static_cast<std::uint32_t>(column + liquid.x)));
+        const Vec2 ground(terrain_grid_line(chunk.position.x, static_cast<float>(row + liquid.y)),
+                          terrain_grid_line(chunk.position.y, static_cast<float>(column + liquid.x)));
         const Vec3 surface(ground, heights[row * (liquid.width + 1u) + column]);
         return GridVertex{wow_to_engine(surface), depth_below(chunk, surface)};
     });

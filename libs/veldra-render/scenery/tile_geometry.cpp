@@ -2,6 +2,7 @@
 
 #include "veldra-base/coordinates.hpp"
 #include "veldra-base/numbers.hpp"
+#include "veldra-render/scenery/terrain_grid.hpp"
 
 #include <algorithm>
 #include <bitset>
@@ -37,9 +38,12 @@ Vec2 vertex_place(std::size_t vertex) {
     return column < chunk_corners_per_row ? Vec2(column, row) : Vec2(column - chunk_corners_per_row, row) + 0.5f;
 }
 
+/// On the lines of the map's grid, so that a chunk's border vertices meet its neighbours' to the bit.
 Vec3 vertex_position(const McnkChunk& chunk, std::size_t vertex) {
-    return wow_to_engine(chunk.position) +
-           from_xz(vertex_place(vertex) * terrain_cell_size, element_or(chunk.heights, vertex));
+    const Vec2 place = vertex_place(vertex);
+    return wow_to_engine(Vec3(terrain_grid_line(chunk.position.x, place.y),
+                              terrain_grid_line(chunk.position.y, place.x),
+                              chunk.position.z + element_or(chunk.heights, vertex)));
 }
 
 bool is_buried(const McnkChunk& chunk, std::span<const LiquidInstance> liquids) {

@@ -486,6 +486,57 @@ TEST(TileGeometry, ChunksOfTheSameLayersShareAGroupWithTheirAlphaMapsAsLayersOfO
     EXPECT_EQ(geometry.groups[3].layers[1], 72u);
 }
 
+TEST(TileGeometry, NeighbouringChunksShareTheirBorderToTheBit) {
+    // Chunk corners as a map's files give them: the nearest floats to whole multiples of a chunk's width.
+    const auto corner = [](int chunk) { return static_cast<float>(-chunk * 8 * (25.0 / 6.0)); };
+    TileData tile;
+    const auto add_chunk = [&](int row, int column) {
+        tile.root.chunks.push_back({.heights = std::vector(145, 1.5f), .position = {corner(row), corner(column), 7}});
+    };
+    constexpr int first = 2260;
+    constexpr int count = 40;
+    int differing_steps = 0;
+    for (int chunk = first; chunk < first + count; ++chunk) {
+        differing_steps += corner(chunk) - 8 * formats::terrain_cell_size != corner(chunk + 1);
+        add_chunk(chunk, -chunk);
+        add_chunk(chunk + 1, -chunk);
+        add_chunk(chunk, 1 - chunk);
+    }
+    // A chunk that the file puts off the grid stays where it is put.
+    tile.root.chunks.push_back({.heights = std::vector(145, 0.0f), .position = {101.5f, 200, 0}});
+    const TileGeometry geometry = tile_geometry(tile);
+    ASSERT_EQ(geometry.chunks.size(), tile.root.chunks.size());
+
+    // Corner vertices lie in rows of 9 that alternate with rows of 8 cell centres.
+    const auto at = [](const ChunkSurface& chunk, std::size_t row, std::size_t column) {
+        return chunk.mesh.positions[row * formats::chunk_row_stride + column];
+    };
+    std::vector<int> torn;
+    for (int chunk = 0; chunk < count; ++chunk) {
+        const ChunkSurface& here = geometry.chunks[3 * chunk];
+        const ChunkSurface& below = geometry.chunks[3 * chunk + 1];
+        const ChunkSurface& beside = geometry.chunks[3 * chunk + 2];
+        for (std::size_t along = 0; along <= 8; ++along) {
+            if (at(here, 8, along) != at(below, 0, along) || at(here, along, 8) != at(beside, along, 0)) {
+                torn.push_back(first + chunk);
+                break;
+            }
+        }
+    }
+    EXPECT_THAT(torn, ::testing::IsEmpty());
+    EXPECT_GT(differing_steps, 0) << "stepping a chunk's width in floats misses some of the corners";
+
+    // Cell centres stay in the middle of their cells, to the float's step of about 0.008 this far out.
+    const ChunkSurface& here = geometry.chunks.front();
+    const Vec3 centre = here.mesh.positions[formats::chunk_corners_per_row];
+    EXPECT_NEAR(centre.x - at(here, 0, 0).x, formats::terrain_cell_size / 2, 0.01f);
+    EXPECT_NEAR(centre.z - at(here, 0, 0).z, formats::terrain_cell_size / 2, 0.01f);
+    EXPECT_EQ(centre.y, 8.5f);
+    const ChunkSurface& odd = geometry.chunks.back();
+    EXPECT_EQ(at(odd, 0, 0), Vec3(-200, 0, -101.5f));
+    EXPECT_EQ(at(odd, 8, 8), Vec3(8 * formats::terrain_cell_size - 200, 0, 8 * formats::terrain_cell_size - 101.5f));
+}
+
 TEST(TileLoader, AveragesASmallMipInEveryFormat) {
     const Bytes red_to_blue = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
     Bytes with_alpha(8, 0xFF);
