@@ -47,6 +47,10 @@ std::uint64_t main_thread_shared_heap_requests() {
     return 0;
 }
 
+std::size_t main_thread_blocks_made_ahead(std::size_t) {
+    return 0;
+}
+
 } // namespace veldra::os
 
 #else
@@ -311,6 +315,13 @@ bool keep_main_thread_frees() {
 
 std::uint64_t main_thread_shared_heap_requests() {
     return shared_heap_requests;
+}
+
+std::size_t main_thread_blocks_made_ahead(std::size_t size) {
+    const std::size_t wanted = class_at_least(size);
+    if (!on_main_thread || wanted >= class_count) return 0;
+    const Supply& supply = kept().supplies[wanted];
+    return supply.made.load(std::memory_order_acquire) - supply.taken.load(std::memory_order_relaxed);
 }
 
 void give_back_kept_blocks() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace veldra::os {
@@ -13,6 +14,10 @@ bool keep_main_thread_frees();
 /// The keeping thread's requests through `new` that neither its kept blocks nor those made ahead for it could serve,
 /// each of which took a lock of a shared heap. Read on that thread.
 std::uint64_t main_thread_shared_heap_requests();
+
+/// Blocks that the keeping thread's freeing thread has made ahead for its requests of `size` bytes and that no request
+/// has taken yet. Read on that thread; zero on any other.
+std::size_t main_thread_blocks_made_ahead(std::size_t size);
 
 /// Frees what the calling thread keeps and what was made ahead for it, if it keeps anything.
 void give_back_kept_blocks();

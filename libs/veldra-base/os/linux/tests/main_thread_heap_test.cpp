@@ -78,25 +78,37 @@ TEST(MainThreadHeap, ABurstOfOneSizeGetsBlocksOfItsOwnWhileTheyAreMadeAhead) {
     }
 }
 
+/// Whether the freeing thread has made a block ahead for a request of `size` within a deadline that only a lost
+/// request for supplies misses: on a loaded machine that thread waits for a free core once woken, for long at times.
+bool block_made_ahead_soon(std::size_t size) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (main_thread_blocks_made_ahead(size) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST(MainThreadHeap, ALargeSizeInSteadyDemandIsMadeAheadToo) {
     if (!keep_main_thread_frees()) GTEST_SKIP() << "the sanitizers keep the heap";
     // Each block is freed on another thread, as the device's releasing thread frees the pixels of a title clip's frame
-    // once uploaded, so that none is kept: once what earlier tests kept is used up, a request is served without a
-    // shared heap only by a block made ahead. The freeing thread is given a moment between requests: on a loaded
-    // machine it waits for a free core once woken, so the moment is ample.
-    constexpr int requests = 100;
-    constexpr int judged = 50;
+    // once uploaded, so that none is kept: with what earlier tests kept given back, every request after the first of a
+    // size takes a block made ahead after the one before, and none a lock of a shared heap.
+    give_back_kept_blocks();
+    constexpr int requests = 20;
     for (const std::size_t size : {std::size_t{40000}, std::size_t{319488}, std::size_t{1} << 20}) {
-        int served_ahead = 0;
         for (int request = 0; request < requests; ++request) {
+            if (request > 0) {
+                ASSERT_TRUE(block_made_ahead_soon(size)) << size << " request " << request;
+            }
             const std::uint64_t before = main_thread_shared_heap_requests();
             auto* block = new char[size];
-            if (request >= requests - judged && main_thread_shared_heap_requests() == before) ++served_ahead;
+            if (request > 0) {
+                EXPECT_EQ(main_thread_shared_heap_requests(), before) << size << " request " << request;
+            }
             std::memset(block, 1, size);
             std::thread([block] { delete[] block; }).join();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        EXPECT_GE(served_ahead, judged / 2) << size;
     }
 }
 
