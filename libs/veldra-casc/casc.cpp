@@ -119,7 +119,7 @@ std::optional<std::uint32_t> CascStorage::file_id_for_path(std::string_view path
     return file_id;
 }
 
-std::optional<std::string_view> CascStorage::path_for_file_id(std::uint32_t file_id) const {
+std::optional<std::string> CascStorage::path_for_file_id(std::uint32_t file_id) const {
     if (!state_->listfile) return std::nullopt;
     const auto path = state_->listfile->path_of(file_id);
     if (path) state_->recorder.note_path(file_id, *path);

@@ -52,7 +52,7 @@ public:
 
     /// Ignores letter case and the kind of slash.
     [[nodiscard]] std::optional<std::uint32_t> file_id_for_path(std::string_view path) const;
-    [[nodiscard]] std::optional<std::string_view> path_for_file_id(std::uint32_t file_id) const;
+    [[nodiscard]] std::optional<std::string> path_for_file_id(std::uint32_t file_id) const;
 
     /// From now on, notes every file read and every path looked up.
     void start_recording() const;

@@ -111,10 +111,7 @@ void watch_editor_data(Commands commands, std::optional<Ref<render::Install>> in
     commands.insert_resource(EditorData{
         .shape_of = [data](std::uint32_t fdid) { return course::shape_from_model(data.storage(), fdid); },
         .has_file = [data](std::uint32_t fdid) { return data.storage().has_file(fdid); },
-        .path_of = [data](std::uint32_t fdid) -> std::optional<std::string> {
-            const auto path = data.storage().path_for_file_id(fdid);
-            return path ? std::optional<std::string>(*path) : std::nullopt;
-        },
+        .path_of = [data](std::uint32_t fdid) { return data.storage().path_for_file_id(fdid); },
         .name_of = [data](std::uint32_t fdid, std::string_view fallback) -> std::string {
             return model_name(current_language(), data.storage().path_for_file_id(fdid), fallback);
         },

@@ -15,41 +15,48 @@ constexpr std::size_t file_size_width = 5;
 constexpr std::size_t smallest_entry_size = 1 + file_size_width + 2 * sizeof(Key);
 /// A page's first key and its digest.
 constexpr std::size_t page_table_entry_size = 2 * sizeof(Key);
-constexpr std::uint64_t max_file_size = (std::uint64_t{1} << 56) - 1;
 
-CascResult<EncodingHeader> read_header(PieceReader& file) {
+/// What the table's pages of content keys take from its header; the rest is only checked.
+struct PagesOfContentKeys {
+    std::size_t page_size = 0;
+    std::size_t page_count = 0;
+    /// The block of encoding strings between the header and the pages' table.
+    std::size_t skipped = 0;
+};
+
+CascResult<PagesOfContentKeys> read_header(PieceReader& file) {
     ByteReader reader(file.bytes(header_size));
     if (file.failed()) return malformed("encoding data too short for header");
     if (const ByteView magic = reader.bytes(2); text_of(magic) != "EN") {
         return std::unexpected(CascError::invalid_magic("EN", fmt::format("{:02X}{:02X}", magic[0], magic[1])));
     }
-    EncodingHeader header{.version = reader.u8(),
-                          .content_key_size = reader.u8(),
-                          .encoded_key_size = reader.u8(),
-                          .content_page_kib = reader.u16_be(),
-                          .spec_page_kib = reader.u16_be(),
-                          .content_page_count = reader.u32_be(),
-                          .spec_page_count = reader.u32_be()};
+    const std::uint8_t version = reader.u8();
+    const std::uint8_t content_key_size = reader.u8();
+    const std::uint8_t encoded_key_size = reader.u8();
+    PagesOfContentKeys pages{.page_size = reader.u16_be() * std::size_t{1024}};
+    reader.skip(2); // the page size of the encoding strings' pages
+    pages.page_count = reader.u32_be();
+    reader.skip(4); // and their count
     const std::uint8_t flags = reader.u8();
-    header.spec_block_size = reader.u32_be();
-    if (header.version != 1) return std::unexpected(CascError::unsupported_version(header.version));
+    pages.skipped = reader.u32_be();
+    if (version != 1) return std::unexpected(CascError::unsupported_version(version));
     if (flags != 0) return malformed(fmt::format("encoding flags must be 0, got {}", flags));
-    if (header.content_key_size != sizeof(Key) || header.encoded_key_size != sizeof(Key)) {
-        return malformed(fmt::format("encoding key sizes must be 16, got {} and {}", header.content_key_size,
-                                     header.encoded_key_size));
+    if (content_key_size != sizeof(Key) || encoded_key_size != sizeof(Key)) {
+        return malformed(
+            fmt::format("encoding key sizes must be 16, got {} and {}", content_key_size, encoded_key_size));
     }
-    return header;
+    return pages;
 }
 
 /// A page ends at its zero padding, or at an entry that does not fit.
 void read_page(ByteReader page, std::vector<EncodingEntry>& entries) {
     while (const std::uint8_t key_count = page.u8()) {
-        const std::uint64_t file_size = page.uint_be(file_size_width);
+        page.skip(file_size_width);
         const Key content_key = page.read<Key>();
         const Key encoded_key = page.read<Key>();
         page.skip((key_count - 1u) * sizeof(Key));
         if (page.failed()) return;
-        entries.push_back({content_key, encoded_key, file_size & max_file_size, key_count});
+        entries.push_back({content_key, encoded_key});
     }
 }
 
@@ -61,15 +68,14 @@ CascResult<EncodingTable> EncodingTable::parse(ByteView bytes) {
 }
 
 CascResult<EncodingTable> EncodingTable::parse(PieceReader& reader, std::size_t size_hint) {
-    VELDRA_TRY(const auto header, read_header(reader));
+    VELDRA_TRY(const auto pages, read_header(reader));
 
     EncodingTable table;
-    table.header_ = header;
-    const std::size_t page_count = header.content_page_count;
+    const std::size_t page_count = pages.page_count;
     if (page_count == 0) return table;
 
-    const std::size_t page_size = header.content_page_kib * std::size_t{1024};
-    reader.skip(header.spec_block_size + page_count * page_table_entry_size);
+    const std::size_t page_size = pages.page_size;
+    reader.skip(pages.skipped + page_count * page_table_entry_size);
     // What is reserved beyond the entries is never written, so it never becomes resident.
     table.entries_.reserve(std::min(page_count * (page_size / smallest_entry_size), size_hint / smallest_entry_size));
     for (std::size_t page = 0; page < page_count; ++page) {
@@ -84,7 +90,7 @@ CascResult<EncodingTable> EncodingTable::parse(PieceReader& reader, std::size_t 
 EncodingTable EncodingTable::from_files(std::span<const FileEntry> files) {
     EncodingTable table;
     for (const FileEntry& file : files)
-        table.entries_.push_back({file.ckey, file.ekey, file.size & max_file_size, 1});
+        table.entries_.push_back({file.ckey, file.ekey});
     table.sort_entries();
     return table;
 }

@@ -12,22 +12,11 @@
 
 namespace veldra::casc {
 
+/// Of the content's sizes and its further encodings, which a build's table lists too, nothing is kept: only the way
+/// from a content key to the first encoded key is ever taken, and the table has millions of rows.
 struct EncodingEntry {
     Key content_key;
-    Key encoded_key;              ///< The first of `encoded_key_count`.
-    std::uint64_t file_size : 56; ///< Decoded.
-    std::uint64_t encoded_key_count : 8;
-};
-
-struct EncodingHeader {
-    std::uint8_t version = 0;
-    std::uint8_t content_key_size = 0;
-    std::uint8_t encoded_key_size = 0;
-    std::uint16_t content_page_kib = 0;
-    std::uint16_t spec_page_kib = 0;
-    std::uint32_t content_page_count = 0;
-    std::uint32_t spec_page_count = 0;
-    std::uint32_t spec_block_size = 0;
+    Key encoded_key; ///< The first that the build lists.
 };
 
 /// The build's encoding table: content key to the encoded key under which it is stored. Immutable.
@@ -44,12 +33,10 @@ public:
     [[nodiscard]] const EncodingEntry* get(const Key& content_key) const;
 
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
-    [[nodiscard]] const EncodingHeader& header() const { return header_; }
 
 private:
     void sort_entries();
 
-    EncodingHeader header_;
     std::vector<EncodingEntry> entries_; ///< By content key, which is the order a build writes them in.
 };
 

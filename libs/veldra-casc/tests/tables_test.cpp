@@ -1,5 +1,6 @@
 #include "standin/writers/casc_tables.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-base/text.hpp"
 #include "veldra-casc/config/build_config.hpp"
 #include "veldra-casc/config/build_info.hpp"
 #include "veldra-casc/encoding/parser.hpp"
@@ -11,9 +12,13 @@
 #include "veldra-casc/storage/index.hpp"
 #include "veldra-casc/tests/outcome.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <ranges>
+#include <string>
+#include <vector>
 
 namespace veldra::casc {
 namespace {
@@ -128,7 +133,6 @@ TEST(Encoding, ReadsHandWrittenPages) {
         const EncodingTable table = parse_in_pieces<EncodingTable>(file.view(), piece_size).value();
         EXPECT_EQ(table.size(), 2u);
         EXPECT_EQ(table.get(key_of(9))->encoded_key, key_of(1));
-        EXPECT_EQ(std::uint64_t{table.get(key_of(9))->file_size}, 0x0102030405u);
         EXPECT_EQ(table.get(key_of(5))->encoded_key, key_of(4));
         EXPECT_EQ(table.get(key_of(6)), nullptr);
         EXPECT_EQ(error_of(parse_in_pieces<EncodingTable>(file.view().first(file.size() - 1), piece_size)),
@@ -225,8 +229,8 @@ TEST(Listfile, MapsBothWaysAndSkipsMalformedLines) {
     EXPECT_EQ(listfile.id_of("y"), std::nullopt);
     EXPECT_EQ(listfile.path_of(9), "World/Ärger.M2");
     EXPECT_EQ(listfile.path_of(4), std::nullopt);
-    std::vector<std::string_view> paths;
-    for (const auto [file_id, path] : listfile.entries())
+    std::vector<std::string> paths;
+    for (const auto& [file_id, path] : listfile.entries())
         paths.push_back(path);
     EXPECT_THAT(paths, ElementsAre("twice", "TWICE", "a;b", "new", "World/Ärger.M2"));
 }
@@ -239,10 +243,48 @@ TEST(Listfile, MapsBothWaysWhenWrittenInIdOrder) {
     EXPECT_EQ(listfile.path_of(2), "Dir/B");
     EXPECT_EQ(listfile.path_of(5), "c");
     EXPECT_EQ(listfile.id_of("dir/b"), 2u);
-    std::vector<std::pair<std::uint32_t, std::string_view>> entries;
-    for (const auto [file_id, path] : listfile.entries())
+    std::vector<std::pair<std::uint32_t, std::string>> entries;
+    for (const auto& [file_id, path] : listfile.entries())
         entries.emplace_back(file_id, path);
     EXPECT_THAT(entries, ElementsAre(testing::Pair(1, "a"), testing::Pair(2, "Dir/B"), testing::Pair(5, "c")));
+}
+
+/// Folders are kept once each, so a path must come back with its own folder, spelled as its own line spells it.
+TEST(Listfile, ReadsEveryPathBackWithItsOwnFolder) {
+    const std::pair<std::uint32_t, std::string_view> lines[] = {
+        {1, "World/Maps/a.adt"},
+        {2, "World/Maps/b.adt"},
+        {3, "world/maps/c.adt"}, // the same folder but for case
+        {4, "top.m2"},           // no folder
+        {5, "World/Maps/d.adt"}, // a folder met before, not on the line before
+        {6, "World/Maps/Sub/e.adt"},
+        {7, "World/Mapsf.adt"}, // a folder that begins another one's text
+        {8, "x/"},
+        {9, "/lead"},
+        {10, "Ärger/Öl.blp"},
+        {11, "ärger/öl2.blp"},
+    };
+    std::string text;
+    for (const auto& [file_id, path] : lines)
+        text += fmt::format("{};{}\n", file_id, path);
+    const Listfile listfile = Listfile::parse(text);
+    for (const auto& [file_id, path] : lines) {
+        EXPECT_EQ(listfile.path_of(file_id), path);
+        EXPECT_EQ(listfile.id_of(to_lower(path)), file_id) << path;
+        EXPECT_EQ(listfile.id_of(to_upper(path)), file_id) << path;
+    }
+    std::vector<std::string> paths;
+    for (const auto& [file_id, path] : listfile.entries())
+        paths.push_back(path);
+    EXPECT_TRUE(std::ranges::equal(paths, lines | std::views::values));
+    for (const std::string_view absent : {"world/maps/f.adt", "world/mapsf", "world/maps/", "maps/a.adt", "a.adt", "x"})
+        EXPECT_EQ(listfile.id_of(absent), std::nullopt) << absent;
+
+    // Of two paths that differ only in case the later counts, and the earlier still reads back as it was.
+    const Listfile twice = Listfile::parse(text + "12;WORLD/MAPS/A.ADT\n");
+    EXPECT_EQ(twice.id_of("world/maps/a.adt"), 12u);
+    EXPECT_EQ(twice.path_of(1), "World/Maps/a.adt");
+    EXPECT_EQ(twice.path_of(12), "WORLD/MAPS/A.ADT");
 }
 
 /// Lines that cross the pieces in which a listfile is read, one longer than a piece, and a last one without an end.

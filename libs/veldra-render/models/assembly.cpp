@@ -179,7 +179,7 @@ Loaded<M2Data> assemble_m2(const casc::CascStorage& storage, const TextureCacheF
                  .geoset_codes = options.geoset_codes,
                  .collection = options.collection,
                  .solid = options.solid,
-                 .path = std::optional<std::string>(storage.path_for_file_id(file)),
+                 .path = storage.path_for_file_id(file),
                  .file_id = file};
     VELDRA_TRY(model.m2, parse_game_file<M2File>(storage, file, name));
     VELDRA_TRY(model.skin, load_skin(storage, name, model.m2, options.skin));

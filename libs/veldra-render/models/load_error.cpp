@@ -15,8 +15,8 @@ std::string LoadError::text() const {
 }
 
 std::string file_label(const casc::CascStorage& storage, std::uint32_t file) {
-    const auto path = storage.path_for_file_id(file);
-    return path ? std::string(*path) : fmt::format("FileDataID {}", file);
+    if (auto path = storage.path_for_file_id(file)) return *std::move(path);
+    return fmt::format("FileDataID {}", file);
 }
 
 Loaded<Bytes> read_game_file(const casc::CascStorage& storage, std::uint32_t file, std::string what) {
