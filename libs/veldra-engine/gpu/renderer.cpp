@@ -69,6 +69,12 @@ Renderer::Renderer(World& world, const RenderPlugin& settings)
     }
 }
 
+Renderer::~Renderer() {
+    // First, since it stops presenting, which holds the queue that waiting for the device takes.
+    swapchain_.reset();
+    (void)vkDeviceWaitIdle(device_.handle());
+}
+
 void Renderer::waiting(auto call) {
     const Clock::time_point start = Clock::now();
     call();

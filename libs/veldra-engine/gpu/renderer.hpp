@@ -19,6 +19,10 @@ public:
     };
 
     Renderer(World& world, const RenderPlugin& settings);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    /// Waits until the device has finished the frames in flight, which use what the members hold.
+    ~Renderer();
 
     AdapterInfo adapter_info() const { return device_.info(); }
     const RenderStats& stats() const { return context_.stats; }

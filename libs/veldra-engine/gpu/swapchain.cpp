@@ -55,6 +55,15 @@ Swapchain::Swapchain(Device& device, VkSurfaceKHR surface)
     presenter_ = start_thread("veldra-present", [this](const std::stop_token& stop) { show_handed_over(stop); });
 }
 
+Swapchain::~Swapchain() {
+    // Waiting for the device takes its queue, which the presenting thread must have let go of.
+    presenter_.request_stop();
+    presenter_.join();
+    // Without present fences nothing else says when the presentation engine is done with an image and the semaphore
+    // that its present waited for. A device that is lost has nothing left to wait for.
+    (void)vkDeviceWaitIdle(device_.handle());
+}
+
 std::optional<Swapchain::Turn> Swapchain::acquire(UVec2 window_size, bool vsync) {
     is_stale_ |= std::exchange(window_size_, window_size) != window_size;
     is_stale_ |= std::exchange(vsync_, vsync) != vsync;

@@ -50,6 +50,9 @@ public:
     Swapchain(Device& device, VkSurfaceKHR surface);
     Swapchain(const Swapchain&) = delete;
     Swapchain& operator=(const Swapchain&) = delete;
+    /// Shows the picture still handed over, then waits until the device is idle: the frames in flight may still draw
+    /// into the images and signal their semaphores, and the presentation engine may still read them.
+    ~Swapchain();
 
     /// Blocks until the display has an image free, unless one was taken ahead. Nothing while the window has no area,
     /// or is out of sight for long. `finish_presenting` must have returned, and the turn must be submitted before the
@@ -98,7 +101,7 @@ private:
     /// Under `mutex_`: the picture waiting to be shown or being shown, and how the last present ended.
     std::optional<Turn> handed_;
     VkResult presented_ = VK_SUCCESS;
-    /// Last, so that it stops first, once it has shown the picture still waiting.
+    /// Stopped first, once it has shown the picture still waiting.
     std::jthread presenter_;
 };
 

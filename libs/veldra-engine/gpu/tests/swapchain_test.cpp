@@ -3,9 +3,13 @@
 #include "veldra-base/os/x_window.hpp"
 #include "veldra-base/testing/log_capture.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
+#include "veldra-engine/gpu/buffer.hpp"
+#include "veldra-engine/gpu/frame.hpp"
+#include "veldra-engine/gpu/images.hpp"
 #include "veldra-engine/gpu/swapchain.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-engine/testing/virtual_desktop.hpp"
+#include "veldra-engine/window/native_window.hpp"
 #include "veldra-engine/window/window_plugin.hpp"
 
 #include <array>
@@ -81,6 +85,45 @@ TEST_F(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
     }
     EXPECT_EQ(log.count("validation"), 0) << "nothing is left undestroyed either";
     EXPECT_TRUE(is_file(folder.path() / "pipelines"));
+}
+
+/// A swapchain's images and semaphores may still be in use by the frames in flight and by the presentation engine,
+/// which nothing but an idle device rules out: so it goes only once the device has finished all that was submitted.
+/// A software device's present finishes what was submitted before it, so the frame that keeps the device busy here
+/// comes after the last present.
+TEST_F(Presenting, LetsGoOfTheSwapchainOnlyOnceTheDeviceHasFinished) {
+    const UVec2 size{320, 200};
+    const NativeWindow window = NativeWindow::open({.title = "letting go", .size = size}, true).value();
+    const gpu::Instance instance(window.vulkan_instance_extensions(), true);
+    const gpu::Surface surface(instance, &window);
+    gpu::Device device(instance, surface.handle());
+    std::optional<gpu::Swapchain> swapchain(std::in_place, device, surface.handle());
+    gpu::Frame shown(device);
+    gpu::Frame busy(device);
+    gpu::Texture picture(device, {.size = size, .usage = gpu::target_usage});
+    const gpu::Buffer filled(device, 64 << 20, gpu::MemoryUse::Buffer);
+
+    shown.begin(1);
+    picture.clear(shown.drawing());
+    const auto turn = swapchain->acquire(size, true);
+    ASSERT_TRUE(turn);
+    swapchain->record_copy(shown.drawing(), picture, *turn);
+    shown.submit(turn->acquired, turn->drawn);
+    swapchain->present(*turn);
+    swapchain->finish_presenting();
+
+    busy.begin(2);
+    for (std::uint32_t pass = 0; pass < 32; ++pass) {
+        gpu::memory_barrier(busy.drawing(), VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT,
+                            VK_PIPELINE_STAGE_2_TRANSFER_BIT, VK_ACCESS_2_TRANSFER_WRITE_BIT);
+        vkCmdFillBuffer(busy.drawing(), filled.whole().buffer, filled.whole().offset, filled.whole().size, pass);
+    }
+    busy.submit(VK_NULL_HANDLE, VK_NULL_HANDLE);
+    swapchain.reset();
+    EXPECT_TRUE(busy.is_finished());
+    EXPECT_EQ(instance.validation_error(), std::nullopt);
+    busy.wait();
+    shown.wait();
 }
 
 /// Whether the X server shows `color` at the pixel, to within the rounding of its encoding.
