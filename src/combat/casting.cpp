@@ -18,8 +18,6 @@ namespace {
 
 /// Sound kits: a rival is struck; a grapple hook is thrown.
 constexpr std::uint32_t hit_sound = 8332;
-/// The Demonic Circle's model.
-constexpr std::uint32_t circle_model = 244271;
 
 /// A grapple hook flies this fast and at least this long; the pull may last the time at `pull_speed` and the extra.
 /// Metres per second and seconds.

@@ -67,6 +67,7 @@ void stop_preparing(Commands commands, Query<Entity, With<render::OrbitCamera>> 
 
 void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
                          Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,
+                         Query<Has<render::ModelSpawned>, Has<render::ModelFailed>, With<PreparedEffect>> effects,
                          Query<Entity, With<PlayerRacer>> players, const RenderStats* render_stats,
                          const online::Online* online, const online::NetRace* group, const GameClock& time,
                          NextState<Phase>& next) {
@@ -78,7 +79,8 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
         clock.waited += dt;
         const std::uint32_t pending = render_stats ? render_stats->pending_pipelines : 0;
         const bool ready = racers_ready(racers, models);
-        const bool is_preparing = render_stats && render_stats->is_preparing();
+        // The effects' models only delay the start as long as the renderer may take to prepare them.
+        const bool is_preparing = (render_stats && render_stats->is_preparing()) || !prepared_effects_loaded(effects);
         clock.settled = ready && !is_preparing ? clock.settled + dt : 0.0f;
         const bool grouped = online && online->group && online->group->members.size() >= 2;
         if (!ready || !(clock.settled >= settle_time || grouped || clock.waited >= longest_wait)) return;

@@ -34,10 +34,11 @@ void RacePlugin::build(App& app) {
 
     app.add(OnEnter(Phase::Countdown),
             chain(clear_race_entities(), start_racers, place_at_start_node, spawn_ghosts, reset_recording,
-                  prepare_audience, spawn_group_racers, prepare_behind_curtain)
+                  prepare_audience, spawn_group_racers, prepare_behind_curtain, spawn_prepared_effects)
                 .in_set(RaceSet::Start));
-    app.add(OnExit(Phase::Countdown), group(stop_preparing));
-    app.add(Update, chain(follow_player_camera, countdown_to_racing, join_record_ghost, place_ghost_tags)
+    app.add(OnExit(Phase::Countdown), group(stop_preparing, despawn_all<PreparedEffect>));
+    app.add(Update, chain(follow_player_camera, countdown_to_racing, let_prepared_effects_go, join_record_ghost,
+                          place_ghost_tags)
                         .in_set(RaceSet::Countdown)
                         .run_if(in_state(Phase::Countdown)));
     app.add(Update,

@@ -87,9 +87,22 @@ void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> pla
                           Query<render::OrbitCamera> cameras, const course::Course* course);
 /// Behind the start curtain the race's cameras get ready what they will show, and the countdown waits for that.
 void prepare_behind_curtain(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras);
+
+/// Component of a model that stands out of sight behind the start curtain, and goes when the curtain lifts: the
+/// renderer prepares its pipelines and first draws there, so that no cast of the race waits for them.
+struct PreparedEffect {};
+
+/// Spawns, out of sight, each model that the racers' abilities can show.
+void spawn_prepared_effects(Commands commands, const Racers& racers, Query<const combat::Loadout> loadouts,
+                            const combat::AbilityList* abilities, const render::Install* install, const RunMode& run);
+/// Whether every prepared effect has its model, or has failed to get one.
+bool prepared_effects_loaded(
+    const Query<Has<render::ModelSpawned>, Has<render::ModelFailed>, With<PreparedEffect>>& effects);
+void let_prepared_effects_go(Commands commands, Query<Entity, With<PreparedEffect>> effects, const RaceClock& clock);
 void stop_preparing(Commands commands, Query<Entity, With<render::OrbitCamera>> cameras);
 void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& racers,
                          Query<Has<render::ModelSpawned>, Has<render::ModelFailed>> models,
+                         Query<Has<render::ModelSpawned>, Has<render::ModelFailed>, With<PreparedEffect>> effects,
                          Query<Entity, With<PlayerRacer>> players, const RenderStats* render_stats,
                          const online::Online* online, const online::NetRace* group, const GameClock& time,
                          NextState<Phase>& next);

@@ -1,6 +1,7 @@
 #include "race/record_paths.hpp"
 
 #include "course/model_roles.hpp"
+#include "race/effect_models.hpp"
 #include "race/heroes.hpp"
 #include "race/race_plugin.hpp"
 #include "veldra-base/environment.hpp"
@@ -39,61 +40,15 @@ std::string joined_ids(const std::vector<std::uint32_t>& ids) {
     return fmt::format("{}", fmt::join(ids, "\n"));
 }
 
-/// The spells that an ability plays, its own first.
-std::vector<std::uint32_t> spells_of(const combat::AbilityDef& ability) {
-    std::vector<std::uint32_t> spells{ability.spell};
-    spells.insert(spells.end(), ability.also.begin(), ability.also.end());
-    if (const auto* circle = std::get_if<combat::effect::Circle>(&ability.effect)) spells.push_back(circle->teleport);
-    if (ability.on_land) spells.push_back(*ability.on_land);
-    return spells;
-}
-
-struct Needed {
-    std::vector<render::ModelRequest> models;
-    std::set<std::uint32_t> kits;
-    std::set<std::uint32_t> sound_kits;
-};
-
-void add_ability(Needed& needed, const data::GameData& data, const combat::AbilityDef& ability) {
-    for (const std::uint32_t spell : spells_of(ability)) {
-        const auto visual_id = data.spell_visual_for_spell(spell);
-        if (!visual_id) continue;
-        const auto visual = data.spell_visual(*visual_id);
-        if (!visual) continue;
-        for (const data::SpellVisualEventInfo& event : visual->events)
-            if (event.kit_id != 0) needed.kits.insert(event.kit_id);
-        if (!visual->missile) continue;
-        if (visual->missile->model != 0) needed.models.push_back(render::ModelRequest::m2(visual->missile->model));
-        if (visual->missile->sound_entries != 0) needed.sound_kits.insert(visual->missile->sound_entries);
-    }
-    if (ability.kit) needed.kits.insert(*ability.kit);
-    if (const auto* bolt = std::get_if<combat::effect::Bolt>(&ability.effect); bolt && bolt->aura != 0)
-        needed.kits.insert(bolt->aura);
-    if (const auto* stun = std::get_if<combat::effect::Stun>(&ability.effect); stun && stun->aura != 0)
-        needed.kits.insert(stun->aura);
-    if (const auto* polymorph = std::get_if<combat::effect::Polymorph>(&ability.effect))
-        needed.models.push_back(render::ModelRequest::creature(polymorph->display));
-    for (const combat::Attach& attach : ability.attach)
-        needed.models.push_back(render::ModelRequest::m2(attach.model));
-}
-
-Needed everything_needed(const data::GameData& data, const combat::AbilityList* abilities) {
-    Needed needed;
+EffectNeeds everything_needed(const data::GameData& data, const combat::AbilityList* abilities) {
+    EffectNeeds needed;
     for (const std::uint32_t mount : mount_displays())
         needed.models.push_back(render::ModelRequest::creature(mount));
 
     if (abilities)
         for (const combat::AbilityDef& ability : abilities->list)
-            add_ability(needed, data, ability);
-
-    for (const std::uint32_t kit_id : needed.kits) {
-        const auto kit = data.spell_visual_kit(kit_id);
-        if (!kit) continue;
-        needed.sound_kits.insert(kit->sound_kits.begin(), kit->sound_kits.end());
-        for (const data::KitModelAttach& model : kit->models)
-            needed.models.push_back(model.texture != 0 ? render::ModelRequest::item_model(model.model, model.texture)
-                                                       : render::ModelRequest::m2(model.model));
-    }
+            add_ability_needs(needed, data, ability);
+    add_kit_needs(needed, data);
 
     std::set<std::uint32_t> pieces(fixed_piece_models.begin(), fixed_piece_models.end());
     for (const std::uint32_t piece : course::layout_model_ids())
@@ -145,7 +100,7 @@ void record_all_paths(Commands commands, const render::Install* install, const c
     for (const std::uint32_t file : fixed_data_files)
         (void)storage.read_file(file);
 
-    Needed needed = everything_needed(data, abilities);
+    EffectNeeds needed = everything_needed(data, abilities);
     std::vector<std::uint32_t> sounds(fixed_sound_files.begin(), fixed_sound_files.end());
     for (const std::uint32_t kit_id : needed.sound_kits) {
         const auto kit = data.sound_kit(kit_id);

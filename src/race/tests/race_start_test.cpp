@@ -237,5 +237,17 @@ TEST(Countdown, WaitsWhileTheRendererPreparesWhatIsToBeSeen) {
     EXPECT_TRUE(world.resource<RaceClock>().countdown);
 }
 
+TEST(Countdown, WaitsForTheModelsOfThePreparedEffectsNoLongerThanItsLongestWaitAndThenLetsThemGo) {
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
+    World& world = app->world();
+    const Entity effect = world.spawn(PreparedEffect{});
+    app->update(60);
+    EXPECT_FALSE(world.resource<RaceClock>().countdown) << "an effect's model is still on its way";
+    EXPECT_TRUE(world.contains(effect));
+    app->update(8 * 60);
+    ASSERT_TRUE(world.resource<RaceClock>().countdown);
+    EXPECT_FALSE(world.contains(effect)) << "gone once the curtain lifts";
+}
+
 } // namespace
 } // namespace halvoria::race
