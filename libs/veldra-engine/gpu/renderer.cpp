@@ -116,6 +116,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     note_memory();
     context_.stats.pipelines = context_.pipelines.size();
     context_.stats.pending_pipelines = context_.pipelines.pending();
+    context_.stats.warming_up = static_cast<std::uint32_t>(expected_.size());
     context_.stats.prepare_seconds = seconds_since(start) - context_.stats.wait_seconds;
 }
 

@@ -71,10 +71,12 @@ struct RenderStats {
     std::uint32_t pipelines = 0;
     /// Pipelines still compiling in the background; what needs them is not drawn yet.
     std::uint32_t pending_pipelines = 0;
+    /// Meshes that arrived and wait for a later frame to ask for their pipelines, since each frame asks for few.
+    std::uint32_t warming_up = 0;
 
-    /// Whether the device is still getting ready what is to be seen: pipelines compiling, or first draws rehearsed in
-    /// this frame, whose shader code a software device is building.
-    bool is_preparing() const { return pending_pipelines > 0 || rehearsals > 0; }
+    /// Whether the device is still getting ready what is to be seen: pipelines not yet asked for or compiling, or first
+    /// draws rehearsed in this frame, whose shader code a software device is building.
+    bool is_preparing() const { return pending_pipelines > 0 || rehearsals > 0 || warming_up > 0; }
     /// Bytes that live images, meshes and buffers take, and bytes taken from the driver to hold them.
     std::uint64_t memory_used = 0;
     std::uint64_t memory_reserved = 0;

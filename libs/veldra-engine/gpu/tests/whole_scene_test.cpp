@@ -153,5 +153,25 @@ TEST_F(WholeScene, WhatAScreenOverTheWholeWindowHidesIsReadyToDrawWhenItLifts) {
     EXPECT_EQ(validation_log.count("validation:"), 0);
 }
 
+TEST_F(WholeScene, WhatArrivesInLargeNumbersBehindAScreenCountsAsPreparedOnlyOnceAllOfItIs) {
+    const Entity cover = UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = sky});
+    world.insert(camera, PreparesWhileCovered{});
+    app.update(2);
+    // More than a frame asks pipelines for; the last of them with a look of its own, far out of view.
+    for (int row = 0; row < 100; ++row)
+        card(flat(Color::hex(0xc08040)), {row % 10 - 5.0f, 1, -row / 10.0f}, 0.5f);
+    card(flat(Color::hex(0x40a0ff, 0.5f), AlphaMode::Add), {0, -500, 0}, 0.5f);
+    int frames = 0;
+    for (app.update(); stats().is_preparing() && frames < 60; ++frames)
+        app.update();
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(stats().warming_up, 0u);
+    const std::uint32_t pipelines = stats().pipelines;
+
+    world.commands().despawn(cover);
+    app.update(2);
+    EXPECT_EQ(stats().pipelines, pipelines) << "nothing left to compile once the world shows";
+}
+
 } // namespace
 } // namespace veldra
