@@ -10,6 +10,7 @@ LIQUID_DRAW_VALUES(in);
 #define deep_opacity (draw_far.a)
 #define sparkle_strength (draw_sky_top.a)
 #define view_time (draw_sky_middle.a)
+#define draw_eye (vec3(draw_eye_x, draw_eye_y, draw_eye_z))
 
 /// cos(2 pi turns) to within 1e-4, at a third of a software device's price for `cos`.
 float cos_of_turns(float turns) {
@@ -70,7 +71,7 @@ vec3 sun_glint(vec3 ray) {
 }
 
 vec4 water() {
-    vec3 to_eye = view.position - world_position;
+    vec3 to_eye = draw_eye - world_position;
     float eye_distance = length(to_eye);
     to_eye /= max(eye_distance, 0.0001);
 
@@ -91,5 +92,6 @@ vec4 water() {
 }
 
 void main() {
-    out_color = finish(molten != 0u ? vec4(material_texture(0, uv0).rgb, 1.0) : water());
+    out_color = finish_seen_from(molten != 0u ? vec4(material_texture(0, uv0).rgb, 1.0) : water(), draw_eye,
+                                 uintBitsToFloat(draw_fog_bits.x), uintBitsToFloat(draw_fog_bits.y));
 }

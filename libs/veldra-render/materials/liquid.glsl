@@ -21,7 +21,9 @@ MATERIAL_CONSTANT(0, molten);
 // the first three holds the shallow opacity, the deep opacity and the sparkle's strength, that of the fourth the
 // view's time. The view's matrix comes as its four columns, which the linking of the stages can follow one by one.
 // The sun's direction is that of the first directional light, where there is one. With the vertex stage's own, they
-// fill the sixteen output locations that every device offers: there is no room for another.
+// fill the sixteen output locations that every device offers. The view's eye and its fog distances, which every pixel
+// reads too, take the components that those leave free: the eye those after the three colours and directions, the fog
+// distances (as their bits, since that location holds whole numbers) those after the mesh's tag.
 #define LIQUID_DRAW_VALUES(direction)                                                                                  \
     layout(location = 5) flat direction vec4 draw_close;                                                               \
     layout(location = 6) flat direction vec4 draw_far;                                                                 \
@@ -33,6 +35,10 @@ MATERIAL_CONSTANT(0, molten);
     layout(location = 12) flat direction vec4 draw_clip_from_world_1;                                                  \
     layout(location = 13) flat direction vec4 draw_clip_from_world_2;                                                  \
     layout(location = 14) flat direction vec4 draw_clip_from_world_3;                                                  \
-    layout(location = 15) flat direction vec3 draw_to_sun
+    layout(location = 15) flat direction vec3 draw_to_sun;                                                             \
+    layout(location = 9, component = 3) flat direction float draw_eye_x;                                               \
+    layout(location = 10, component = 3) flat direction float draw_eye_y;                                              \
+    layout(location = 15, component = 3) flat direction float draw_eye_z;                                              \
+    layout(location = 4, component = 1) flat direction uvec2 draw_fog_bits
 
 #endif

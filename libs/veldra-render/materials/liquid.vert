@@ -18,4 +18,8 @@ void main() {
     draw_clip_from_world_2 = view.clip_from_world[2];
     draw_clip_from_world_3 = view.clip_from_world[3];
     if (directional_light_count > 0u) draw_to_sun = view.directional_lights[0].to_light;
+    draw_eye_x = view.position.x;
+    draw_eye_y = view.position.y;
+    draw_eye_z = view.position.z;
+    draw_fog_bits = uvec2(floatBitsToUint(view.fog_start), floatBitsToUint(view.fog_inverse_depth));
 }

@@ -176,11 +176,12 @@ vec4 light(Surface surface) {
     return vec4(sum * view.exposure + surface.emissive, surface.base_color.a);
 }
 
-/// Applies fog, the camera's tone mapping, and what the alpha mode asks for, a mask's cut-off included.
-vec4 finish(vec4 color) {
+/// `finish` with the view's eye and fog distances given: a material that has them as flat inputs spares a software
+/// device the reading of those uniforms for every pixel.
+vec4 finish_seen_from(vec4 color, vec3 eye, float fog_start, float fog_inverse_depth) {
     if (alpha_mode == alpha_mask && color.a < standard.alpha_cutoff) discard;
     if (applies_fog) {
-        float depth = (distance(view.position, world_position) - view.fog_start) * view.fog_inverse_depth;
+        float depth = (distance(eye, world_position) - fog_start) * fog_inverse_depth;
         float thickness = fog_is_thin ? view.fog_color.a : 1.0;
         color.rgb = mix(color.rgb, view.fog_color.rgb, clamp(depth, 0.0, 1.0) * thickness);
     }
@@ -190,6 +191,11 @@ vec4 finish(vec4 color) {
     if (alpha_mode == alpha_add) return vec4(rgb * alpha, 0.0);
     if (alpha_mode == alpha_multiply) return vec4(mix(vec3(1.0), rgb, alpha), alpha);
     return vec4(rgb, alpha);
+}
+
+/// Applies fog, the camera's tone mapping, and what the alpha mode asks for, a mask's cut-off included.
+vec4 finish(vec4 color) {
+    return finish_seen_from(color, view.position, view.fog_start, view.fog_inverse_depth);
 }
 
 #endif
