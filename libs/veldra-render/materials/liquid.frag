@@ -35,6 +35,11 @@ vec2 wave_slope() {
            wave(vec2(0.17, 0.99), 2.3, 0.007) + wave(vec2(-0.86, 0.51), 1.6, 0.005);
 }
 
+/// One row of the view's matrix times `point`, summed as the product of a matrix and a vector is.
+float clip_row_times(vec4 row, vec3 point) {
+    return fma(row.x, point.x, fma(row.y, point.y, fma(row.z, point.z, row.w)));
+}
+
 /// The sky along `ray`, and over it what the picture so far shows in that direction.
 vec3 mirrored(vec3 ray, float eye_distance) {
     const float edge_width = 0.08; // of the picture, over which the mirror fades back to the sky
@@ -43,14 +48,15 @@ vec3 mirrored(vec3 ray, float eye_distance) {
     vec3 sky = mix(draw_sky_horizon, draw_sky_middle.rgb, smoothstep(0.0, 0.5, ray.y));
     sky = mix(sky, draw_sky_top.rgb, smoothstep(0.4, 1.0, ray.y));
 
-    vec4 probe = mat4(draw_clip_from_world_0, draw_clip_from_world_1, draw_clip_from_world_2, draw_clip_from_world_3) *
-                 vec4(world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0), 1.0);
+    vec3 reached = world_position + ray * clamp(eye_distance * 0.8, 4.0, 400.0);
+    vec2 probe = vec2(clip_row_times(draw_clip_x, reached), clip_row_times(draw_clip_y, reached));
+    float probe_w = clip_row_times(draw_clip_w, reached);
     // One test that also depends on the fragment: a branch on the view's uniforms alone would have a software
     // device build the shader anew for every draw. Where the pipeline knows of a copy, its taps (a power of two)
     // would only scale the test, and are left out.
-    float facing = min(probe.w, ray.y);
+    float facing = min(probe_w, ray.y);
     if ((view_copies_scene ? facing : facing * float(view.scene_taps)) <= 0.0) return sky;
-    vec2 at = probe.xy / probe.w * vec2(0.5, -0.5) + 0.5;
+    vec2 at = probe / probe_w * vec2(0.5, -0.5) + 0.5;
     vec2 edge = smoothstep(0.0, edge_width, min(at, 1.0 - at));
     return mix(sky, scene_color(at), edge.x * edge.y * scene_share);
 }
@@ -67,7 +73,7 @@ vec3 sun_glint(vec3 ray) {
     const float brightness = 3.0;
     if (directional_light_count == 0u) return vec3(0.0);
     return draw_sun *
-           (to_the_220th(max(dot(ray, draw_to_sun), 0.0)) * smoothstep(-0.05, 0.1, draw_to_sun.y) * brightness);
+           (to_the_220th(max(dot(ray, draw_to_sun), 0.0)) * uintBitsToFloat(draw_sun_height_bits) * brightness);
 }
 
 vec4 water() {
@@ -92,6 +98,7 @@ vec4 water() {
 }
 
 void main() {
-    out_color = finish_seen_from(molten != 0u ? vec4(material_texture(0, uv0).rgb, 1.0) : water(), draw_eye,
-                                 uintBitsToFloat(draw_fog_bits.x), uintBitsToFloat(draw_fog_bits.y));
+    const ViewFog fog = ViewFog(draw_eye, uintBitsToFloat(draw_fog_bits.x), uintBitsToFloat(draw_fog_bits.y),
+                                draw_fog_color);
+    out_color = finish_in(molten != 0u ? vec4(material_texture(0, uv0).rgb, 1.0) : water(), fog);
 }

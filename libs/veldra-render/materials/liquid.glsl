@@ -16,14 +16,20 @@ MATERIAL_UNIFORMS Params {
 
 MATERIAL_CONSTANT(0, molten);
 
+/// How much of the sun's glint its height lets through, worked out once for a draw by the vertex stage.
+float sun_height_share(vec3 to_sun) {
+    return smoothstep(-0.05, 0.1, to_sun.y);
+}
+
 // The values that are the same for every pixel of a draw travel to the fragment stage as flat inputs, bit for bit: a
 // software device reads a flat input once for a block of pixels, but a uniform again for every pixel. The alpha of
 // the first three holds the shallow opacity, the deep opacity and the sparkle's strength, that of the fourth the
-// view's time. The view's matrix comes as its four columns, which the linking of the stages can follow one by one.
-// The sun's direction is that of the first directional light, where there is one. With the vertex stage's own, they
-// fill the sixteen output locations that every device offers. The view's eye and its fog distances, which every pixel
-// reads too, take the components that those leave free: the eye those after the three colours and directions, the fog
-// distances (as their bits, since that location holds whole numbers) those after the mesh's tag.
+// view's time. Of the view's matrix the mirror needs the rows of x, y and w, which the linking of the stages can follow
+// one by one; then the fog's colour. The sun's direction is that of the first directional light, where there is one.
+// With the vertex stage's own, they fill the sixteen output locations that every device offers. The view's eye, its
+// fog distances and the sun's height share take the components that those leave free: the eye those after the
+// colours and the sun's direction, the others (as their bits, since that location holds whole numbers) those after
+// the mesh's tag.
 #define LIQUID_DRAW_VALUES(direction)                                                                                  \
     layout(location = 5) flat direction vec4 draw_close;                                                               \
     layout(location = 6) flat direction vec4 draw_far;                                                                 \
@@ -31,14 +37,15 @@ MATERIAL_CONSTANT(0, molten);
     layout(location = 8) flat direction vec4 draw_sky_middle;                                                          \
     layout(location = 9) flat direction vec3 draw_sky_horizon;                                                         \
     layout(location = 10) flat direction vec3 draw_sun;                                                                \
-    layout(location = 11) flat direction vec4 draw_clip_from_world_0;                                                  \
-    layout(location = 12) flat direction vec4 draw_clip_from_world_1;                                                  \
-    layout(location = 13) flat direction vec4 draw_clip_from_world_2;                                                  \
-    layout(location = 14) flat direction vec4 draw_clip_from_world_3;                                                  \
+    layout(location = 11) flat direction vec4 draw_clip_x;                                                             \
+    layout(location = 12) flat direction vec4 draw_clip_y;                                                             \
+    layout(location = 13) flat direction vec4 draw_clip_w;                                                             \
+    layout(location = 14) flat direction vec4 draw_fog_color;                                                          \
     layout(location = 15) flat direction vec3 draw_to_sun;                                                             \
     layout(location = 9, component = 3) flat direction float draw_eye_x;                                               \
     layout(location = 10, component = 3) flat direction float draw_eye_y;                                              \
     layout(location = 15, component = 3) flat direction float draw_eye_z;                                              \
-    layout(location = 4, component = 1) flat direction uvec2 draw_fog_bits
+    layout(location = 4, component = 1) flat direction uvec2 draw_fog_bits;                                            \
+    layout(location = 4, component = 3) flat direction uint draw_sun_height_bits
 
 #endif

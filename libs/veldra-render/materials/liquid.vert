@@ -13,11 +13,15 @@ void main() {
     draw_sky_middle = vec4(params.sky_middle, view.time);
     draw_sky_horizon = params.sky_horizon;
     draw_sun = params.sun.rgb;
-    draw_clip_from_world_0 = view.clip_from_world[0];
-    draw_clip_from_world_1 = view.clip_from_world[1];
-    draw_clip_from_world_2 = view.clip_from_world[2];
-    draw_clip_from_world_3 = view.clip_from_world[3];
-    if (directional_light_count > 0u) draw_to_sun = view.directional_lights[0].to_light;
+    const mat4 clip = transpose(view.clip_from_world);
+    draw_clip_x = clip[0];
+    draw_clip_y = clip[1];
+    draw_clip_w = clip[3];
+    draw_fog_color = view.fog_color;
+    if (directional_light_count > 0u) {
+        draw_to_sun = view.directional_lights[0].to_light;
+        draw_sun_height_bits = floatBitsToUint(sun_height_share(draw_to_sun));
+    }
     draw_eye_x = view.position.x;
     draw_eye_y = view.position.y;
     draw_eye_z = view.position.z;

@@ -176,14 +176,26 @@ vec4 light(Surface surface) {
     return vec4(sum * view.exposure + surface.emissive, surface.base_color.a);
 }
 
-/// `finish` with the view's eye and fog distances given: a material that has them as flat inputs spares a software
-/// device the reading of those uniforms for every pixel.
-vec4 finish_seen_from(vec4 color, vec3 eye, float fog_start, float fog_inverse_depth) {
+/// What `finish` reads of the view.
+struct ViewFog {
+    vec3 eye;
+    float start;
+    float inverse_depth;
+    vec4 color;
+};
+
+ViewFog fog_of_view() {
+    return ViewFog(view.position, view.fog_start, view.fog_inverse_depth, view.fog_color);
+}
+
+/// `finish` with what it reads of the view given: a material that has it as flat inputs spares a software device the
+/// reading of those uniforms for every pixel.
+vec4 finish_in(vec4 color, ViewFog fog) {
     if (alpha_mode == alpha_mask && color.a < standard.alpha_cutoff) discard;
     if (applies_fog) {
-        float depth = (distance(eye, world_position) - fog_start) * fog_inverse_depth;
-        float thickness = fog_is_thin ? view.fog_color.a : 1.0;
-        color.rgb = mix(color.rgb, view.fog_color.rgb, clamp(depth, 0.0, 1.0) * thickness);
+        float depth = (distance(fog.eye, world_position) - fog.start) * fog.inverse_depth;
+        float thickness = fog_is_thin ? fog.color.a : 1.0;
+        color.rgb = mix(color.rgb, fog.color.rgb, clamp(depth, 0.0, 1.0) * thickness);
     }
     vec3 rgb = to_display(color.rgb);
     float alpha = clamp(color.a, 0.0, 1.0);
@@ -195,7 +207,7 @@ vec4 finish_seen_from(vec4 color, vec3 eye, float fog_start, float fog_inverse_d
 
 /// Applies fog, the camera's tone mapping, and what the alpha mode asks for, a mask's cut-off included.
 vec4 finish(vec4 color) {
-    return finish_seen_from(color, view.position, view.fog_start, view.fog_inverse_depth);
+    return finish_in(color, fog_of_view());
 }
 
 #endif

@@ -367,11 +367,14 @@ TEST_F(Shading, WaterFadesIntoTheFogByItsDistanceFromTheEye) {
                                    Color::white, 0.2f}}};
     wall_mesh.colors.assign(4, {0.25f, 0, 0, 0.5f});
     *world.edit<Transform>(camera) = Transform::from_xyz(0, 400, 0).looking_at({}, -axis_z);
-    // A quarter of the way into the fog, too far for waves, and straight down, where 2 % is mirrored.
-    world.insert(camera, DistanceFog{.color = Color::hex(0x00ff00), .start = 300, .end = 700});
-    const Vec2 fogged = lerp(Vec2(0.735f, 0.245f), Vec2(0, 1), 0.25f);
-    EXPECT_TRUE(looks_like(wall_with(water, Transform::from_rotation(rotation_x(-half_pi)).with_scale(100)),
-                           probed(fogged * 0.608f, 0.608f)));
+    // A quarter of the way into the fog, too far for waves, and straight down, where 2 % is mirrored; thin fog covers
+    // as much less as its density is.
+    const Transform level = Transform::from_rotation(rotation_x(-half_pi)).with_scale(100);
+    for (const float density : {1.0f, 0.5f}) {
+        world.insert(camera, DistanceFog{.color = Color::hex(0x00ff00, density), .start = 300, .end = 700});
+        const Vec2 fogged = lerp(Vec2(0.735f, 0.245f), Vec2(0, 1), 0.25f * density);
+        EXPECT_TRUE(looks_like(wall_with(water, level), probed(fogged * 0.608f, 0.608f))) << density;
+    }
 }
 
 TEST_F(Shading, QuadsComeFromTheirBlockEvenAfterTheArenaHasGrown) {
