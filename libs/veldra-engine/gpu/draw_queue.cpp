@@ -101,7 +101,8 @@ private:
 } // namespace
 
 bool DrawQueue::Draw::can_join(const Draw& first) const {
-    return !has_pieces && !first.has_pieces && mesh == first.mesh && material == first.material &&
+    return !has_pieces && !first.has_pieces && scissor == first.scissor && mesh == first.mesh &&
+           material == first.material &&
            pipeline == first.pipeline && lights == first.lights && drawable->is_mirrored == first.drawable->is_mirrored;
 }
 
@@ -113,8 +114,9 @@ std::uint64_t DrawQueue::Draw::triangles(std::span<const VkMultiDrawIndexedInfoE
     return sum;
 }
 
-void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
+void DrawQueue::collect_visible(const View& view, const PassFormat& pass, std::optional<UVec2> area) {
     clear();
+    area_ = area.value_or(UVec2(0u));
     const Vec3 eye = view.uniforms.position;
     gather_candidates();
     seen_.clear();
@@ -130,7 +132,10 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
         const Drawable& drawable = *candidates_[seen_[at]].drawable;
         const GpuMesh* mesh = meshes_.find(drawable.mesh);
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
-        if (!mesh || !material) continue;
+        if (!mesh || !material) {
+            unready_.push_back(candidates_[seen_[at]].entity);
+            continue;
+        }
         prefetch_into_cache(mesh, sizeof(GpuMesh));
         found_.push_back({seen_[at], mesh, material});
     }
@@ -141,8 +146,12 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
                                           ? view.lights_touching(drawable.center, drawable.half_extents)
                                           : view.all_point_lights();
         const Pipeline* pipeline = usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0));
-        if (!pipeline) continue;
+        if (!pipeline) {
+            unready_.push_back(entity);
+            continue;
+        }
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), lights};
+        draw.entity = entity;
         // A draw that reads the picture keeps its place among those that do with no piece in view, as it did when its
         // triangles out of view were sent: the picture is copied before shares of their count.
         if (!cull_pieces(entity, view.frustum, material->reads_scene(), true, draw)) continue;
@@ -154,7 +163,41 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass) {
                                                            batch_rank(drawable, *material), count_of(draws_)});
         draws_.push_back(draw);
     }
+    if (area) limit_to_cover(view, *area);
     sort();
+}
+
+bool DrawQueue::holds(const GroundCover& cover, const View& view) const {
+    if (cover.eye != view.uniforms.position) return false;
+    return std::ranges::all_of(cover.surfaces, [&](Entity surface) {
+        // One that is hidden, or not in the camera's layers, is not drawn there, though it may be in view.
+        const Drawable* drawable = context_.world.get<Drawable>(surface);
+        return drawable && drawable->material_kind && (drawable->layers & view.layers.mask) != 0 &&
+               std::ranges::find(unready_, surface) == unready_.end();
+    });
+}
+
+void DrawQueue::limit_to_cover(const View& view, UVec2 area) {
+    const GroundCover* cover = context_.world.get<GroundCover>(view.camera);
+    const Camera* camera = context_.world.get<Camera>(view.camera);
+    const GlobalTransform* place = context_.world.get<GlobalTransform>(view.camera);
+    if (!cover || !camera || !place || camera->target_size != area || !holds(*cover, view)) return;
+    // A surface in the cover that lies wholly out of view covers nothing that is seen, and the part of the cover that
+    // is seen meets surfaces in view, which are drawn.
+    std::optional<PixelRect> open;
+    const Vec3 eye = view.uniforms.position;
+    for (Draw& draw : draws_) {
+        if (!draw.has_pieces || !context_.world.has<DrawnAboveCover>(draw.entity)) continue;
+        // Behind the cover's surfaces along every one of its directions, or it might show in front of them.
+        const MeshPieces& pieces = *context_.world.get<MeshPieces>(draw.entity);
+        const bool lies_beyond = std::ranges::all_of(pieces.pieces, [&](const MeshPieces::Piece& piece) {
+            const Vec3 outside = max(abs(eye - piece.center) - piece.half_extents, Vec3(0.0f));
+            return !piece.is_shown || piece.index_count == 0 || length(outside) >= cover->reach;
+        });
+        if (!lies_beyond) continue;
+        if (!open) open = uncovered_pixels(*camera, *place, *cover);
+        draw.scissor = open;
+    }
 }
 
 void DrawQueue::gather_candidates() {
@@ -313,11 +356,14 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts, 
     std::uint64_t recorded = 0;
     std::uint32_t part = 0;
     BoundState state(commands, context_.stats, context_.frame->number());
+    std::optional<PixelRect> scissor;
     for (std::uint32_t first = 0, count = 0; first < ranks.size(); first += count) {
         const Draw& draw = draws_[ranks[first].draw];
         count = 1;
         while (first + count < ranks.size() && draws_[ranks[first + count].draw].can_join(draw))
             ++count;
+        if (draw.scissor && draw.scissor->is_empty()) continue;
+        if (scissor != draw.scissor) set_scissor(commands, scissor = draw.scissor);
 
         // A draw goes in the part whose share of the triangles holds its middle one.
         const std::uint64_t triangles = draw.triangles(pieces_) * count;
@@ -347,7 +393,16 @@ void DrawQueue::record(std::size_t begin, std::size_t end, std::uint32_t parts, 
         context_.stats.triangles += triangles;
         context_.frame->stop_counting(commands, counting);
     }
+    if (scissor) set_scissor(commands, std::nullopt);
     context_.stats.instances += count_of(ranks);
+}
+
+void DrawQueue::set_scissor(VkCommandBuffer commands, const std::optional<PixelRect>& scissor) const {
+    const PixelRect rect = scissor.value_or(PixelRect{.max = area_});
+    const UVec2 size = rect.max - rect.min;
+    const VkRect2D area{.offset = {static_cast<std::int32_t>(rect.min.x), static_cast<std::int32_t>(rect.min.y)},
+                        .extent = {size.x, size.y}};
+    vkCmdSetScissor(commands, 0, 1, &area);
 }
 
 bool DrawQueue::cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, bool is_view, Draw& draw) {
@@ -426,6 +481,7 @@ const Pipeline* DrawQueue::usable_pipeline(GpuMaterial& material, const Variant&
 }
 
 void DrawQueue::clear() {
+    unready_.clear();
     draws_.clear();
     order_.clear();
     pieces_.clear();

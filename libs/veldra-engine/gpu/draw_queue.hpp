@@ -3,6 +3,7 @@
 #include "veldra-engine/gpu/materials.hpp"
 #include "veldra-engine/gpu/meshes.hpp"
 #include "veldra-engine/gpu/view.hpp"
+#include "veldra-engine/render/ground_cover.hpp"
 #include "veldra-engine/render/mesh_pieces.hpp"
 
 namespace veldra::gpu {
@@ -21,8 +22,9 @@ public:
         : context_(context), meshes_(meshes), materials_(materials) {}
 
     /// Fills the queue with what the view sees: opaque meshes roughly front to back, then transparent ones back to
-    /// front.
-    void collect_visible(const View& view, const PassFormat& pass);
+    /// front. Given the size of the pass's targets, the draws `DrawnAboveCover` are limited to what the camera's
+    /// `GroundCover` leaves open.
+    void collect_visible(const View& view, const PassFormat& pass, std::optional<UVec2> area = std::nullopt);
 
     /// Fills the queue with what casts a shadow into one cascade.
     void collect_casters(const View& view, const Frustum& casters);
@@ -74,6 +76,9 @@ private:
         std::uint32_t first_piece = 0;
         std::uint32_t piece_count = 0;
         bool has_pieces = false;
+        Entity entity{};
+        /// Where it may write; everywhere when unset.
+        std::optional<PixelRect> scissor{};
 
         bool can_join(const Draw& first) const;
         std::uint64_t triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const;
@@ -121,6 +126,12 @@ private:
     /// only if both reach out of the frustum or neither does.
     bool cull_pieces(Entity entity, const Frustum& frustum, bool keeps_place, bool is_view, Draw& draw);
     void record_pieces(VkCommandBuffer commands, const Draw& draw, std::uint32_t instance);
+    /// Limits the draws `DrawnAboveCover` to the part of the picture that the camera's `GroundCover` leaves open, if
+    /// it holds in this pass: the camera stands where the cover was made for, and each surface that it counts on is
+    /// drawn in the pass or lies wholly out of view.
+    void limit_to_cover(const View& view, UVec2 area);
+    bool holds(const GroundCover& cover, const View& view) const;
+    void set_scissor(VkCommandBuffer commands, const std::optional<PixelRect>& scissor) const;
     /// Whether the rehearsal is done with: drawn, or gone. `is_scissored` says whether the scissor of no area is set.
     bool rehearse_one(const Rehearsal& rehearsal, const View& view, const PassFormat& pass, bool readers,
                       bool& is_scissored);
@@ -144,6 +155,10 @@ private:
         GpuMaterial* material;
     };
     std::vector<Found> found_;
+    /// Those of `seen_` left out for want of a mesh, a material or a pipeline.
+    std::vector<Entity> unready_;
+    /// The size of the targets of the pass that was collected for; zero when unknown.
+    UVec2 area_{0u};
     /// The newest change mark of the drawables when `bounds_` was last brought up to date.
     ecs::Tick bounds_checked_ = 0;
     std::vector<Draw> draws_;

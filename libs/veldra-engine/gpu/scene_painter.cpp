@@ -206,7 +206,7 @@ Texture& ScenePainter::paint_shadows(const View& view) {
 bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Texture& picture,
                                 std::optional<Vec4> clear_color, bool leaves_pass_open) {
     const Texture& shadow_maps = paint_shadows(view);
-    queue_.collect_visible(view, format);
+    queue_.collect_visible(view, format, picture.size());
 
     const auto attachment = [&](VkFormat texels, VkImageUsageFlags usage) {
         return &context_.scratch.get(

@@ -126,7 +126,7 @@ void add_fog(View& view, const DistanceFog& fog) {
 
 } // namespace
 
-View::View(World& world, Entity camera_entity) {
+View::View(World& world, Entity camera_entity) : camera(camera_entity) {
     const Camera& camera = *world.get<Camera>(camera_entity);
     const GlobalTransform& place = *world.get<GlobalTransform>(camera_entity);
     const AmbientLight& ambient = world.resource<AmbientLight>();

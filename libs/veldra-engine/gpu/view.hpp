@@ -31,6 +31,7 @@ struct View {
     PointLightMask lights_touching(Vec3 center, Vec3 half_extents) const;
     PointLightMask all_point_lights() const;
 
+    Entity camera;
     RenderLayers layers;
     Frustum frustum;
     ViewUniforms uniforms;

@@ -7,6 +7,7 @@
 #include "veldra-render/materials/liquid_looks.hpp"
 #include "veldra-render/materials/materials_plugin.hpp"
 #include "veldra-render/scenery/atmosphere.hpp"
+#include "veldra-render/scenery/sky_cover.hpp"
 #include "veldra-render/scenery/zone_lighting.hpp"
 #include "veldra-render/steps.hpp"
 
@@ -77,7 +78,7 @@ struct Domes {
         const Handle<StandardMaterial> material = materials.add(
             {.unlit = true, .fog_enabled = false, .cull_mode = CullMode::None, .depth_bias = last_opaque_layer});
         commands.spawn(MeshInstance{dome.mesh}, MeshMaterial{material}, dome, NotShadowCaster{}, pose,
-                       LocalPieces{dome_quads()}, Name{"sky dome"});
+                       LocalPieces{dome_quads()}, DrawnAboveCover{}, Name{"sky dome"});
     }
 };
 
@@ -117,7 +118,8 @@ void update_sky(LitCameras cameras, const TimeOfDay& time, const Install& instal
 } // namespace
 
 void SkyPlugin::build(App& app) {
-    app.add_plugin<MaterialsPlugin>().init_resource<TimeOfDay, LightingCache, CurrentAtmosphere>();
+    app.add_plugin<MaterialsPlugin>().add_plugin<SkyCoverPlugin>();
+    app.init_resource<TimeOfDay, LightingCache, CurrentAtmosphere>();
     app.add(Update, group(advance_time_of_day).in_set(RenderStep::AdvanceTimeOfDay));
     app.add(Update, chain(despawn_orphaned<SkyDome>, update_sky)
                         .in_set(RenderStep::ApplyLighting)

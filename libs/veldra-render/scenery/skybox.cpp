@@ -1,6 +1,7 @@
 #include "veldra-render/scenery/skybox.hpp"
 
 #include "veldra-base/numbers.hpp"
+#include "veldra-engine/render/ground_cover.hpp"
 #include "veldra-engine/render/mesh_instance.hpp"
 #include "veldra-engine/render/mesh_pieces.hpp"
 #include "veldra-render/actors/collision/collider.hpp"
@@ -115,7 +116,9 @@ void set_up_skyboxes(Query<SkyboxModel, const ModelSpawned> skyboxes, Query<cons
         for (const Entity entity : descendants(children, spawned.root)) {
             const M2Batch* batch = batches.get(entity);
             if (!batch) continue;
-            commands.entity(entity).insert(NotShadowCaster{}, NoFrustumCulling{}, sky_pieces(model, *batch));
+            // Drawn after all that is opaque, without writing depth, and so hidden wherever the ground is drawn.
+            commands.entity(entity).insert(NotShadowCaster{}, NoFrustumCulling{}, sky_pieces(model, *batch),
+                                           DrawnAboveCover{});
             if (M2Material* material = materials.edit(batch->material)) {
                 material->base.unlit = true;
                 material->base.fog_enabled = false;
