@@ -182,21 +182,17 @@ void DrawQueue::limit_to_cover(const View& view, UVec2 area) {
     const Camera* camera = context_.world.get<Camera>(view.camera);
     const GlobalTransform* place = context_.world.get<GlobalTransform>(view.camera);
     if (!cover || !camera || !place || camera->target_size != area || !holds(*cover, view)) return;
-    // A surface in the cover that lies wholly out of view covers nothing that is seen, and the part of the cover that
-    // is seen meets surfaces in view, which are drawn.
-    std::optional<PixelRect> open;
-    const Vec3 eye = view.uniforms.position;
+    // A surface of the cover that lies wholly out of view hides nothing that is seen, and the part of the cover that
+    // is seen meets surfaces in view, which are drawn. A draw whose pieces all lie behind a level's reach shows
+    // nothing along its directions.
+    std::vector<std::optional<PixelRect>> open(cover->levels.size());
     for (Draw& draw : draws_) {
         if (!draw.has_pieces || !context_.world.has<DrawnAboveCover>(draw.entity)) continue;
-        // Behind the cover's surfaces along every one of its directions, or it might show in front of them.
-        const MeshPieces& pieces = *context_.world.get<MeshPieces>(draw.entity);
-        const bool lies_beyond = std::ranges::all_of(pieces.pieces, [&](const MeshPieces::Piece& piece) {
-            const Vec3 outside = max(abs(eye - piece.center) - piece.half_extents, Vec3(0.0f));
-            return !piece.is_shown || piece.index_count == 0 || length(outside) >= cover->reach;
-        });
-        if (!lies_beyond) continue;
-        if (!open) open = uncovered_pixels(*camera, *place, *cover);
-        draw.scissor = open;
+        const CoverLevel* level = level_in_front(*cover, *context_.world.get<MeshPieces>(draw.entity));
+        if (!level) continue;
+        std::optional<PixelRect>& rect = open[static_cast<std::size_t>(level - cover->levels.data())];
+        if (!rect) rect = uncovered_pixels(*camera, *place, level->slope);
+        draw.scissor = rect;
     }
 }
 

@@ -12,8 +12,8 @@ constexpr float edge_margin = 1e-3f;
 /// the part of the picture that looks into them: a rectangle does when its four corners do.
 class CoverTest {
 public:
-    CoverTest(const Camera& camera, const GlobalTransform& place, const GroundCover& cover)
-        : place_(place), cover_(cover), size_(camera.target_size),
+    CoverTest(const Camera& camera, const GlobalTransform& place, float slope)
+        : place_(place), slope_(slope), size_(camera.target_size),
           half_height_(std::tan(camera.projection.fov / 2)), half_width_(half_height_ * camera.aspect_ratio()) {}
 
     bool is_covered(float x, float y) const {
@@ -22,7 +22,7 @@ public:
                            (1.0f - (y / static_cast<float>(size_.y)) * 2.0f) * half_height_, -1.0f);
         const Vec3 direction = place_.transform_vector(in_view);
         const float across = length(Vec2(direction.x, direction.z));
-        return direction.y + cover_.slope * across <= -edge_margin * length(direction);
+        return direction.y + slope_ * across <= -edge_margin * length(direction);
     }
 
     bool is_covered(UVec2 min, UVec2 max) const {
@@ -34,7 +34,7 @@ public:
 
 private:
     const GlobalTransform& place_;
-    const GroundCover& cover_;
+    float slope_;
     UVec2 size_;
     float half_height_;
     float half_width_;
@@ -74,11 +74,25 @@ std::uint32_t last_that_holds(std::uint32_t low, std::uint32_t high, Predicate h
 
 } // namespace
 
-PixelRect uncovered_pixels(const Camera& camera, const GlobalTransform& place, const GroundCover& cover) {
+const CoverLevel* level_in_front(const GroundCover& cover, const MeshPieces& pieces) {
+    float nearest = infinity;
+    for (const MeshPieces::Piece& piece : pieces.pieces) {
+        if (!piece.is_shown || piece.index_count == 0) continue;
+        const Vec3 outside = max(abs(cover.eye - piece.center) - piece.half_extents, Vec3(0.0f));
+        nearest = std::min(nearest, length(outside));
+    }
+    const CoverLevel* chosen = nullptr;
+    for (const CoverLevel& level : cover.levels) {
+        if (level.reach <= nearest) chosen = &level;
+    }
+    return chosen;
+}
+
+PixelRect uncovered_pixels(const Camera& camera, const GlobalTransform& place, float slope) {
     const UVec2 size = camera.target_size;
     const PixelRect whole{.max = size};
-    if (size.x == 0 || size.y == 0 || !(cover.slope > 0.0f) || !std::isfinite(cover.slope)) return whole;
-    const CoverTest test(camera, place, cover);
+    if (size.x == 0 || size.y == 0 || !(slope > 0.0f) || !std::isfinite(slope)) return whole;
+    const CoverTest test(camera, place, slope);
     if (test.is_covered(UVec2(0), size)) return {};
 
     // A band of rows along an edge is left out when all of it looks into the cover; the bands so found grow

@@ -102,14 +102,14 @@ std::optional<GroundCover> cover_of_ground(const DrawnGround& ground, Vec3 eye, 
     // and nearer than the reach. Whatever is drawn farther away along those directions is hidden behind it.
     if (!(clearance > 0.0f) || clearance * 2.0f >= terrain_chunk_size || !is_finite(eye)) return std::nullopt;
     const IVec2 centre = TerrainHeights::key_at(eye.x, eye.z);
+    GroundCover cover{.eye = eye};
     Aabb whole;
-    std::vector<Entity> surfaces;
-    std::optional<GroundCover> best;
+    const auto done = [&] { return cover.levels.empty() ? std::nullopt : std::optional(std::move(cover)); };
     for (int ring = 0; ring <= widest_ring; ++ring) {
         std::vector<const DrawnChunk*> chunks;
         for (const IVec2 key : ring_keys(centre, ring)) {
             const DrawnChunk* chunk = ground.find(key);
-            if (!chunk) return best;
+            if (!chunk) return ring <= 1 ? std::nullopt : done();
             chunks.push_back(chunk);
         }
         // The clearance is far under a chunk's side, so that no drawn ground nearer than it lies beyond the first ring.
@@ -117,7 +117,8 @@ std::optional<GroundCover> cover_of_ground(const DrawnGround& ground, Vec3 eye, 
         for (const DrawnChunk* chunk : chunks) {
             whole.min = min(whole.min, chunk->box.min);
             whole.max = max(whole.max, chunk->box.max);
-            if (std::ranges::find(surfaces, chunk->surface) == surfaces.end()) surfaces.push_back(chunk->surface);
+            if (std::ranges::find(cover.surfaces, chunk->surface) == cover.surfaces.end())
+                cover.surfaces.push_back(chunk->surface);
         }
         if (ring == 0) continue;
         const Vec2 to_low = xz(eye) - xz(whole.min);
@@ -125,12 +126,12 @@ std::optional<GroundCover> cover_of_ground(const DrawnGround& ground, Vec3 eye, 
         const float radius = std::min({to_low.x, to_low.y, to_high.x, to_high.y}) - ground_margin;
         const float drop = eye.y - whole.min.y + ground_margin;
         if (!(radius > 0.0f) || !(drop > 0.0f)) continue;
-        const float reach = length(Vec2(radius, drop)) + reach_margin;
-        if (reach >= far_plane * farthest_reach) return best;
-        const float slope = drop / radius;
-        if (!best || slope < best->slope) best = GroundCover{.eye = eye, .slope = slope, .reach = reach, .surfaces = surfaces};
+        const CoverLevel level{.slope = drop / radius, .reach = length(Vec2(radius, drop)) + reach_margin};
+        if (level.reach >= far_plane * farthest_reach) break;
+        // A level farther out that covers no more than a nearer one is of no use.
+        if (cover.levels.empty() || level.slope < cover.levels.back().slope) cover.levels.push_back(level);
     }
-    return best;
+    return done();
 }
 
 namespace {
