@@ -35,10 +35,10 @@ std::uint64_t key_number(IVec2 key) {
     return std::uint64_t{std::bit_cast<std::uint32_t>(key.x)} << 32 | std::bit_cast<std::uint32_t>(key.y);
 }
 
-bool covers_a_square(const MeshPieces::Piece& piece) {
+bool covers_a_square(const MeshPieces& pieces, const MeshPieces::Piece& piece) {
     const auto is_side = [](float half) { return std::abs(half * 2.0f - terrain_chunk_size) <= square_tolerance; };
     return piece.is_shown && piece.index_count == whole_chunk_indices && is_side(piece.half_extents.x) &&
-           is_side(piece.half_extents.z);
+           is_side(piece.half_extents.z) && std::size_t{piece.first_part} + piece.part_count <= pieces.parts.size();
 }
 
 float across_distance(const Aabb& box, Vec3 point) {
@@ -70,7 +70,7 @@ std::vector<IVec2> ring_keys(IVec2 centre, int ring) {
 
 void DrawnGround::add(Entity surface, const MeshPieces& pieces) {
     for (const MeshPieces::Piece& piece : pieces.pieces) {
-        if (!covers_a_square(piece)) continue;
+        if (!covers_a_square(pieces, piece)) continue;
         const IVec2 key = TerrainHeights::key_at(piece.center.x, piece.center.z);
         DrawnChunk chunk{surface, Aabb::from_center(piece.center, piece.half_extents), {}};
         for (const MeshPieces::Part& part : std::span(pieces.parts).subspan(piece.first_part, piece.part_count))
