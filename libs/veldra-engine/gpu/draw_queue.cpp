@@ -102,8 +102,8 @@ private:
 
 bool DrawQueue::Draw::can_join(const Draw& first) const {
     return !has_pieces && !first.has_pieces && scissor == first.scissor && mesh == first.mesh &&
-           material == first.material &&
-           pipeline == first.pipeline && lights == first.lights && drawable->is_mirrored == first.drawable->is_mirrored;
+           material == first.material && pipeline == first.pipeline && lights == first.lights &&
+           drawable->is_mirrored == first.drawable->is_mirrored;
 }
 
 std::uint64_t DrawQueue::Draw::triangles(std::span<const VkMultiDrawIndexedInfoEXT> pieces) const {

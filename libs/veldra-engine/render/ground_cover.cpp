@@ -13,8 +13,11 @@ constexpr float edge_margin = 1e-3f;
 class CoverTest {
 public:
     CoverTest(const Camera& camera, const GlobalTransform& place, float slope)
-        : place_(place), slope_(slope), size_(camera.target_size),
-          half_height_(std::tan(camera.projection.fov / 2)), half_width_(half_height_ * camera.aspect_ratio()) {}
+        : place_(place),
+          slope_(slope),
+          size_(camera.target_size),
+          half_height_(std::tan(camera.projection.fov / 2)),
+          half_width_(half_height_ * camera.aspect_ratio()) {}
 
     bool is_covered(float x, float y) const {
         // As the projection maps the view's directions to pixels, with the picture's top row at the view's top.
@@ -99,13 +102,12 @@ PixelRect uncovered_pixels(const Camera& camera, const GlobalTransform& place, f
     // towards the middle, since each holds the narrower ones.
     PixelRect open = whole;
     open.max.y = first_that_holds(0, size.y, [&](std::uint32_t row) { return test.is_covered({0, row}, size); });
-    open.min.y = last_that_holds(0, open.max.y, [&](std::uint32_t row) { return test.is_covered({0, 0}, {size.x, row}); });
-    open.max.x = first_that_holds(0, size.x, [&](std::uint32_t column) {
-        return test.is_covered({column, open.min.y}, {size.x, open.max.y});
-    });
-    open.min.x = last_that_holds(0, open.max.x, [&](std::uint32_t column) {
-        return test.is_covered({0, open.min.y}, {column, open.max.y});
-    });
+    open.min.y =
+        last_that_holds(0, open.max.y, [&](std::uint32_t row) { return test.is_covered({0, 0}, {size.x, row}); });
+    open.max.x = first_that_holds(
+        0, size.x, [&](std::uint32_t column) { return test.is_covered({column, open.min.y}, {size.x, open.max.y}); });
+    open.min.x = last_that_holds(
+        0, open.max.x, [&](std::uint32_t column) { return test.is_covered({0, open.min.y}, {column, open.max.y}); });
     return open;
 }
 

@@ -138,20 +138,35 @@ namespace {
 
 using Grounds = Query<Entity, const MeshPieces, With<MeshMaterial<TerrainMaterial>>>;
 
+/// The drawn ground as it was last gathered, from that many meshes of chunks.
+struct GatheredGround {
+    DrawnGround ground;
+    std::optional<std::size_t> meshes;
+};
+
+/// The ground's pieces change only as tiles come and go and as their chunks are shown or hidden for their distance:
+/// gathering them anew every frame cost the main thread more than half a millisecond.
+const DrawnGround& gather_ground(GatheredGround& gathered, Grounds grounds,
+                                 Query<Entity, With<MeshMaterial<TerrainMaterial>>, Changed<MeshPieces>> changed) {
+    if (gathered.meshes == grounds.count() && changed.empty()) return gathered.ground;
+    gathered.ground = {};
+    for (auto [surface, pieces] : grounds)
+        gathered.ground.add(surface, pieces);
+    gathered.meshes = grounds.count();
+    return gathered.ground;
+}
+
 void cover_the_ground(Query<Entity, const Camera, const GlobalTransform, GroundCover*, With<WorldLighting>> cameras,
-                      Grounds grounds, Commands commands) {
-    std::optional<DrawnGround> drawn;
+                      Grounds grounds, Query<Entity, With<MeshMaterial<TerrainMaterial>>, Changed<MeshPieces>> changed,
+                      Local<GatheredGround> gathered, Commands commands) {
+    if (cameras.empty()) return;
+    const DrawnGround& drawn = gather_ground(*gathered, grounds, changed);
     for (auto [entity, camera, place, current] : cameras) {
         std::optional<GroundCover> cover;
         if (camera.is_active && camera.draws_meshes && camera.target_size.x > 0 && camera.target_size.y > 0) {
-            if (!drawn) {
-                drawn.emplace();
-                for (auto [surface, pieces] : grounds)
-                    drawn->add(surface, pieces);
-            }
-            cover = cover_of_ground(*drawn, place.translation(),
-                                    near_clearance(camera.projection, camera.aspect_ratio()),
-                                    camera.projection.far_plane);
+            cover =
+                cover_of_ground(drawn, place.translation(), near_clearance(camera.projection, camera.aspect_ratio()),
+                                camera.projection.far_plane);
         }
         if (cover && current) {
             *current = *std::move(cover);

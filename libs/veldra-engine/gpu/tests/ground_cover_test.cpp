@@ -80,9 +80,9 @@ protected:
 
     /// Directions from the eye that fall below the lawn's height within 39 units ahead meet it.
     void cover_with(std::vector<Entity> surfaces, float reach = 41) {
-        world.insert(camera,
-                     GroundCover{.eye = Vec3(0, 2, 0), .levels = {{.slope = 2.0f / 39, .reach = reach}},
-                                 .surfaces = std::move(surfaces)});
+        world.insert(camera, GroundCover{.eye = Vec3(0, 2, 0),
+                                         .levels = {{.slope = 2.0f / 39, .reach = reach}},
+                                         .surfaces = std::move(surfaces)});
     }
 
     std::size_t wall_rows(const Image& picture) const {

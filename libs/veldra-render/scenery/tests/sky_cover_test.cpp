@@ -90,8 +90,8 @@ TEST(SkyCover, EndsAtAHoleAnUnloadedChunkOrTwoSurfacesInOneSquare) {
               }),
               2u)
         << "two surfaces";
-    EXPECT_EQ(levels_without([&](MeshPieces& pieces, DrawnGround&) { pieces.pieces[8 * squares + 7].is_shown = false; }),
-              0u)
+    EXPECT_EQ(
+        levels_without([&](MeshPieces& pieces, DrawnGround&) { pieces.pieces[8 * squares + 7].is_shown = false; }), 0u)
         << "the first ring";
 }
 
