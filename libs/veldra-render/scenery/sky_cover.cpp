@@ -107,7 +107,7 @@ std::optional<GroundCover> cover_of_ground(const DrawnGround& ground, Vec3 eye, 
     const auto done = [&] { return cover.levels.empty() ? std::nullopt : std::optional(std::move(cover)); };
     for (int ring = 0; ring <= widest_ring; ++ring) {
         std::vector<const DrawnChunk*> chunks;
-        for (const IVec2 key : ring_keys(centre, ring)) {
+        for (const IVec2& key : ring_keys(centre, ring)) {
             const DrawnChunk* chunk = ground.find(key);
             if (!chunk) return ring <= 1 ? std::nullopt : done();
             chunks.push_back(chunk);

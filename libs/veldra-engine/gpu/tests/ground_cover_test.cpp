@@ -9,7 +9,7 @@ namespace {
 /// Whether every corner of the pixel looks into the directions below the slope, as the scissor must hold for each
 /// pixel that it leaves out.
 bool pixel_is_covered(const Camera& camera, const GlobalTransform& place, float slope, UVec2 pixel) {
-    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
         const auto ray = camera.viewport_to_world(place, Vec2(pixel) + corner);
         if (!ray) return false;
         if (ray->direction.y + slope * length(xz(ray->direction)) > 0.0f) return false;
