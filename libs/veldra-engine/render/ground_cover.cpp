@@ -93,14 +93,13 @@ const CoverLevel* level_in_front(const GroundCover& cover, const MeshPieces& pie
 
 PixelRect uncovered_pixels(const Camera& camera, const GlobalTransform& place, float slope) {
     const UVec2 size = camera.target_size;
-    const PixelRect whole{.max = size};
-    if (size.x == 0 || size.y == 0 || !(slope > 0.0f) || !std::isfinite(slope)) return whole;
+    if (size.x == 0 || size.y == 0 || !(slope > 0.0f) || !std::isfinite(slope)) return {.max = size};
     const CoverTest test(camera, place, slope);
     if (test.is_covered(UVec2(0), size)) return {};
 
     // A band of rows along an edge is left out when all of it looks into the cover; the bands so found grow
     // towards the middle, since each holds the narrower ones.
-    PixelRect open = whole;
+    PixelRect open{.max = size};
     open.max.y = first_that_holds(0, size.y, [&](std::uint32_t row) { return test.is_covered({0, row}, size); });
     open.min.y =
         last_that_holds(0, open.max.y, [&](std::uint32_t row) { return test.is_covered({0, 0}, {size.x, row}); });
