@@ -153,17 +153,22 @@ void ScenePainter::rehearse_covered(Entity camera, Texture& target) {
     Texture* color = &target;
     if (format.color != target.shape().format || is_multisampled)
         color = attachment(format.color, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
-    const Pass pass(context_.commands(),
-                    {.color = color, .depth = attachment(depth_format, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT)});
-    bind_view(view.uniforms, *no_shadows_, images_.white().texture);
-    queue_.rehearse_queued(false, size);
-    queue_.rehearse(rehearsals_, view, format, false, size);
+    const PassTargets targets{.color = color,
+                              .depth = attachment(depth_format, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT)};
+    {
+        const Pass pass(context_.commands(), targets);
+        bind_view(view.uniforms, *no_shadows_, images_.white().texture);
+        queue_.rehearse_queued(false, size);
+        queue_.rehearse(rehearsals_, view, format, false, size);
+    }
     if (view.scene_copies == 0) return;
     // The copy's size counts too, where it is not a power of two.
     const VkFormat copied = copies_bytes(format.color) ? encoded_copy_format : format.color;
     Texture& copy = context_.scratch.get(
         {.size = size, .format = copied, .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
+    // Its layout changes by a barrier, which no pass may hold.
     copy.prepare(context_.commands(), ImageUse::Sampled);
+    const Pass pass(context_.commands(), targets);
     bind_view(view.uniforms, *no_shadows_, copy);
     queue_.rehearse_queued(true, size);
     queue_.rehearse(rehearsals_, view, format, true, size);

@@ -173,5 +173,15 @@ TEST_F(WholeScene, WhatArrivesInLargeNumbersBehindAScreenCountsAsPreparedOnlyOnc
     EXPECT_EQ(stats().pipelines, pipelines) << "nothing left to compile once the world shows";
 }
 
+TEST_F(WholeScene, AScreenOverAViewThatCopiesThePictureRehearsesItsReadersOutsideThePassOfTheRest) {
+    UiBuilder::root(world.commands(), {.width = 100_pct, .height = 100_pct, .fill = Color::hex(0x14243c)});
+    world.insert(camera, PreparesWhileCovered{}, ScreenTransmission{});
+    card(flat(Color::hex(0xc08040)), {-1.5f, 1, 0}, 2);
+    card(PuppetMaterial{.is_glass = true}, {1.5f, 1, 1}, 2);
+    app.update(3);
+    // The copy that the readers sample is readied for them between two passes, never inside one.
+    EXPECT_EQ(validation_log.count("validation:"), 0);
+}
+
 } // namespace
 } // namespace veldra
