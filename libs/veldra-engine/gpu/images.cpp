@@ -146,14 +146,20 @@ VkSampler GpuImages::sampler(const Sampler& settings) {
 }
 
 void GpuImages::update(Residents<GpuImage>::Entry& entry, const Image& image) {
-    entry.revision = assets_.revision(entry.id);
+    const std::uint64_t edits = assets_.revision(entry.id) - std::exchange(entry.revision, assets_.revision(entry.id));
+    const WrittenRows written = image.take_written_rows();
     const auto flaw = flaw_of(image, context_.device.properties().limits.maxImageDimension2D);
     GpuImage* old = entry.copy.get();
     const PixelFormat held_format =
         old && old->expanded_bytes > 0 && is_compressed(image.format) ? PixelFormat::Rgba8 : image.format;
     if (!flaw && old && old->texture.shape() == shape_of(image, held_format) &&
         old->sampler == sampler(image.sampler)) {
-        if (has_texels(image)) upload(*old, image);
+        // Rows are enough only where every edit since the copy was made named its own.
+        if (written.edits == edits && copies_rows(*old, image)) {
+            upload_rows(*old, image, written.rows);
+        } else if (has_texels(image)) {
+            upload(*old, image);
+        }
         note_releasable(entry, image);
         return;
     }
@@ -240,6 +246,40 @@ void GpuImages::upload(GpuImage& copy, const Image& image) {
     } else {
         copy_levels(copy.texture, image);
     }
+    copy.texture.prepare(commands, ImageUse::Sampled);
+}
+
+/// Whether the copy may take some rows of the image while keeping the rest: one level and layer of plain texels, held
+/// as they are.
+bool GpuImages::copies_rows(const GpuImage& copy, const Image& image) const {
+    return image.mip_count == 1 && image.array_layers == 0 && !image.is_render_target && !is_compressed(image.format) &&
+           copy.expanded_bytes == 0 && image.pixels.size() >= stored_bytes(image);
+}
+
+void GpuImages::upload_rows(GpuImage& copy, const Image& image, const DirtyRanges& rows) {
+    if (rows.empty()) return;
+    const std::size_t row_bytes = mip_byte_size(image.format, {image.width, 1});
+    // A copy from a buffer starts at a multiple of four bytes.
+    const auto aligned = [](std::size_t bytes) { return align_up(bytes, 4); };
+    std::size_t size = 0;
+    for (const auto& [first, end] : rows.ranges())
+        size += aligned((end - first) * row_bytes);
+    const BufferSlice staged = context_.frame->allocate(size);
+    std::vector<VkBufferImageCopy> regions;
+    std::size_t offset = 0;
+    for (const auto& [first, end] : rows.ranges()) {
+        const std::size_t bytes = (end - first) * row_bytes;
+        std::copy_n(image.pixels.data() + first * row_bytes, bytes, staged.mapped + offset);
+        regions.push_back({.bufferOffset = staged.offset + offset,
+                           .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
+                           .imageOffset = {0, static_cast<std::int32_t>(first), 0},
+                           .imageExtent = {image.width, static_cast<std::uint32_t>(end - first), 1}});
+        offset += aligned(bytes);
+    }
+    const VkCommandBuffer commands = context_.frame->uploads();
+    copy.texture.prepare(commands, ImageUse::CopyTarget);
+    vkCmdCopyBufferToImage(commands, staged.buffer, copy.texture.image(), VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                           count_of(regions), regions.data());
     copy.texture.prepare(commands, ImageUse::Sampled);
 }
 

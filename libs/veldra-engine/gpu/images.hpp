@@ -64,6 +64,9 @@ private:
     /// `format` is the one that the texels have on the device.
     TextureShape shape_of(const Image& image, PixelFormat format) const;
     void upload(GpuImage& copy, const Image& image);
+    bool copies_rows(const GpuImage& copy, const Image& image) const;
+    /// Copies the rows given of an image whose copy holds all others already.
+    void upload_rows(GpuImage& copy, const Image& image, const DirtyRanges& rows);
     void copy_levels(Texture& texture, const Image& image);
 
     Context& context_;

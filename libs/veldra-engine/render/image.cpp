@@ -54,6 +54,11 @@ std::size_t mip_byte_size(PixelFormat format, UVec2 size) {
     return 0;
 }
 
+void Image::note_rows_written(std::uint32_t first, std::uint32_t end) const {
+    written_rows.rows.add(first, std::min(end, height));
+    ++written_rows.edits;
+}
+
 Image Image::rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
                    ColorSpace color_space) {
     return {.width = width, .height = height, .color_space = color_space, .pixels = std::move(pixels)};

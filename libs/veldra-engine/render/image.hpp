@@ -2,9 +2,11 @@
 
 #include "veldra-base/math.hpp"
 #include "veldra-engine/render/color.hpp"
+#include "veldra-engine/render/dirty_ranges.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace veldra {
@@ -35,7 +37,18 @@ struct Sampler {
 /// Bytes that one mip level of this size takes; block formats round up to whole 4x4 blocks.
 std::size_t mip_byte_size(PixelFormat format, UVec2 size);
 
-/// A two-dimensional texture or render target, as an asset. Modifying the asset uploads it again.
+/// Rows this close between two written ones are copied with them, in one region.
+inline constexpr std::size_t written_rows_gap = 8;
+
+/// The rows that edits of a picture wrote since the renderer last took them, as the edits named them.
+struct WrittenRows {
+    DirtyRanges rows{written_rows_gap};
+    /// How many edits named their rows.
+    std::uint64_t edits = 0;
+};
+
+/// A two-dimensional texture or render target, as an asset. Modifying the asset uploads it again: all of it, unless
+/// every edit since the last upload named the rows that it wrote (`note_rows_written`).
 struct Image {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
@@ -55,6 +68,8 @@ struct Image {
     bool releases_pixels = false;
     /// The pixels were let go: the device's copy is the only one, and empty `pixels` do not mean black.
     bool pixels_released = false;
+    /// The renderer's bookkeeping, and no part of the picture.
+    mutable WrittenRows written_rows{};
 
     /// A picture from 4 bytes a pixel, without mips.
     static Image rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
@@ -80,6 +95,14 @@ struct Image {
 
     /// Frees the pixels of an image that `releases_pixels`; does nothing to any other.
     void release_pixels();
+
+    /// Says that the edit just made wrote only the rows from `first` to before `end`, so that the next upload may copy
+    /// just the rows named since the last one. Call it once after each `Assets::edit` that wrote rows, and only for a
+    /// picture of one level and one layer: one edit that names none has the whole picture copied.
+    void note_rows_written(std::uint32_t first, std::uint32_t end) const;
+
+    /// For the renderer: the rows named since the last call.
+    WrittenRows take_written_rows() const { return std::exchange(written_rows, {}); }
 };
 
 } // namespace veldra

@@ -61,11 +61,13 @@ AtlasGlyph GlyphAtlas::add(Assets<Image>& images, const GlyphBitmap& bitmap) {
     Shelf& shelf = shelf_for(images, room);
     const UVec2 corner{shelf.used_width, shelf.top};
     shelf.used_width += room.x;
-    std::vector<std::uint8_t>& pixels = images.edit(pages_[shelf.page])->pixels;
+    Image& page = *images.edit(pages_[shelf.page]);
     for (std::uint32_t row = 0; row < bitmap.size.y; ++row) {
         std::copy_n(bitmap.rows + std::ptrdiff_t{bitmap.pitch} * row, bitmap.size.x,
-                    &pixels[std::size_t{corner.y + row} * page_size + corner.x]);
+                    &page.pixels[std::size_t{corner.y + row} * page_size + corner.x]);
     }
+    // A page is a mebibyte, and a new glyph a few of its rows.
+    page.note_rows_written(corner.y, corner.y + bitmap.size.y);
     return {shelf.page, Vec2(corner), Vec2(bitmap.size), Vec2(bitmap.offset)};
 }
 

@@ -70,6 +70,42 @@ TEST_F(Drawing, TexturesStandUprightInEveryFormatAndFollowTheirAsset) {
     EXPECT_EQ(log.count("pixels are missing"), 1);
 }
 
+TEST_F(Drawing, AnImageWhoseEditsNameTheirRowsHasOnlyThoseCopied) {
+    // Four rows, seen on the card from the top down.
+    Image stripes = Image::filled(1, 4, red);
+    stripes.sampler.filter = Filter::Nearest;
+    StandardMaterial material = flat(Color::white);
+    const auto image = material.base_color_texture = add(stripes);
+    card(material, Vec3(0), 4);
+    const auto row_colors = [&] {
+        const Image picture = shoot();
+        std::vector<Color> colors;
+        for (const float y : {1.5f, 0.5f, -0.5f, -1.5f})
+            colors.push_back(seen(picture, {0, y, 0}));
+        return colors;
+    };
+    const auto paint = [&](Image& picture, std::uint32_t row, Color color) {
+        std::ranges::copy(Image::filled(1, 1, color).pixels, picture.pixels.begin() + row * 4);
+    };
+    const auto shows = [](const std::vector<Color>& colors, std::initializer_list<Color> wanted) {
+        return std::ranges::equal(colors, wanted, [](Color a, Color b) { return looks_like(a, b); });
+    };
+    EXPECT_TRUE(shows(row_colors(), {red, red, red, red}));
+
+    // The last row is written without being named, which only shows that it is not copied.
+    Image& named = edit(image);
+    paint(named, 1, green);
+    paint(named, 3, blue);
+    named.note_rows_written(1, 2);
+    EXPECT_TRUE(shows(row_colors(), {red, green, red, red}));
+
+    // One edit of two that names nothing has all copied.
+    paint(edit(image), 0, green);
+    world.resource<Assets<Image>>().get(image)->note_rows_written(0, 1);
+    edit(image);
+    EXPECT_TRUE(shows(row_colors(), {green, green, red, blue}));
+}
+
 TEST_F(Drawing, ThePictureFollowsEntitiesMeshesAndMaterials) {
     const auto mesh = add(Mesh{});
     const Entity parent = world.spawn(Transform{}, Visibility::Inherited);
