@@ -235,7 +235,7 @@ void log_frame_times(World& world, Local<FrameLog> log) {
     const double last_others_cpu = std::exchange(log->last_others_cpu, others_cpu);
     const double last_main_cpu = std::exchange(log->last_main_cpu, main_cpu);
     const auto* render = world.find_resource<RenderStats>();
-    // The stats stay as they were through a frame that draws nothing: that frame has no figures of its own.
+    // A frame that draws nothing has no figures of its own.
     std::optional<std::uint64_t> drawn;
     if (render && render->frames_drawn > log->frames_drawn) drawn = render->frames_drawn - 1;
     if (render) log->frames_drawn = render->frames_drawn;

@@ -57,13 +57,16 @@ void draw_and_capture(World& world, Renderer& renderer) {
     const std::vector<Entity> screenshots = world.query<const Screenshot, Without<Capturing>>().entities();
     for (const Entity request : screenshots)
         world.insert(request, Capturing{});
-    if (mode.draw == DrawMode::On || !screenshots.empty()) renderer.draw(screenshots);
+    const bool draws = mode.draw == DrawMode::On || !screenshots.empty();
+    if (draws) renderer.draw(screenshots);
 
     // A stepped run must repeat exactly, and a program that is ending has no later frame to deliver in.
     const bool cannot_defer = mode.fixed_step || !world.messages<AppExit>().empty();
     auto captures = renderer.take_captures(cannot_defer && !world.query<const Capturing>().empty());
     RenderStats& stats = world.edit_resource<RenderStats>();
-    stats = renderer.stats();
+    // Whoever reads the stats of a frame that drew nothing, such as a countdown that waits for the device to be
+    // ready, would otherwise take the last drawn frame's for this one's.
+    stats = draws ? renderer.stats() : renderer.undrawn_stats();
     stats.gpu_frames = renderer.take_pass_times();
     deliver(world, std::move(captures));
 }

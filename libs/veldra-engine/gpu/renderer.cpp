@@ -120,6 +120,15 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     context_.stats.prepare_seconds = seconds_since(start) - context_.stats.wait_seconds;
 }
 
+RenderStats Renderer::undrawn_stats() const {
+    const RenderStats& drawn = context_.stats;
+    return {.frames_drawn = drawn.frames_drawn,
+            .pipelines = context_.pipelines.size(),
+            .pending_pipelines = context_.pipelines.pending(),
+            .memory_used = drawn.memory_used,
+            .memory_reserved = drawn.memory_reserved};
+}
+
 std::vector<Renderer::Capture> Renderer::take_captures(bool wait) {
     // Under a fixed step, metered exposure must not depend on how soon the device happens to finish.
     const bool polls = !context_.world.resource<RunMode>().fixed_step;

@@ -25,7 +25,11 @@ public:
     ~Renderer();
 
     AdapterInfo adapter_info() const { return device_.info(); }
+    /// The figures of the last drawn frame.
     const RenderStats& stats() const { return context_.stats; }
+    /// The figures of a frame that draws nothing: no draws or preparations of its own, and the pipelines as they are
+    /// now rather than as the last drawn frame found them.
+    RenderStats undrawn_stats() const;
 
     /// Has the entity's assets uploaded in a quiet moment, before it first comes into view.
     void expect(Entity mesh) { expected_.push_back(mesh); }

@@ -45,7 +45,8 @@ struct FramePassTimes {
     std::vector<std::pair<std::string, std::uint64_t>> kept;
 };
 
-/// Resource: figures of the last drawn frame; all zero when drawing is off.
+/// Resource: figures of this frame, as drawn; all zero when drawing is off. Through a frame that draws nothing, only
+/// `frames_drawn`, the pipelines and the memory of the last drawn frame stay, and the pipelines follow the device.
 struct RenderStats {
     std::uint64_t frames_drawn = 0;
     std::uint32_t cameras = 0;

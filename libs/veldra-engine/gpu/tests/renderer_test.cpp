@@ -634,6 +634,22 @@ TEST_F(Drawing, OnlyFramesWithAScreenshotAreDrawn) {
     EXPECT_EQ(Image::filled(160, 120, green).pixels, saved.pixels);
 }
 
+TEST_F(Drawing, AFrameThatDrawsNothingTellsOfNoDrawsOrPreparationsOfItsOwn) {
+    card(flat(blue));
+    // Behind the camera, so that the frame of the shot prepares it for a later one.
+    world.spawn(MeshInstance{add(Mesh::rectangle(Vec2(2)))}, MeshMaterial{add(flat(red, AlphaMode::Add))},
+                Transform::from_xyz(0, 0, 20));
+    shoot();
+    const RenderStats drawn = stats();
+    EXPECT_GT(drawn.draw_calls, 0u);
+    app.update();
+    EXPECT_EQ(stats().frames_drawn, drawn.frames_drawn);
+    EXPECT_EQ(stats().pipelines, drawn.pipelines);
+    EXPECT_EQ(stats().draw_calls, 0u);
+    EXPECT_EQ(stats().triangles, 0u);
+    EXPECT_FALSE(stats().is_preparing());
+}
+
 TEST_F(Drawing, AFailureReachesTheHandlerOnceAndEndsDrawing) {
     std::vector<RenderErrorKind> errors;
     app.insert_resource(RenderErrorHandler{[&](const RenderError& error, World&) { errors.push_back(error.kind); }});
