@@ -65,6 +65,17 @@ std::uint32_t multi_draw_limit_of(VkPhysicalDevice adapter) {
     return multi.multiDraw ? limits.maxMultiDrawCount : 0;
 }
 
+/// See `Device::sets_samples`. Asked of a software device only, the one whose scenes it spares.
+bool sets_samples_of(VkPhysicalDevice adapter, const VkPhysicalDeviceProperties& properties) {
+    if (properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU) return false;
+    if (!offers_extension(adapter, VK_EXT_EXTENDED_DYNAMIC_STATE_3_EXTENSION_NAME)) return false;
+    VkPhysicalDeviceExtendedDynamicState3FeaturesEXT dynamic{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTENDED_DYNAMIC_STATE_3_FEATURES_EXT};
+    VkPhysicalDeviceFeatures2 features{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, .pNext = &dynamic};
+    vkGetPhysicalDeviceFeatures2(adapter, &features);
+    return dynamic.extendedDynamicState3RasterizationSamples == VK_TRUE;
+}
+
 } // namespace
 
 Device::Device(const Instance& instance, VkSurfaceKHR surface, bool stages_buffers)
@@ -118,6 +129,7 @@ Device::Adapter Device::choose_adapter(VkInstance instance, VkSurfaceKHR surface
         adapter.queue_family = *family;
         adapter.host_memory_alignment = host_memory_alignment_of(handle, adapter.properties);
         adapter.multi_draw_limit = multi_draw_limit_of(handle);
+        adapter.sets_samples = sets_samples_of(handle, adapter.properties);
         if (!best || type_of(adapter.properties) < type_of(best->properties)) best = adapter;
     }
     if (!best) throw DeviceFailure{{RenderErrorKind::Internal, "no device has the features needed"}};
@@ -130,10 +142,17 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
                                         .queueFamilyIndex = adapter.queue_family,
                                         .queueCount = 1,
                                         .pQueuePriorities = &priority};
+    VkPhysicalDeviceExtendedDynamicState3FeaturesEXT dynamic_samples{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_EXTENDED_DYNAMIC_STATE_3_FEATURES_EXT,
+        .extendedDynamicState3RasterizationSamples = VK_TRUE};
     VkPhysicalDeviceMultiDrawFeaturesEXT multi_draw{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MULTI_DRAW_FEATURES_EXT,
+                                                    .pNext = adapter.sets_samples ? &dynamic_samples : nullptr,
                                                     .multiDraw = VK_TRUE};
+    void* const optional_features = adapter.multi_draw_limit > 0 ? static_cast<void*>(&multi_draw)
+                                    : adapter.sets_samples       ? static_cast<void*>(&dynamic_samples)
+                                                                 : nullptr;
     const VkPhysicalDeviceVulkan13Features modern{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
-                                                  .pNext = adapter.multi_draw_limit > 0 ? &multi_draw : nullptr,
+                                                  .pNext = optional_features,
                                                   .shaderDemoteToHelperInvocation = VK_TRUE,
                                                   .shaderTerminateInvocation = VK_TRUE,
                                                   .synchronization2 = VK_TRUE,
@@ -150,6 +169,7 @@ VkDevice Device::open(const Adapter& adapter, bool presents) {
     if (presents) extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     if (adapter.host_memory_alignment > 0) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
     if (adapter.multi_draw_limit > 0) extensions.push_back(VK_EXT_MULTI_DRAW_EXTENSION_NAME);
+    if (adapter.sets_samples) extensions.push_back(VK_EXT_EXTENDED_DYNAMIC_STATE_3_EXTENSION_NAME);
     const VkDeviceCreateInfo info{.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
                                   .pNext = &modern,
                                   .queueCreateInfoCount = 1,

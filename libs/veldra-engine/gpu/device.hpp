@@ -35,6 +35,11 @@ public:
     /// How many index ranges one `vkCmdDrawMultiIndexedEXT` may draw; 0 where the device lacks the command.
     std::uint32_t multi_draw_limit() const { return adapter_.multi_draw_limit; }
 
+    /// Whether a command buffer may be given its sample count ahead of any pipeline
+    /// (`vkCmdSetRasterizationSamplesEXT`): only a software device is given the command, since only its scenes are
+    /// ended by a change of it (`Frame::begin`).
+    bool sets_samples() const { return adapter_.sets_samples; }
+
     /// Whether the processor does the drawing, where other things are cheap and dear than on a GPU.
     bool is_software() const { return properties().deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU; }
 
@@ -66,6 +71,7 @@ private:
         VkPhysicalDeviceFeatures features{};
         VkDeviceSize host_memory_alignment = 0;
         std::uint32_t multi_draw_limit = 0;
+        bool sets_samples = false;
     };
 
     struct Retired {

@@ -1,3 +1,4 @@
+#include "veldra-base/os/barrier_meetings.hpp"
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/log_capture.hpp"
@@ -492,6 +493,24 @@ protected:
         return stats().memory_used;
     }
 };
+
+TEST_F(EveryFrame, ASoftwareDeviceRasterisesAFrameOfOnePassAsOneScene) {
+    if (world.resource<AdapterInfo>().device_type != DeviceType::Cpu) GTEST_SKIP() << "not a software device";
+    if (!os::barrier_meetings()) GTEST_SKIP() << "the drawing threads' meetings are not counted here";
+    // A pass that clears its targets: the first of a frame's commands that give the rasterisers work.
+    card(flat(red), Vec3(0), 4);
+    shoot();
+    settled_memory();
+    constexpr std::uint64_t frames = 20;
+    const std::uint64_t before = *os::barrier_meetings();
+    for (std::uint64_t frame = 0; frame < frames; ++frame)
+        app.update();
+    // Its drawing threads meet at each scene's start and end. The last frames may still be in flight; a second scene
+    // a frame would be twice as many.
+    const std::uint64_t scenes = (*os::barrier_meetings() - before) / 2;
+    EXPECT_GE(scenes, frames - 3);
+    EXPECT_LE(scenes, frames + 3);
+}
 
 TEST_F(EveryFrame, AnImageThatOnlyTheDeviceReadsMovesThereBeforeItIsDrawn) {
     // As the frames of an animation that its material shows one at a time: what the device holds must not depend on
