@@ -106,6 +106,7 @@ void Painter::paint(const NodeTree& tree, Assets<Image>& images, UiDrawLists& li
     // The glyphs that earlier pictures show are gone.
     if (atlas_.trim()) painted_.clear();
     painted_.resize(tree.nodes().size());
+    ++paintings_;
     std::vector<Entity> cameras;
     for (const Root& root : tree.roots()) {
         const Entity camera = root.surface.camera;
@@ -115,6 +116,7 @@ void Painter::paint(const NodeTree& tree, Assets<Image>& images, UiDrawLists& li
         paint_surface(tree, root.surface, images, lists.lists[cameras.size() - 1]);
     }
     lists.lists.resize(cameras.size());
+    forget_unshown();
 
     std::erase_if(ramps_, [](const Ramp& ramp) { return !ramp.in_use; });
     for (Ramp& ramp : ramps_)
@@ -143,8 +145,17 @@ void Painter::paint_surface(const NodeTree& tree, const Surface& surface, Assets
 
 std::span<const CanvasPiece> Painter::pieces_of(const NodeTree& tree, NodeId id, Assets<Image>& images) {
     Painted& painted = painted_[id];
+    painted.shown_in = paintings_;
     if (!is_painted_as(painted, tree, id, images)) paint_node(tree, id, images, painted);
     return painted.pieces;
+}
+
+void Painter::forget_unshown() {
+    // A node's id passes to another node when the tree is built anew, and one that is hidden, or not yet laid out, is
+    // not painted: what an id last showed held its pictures, such as the title's cover through every race.
+    for (Painted& painted : painted_) {
+        if (painted.shown_in != paintings_ && !(painted.pieces.empty() && painted.ramps.empty())) painted = Painted{};
+    }
 }
 
 bool Painter::is_painted_as(const Painted& painted, const NodeTree& tree, NodeId id, Assets<Image>& images) {

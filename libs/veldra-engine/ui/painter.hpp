@@ -35,12 +35,16 @@ private:
         bool picture_is_target = false;
         std::vector<Handle<Image>> ramps;
         std::vector<CanvasPiece> pieces;
+        /// The last painting that showed it.
+        std::uint64_t shown_in = 0;
     };
 
     void paint_surface(const NodeTree& tree, const Surface& surface, Assets<Image>& images, UiDrawList& list);
     /// The pieces of a node, painted anew where anything that they follow has changed.
     std::span<const CanvasPiece> pieces_of(const NodeTree& tree, NodeId id, Assets<Image>& images);
     bool is_painted_as(const Painted& painted, const NodeTree& tree, NodeId id, Assets<Image>& images);
+    /// Forgets what the nodes that this painting did not show were painted as, and so lets their pictures go.
+    void forget_unshown();
     void paint_node(const NodeTree& tree, NodeId id, Assets<Image>& images, Painted& painted);
     void paint_gradient(const Gradient& gradient, const Handle<Image>& colors, const RoundedBox& box);
     /// Paints the lines of `lines_`, which are those of the node's text.
@@ -53,6 +57,7 @@ private:
     std::vector<Ramp> ramps_;
     /// By node id.
     std::vector<Painted> painted_;
+    std::uint64_t paintings_ = 0;
     /// The lines of the text being painted.
     std::vector<TextBlock::Line> lines_;
 };

@@ -153,6 +153,25 @@ TEST_F(UiPainting, RepaintsWhatChangedAsIfAllWerePaintedAnew) {
     expect_same_painting(painted, list());
 }
 
+TEST_F(UiPainting, LetsGoOfThePictureOfANodeThatIsGoneWhenTheNodeInItsPlaceIsNotShown) {
+    Assets<Image>& images = world.edit_resource<Assets<Image>>();
+    const UiBuilder title = root();
+    Handle<Image> picture = images.add(Image::rgba8(2, 2, std::vector<std::uint8_t>(16)));
+    const AssetId cover = picture.id();
+    title.image(std::move(picture), {.width = 100, .height = 100});
+    frame();
+    ASSERT_EQ(list().batches.size(), 1u);
+    ASSERT_EQ(list().batches.front().texture.id(), cover);
+
+    // The next screen is built anew, and its node of the same place in the tree is hidden.
+    world.despawn(title);
+    root().node({.display = false, .width = 100, .height = 100, .fill = red});
+    frame();
+    frame();
+    EXPECT_TRUE(list().batches.empty());
+    EXPECT_EQ(images.get(cover), nullptr) << "only the title's node held the picture";
+}
+
 TEST_F(UiPainting, PaintsNothingForARunThatShowsNothingButLaysOut) {
     world.insert_resource(NothingShown{});
     const Entity node = root({.width = 10, .height = 10, .fill = red});
