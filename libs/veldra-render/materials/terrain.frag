@@ -1,6 +1,14 @@
 #version 460
 // Textures 0 to 3 are the layers, 4 is the alpha map, and 5 to 8 hold the layers' heights in their alpha.
 #define MATERIAL_TEXTURE_COUNT 9
+#include "veldra-render/materials/terrain.glsl"
+
+TERRAIN_INPUTS(in);
+#define world_position (ground_position_u.xyz)
+#define world_normal (ground_normal_v.xyz)
+#define uv0 vec2(ground_position_u.w, ground_normal_v.w)
+#define uv1 vec2(VIEW_VALUES_OWN, 0.0)
+#define vertex_color vec4(1.0)
 #include "veldra-engine/render/shaders/fragment_stage.glsl"
 
 MATERIAL_UNIFORMS Params {

@@ -45,6 +45,7 @@ MaterialDescription TerrainMaterial::describe() const {
     const bool matt_dielectric = base.roughness == 1.0f && base.metallic == 0.0f;
     const auto specular = matt_dielectric ? specular_bits(base) : std::array<std::uint32_t, 3>{};
     return {.base = base,
+            .vertex_shader = Shader(embedded::render_files(), "terrain.vert"),
             .fragment_shader = Shader(embedded::render_files(), "terrain.frag"),
             .uniforms = uniform_bytes(std::array{params.repeats, params.height_scale, params.height_offset}),
             .textures = std::move(textures),

@@ -8,16 +8,44 @@
 #include "veldra-engine/render/shaders/shadows.glsl"
 #include "veldra-engine/render/shaders/view.glsl"
 
+#ifdef VIEW_VALUES_LOCATION
+#include "veldra-engine/render/shaders/view_values.glsl"
+
+VIEW_VALUES(in);
+#define VIEW_POSITION view_eye_exposure.xyz
+#define VIEW_EXPOSURE view_eye_exposure.w
+#define VIEW_AMBIENT view_ambient_fog_start.xyz
+#define VIEW_FOG_START view_ambient_fog_start.w
+#define VIEW_FOG_COLOR view_fog_color
+#define VIEW_FOG_INVERSE_DEPTH view_to_sun_fog_depth.w
+#define VIEW_TO_LIGHT(i) ((i) == 0u ? view_to_sun_fog_depth.xyz : view.directional_lights[i].to_light)
+#define VIEW_LIGHT_COLOR(i) ((i) == 0u ? view_sun_own.rgb : view.directional_lights[i].color)
+#define VIEW_VALUES_OWN view_sun_own.w
+#else
+#define VIEW_POSITION view.position
+#define VIEW_EXPOSURE view.exposure
+#define VIEW_AMBIENT view.ambient
+#define VIEW_FOG_START view.fog_start
+#define VIEW_FOG_COLOR view.fog_color
+#define VIEW_FOG_INVERSE_DEPTH view.fog_inverse_depth
+#define VIEW_TO_LIGHT(i) view.directional_lights[i].to_light
+#define VIEW_LIGHT_COLOR(i) view.directional_lights[i].color
+#endif
+
+// A material that packs its inputs otherwise defines MATERIAL_OWN_INPUTS and, in their place, `world_position`,
+// `world_normal`, `vertex_color`, `uv0` and `uv1`, of the same types, before including this.
+#ifndef MATERIAL_OWN_INPUTS
 layout(location = 0) in vec3 world_position;
 layout(location = 1) in vec3 world_normal; // interpolated: not of unit length, and not flipped on back faces
 layout(location = 2) in vec4 vertex_uvs;
 layout(location = 3) in vec4 vertex_color;
 layout(location = 4) flat in uint mesh_tag;
 
-layout(location = 0) out vec4 out_color;
-
 #define uv0 (vertex_uvs.xy)
 #define uv1 (vertex_uvs.zw)
+#endif
+
+layout(location = 0) out vec4 out_color;
 
 layout(set = 0, binding = 2) uniform sampler2D scene_copy;
 
@@ -75,7 +103,7 @@ Surface standard_surface() {
     if (material_is_double_sided && !gl_FrontFacing) normal = -normal;
     return Surface(standard.base_color * vertex_color * base_texture(uv0),
                    material_is_emissive ? standard.emissive : vec3(0.0), normal,
-                   normalize(view.position - world_position), standard.specular,
+                   normalize(VIEW_POSITION - world_position), standard.specular,
                    material_is_glossy ? standard.roughness : 1.0, material_is_metallic ? standard.metallic : 0.0);
 }
 
@@ -108,7 +136,7 @@ vec3 point_light_diffuse(vec3 position, vec3 normal) {
         vec3 arriving = point_light_arriving(source, position, to_light);
         sum += arriving * clamp(dot(normal, to_light), 0.0, 1.0);
     }
-    return sum * (view.exposure / pi);
+    return sum * (VIEW_EXPOSURE / pi);
 }
 
 /// The terms of the reflection model that do not depend on the light.
@@ -161,9 +189,9 @@ vec4 light(Surface surface) {
     if (material_is_unlit) return surface.base_color;
 
     Reflector reflector = reflector_of(surface);
-    vec3 sum = view.ambient * ambient_reflected(surface, reflector);
+    vec3 sum = VIEW_AMBIENT * ambient_reflected(surface, reflector);
     for (uint i = 0u; i < directional_light_count; ++i) {
-        vec3 direct = view.directional_lights[i].color * reflected(surface, reflector, view.directional_lights[i].to_light);
+        vec3 direct = VIEW_LIGHT_COLOR(i) * reflected(surface, reflector, VIEW_TO_LIGHT(i));
         sum += receives_shadows && i == 0u ? direct * sun_visibility(world_position, surface.normal) : direct;
     }
     uvec2 remaining = draw.point_lights;
@@ -173,7 +201,7 @@ vec4 light(Surface surface) {
         vec3 arriving = point_light_arriving(source, world_position, to_light);
         sum += arriving * reflected(surface, reflector, to_light);
     }
-    return vec4(sum * view.exposure + surface.emissive, surface.base_color.a);
+    return vec4(sum * VIEW_EXPOSURE + surface.emissive, surface.base_color.a);
 }
 
 /// What `finish` reads of the view.
@@ -185,7 +213,7 @@ struct ViewFog {
 };
 
 ViewFog fog_of_view() {
-    return ViewFog(view.position, view.fog_start, view.fog_inverse_depth, view.fog_color);
+    return ViewFog(VIEW_POSITION, VIEW_FOG_START, VIEW_FOG_INVERSE_DEPTH, VIEW_FOG_COLOR);
 }
 
 /// `finish` with what it reads of the view given: a material that has it as flat inputs spares a software device the

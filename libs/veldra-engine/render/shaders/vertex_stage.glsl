@@ -17,12 +17,15 @@ layout(location = 8) in vec4 instance_row1;
 layout(location = 9) in vec4 instance_row2;
 layout(location = 10) in uint mesh_tag;
 
-// A material's own outputs start at location 5.
+// A material's own outputs start at location 5. One whose fragment stage defines MATERIAL_OWN_INPUTS defines it here
+// too, and hands its vertex over with `place_vertex` and its own outputs in place of `emit_vertex`.
+#ifndef MATERIAL_OWN_INPUTS
 layout(location = 0) out vec3 out_world_position;
 layout(location = 1) out vec3 out_world_normal;
 layout(location = 2) out vec4 out_uvs;
 layout(location = 3) out vec4 out_color;
 layout(location = 4) flat out uint out_mesh_tag;
+#endif
 
 // Layers of one surface are drawn by different pipelines and must meet at exactly the same depth.
 invariant gl_Position;
@@ -57,6 +60,14 @@ vec3 transform_normal(mat4 transform, vec3 normal) {
     return turned * (handedness * inversesqrt(max(dot(turned, turned), 1e-36)));
 }
 
+/// Places `vertex` in the world by `transform` and on the screen, and returns its place in the world.
+vec3 place_vertex(Vertex vertex, mat4 transform) {
+    vec4 world = transform * vec4(vertex.position, 1.0);
+    gl_Position = view.clip_from_world * vec4(world.xyz, 1.0);
+    return world.xyz;
+}
+
+#ifndef MATERIAL_OWN_INPUTS
 /// Places `vertex` in the world by `transform` and hands it to the fragment stage.
 void emit_vertex(Vertex vertex, mat4 transform) {
     vec4 world = transform * vec4(vertex.position, 1.0);
@@ -67,6 +78,23 @@ void emit_vertex(Vertex vertex, mat4 transform) {
     out_color = vertex.color;
     out_mesh_tag = mesh_tag;
 }
+#endif
+
+#ifdef VIEW_VALUES_LOCATION
+#include "veldra-engine/render/shaders/view_values.glsl"
+
+VIEW_VALUES(out);
+
+/// Hands the view's values over, and `own` with them (`VIEW_VALUES_OWN` in the fragment stage).
+void emit_view_values(float own) {
+    const bool lit = directional_light_count > 0u;
+    view_eye_exposure = vec4(view.position, view.exposure);
+    view_ambient_fog_start = vec4(view.ambient, view.fog_start);
+    view_fog_color = view.fog_color;
+    view_to_sun_fog_depth = vec4(lit ? view.directional_lights[0].to_light : vec3(0.0), view.fog_inverse_depth);
+    view_sun_own = vec4(lit ? view.directional_lights[0].color : vec3(0.0), own);
+}
+#endif
 
 /// In place of `emit_vertex`: a triangle whose corners all do this covers no pixel.
 void drop_vertex() {

@@ -308,9 +308,13 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
     EXPECT_TRUE(looks_like(wall_with(material), Color::black));
 }
 
-TEST_F(Shading, TerrainIsLitAsTheStandardMaterialIsWhateverItsRoughnessAndMetal) {
+TEST_F(Shading, TerrainIsLitAndFoggedAsTheStandardMaterialIsWhateverItsRoughnessAndMetal) {
     world.edit_resource<AmbientLight>().brightness = 1500;
     world.spawn(DirectionalLight{.illuminance = 4000}, Transform{}.looking_to({0.3f, -0.4f, -1}));
+    // The ground takes the sun, the ambient light and the fog from its own vertex stage, the other lights as it is.
+    world.spawn(DirectionalLight{.color = Color::hex(0xff8040), .illuminance = 2000},
+                Transform{}.looking_to({-1, 0, -1}));
+    world.insert(camera, DistanceFog{.color = Color::hex(0x4080c0), .start = 2, .end = 9});
     const Handle<Image> ground = plain(s1);
     // Matt non-metals take their reflectivity from constants; the tinted one shows each channel in its place.
     for (const auto& [roughness, metallic, tint] : {std::tuple{1.0f, 0.0f, Color::white},
@@ -321,9 +325,10 @@ TEST_F(Shading, TerrainIsLitAsTheStandardMaterialIsWhateverItsRoughnessAndMetal)
             .roughness = roughness, .metallic = metallic, .reflectance = 1, .specular_tint = tint};
         StandardMaterial standard = base;
         standard.base_color_texture = ground;
-        const Color seen = wall_with(TerrainMaterial{.base = base, .layers = {ground}}, turned_wall);
-        EXPECT_TRUE(looks_like(seen, wall_with(standard, turned_wall), 1)) << roughness << " " << metallic;
-        EXPECT_GT(seen.r, 0.05f);
+        const Color expected = wall_with(standard, turned_wall);
+        const Color terrain = wall_with(TerrainMaterial{.base = base, .layers = {ground}}, turned_wall);
+        EXPECT_TRUE(looks_like(terrain, expected, 1)) << roughness << " " << metallic;
+        EXPECT_GT(terrain.r, 0.05f);
     }
 }
 
