@@ -1,6 +1,7 @@
 #version 460
 // Every choice below is made by a constant, so a pipeline keeps only the samples and terms of its own combiner.
 #define MATERIAL_TEXTURE_COUNT 4
+#define VIEW_VALUES_LOCATION 6
 #include "veldra-engine/render/shaders/fragment_stage.glsl"
 
 #include "veldra-render/materials/m2_params.glsl"
@@ -136,7 +137,8 @@ void main() {
         if (opacity < least_opacity) discard;
     }
     if (alpha_use == alpha_tested || alpha_use == alpha_tested_and_blended) {
-        if (combined.may_cut && combined.alpha < params.alpha_test) discard;
+        // The alpha test travels with the view's values, read once for a block of pixels.
+        if (combined.may_cut && combined.alpha < VIEW_VALUES_OWN) discard;
     }
     if (alpha_use != alpha_ignored && alpha_use != alpha_tested) opacity *= combined.alpha;
 

@@ -308,10 +308,10 @@ TEST_F(Shading, TerrainLayersCrossFadeOrBlendByHeight) {
     EXPECT_TRUE(looks_like(wall_with(material), Color::black));
 }
 
-TEST_F(Shading, TerrainIsLitAndFoggedAsTheStandardMaterialIsWhateverItsRoughnessAndMetal) {
+TEST_F(Shading, TerrainAndModelsAreLitAndFoggedAsTheStandardMaterialIsWhateverItsRoughnessAndMetal) {
     world.edit_resource<AmbientLight>().brightness = 1500;
     world.spawn(DirectionalLight{.illuminance = 4000}, Transform{}.looking_to({0.3f, -0.4f, -1}));
-    // The ground takes the sun, the ambient light and the fog from its own vertex stage, the other lights as it is.
+    // Both take the sun, the ambient light and the fog from their own vertex stage, the other lights as they are.
     world.spawn(DirectionalLight{.color = Color::hex(0xff8040), .illuminance = 2000},
                 Transform{}.looking_to({-1, 0, -1}));
     world.insert(camera, DistanceFog{.color = Color::hex(0x4080c0), .start = 2, .end = 9});
@@ -328,6 +328,8 @@ TEST_F(Shading, TerrainIsLitAndFoggedAsTheStandardMaterialIsWhateverItsRoughness
         const Color expected = wall_with(standard, turned_wall);
         const Color terrain = wall_with(TerrainMaterial{.base = base, .layers = {ground}}, turned_wall);
         EXPECT_TRUE(looks_like(terrain, expected, 1)) << roughness << " " << metallic;
+        EXPECT_TRUE(looks_like(wall_with(M2Material{.base = base, .textures = {ground}}, turned_wall), expected, 1))
+            << roughness << " " << metallic;
         EXPECT_GT(terrain.r, 0.05f);
     }
 }
