@@ -1,14 +1,24 @@
 #version 460
 // Every choice below is made by a constant, so a pipeline keeps only the samples and terms of its own combiner.
 #define MATERIAL_TEXTURE_COUNT 4
-#define VIEW_VALUES_LOCATION 6
-#include "veldra-engine/render/shaders/fragment_stage.glsl"
+#define MATERIAL_OWN_INPUTS
+#define VIEW_VALUES_LOCATION 4
+#include "veldra-engine/render/shaders/material.glsl"
 
 #include "veldra-render/materials/m2_params.glsl"
+
+M2_INPUTS(in);
+#define world_position (model_position_u.xyz)
+#define world_normal (model_normal_v.xyz)
+#define uv0 vec2(model_position_u.w, model_normal_v.w)
+#define uv1 (model_uvs.xy)
+#define plain_uv1 (model_uvs.zw)
+// Read by `standard_surface` only for the base colour, which the combiner replaces.
+#define vertex_color vec4(1.0)
+#include "veldra-engine/render/shaders/fragment_stage.glsl"
+
 #include "veldra-render/materials/reflection.glsl"
 #include "veldra-render/materials/see_through.glsl"
-
-layout(location = 5) in vec2 plain_uv1;
 
 const bool fades_at_edges = vertex_shader == 9u || vertex_shader == 12u || vertex_shader == 13u;
 const bool cross_fades = pixel_shader >= 26u && pixel_shader <= 28u;
@@ -21,7 +31,9 @@ struct Coordinates {
 
 Coordinates coordinates(Surface surface) {
     const vec2 none = vec2(0.0);
-    vec2 t1 = uv0, t2 = uv1;
+    // Read only in the cases that use them, so that a program without second coordinates leaves their input unread.
+    vec2 t1 = uv0;
+#define t2 uv1
     vec2 env = sphere_map(view_reflection(surface));
     switch (vertex_shader) {
     case 1u:
@@ -41,6 +53,7 @@ Coordinates coordinates(Surface surface) {
     case 16u: return Coordinates(t2, none, plain_uv1);
     default: return Coordinates(t1, none, none);
     }
+#undef t2
 }
 
 struct Combined {

@@ -2,6 +2,15 @@
 #ifndef VELDRA_M2_PARAMS_GLSL
 #define VELDRA_M2_PARAMS_GLSL
 
+// A model's triangles are many, and a software device keeps three vectors of every input location with each triangle
+// that it bins: so the first texture coordinates travel in the free components of the position and the normal, the
+// second and the untransformed second together, and the view's values from location 4 (`VIEW_VALUES_LOCATION`). The
+// shadow pass reads the standard locations 2 and 3 instead.
+#define M2_INPUTS(direction)                                                                                           \
+    layout(location = 0) direction vec4 model_position_u;                                                              \
+    layout(location = 1) direction vec4 model_normal_v;                                                                \
+    layout(location = 2) direction vec4 model_uvs
+
 MATERIAL_UNIFORMS Params {
     vec4 mesh_color;
     vec4 tex_weights;
