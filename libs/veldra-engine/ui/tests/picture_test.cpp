@@ -7,7 +7,11 @@
 #include "veldra-engine/ui/interface_plugin.hpp"
 #include "veldra-engine/window/window.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace veldra {
 namespace {
@@ -36,19 +40,34 @@ void spawn_samples(World& world) {
     sample(centered()).text("\u2588", {.size = 40, .color = green, .shadow = TextShadow{{0, 0}, red, 4}});
 }
 
-TEST(UiPicture, ShowsEveryKindOfPaint) {
-    App app({.fixed_step = 1.0 / 60.0, .draw = DrawMode::On});
+/// An app that draws the interface into a window of the given size, and shoots it.
+class Screen {
+public:
+    explicit Screen(UVec2 size) {
+        world.edit_resource<Window>().size = size;
+        app.add_plugin(RenderPlugin{.pipeline_cache = {}}).add_plugin<InterfacePlugin>();
+        world.spawn(Camera::overlay());
+    }
+
+    /// The window's picture after the frames that the interface built since the last one.
+    Image shoot() {
+        Image shot;
+        world.commands().spawn(Screenshot::of_window()).observe([&](On<ScreenshotCaptured> captured) {
+            shot = Image::rgba8(captured->picture->width, captured->picture->height, captured->picture->pixels);
+        });
+        world.flush();
+        app.update(2);
+        return shot;
+    }
+
+    App app{{.fixed_step = 1.0 / 60.0, .draw = DrawMode::On}};
     World& world = app.world();
-    world.edit_resource<Window>().size = {900, 100};
-    app.add_plugin(RenderPlugin{.pipeline_cache = {}}).add_plugin<InterfacePlugin>();
-    world.spawn(Camera::overlay());
-    spawn_samples(world);
-    Image shot;
-    world.commands().spawn(Screenshot::of_window()).observe([&](On<ScreenshotCaptured> captured) {
-        shot = Image::rgba8(captured->picture->width, captured->picture->height, captured->picture->pixels);
-    });
-    world.flush();
-    app.update(2);
+};
+
+TEST(UiPicture, ShowsEveryKindOfPaint) {
+    Screen screen({900, 100});
+    spawn_samples(screen.world);
+    const Image shot = screen.shoot();
     ASSERT_EQ(shot.width, 900u);
 
     struct Probe {
@@ -88,6 +107,31 @@ TEST(UiPicture, ShowsEveryKindOfPaint) {
     ASSERT_GT(edge, 800u) << "the glyph is drawn";
     EXPECT_GT(shot.pixel(edge + 2, 50).r, 0.9f) << "ring";
     EXPECT_LT(shot.pixel(edge + 8, 50).r, 0.05f) << "beyond the ring";
+}
+
+TEST(UiPicture, GlyphsAddedAfterTheFirstFrameAreDrawnWhole) {
+    Screen screen({300, 100});
+    World& world = screen.world;
+    const Entity row = UiBuilder::root(world.commands(), overlay({.align = Align::Start, .fill = Color::black}));
+    const auto block = [&](float size) {
+        UiBuilder(world.commands(), row)
+            .centered({.width = 100, .height = 100})
+            .text("\u2588", {.size = size, .color = green});
+    };
+    block(24);
+    ASSERT_EQ(screen.shoot().width, 300u);
+
+    // The page is on the device by now, so these glyphs reach it as the rows that they wrote: one on a taller shelf
+    // below the first, one beside the first on its shelf.
+    block(64);
+    block(23.5f);
+    const Image shot = screen.shoot();
+    for (const auto& [x, top, bottom] : {std::tuple{150u, 30u, 70u}, std::tuple{250u, 42u, 58u}}) {
+        std::vector<std::uint32_t> unlit;
+        for (std::uint32_t y = top; y <= bottom; ++y)
+            if (shot.pixel(x, y).g < 0.9f) unlit.push_back(y);
+        EXPECT_THAT(unlit, testing::IsEmpty()) << "rows of the block at " << x;
+    }
 }
 
 } // namespace
