@@ -54,9 +54,8 @@ std::size_t mip_byte_size(PixelFormat format, UVec2 size) {
     return 0;
 }
 
-void Image::note_rows_written(std::uint32_t first, std::uint32_t end) const {
-    written_rows.rows.add(first, std::min(end, height));
-    ++written_rows.edits;
+void Image::note_rows_written(std::uint32_t first, std::uint32_t end) {
+    written_rows.add(first, std::min(end, height));
 }
 
 Image Image::rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,

@@ -47,6 +47,33 @@ struct WrittenRows {
     std::uint64_t edits = 0;
 };
 
+/// An image's `WrittenRows`, which a copy of the image does not take: rows that one asset's edits named say nothing of
+/// the asset that it is copied into, which is then sent whole.
+class RowsNamed {
+public:
+    RowsNamed() = default;
+    RowsNamed(const RowsNamed& /*other*/) noexcept {}
+    RowsNamed(RowsNamed&& /*other*/) noexcept {}
+    RowsNamed& operator=(const RowsNamed& /*other*/) noexcept {
+        rows_ = {};
+        return *this;
+    }
+    RowsNamed& operator=(RowsNamed&& /*other*/) noexcept {
+        rows_ = {};
+        return *this;
+    }
+    ~RowsNamed() = default;
+
+    void add(std::size_t first, std::size_t end) {
+        rows_.rows.add(first, end);
+        ++rows_.edits;
+    }
+    WrittenRows take() { return std::exchange(rows_, {}); }
+
+private:
+    WrittenRows rows_;
+};
+
 /// A two-dimensional texture or render target, as an asset. Modifying the asset uploads it again: all of it, unless
 /// every edit since the last upload named the rows that it wrote (`note_rows_written`).
 struct Image {
@@ -69,7 +96,7 @@ struct Image {
     /// The pixels were let go: the device's copy is the only one, and empty `pixels` do not mean black.
     bool pixels_released = false;
     /// The renderer's bookkeeping, and no part of the picture.
-    mutable WrittenRows written_rows{};
+    mutable RowsNamed written_rows{};
 
     /// A picture from 4 bytes a pixel, without mips.
     static Image rgba8(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
@@ -99,10 +126,10 @@ struct Image {
     /// Says that the edit just made wrote only the rows from `first` to before `end`, so that the next upload may copy
     /// just the rows named since the last one. Call it once after each `Assets::edit` that wrote rows, and only for a
     /// picture of one level and one layer: one edit that names none has the whole picture copied.
-    void note_rows_written(std::uint32_t first, std::uint32_t end) const;
+    void note_rows_written(std::uint32_t first, std::uint32_t end);
 
     /// For the renderer: the rows named since the last call.
-    WrittenRows take_written_rows() const { return std::exchange(written_rows, {}); }
+    WrittenRows take_written_rows() const { return written_rows.take(); }
 };
 
 } // namespace veldra

@@ -101,10 +101,18 @@ TEST_F(Drawing, AnImageWhoseEditsNameTheirRowsHasOnlyThoseCopied) {
     EXPECT_TRUE(shows(row_colors(), {red, green, red, red}));
 
     // One edit of two that names nothing has all copied.
-    paint(edit(image), 0, green);
-    world.resource<Assets<Image>>().get(image)->note_rows_written(0, 1);
+    Image& first = edit(image);
+    paint(first, 0, green);
+    first.note_rows_written(0, 1);
     edit(image);
     EXPECT_TRUE(shows(row_colors(), {green, green, red, blue}));
+
+    // A picture put in its place keeps none of the rows that edits of its own named: all of it is copied.
+    Image replacement = Image::filled(1, 4, blue);
+    replacement.sampler.filter = Filter::Nearest;
+    replacement.note_rows_written(3, 4);
+    edit(image) = replacement;
+    EXPECT_TRUE(shows(row_colors(), {blue, blue, blue, blue}));
 }
 
 TEST_F(Drawing, ThePictureFollowsEntitiesMeshesAndMaterials) {
