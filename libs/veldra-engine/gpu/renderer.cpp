@@ -99,6 +99,10 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     std::vector<Entity> scene_cameras;
     std::vector<Entity> covered_cameras;
     const std::vector<Job> jobs = plan_jobs(window_is_watched || window_is_captured, covered_cameras);
+    const auto first_on_window =
+        std::ranges::find_if(jobs, [&](const Job& job) { return !world.get<Camera>(job.camera)->target; });
+    choose_window_picture(first_on_window != jobs.end(),
+                          first_on_window != jobs.end() && first_on_window->clear_color.has_value());
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         run(jobs[index], index + 1 < jobs.size() ? &jobs[index + 1] : nullptr);
         if (jobs[index].draws_meshes) scene_cameras.push_back(jobs[index].camera);
@@ -288,18 +292,41 @@ bool Renderer::copies_to_window(bool vsync) const {
     return window_copies_ && !vsync && !window_copies_->failure();
 }
 
+void Renderer::choose_window_picture(bool is_drawn, bool is_redrawn) {
+    const UVec2 size =
+        glm::clamp(context_.world.resource<Window>().size, 1u, device_.properties().limits.maxImageDimension2D);
+    const bool copies = surface_.handle() && copies_to_window(context_.world.resource<Window>().vsync);
+    // Read before anything can let go of the last picture: only one of the same size lives on.
+    Texture* last = window_target_;
+    const bool last_fits = last && last->size() == size;
+    const bool last_is_drawn_for_copies = last && !(window_picture_ && last == &*window_picture_);
+    // A frame that leaves the window's picture as it is shows the last one again, which needs no copy of it.
+    if (last_fits && !is_drawn && (copies || !last_is_drawn_for_copies)) return;
+
+    Texture* picture = copies ? window_copies_->picture_after(last, size) : nullptr;
+    if (!picture) {
+        if (window_picture_ && window_picture_->size() != size) window_picture_.reset();
+        if (!window_picture_) window_picture_.emplace(device_, TextureShape{.size = size, .usage = target_usage});
+        picture = &*window_picture_;
+    }
+    window_target_ = picture;
+    if (picture != last && !is_redrawn) {
+        if (last_fits) {
+            picture->copy_bytes_from(context_.commands(), *last);
+        } else {
+            picture->clear(context_.commands());
+        }
+    }
+    // Once the window's pictures are those of `window_copies_`, the one for the swapchain is only memory.
+    if (window_picture_ && picture != &*window_picture_) window_picture_.reset();
+}
+
 Texture* Renderer::target_of(const Handle<Image>& image) {
     if (image) {
         GpuImage* found = images_.find(image.id());
         return found && found->texture.shape().usage == target_usage ? &found->texture : nullptr;
     }
-    const UVec2 size =
-        glm::clamp(context_.world.resource<Window>().size, 1u, device_.properties().limits.maxImageDimension2D);
-    if (!window_picture_ || window_picture_->size() != size) {
-        window_picture_.emplace(device_, TextureShape{.size = size, .usage = target_usage});
-        window_picture_->clear(context_.commands());
-    }
-    return &*window_picture_;
+    return window_target_;
 }
 
 void Renderer::note_memory() {

@@ -80,6 +80,10 @@ private:
     /// Lets go of a software device's swapchain once the window takes copied pictures and no frame in flight drew
     /// into the swapchain's images.
     void release_unused_swapchain();
+    /// Picks the picture that this frame draws the window into: a new one only where `is_drawn`, or where the way the
+    /// window takes its pictures or their size has changed. A new one holds what the last one held, unless `is_redrawn`
+    /// says that the frame's first camera on the window clears it whole.
+    void choose_window_picture(bool is_drawn, bool is_redrawn);
     Texture* target_of(const Handle<Image>& image);
     void note_memory();
 
@@ -102,8 +106,11 @@ private:
     std::optional<WindowCopies> window_copies_;
     GpuImages images_;
     ScenePainter painter_;
-    /// What "the window" holds. It is copied to the desktop's window, if there is one.
+    /// What "the window" holds where it is not one of `window_copies_`' pictures. It is copied to the desktop's
+    /// window, if there is one.
     std::optional<Texture> window_picture_;
+    /// The picture that "the window" holds this frame: `window_picture_` or one of `window_copies_`'.
+    Texture* window_target_ = nullptr;
     std::deque<Entity> expected_;
     std::deque<AssetId> expected_images_;
     /// Of the frames finished since `take_pass_times`: a wait may see two of them done.

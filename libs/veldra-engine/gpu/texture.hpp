@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-base/bytes.hpp"
 #include "veldra-base/math.hpp"
 #include "veldra-engine/gpu/device.hpp"
 
@@ -16,7 +17,18 @@ inline constexpr VkFormat depth_format = VK_FORMAT_D32_SFLOAT;
 void swap_red_and_blue(std::span<std::uint8_t> pixels);
 
 /// What an image is about to be used for.
-enum class ImageUse : std::uint8_t { None, Sampled, ColorTarget, DepthTarget, CopySource, CopyTarget, Presented };
+/// `HostRead` is for an image in memory that the host reads (`TextureShape::host_readable`), once its frame has
+/// finished.
+enum class ImageUse : std::uint8_t {
+    None,
+    Sampled,
+    ColorTarget,
+    DepthTarget,
+    CopySource,
+    CopyTarget,
+    Presented,
+    HostRead
+};
 
 /// Orders the next use of an image after the last one. From `None`, the contents are lost.
 void image_barrier(VkCommandBuffer commands, VkImage image, VkImageAspectFlags aspect, ImageUse from, ImageUse to);
@@ -34,9 +46,18 @@ struct TextureShape {
     std::uint32_t array_layers = 0;
     VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT;
     VkImageCreateFlags flags = 0;
+    /// Rows of texels one after the other in memory that the host can read, where a single-level colour image of the
+    /// shape is offered so: see `offers_host_readable`.
+    bool host_readable = false;
 
     bool operator==(const TextureShape&) const = default;
 };
+
+/// Whether a device that answered `queried` with `offered` for a linearly tiled image can have one of `size`
+/// texels, a single level and layer sampled once.
+bool offers_host_readable(VkResult queried, const VkImageFormatProperties& offered, UVec2 size);
+/// Whether the device offers `host_readable` images of `shape`'s format, size and use.
+bool offers_host_readable(const Device& device, const TextureShape& shape);
 
 /// An image with its memory and views. It remembers its last use, in the order of recording.
 class Texture {
@@ -53,6 +74,11 @@ public:
     Owned<VkImageView> view_as(Device& device, VkFormat format) const {
         return make_view(device, format, VK_IMAGE_VIEW_TYPE_2D, 0, 1);
     }
+
+    /// Of a `host_readable` texture, the bytes of its texels, a row every `row_pitch` bytes. They hold what the device
+    /// drew once a frame that has prepared the texture for `ImageUse::HostRead` has finished.
+    ByteView host_bytes() const { return host_bytes_; }
+    VkDeviceSize row_pitch() const { return row_pitch_; }
 
     /// Records the barrier between the last use and this one. Not inside a rendering pass.
     void prepare(VkCommandBuffer commands, ImageUse use);
@@ -77,6 +103,8 @@ private:
     Owned<VkImage> image_;
     Owned<VkImageView> view_;
     std::vector<Owned<VkImageView>> layer_views_;
+    ByteView host_bytes_;
+    VkDeviceSize row_pitch_ = 0;
 };
 
 } // namespace veldra::gpu

@@ -234,9 +234,12 @@ std::expected<VkSurfaceKHR_T*, std::string> NativeWindow::create_vulkan_surface(
     return surface;
 }
 
-std::expected<void, std::string> NativeWindow::show_picture(ByteView pixels, UVec2 size) const {
+std::expected<void, std::string> NativeWindow::show_picture(ByteView pixels, UVec2 size, std::size_t row_bytes) const {
     constexpr std::size_t pixel_bytes = 4;
-    if (pixels.size() < std::size_t{size.x} * size.y * pixel_bytes) return std::unexpected("the picture is too short");
+    const std::size_t used_row_bytes = std::size_t{size.x} * pixel_bytes;
+    if (row_bytes < used_row_bytes) return std::unexpected("the picture's rows overlap");
+    if (size.y > 0 && pixels.size() < (size.y - 1) * row_bytes + used_row_bytes)
+        return std::unexpected("the picture is too short");
     SDL_Surface* surface = SDL_GetWindowSurface(handle());
     if (!surface) return std::unexpected(SDL_GetError());
     if (!keeps_blue_green_red(*surface)) {
@@ -244,7 +247,6 @@ std::expected<void, std::string> NativeWindow::show_picture(ByteView pixels, UVe
             fmt::format("the window keeps its pixels as {}", SDL_GetPixelFormatName(surface->format->format)));
     }
     const UVec2 shared = glm::min(size, UVec2(IVec2(surface->w, surface->h)));
-    const std::size_t row_bytes = std::size_t{size.x} * pixel_bytes;
     auto* target = static_cast<std::uint8_t*>(surface->pixels);
     for (std::uint32_t row = 0; row < shared.y; ++row) {
         const ByteView from = pixels.subspan(row * row_bytes, std::size_t{shared.x} * pixel_bytes);

@@ -31,11 +31,11 @@ public:
     /// Resources are destroyed in the reverse order of their arrival, so a later resource may own it.
     std::expected<VkSurfaceKHR_T*, std::string> create_vulkan_surface(VkInstance_T* instance) const;
 
-    /// Shows a picture of `size` pixels, rows without gaps, bytes in the order blue, green, red and an alpha that is
-    /// ignored, without Vulkan: through the desktop's shared memory where it has any. The part that the window does not
-    /// have room for is left out, and the room that the picture does not fill keeps what it had. Fails where the
+    /// Shows a picture of `size` pixels, a row every `row_bytes`, bytes in the order blue, green, red and an alpha that
+    /// is ignored, without Vulkan: through the desktop's shared memory where it has any. The part that the window does
+    /// not have room for is left out, and the room that the picture does not fill keeps what it had. Fails where the
     /// desktop keeps its pixels in another layout, or has none for this window.
-    std::expected<void, std::string> show_picture(ByteView pixels, UVec2 size) const;
+    std::expected<void, std::string> show_picture(ByteView pixels, UVec2 size, std::size_t row_bytes) const;
 
     /// Carries out what the program has written to `window`.
     void apply(const Window& window);

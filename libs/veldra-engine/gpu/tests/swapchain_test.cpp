@@ -6,7 +6,9 @@
 #include "veldra-engine/gpu/buffer.hpp"
 #include "veldra-engine/gpu/frame.hpp"
 #include "veldra-engine/gpu/images.hpp"
+#include "veldra-engine/gpu/pass.hpp"
 #include "veldra-engine/gpu/swapchain.hpp"
+#include "veldra-engine/gpu/window_copies.hpp"
 #include "veldra-engine/testing/photo_studio.hpp"
 #include "veldra-engine/testing/virtual_desktop.hpp"
 #include "veldra-engine/window/native_window.hpp"
@@ -144,6 +146,15 @@ bool shows_whole(std::uint64_t window, UVec2 size, Color color) {
     return shows(window, {0, 0}, color) && shows(window, last / 2u, color) && shows(window, last, color);
 }
 
+/// Whether the window comes to show `color` at the pixel within a few seconds: the X server takes a picture in its
+/// own time.
+bool eventually_shows(std::uint64_t window, UVec2 pixel, Color color) {
+    for (const Stopwatch waited; waited.seconds() < 5; sleep_for(std::chrono::milliseconds(10))) {
+        if (shows(window, pixel, color)) return true;
+    }
+    return false;
+}
+
 std::uint64_t window_named(const std::string& title) {
     return parse_number<std::uint64_t>(VirtualDesktop::xdotool({"search", "--name", title})).value_or(0);
 }
@@ -221,9 +232,10 @@ TEST_F(Presenting, ShowsACopiedPictureByTheStartOfTheNextFrame) {
     EXPECT_EQ(log.count("validation"), 0);
 }
 
-/// The way of showing pictures that the window no longer takes keeps none of its memory: the copies, a picture's size
-/// each, go while the swapchain shows the window (and the swapchain goes while the copies do, which the validation
-/// layer watches).
+/// The way of showing pictures that the window no longer takes keeps none of its memory: of the pictures that the
+/// device draws straight into the processor's memory, one for each frame in flight, all but the one that the
+/// swapchain's copies come from go while the swapchain shows the window (and the swapchain goes while those pictures
+/// are back, which the validation layer watches).
 TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
     {
         PlainWindow window("ways", folder);
@@ -238,12 +250,93 @@ TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
         ASSERT_TRUE(shows_then_settles(Color::srgb8(200, 40, 90), false));
         const std::uint64_t with_copies = stats.memory_used;
         ASSERT_TRUE(shows_then_settles(Color::srgb8(30, 180, 60), true));
-        const std::uint64_t copies = std::uint64_t{gpu::frames_in_flight} * window.size().x * window.size().y * 4;
-        EXPECT_LE(stats.memory_used + copies, with_copies);
+        const std::uint64_t spared = std::uint64_t{gpu::frames_in_flight - 1} * window.size().x * window.size().y * 4;
+        EXPECT_LE(stats.memory_used + spared, with_copies);
         EXPECT_TRUE(shows_then_settles(Color::srgb8(20, 60, 210), false));
         EXPECT_EQ(stats.memory_used, with_copies);
     }
     EXPECT_EQ(log.count("validation"), 0);
+}
+
+/// The window's picture is drawn straight into the processor's memory only where the device offers a linearly tiled
+/// image of its size, single-sampled; anywhere else it is copied out as before.
+TEST(WindowPictures, AreDrawnStraightIntoHostMemoryOnlyWhereTheDeviceOffersThem) {
+    const VkImageFormatProperties roomy{
+        .maxExtent = {4096, 4096, 1}, .maxMipLevels = 1, .maxArrayLayers = 1, .sampleCounts = VK_SAMPLE_COUNT_1_BIT};
+    VkImageFormatProperties narrow = roomy;
+    narrow.maxExtent.width = 1024;
+    VkImageFormatProperties low = roomy;
+    low.maxExtent.height = 512;
+    VkImageFormatProperties multisampled_only = roomy;
+    multisampled_only.sampleCounts = VK_SAMPLE_COUNT_4_BIT;
+    struct Case {
+        VkResult queried;
+        VkImageFormatProperties offered;
+        bool is_offered;
+    };
+    for (const auto& [queried, offered, is_offered] :
+         {Case{VK_SUCCESS, roomy, true}, Case{VK_ERROR_FORMAT_NOT_SUPPORTED, roomy, false},
+          Case{VK_ERROR_OUT_OF_HOST_MEMORY, roomy, false}, Case{VK_SUCCESS, narrow, false},
+          Case{VK_SUCCESS, low, false}, Case{VK_SUCCESS, multisampled_only, false},
+          Case{VK_SUCCESS, VkImageFormatProperties{}, false}}) {
+        EXPECT_EQ(gpu::offers_host_readable(queried, offered, {1600, 900}), is_offered)
+            << queried << " " << offered.maxExtent.width << "x" << offered.maxExtent.height;
+    }
+}
+
+/// Fills `picture` with `color`, and its first column with `edge`.
+void paint_with_edge(VkCommandBuffer commands, gpu::Texture& picture, Color color, Color edge) {
+    const gpu::Pass pass(commands, {.color = &picture, .clear_color = Vec4(color.to_linear())});
+    const Vec4 linear_edge = edge.to_linear();
+    const VkClearAttachment attachment{.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT,
+                                       .clearValue = {.color = {{linear_edge.r, linear_edge.g, linear_edge.b, 1}}}};
+    const VkClearRect column{.rect = {{}, {1, picture.size().y}}, .layerCount = 1};
+    vkCmdClearAttachments(commands, 1, &attachment, 1, &column);
+}
+
+/// The pictures that a software device draws straight into the processor's memory take turns, so that the last
+/// frame's is kept as it was drawn until shown while the next frame draws; the window takes each a row at a time with
+/// the gaps that the device leaves between rows, here at a width whose rows the device lays out with a gap.
+TEST_F(Presenting, KeepsADrawnPictureUntilShownAndShowsItRowByRow) {
+    const UVec2 size{333, 200};
+    const NativeWindow window = NativeWindow::open({.title = "turns", .size = size}, true).value();
+    const gpu::Instance instance(window.vulkan_instance_extensions(), true);
+    const gpu::Surface surface(instance, &window);
+    gpu::Device device(instance, surface.handle());
+    gpu::WindowCopies copies(device, window);
+    std::array frames{gpu::Frame(device), gpu::Frame(device)};
+    const Color first = Color::srgb8(200, 40, 90);
+    const Color second = Color::srgb8(30, 180, 60);
+    const Color edge = Color::srgb8(20, 60, 210);
+
+    gpu::Texture* earlier = copies.picture_after(nullptr, size);
+    ASSERT_NE(earlier, nullptr) << "a software device offers them";
+    EXPECT_GT(earlier->row_pitch(), std::size_t{size.x} * 4);
+    frames[0].begin(1);
+    paint_with_edge(frames[0].drawing(), *earlier, first, edge);
+    copies.record(frames[0], *earlier);
+    frames[0].submit(VK_NULL_HANDLE, VK_NULL_HANDLE);
+
+    gpu::Texture* later = copies.picture_after(earlier, size);
+    EXPECT_NE(later, earlier);
+    EXPECT_EQ(copies.picture_after(later, size), earlier);
+    frames[1].begin(2);
+    paint_with_edge(frames[1].drawing(), *later, second, edge);
+    copies.record(frames[1], *later);
+    frames[1].submit(VK_NULL_HANDLE, VK_NULL_HANDLE);
+    frames[1].wait();
+    frames[0].wait();
+
+    const std::uint64_t id = window_named("turns");
+    const UVec2 middle = size / 2u;
+    copies.show_finished([](std::uint64_t frame) { return frame == 1; });
+    EXPECT_TRUE(eventually_shows(id, middle, first) && shows(id, {0, size.y - 1}, edge));
+    EXPECT_TRUE(copies.has_pending());
+    copies.show_finished([](std::uint64_t) { return true; });
+    EXPECT_TRUE(eventually_shows(id, middle, second) && shows(id, {0, size.y - 1}, edge) &&
+                shows(id, size - 1u, second));
+    EXPECT_EQ(copies.failure(), std::nullopt);
+    EXPECT_EQ(instance.validation_error(), std::nullopt);
 }
 
 /// At the change to vsync on, the last picture copied out, which is older, never reaches the window after the
