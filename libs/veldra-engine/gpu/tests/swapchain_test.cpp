@@ -89,17 +89,30 @@ TEST_F(Presenting, GoesOnThroughResizingMinimisingAndFullScreen) {
     EXPECT_TRUE(is_file(folder.path() / "pipelines"));
 }
 
+/// A window on the desktop and a device that draws for it, under the validation layer.
+struct WindowDevice {
+    WindowDevice(const std::string& title, UVec2 size)
+        : window(NativeWindow::open({.title = title, .size = size}, true).value()),
+          instance(window.vulkan_instance_extensions(), true),
+          surface(instance, &window),
+          device(instance, surface.handle()) {}
+
+    NativeWindow window;
+    gpu::Instance instance;
+    gpu::Surface surface;
+    gpu::Device device;
+};
+
 /// A swapchain's images and semaphores may still be in use by the frames in flight and by the presentation engine,
 /// which nothing but an idle device rules out: so it goes only once the device has finished all that was submitted.
 /// A software device's present finishes what was submitted before it, so the frame that keeps the device busy here
 /// comes after the last present.
 TEST_F(Presenting, LetsGoOfTheSwapchainOnlyOnceTheDeviceHasFinished) {
     const UVec2 size{320, 200};
-    const NativeWindow window = NativeWindow::open({.title = "letting go", .size = size}, true).value();
-    const gpu::Instance instance(window.vulkan_instance_extensions(), true);
-    const gpu::Surface surface(instance, &window);
-    gpu::Device device(instance, surface.handle());
-    std::optional<gpu::Swapchain> swapchain(std::in_place, device, surface.handle());
+    WindowDevice shown_on("letting go", size);
+    const gpu::Instance& instance = shown_on.instance;
+    gpu::Device& device = shown_on.device;
+    std::optional<gpu::Swapchain> swapchain(std::in_place, device, shown_on.surface.handle());
     gpu::Frame shown(device);
     gpu::Frame busy(device);
     gpu::Texture picture(device, {.size = size, .usage = gpu::target_usage});
@@ -299,11 +312,9 @@ void paint_with_edge(VkCommandBuffer commands, gpu::Texture& picture, Color colo
 /// the gaps that the device leaves between rows, here at a width whose rows the device lays out with a gap.
 TEST_F(Presenting, KeepsADrawnPictureUntilShownAndShowsItRowByRow) {
     const UVec2 size{333, 200};
-    const NativeWindow window = NativeWindow::open({.title = "turns", .size = size}, true).value();
-    const gpu::Instance instance(window.vulkan_instance_extensions(), true);
-    const gpu::Surface surface(instance, &window);
-    gpu::Device device(instance, surface.handle());
-    gpu::WindowCopies copies(device, window);
+    WindowDevice shown_on("turns", size);
+    gpu::Device& device = shown_on.device;
+    gpu::WindowCopies copies(device, shown_on.window);
     std::array frames{gpu::Frame(device), gpu::Frame(device)};
     const Color first = Color::srgb8(200, 40, 90);
     const Color second = Color::srgb8(30, 180, 60);
@@ -336,7 +347,30 @@ TEST_F(Presenting, KeepsADrawnPictureUntilShownAndShowsItRowByRow) {
     EXPECT_TRUE(eventually_shows(id, middle, second) && shows(id, {0, size.y - 1}, edge) &&
                 shows(id, size - 1u, second));
     EXPECT_EQ(copies.failure(), std::nullopt);
-    EXPECT_EQ(instance.validation_error(), std::nullopt);
+    EXPECT_EQ(shown_on.instance.validation_error(), std::nullopt);
+}
+
+/// A frame that leaves the window's picture uncleared draws over the last frame's picture, though the pictures that
+/// the device draws into take turns: each frame after the last clear shows what that clear left.
+TEST_F(Presenting, AFrameThatDoesNotClearTheWindowStartsFromTheLastPicture) {
+    {
+        PlainWindow window("kept", folder, RunMode{.fixed_step = 1.0 / 60});
+        const Color earlier = Color::srgb8(200, 40, 90);
+        const Color later = Color::srgb8(30, 180, 60);
+        window.paint(earlier, false);
+        ASSERT_TRUE(eventually(window.app, [&] { return window.shows(earlier); }));
+        window.paint(later, false);
+        window.app.update();
+        window.app.world().edit<Camera>(window.camera)->clear_color = std::nullopt;
+        for (int frame = 0; frame < 4; ++frame) {
+            window.app.update();
+            // Long enough for the device to have drawn so small a picture, for the next frame to show it.
+            sleep_for(std::chrono::milliseconds(300));
+            window.app.update();
+            EXPECT_TRUE(window.shows(later)) << frame;
+        }
+    }
+    EXPECT_EQ(log.count("validation"), 0);
 }
 
 /// At the change to vsync on, the last picture copied out, which is older, never reaches the window after the
