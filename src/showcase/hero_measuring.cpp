@@ -22,7 +22,7 @@ constexpr Logger logger{"halvoria::showcase"};
 constexpr std::uint8_t settle_frames = 4;
 /// Frames between read-backs of the studio picture.
 constexpr std::uint32_t readback_every = 20;
-/// Game seconds after which a hero whose picture never settles is framed from its size alone.
+/// Game seconds of measuring after which a hero whose picture never settles is framed from its size alone.
 constexpr float measure_patience = 10.0f;
 /// A model's world scale below this is taken as this, so that a flattened model still gets a size.
 constexpr float least_world_scale = 0.001f;
@@ -138,7 +138,7 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         measure.measuring = true;
         measure.hero = *next;
         measure.attempts = 0;
-        measure.started_at = clock.elapsed();
+        measure.waited = 0.0f;
         measure.last_outline.reset();
         measure.edge_told = false;
         measure.outline_seen = false;
@@ -183,7 +183,8 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
         }
     }
 
-    if (clock.elapsed() - measure.started_at > measure_patience) {
+    measure.waited += clock.delta();
+    if (measure.waited > measure_patience) {
         logger.warn("hero {}: its picture never settled, framed from its skeleton", measure.hero);
         commands.entity(*target).insert(fallback_framing(size));
         measure.measuring = false;

@@ -90,8 +90,9 @@ struct HeroMeasure {
     /// The framing from the previous read-back of this hero.
     std::optional<HeroFramed> last_outline{};
     std::shared_ptr<ReadbackSlot> readback = std::make_shared<ReadbackSlot>();
-    /// Game seconds at which measuring this hero began.
-    float started_at = 0.0f;
+    /// Game seconds spent measuring this hero in frames in which the measuring ran. Only there does the studio draw:
+    /// a race between them (or any other phase) is no time that the picture had to settle in.
+    float waited = 0.0f;
     /// Whether a picture of this hero that touched its edge has been told of.
     bool edge_told = false;
     /// A read-back of this hero showed an outline.

@@ -33,6 +33,13 @@ struct Studio {
     }
 
     void measure() { app.world().run(measure_hero_picture); }
+    /// Frames of game time, each measured, as in the menu's phases.
+    void measure_for(float seconds) {
+        for (int frame = 0; frame < int(seconds * 60.0f); ++frame) {
+            app.update();
+            measure();
+        }
+    }
     HeroMeasure& state() { return app.world().edit_resource<HeroMeasure>(); }
     void deliver(std::size_t hero, std::uint32_t top = 100, std::uint32_t bottom = 659) {
         state().readback->put({hero, hero_picture(top, bottom)});
@@ -115,8 +122,7 @@ TEST(HeroStudio, FramesFromTheSizeWhenThePictureNeverSettles) {
     Studio studio;
     studio.measure();
     // No read-back ever arrives, as when nothing is drawn.
-    studio.app.update(11 * 60);
-    studio.measure();
+    studio.measure_for(11.0f);
     const HeroFramed* framed = studio.app.world().get<HeroFramed>(studio.second);
     ASSERT_TRUE(framed);
     EXPECT_NEAR(framed->frame_height, 2.6f, 1e-5f);
@@ -129,6 +135,21 @@ TEST(HeroStudio, FramesFromTheSizeWhenThePictureNeverSettles) {
     EXPECT_FALSE(studio.state().measuring);
 }
 
+TEST(HeroStudio, TimeAwayFromTheMenuIsNoPartOfAHerosWait) {
+    Studio studio;
+    studio.measure();
+    studio.measure_for(5.0f);
+    // A race of a minute: game time runs on, but the measuring does not run and the studio draws nothing.
+    studio.app.update(60 * 60);
+    studio.deliver(3);
+    studio.measure();
+    EXPECT_FALSE(studio.framed(studio.second)) << "the wait goes on where it stood";
+    studio.deliver(3);
+    studio.measure();
+    ASSERT_TRUE(studio.framed(studio.second));
+    EXPECT_TRUE(studio.app.world().resource<HeroStudio>().pictures[3]) << "framed from its picture, with a portrait";
+}
+
 TEST(HeroStudio, AHeroWhosePictureOnlyWaversLeavesTheNextToBeMeasured) {
     Studio studio;
     studio.measure();
@@ -137,8 +158,7 @@ TEST(HeroStudio, AHeroWhosePictureOnlyWaversLeavesTheNextToBeMeasured) {
         studio.measure();
     }
     EXPECT_FALSE(studio.framed(studio.second)) << "outlines of another height never agree";
-    studio.app.update(11 * 60);
-    studio.measure();
+    studio.measure_for(11.0f);
     ASSERT_TRUE(studio.framed(studio.second));
     studio.measure();
     EXPECT_EQ(studio.state().on(), 7u);
