@@ -1,5 +1,7 @@
 #include "showcase/menu_art.hpp"
 
+#include "showcase/picture_systems.hpp"
+
 #include "ui/loading/loading.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-render/models/install.hpp"
@@ -31,6 +33,9 @@ LoadedArt menu_art_task(const render::Install& install) {
         if (std::optional<Image> own = loading::load_art(art_path(picture.name), picture.name)) {
             index = loaded.pictures.size();
             loaded.pictures.push_back(std::move(*own));
+        } else if (picture.fallback_texture == title_cover_file) {
+            loaded.cover_names.emplace_back(picture.name);
+            continue;
         } else {
             index = texture_picture(picture.fallback_texture);
         }
@@ -46,19 +51,36 @@ std::uint64_t card_week(std::uint64_t week, std::size_t slot) {
     return slot == 0 ? (week == 0 ? 0 : week - 1) : week + (slot - 1);
 }
 
-void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Image>> images) {
+namespace {
+
+void take_cover_picture(const TitleCoverState* cover, MenuArt& art) {
+    if (art.awaiting_cover.empty() || !cover) return;
+    // The cover loads the same texture in the same way: where it failed, so would a load here.
+    if (!cover->failed && !cover->own) return;
+    for (std::string& name : art.awaiting_cover)
+        if (cover->own) art.pictures.insert_or_assign(std::move(name), cover->own);
+    art.awaiting_cover.clear();
+}
+
+} // namespace
+
+void load_menu_art(const render::Install* install, const TitleCoverState* cover, MenuArt& art,
+                   Mut<Assets<Image>> images) {
     if (install && !art.started) {
         art.started = true;
         art.task = spawn_blocking([data = *install] { return menu_art_task(data); });
     }
-    if (!art.task) return;
-    std::optional<LoadedArt> loaded = art.task.poll();
-    if (!loaded) return;
-    std::vector<Handle<Image>> handles;
-    for (Image& picture : loaded->pictures)
-        handles.push_back(images.edit().add(std::move(picture)));
-    for (auto& [name, index] : loaded->names)
-        art.pictures.insert_or_assign(std::move(name), handles[index]);
+    if (art.task) {
+        std::optional<LoadedArt> loaded = art.task.poll();
+        if (!loaded) return;
+        std::vector<Handle<Image>> handles;
+        for (Image& picture : loaded->pictures)
+            handles.push_back(images.edit().add(std::move(picture)));
+        for (auto& [name, index] : loaded->names)
+            art.pictures.insert_or_assign(std::move(name), handles[index]);
+        art.awaiting_cover = std::move(loaded->cover_names);
+    }
+    take_cover_picture(cover, art);
 }
 
 } // namespace halvoria

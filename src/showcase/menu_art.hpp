@@ -23,11 +23,16 @@ struct Install;
 
 namespace halvoria {
 
+struct TitleCoverState;
+
 /// A picture of the web host, and the game texture shown when it cannot be had.
 struct ArtPicture {
     std::string_view name;
     std::uint32_t fallback_texture = 0;
 };
+
+/// The game texture behind the title, which the title cover loads.
+inline constexpr std::uint32_t title_cover_file = 7266211;
 
 /// The pictures of the menu's cards; each name is also its file's.
 inline constexpr std::array<ArtPicture, 10> menu_pictures{{
@@ -40,7 +45,7 @@ inline constexpr std::array<ArtPicture, 10> menu_pictures{{
     {"wettkampf", 343003},
     {"solo", 7377860},
     {"endlos", 7377860},
-    {"closing", 7266211},
+    {"closing", title_cover_file},
 }};
 
 /// The menu's pictures as they are loaded: each picture once, however many names show it.
@@ -48,6 +53,9 @@ struct LoadedArt {
     std::vector<Image> pictures;
     /// Each name that has a picture, with the index of that picture.
     std::vector<std::pair<std::string, std::size_t>> names;
+    /// The names that fall back to the title cover's texture: they show the cover's own picture rather than a second
+    /// copy of it.
+    std::vector<std::string> cover_names;
 };
 
 /// Resource: the menu's pictures by name, loaded once the game data are open. Names may share a picture.
@@ -55,6 +63,8 @@ struct MenuArt {
     HashMap<std::string, Handle<Image>> pictures;
     Task<LoadedArt> task;
     bool started = false;
+    /// Names that show the title cover's picture once the cover has loaded it.
+    std::vector<std::string> awaiting_cover;
 };
 
 /// Resource: the weekly tower pictures of last, this and next week, which are their sites' pictures of `MenuArt`.
@@ -68,13 +78,15 @@ struct WeekArt {
 std::string art_path(std::string_view name);
 
 /// All menu pictures, each from the web host or its cache, else from its game texture; a name that has neither is
-/// left out. Blocks.
+/// left out. The title cover's texture is not loaded here: the names that fall back to it are listed instead. Blocks.
 LoadedArt menu_art_task(const render::Install& install);
 
 /// The week of a card: `week` moved by the card's offset from this week, never before the first.
 std::uint64_t card_week(std::uint64_t week, std::size_t slot);
 
-/// System: starts loading the menu pictures once the game data are open, and takes them in when they are there.
-void load_menu_art(const render::Install* install, MenuArt& art, Mut<Assets<Image>> images);
+/// System: starts loading the menu pictures once the game data are open, and takes them in when they are there; the
+/// names that fall back to the title cover's texture take the cover's picture once it is there, or none if it failed.
+void load_menu_art(const render::Install* install, const TitleCoverState* cover, MenuArt& art,
+                   Mut<Assets<Image>> images);
 
 } // namespace halvoria

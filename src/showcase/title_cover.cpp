@@ -5,12 +5,9 @@
 namespace halvoria {
 namespace {
 
-/// The game texture behind the title.
-constexpr std::uint32_t title_cover_texture = 7266211;
-
 std::optional<Image> load_cover(const render::Install& install) {
     render::Loaded<Image> texture =
-        render::load_texture_image(install.storage(), install.texture_cache, title_cover_texture);
+        render::load_texture_image(install.storage(), install.texture_cache, title_cover_file);
     if (!texture) return std::nullopt;
     return std::move(*texture);
 }

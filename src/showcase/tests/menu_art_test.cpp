@@ -1,4 +1,5 @@
 #include "base/phase.hpp"
+#include "showcase/picture_systems.hpp"
 #include "showcase/week_cards.hpp"
 #include "standin/testing/installation.hpp"
 #include "veldra-base/files.hpp"
@@ -25,14 +26,17 @@ private:
     Path started_in_ = std::filesystem::current_path();
 };
 
-TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureAndTheWeekCardsTakeTheSitesOwn) {
+TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureWithTheTitleCoverAndTheWeekCardsTakeTheSitesOwn) {
     App app;
     World& world = app.world();
     app.init_state(Phase::Loading).add_plugin<AssetPlugin<Image>>().add_plugin<render::OpenInstallPlugin>();
-    app.init_resource<MenuArt, WeekArt>();
-    app.add(Update, chain(load_menu_art, load_week_art));
+    app.init_resource<MenuArt, WeekArt, TitleCoverState>();
+    app.add(Update, chain(load_title_cover, load_menu_art, load_week_art));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!world.resource<WeekArt>().started && std::chrono::steady_clock::now() < limit) {
+    const auto waits = [&] {
+        return !world.resource<WeekArt>().started || !world.resource<MenuArt>().awaiting_cover.empty();
+    };
+    while (waits() && std::chrono::steady_clock::now() < limit) {
         app.update();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -49,8 +53,10 @@ TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureAndTheWeekCardsTakeTheSit
                 << one.name << " and " << other.name;
         }
     }
+    EXPECT_EQ(art.pictures.at("closing"), world.resource<TitleCoverState>().own) << "the cover's own picture";
     const auto& images = world.resource<Assets<Image>>();
-    EXPECT_EQ(images.size(), textures.size()) << "one picture for each texture, and none of the week cards' own";
+    EXPECT_EQ(images.size(), textures.size())
+        << "one picture for each texture, the cover's included, and none of the week cards' own";
     for (const Handle<Image>& slot : world.resource<WeekArt>().slots) {
         ASSERT_TRUE(slot);
         EXPECT_TRUE(std::ranges::any_of(art.pictures, [&](const auto& named) { return named.second == slot; }));
