@@ -112,4 +112,11 @@ void results_camera(Query<render::OrbitCamera> cameras) {
         camera.input = false;
 }
 
+void halt_racers(Query<render::Unit, With<Racer>, Without<online::RemoteRacer>> racers) {
+    // Nothing steers a racer on the results screen, so without this it would keep the last wish of its steering
+    // (the player's autorun, a bot's run-up) and the camera would follow it off the course, into the water.
+    for (auto [unit] : racers)
+        unit.steer(Vec3{0.0f}, unit.gait);
+}
+
 } // namespace halvoria::race

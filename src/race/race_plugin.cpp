@@ -50,9 +50,9 @@ void RacePlugin::build(App& app) {
                   chain(race_splits, record_sample, move_ghosts, place_ghost_tags, log_racer_lines, log_fall_stats)
                       .in_set(RaceSet::Judge))
                 .run_if(in_state(Phase::Racing)));
-    app.add(
-        OnEnter(Phase::Results),
-        chain(race_end, save_ghost, report_group_result, results_camera, clear_race_entities()).in_set(RaceSet::End));
+    app.add(OnEnter(Phase::Results),
+            chain(race_end, save_ghost, report_group_result, results_camera, halt_racers, clear_race_entities())
+                .in_set(RaceSet::End));
 }
 
 Systems bot_race_systems() {

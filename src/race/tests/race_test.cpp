@@ -51,6 +51,39 @@ TEST(HeadlessRace, BotsClimbTheWholeCourseThroughAStormAndTheRaceEndsWithAResult
     EXPECT_EQ(waves.stages[0], StormStage::Here);
 }
 
+TEST(HeadlessRace, GivingUpOnTheRunLeavesEveryRacerStandingBehindTheResults) {
+    // The autopilot runs the player's racer as a player's autorun would, and nothing steers it once the race is over.
+    const ScopedEnv autopilot("HALVORIA_AUTOPILOT", "1");
+    const ScopedEnv calm("HALVORIA_WEATHER", "off");
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
+    World& world = app->world();
+    const auto player_running = [&] {
+        if (world.resource<State<Phase>>() != Phase::Racing || world.resource<RaceClock>().elapsed < 3.0f) return false;
+        for (auto [unit] : world.query<const render::Unit, With<PlayerRacer>>())
+            if (unit.state == render::UnitState::Walking && !unit.airborne) return true;
+        return false;
+    };
+    for (int frame = 0; frame < most_frames && !player_running(); ++frame)
+        app->update();
+    ASSERT_TRUE(player_running());
+
+    world.edit_resource<UiActions>().push(Action::GiveUp);
+    for (int frame = 0; frame < 10 && world.resource<State<Phase>>() != Phase::Results; ++frame)
+        app->update();
+    ASSERT_EQ(world.resource<State<Phase>>(), Phase::Results);
+    std::vector<Vec3> at;
+    for (auto [place] : world.query<const Transform, With<Racer>>().in_spawn_order())
+        at.push_back(place.translation);
+    app->update(180);
+
+    std::size_t index = 0;
+    for (auto [place, unit] : world.query<const Transform, const render::Unit, With<Racer>>().in_spawn_order()) {
+        const Vec3 moved = place.translation - at[index++];
+        EXPECT_LT(length(Vec3{moved.x, 0.0f, moved.z}), 2.0f) << "a racer ran on behind the results";
+        EXPECT_NE(unit.state, render::UnitState::Walking);
+    }
+}
+
 TEST(HeadlessRace, EveryBotReachesTheSummitOnItsOwn) {
     // The player's racer stands at the start, so the race goes on until the time limit.
     const ScopedEnv no_autopilot("HALVORIA_AUTOPILOT", std::nullopt);
