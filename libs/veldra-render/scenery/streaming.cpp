@@ -7,7 +7,11 @@
 #include "veldra-render/scenery/tile_loader.hpp"
 #include "veldra-render/steps.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace veldra::render {
 namespace {
@@ -23,6 +27,8 @@ struct TileWish {
     bool wanted = false;
     bool wants_objects = false;
     bool keeps_objects = false;
+    /// The nearest ring of a point that wants it: 0 for the tile under the point.
+    std::int64_t ring = std::numeric_limits<std::int64_t>::max();
 
     bool is_met_by(const TerrainStreamer::Tile& tile) const {
         if (!wanted) return true;
@@ -77,6 +83,7 @@ void add_wishes(TileWishes& wishes, const StreamTerrain& stream, const formats::
         TileWish& wish = wishes[{stream.map, tile.x, tile.y}];
         const bool wanted = ring <= stream.radius;
         wish.wanted |= wanted;
+        if (wanted) wish.ring = std::min(wish.ring, ring);
         wish.wants_objects |= wanted && has_objects && ring <= stream.objects_radius;
         wish.keeps_objects |= has_objects && ring - 1 <= stream.objects_radius;
     });
@@ -93,9 +100,20 @@ void release_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands
     });
 }
 
-void request_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands commands) {
+/// The wanted tiles not yet asked for, nearest ring first. Tiles are loaded and built in the order in which they are
+/// asked for, a few a frame, and the place that a point stands on is the one that a start waits for: its ground,
+/// collision and models.
+std::vector<std::pair<TileKey, TileWish>> tiles_to_request(const TerrainStreamer& streamer, const TileWishes& wishes) {
+    std::vector<std::pair<TileKey, TileWish>> missing;
     for (const auto& [key, wish] : wishes) {
-        if (!wish.wanted || streamer.loaded.contains(key)) continue;
+        if (wish.wanted && !streamer.loaded.contains(key)) missing.emplace_back(key, wish);
+    }
+    std::ranges::stable_sort(missing, {}, [](const auto& entry) { return entry.second.ring; });
+    return missing;
+}
+
+void request_tiles(TerrainStreamer& streamer, const TileWishes& wishes, Commands commands) {
+    for (const auto& [key, wish] : tiles_to_request(streamer, wishes)) {
         logger.info("terrain streaming: {}_{}_{} requested{}", key.map, key.x, key.y,
                     wish.wants_objects ? " with objects" : "");
         const UVec2 tile(key.x, key.y);

@@ -160,6 +160,12 @@ TEST_F(Streaming, BehindACoveredViewBuildsFourTilesAndFourTimesTheChunksAFrame) 
     world.spawn(StreamTerrain{"valley"}, Transform::from_translation(Valley::rock_at));
     run_until_there_is<TerrainSpawned>();
     EXPECT_EQ(all<TerrainSpawned>(world).size(), 4u);
+    const auto built_first = [&] {
+        for (auto [request] : world.query<const TerrainRequest, With<TerrainSpawned>>())
+            if (request.x == 32 && request.y == 32) return true;
+        return false;
+    };
+    EXPECT_TRUE(built_first()) << "the tile under the point, asked for before its ring";
     std::size_t chunks = 0;
     for (auto [pieces] : world.query<const MeshPieces, With<MeshMaterial<TerrainMaterial>>>())
         chunks += pieces.pieces.size();
