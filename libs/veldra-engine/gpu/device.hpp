@@ -37,7 +37,7 @@ public:
 
     /// Whether a command buffer may be given its sample count ahead of any pipeline
     /// (`vkCmdSetRasterizationSamplesEXT`): only a software device is given the command, since only its scenes are
-    /// ended by a change of it (`Frame::begin`).
+    /// ended by a change of it (`Pass`).
     bool sets_samples() const { return adapter_.sets_samples; }
 
     /// Whether the processor does the drawing, where other things are cheap and dear than on a GPU.

@@ -179,16 +179,6 @@ void Frame::begin(std::uint64_t number) {
     // The uploads run before all that is drawn.
     mark("uploads");
     uploading_ = false;
-    give_sample_count();
-}
-
-void Frame::give_sample_count() {
-    // A software device starts every command buffer with no sample count and takes one from the first pipeline bound.
-    // Set there, inside the frame's first pass, the change ends the scene, and the pass's clear alone is rasterised
-    // as a scene of its own, at a meeting of all the drawing threads. Given first, it holds from the first pass on.
-    // Until that pass the device then draws into no targets at all, and a timestamp, which it takes in each of its
-    // targets' tiles, would never be taken: so nothing is timed between here and the first pass.
-    if (device_.sets_samples()) vkCmdSetRasterizationSamplesEXT(drawing_, VK_SAMPLE_COUNT_1_BIT);
 }
 
 VkCommandBuffer Frame::uploads() {

@@ -74,7 +74,6 @@ public:
     bool hand_over(VkCommandBuffer commands);
 
 private:
-    void give_sample_count();
     void read_pass_times();
     /// Adds the counts of `queries`, one for each of `counted_`, to the sums by shader of the draws that are
     /// `kept_only` or not.

@@ -25,6 +25,11 @@ VkRenderingAttachmentInfo depth_attachment(const PassTargets& targets) {
             .loadOp = targets.clears_depth ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD};
 }
 
+/// The count of samples that the pass's targets hold.
+VkSampleCountFlagBits samples_of(const PassTargets& targets) {
+    return (targets.color ? targets.color : targets.depth)->shape().samples;
+}
+
 } // namespace
 
 void view_whole_target(VkCommandBuffer commands, UVec2 size, bool y_is_up) {
@@ -38,10 +43,17 @@ void view_whole_target(VkCommandBuffer commands, UVec2 size, bool y_is_up) {
     vkCmdSetFrontFace(commands, VK_FRONT_FACE_COUNTER_CLOCKWISE);
 }
 
-Pass::Pass(VkCommandBuffer commands, const PassTargets& targets) : commands_(commands) {
+Pass::Pass(const Device& device, VkCommandBuffer commands, const PassTargets& targets) : commands_(commands) {
     if (targets.color) targets.color->prepare(commands, ImageUse::ColorTarget);
     if (targets.resolve) targets.resolve->prepare(commands, ImageUse::ColorTarget);
     if (targets.depth) targets.depth->prepare(commands, ImageUse::DepthTarget);
+    // A software device binds a pass's targets with the sample count last set, none at the start of a command buffer,
+    // and a change of it by the first pipeline then ends the scene, so that the pass's clear is rasterised alone, at
+    // a meeting of all the drawing threads. Given here, after the barriers: such a device passes a barrier without
+    // finishing all that was submitted before only where it is the first command of its command buffer or follows
+    // another, and the first pass's barriers must stay free, else the frame's set-up would wait for the whole of the
+    // frame before. A count that stays the same costs it nothing.
+    if (device.sets_samples()) vkCmdSetRasterizationSamplesEXT(commands, samples_of(targets));
 
     const UVec2 size = (targets.color ? targets.color : targets.depth)->size();
     const VkRect2D area{.extent = {size.x, size.y}};

@@ -23,10 +23,12 @@ struct PassTargets {
 /// Puts the whole of a pass's targets of `size` in view, with no culling, as a pass starts.
 void view_whole_target(VkCommandBuffer commands, UVec2 size, bool y_is_up);
 
-/// A rendering pass, from its start to the end of the scope. It starts with the whole target in view and no culling.
+/// A rendering pass, from its start to the end of the scope. It starts with the whole target in view and no culling,
+/// and, where `device` lets a command buffer set it ahead of any pipeline (`Device::sets_samples`), with its targets'
+/// sample count.
 class Pass {
 public:
-    Pass(VkCommandBuffer commands, const PassTargets& targets);
+    Pass(const Device& device, VkCommandBuffer commands, const PassTargets& targets);
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
     ~Pass() { vkCmdEndRendering(commands_); }

@@ -216,7 +216,7 @@ void Renderer::run(const Job& job, const Job* next) {
         {
             PassTargets targets{.color = target, .clear_color = clear_color, .y_is_up = false};
             if (ui) add_interface_depth(context_, targets);
-            const Pass pass(context_.commands(), targets);
+            const Pass pass(context_.device, context_.commands(), targets);
             if (ui) record_interface(context_, images_, *ui, *target);
         }
         context_.mark_pass("interface");

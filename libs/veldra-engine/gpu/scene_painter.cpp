@@ -68,7 +68,7 @@ void ScenePainter::refresh() {
     if (no_shadows_) return;
     no_shadows_.emplace(context_.device, shadow_map_shape(1, 1));
     {
-        const Pass clearing(context_.commands(), {.depth = &*no_shadows_, .depth_layer = 0});
+        const Pass clearing(context_.device, context_.commands(), {.depth = &*no_shadows_, .depth_layer = 0});
     }
     no_shadows_->prepare(context_.commands(), ImageUse::Sampled);
 }
@@ -93,7 +93,7 @@ std::optional<PassFormat> ScenePainter::paint(Entity camera, Texture& target, st
     const PassFormat shown = interface_format;
     PassTargets targets{.color = &target};
     add_interface_depth(context_, targets);
-    pass_.emplace(context_.commands(), targets);
+    pass_.emplace(context_.device, context_.commands(), targets);
     record_transfer(picture, shown,
                     feature_if(settings.tone_mapping, ToneMapping) | feature_if(settings.dithering, Dither), exposure);
     if (!leaves_pass_open) pass_.reset();
@@ -135,7 +135,7 @@ void ScenePainter::rehearse_covered(Entity camera, Texture& target) {
         // Asks for the pipelines of all that casts a shadow into it.
         queue_.collect_casters(view, cascade.casters);
         if (!rehearses) continue;
-        const Pass pass(context_.commands(),
+        const Pass pass(context_.device, context_.commands(),
                         {.depth = &context_.scratch.get(shadow_map_shape(shadow_map_side, count_of(view.shadow_views))),
                          .depth_layer = 0});
         bind_view(view.uniforms, *no_shadows_, images_.white().texture);
@@ -156,7 +156,7 @@ void ScenePainter::rehearse_covered(Entity camera, Texture& target) {
     const PassTargets targets{.color = color,
                               .depth = attachment(depth_format, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT)};
     {
-        const Pass pass(context_.commands(), targets);
+        const Pass pass(context_.device, context_.commands(), targets);
         bind_view(view.uniforms, *no_shadows_, images_.white().texture);
         queue_.rehearse_queued(false, size);
         queue_.rehearse(rehearsals_, view, format, false, size);
@@ -168,7 +168,7 @@ void ScenePainter::rehearse_covered(Entity camera, Texture& target) {
         {.size = size, .format = copied, .usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT});
     // Its layout changes by a barrier, which no pass may hold.
     copy.prepare(context_.commands(), ImageUse::Sampled);
-    const Pass pass(context_.commands(), targets);
+    const Pass pass(context_.device, context_.commands(), targets);
     bind_view(view.uniforms, *no_shadows_, copy);
     queue_.rehearse_queued(true, size);
     queue_.rehearse(rehearsals_, view, format, true, size);
@@ -199,7 +199,7 @@ Texture& ScenePainter::paint_shadows(const View& view) {
     for (std::uint32_t layer = 0; const ShadowView& cascade : view.shadow_views) {
         queue_.collect_casters(view, cascade.casters);
         uniforms.clip_from_world = cascade.clip_from_world;
-        const Pass pass(context_.commands(), {.depth = &maps, .depth_layer = layer++});
+        const Pass pass(context_.device, context_.commands(), {.depth = &maps, .depth_layer = layer++});
         bind_view(uniforms, *no_shadows_, images_.white().texture);
         queue_.record(0, queue_.size());
     }
@@ -228,7 +228,7 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
 
     const std::vector<std::size_t> copy_points = queue_.scene_copy_points(view.scene_copies);
     std::optional<Pass>& pass = pass_;
-    pass.emplace(context_.commands(), targets);
+    pass.emplace(context_.device, context_.commands(), targets);
     if (backdrop) record_transfer(*backdrop, format, 0, 1);
     bind_view(view.uniforms, shadow_maps, images_.white().texture);
     queue_.rehearse(rehearsals_, view, format, false, picture.size());
@@ -250,7 +250,7 @@ bool ScenePainter::paint_meshes(const View& view, const PassFormat& format, Text
         context_.mark_pass("copy");
         targets.clear_color = std::nullopt;
         targets.clears_depth = false;
-        pass.emplace(context_.commands(), targets);
+        pass.emplace(context_.device, context_.commands(), targets);
         bind_view(view.uniforms, shadow_maps, scene_copy);
         if (point == 0) queue_.rehearse(rehearsals_, view, format, true, picture.size());
         const std::size_t end = point + 1 < copy_points.size() ? copy_points[point + 1] : queue_.size();

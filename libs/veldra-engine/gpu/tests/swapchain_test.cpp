@@ -298,8 +298,9 @@ TEST(WindowPictures, AreDrawnStraightIntoHostMemoryOnlyWhereTheDeviceOffersThem)
 }
 
 /// Fills `picture` with `color`, and its first column with `edge`.
-void paint_with_edge(VkCommandBuffer commands, gpu::Texture& picture, Color color, Color edge) {
-    const gpu::Pass pass(commands, {.color = &picture, .clear_color = Vec4(color.to_linear())});
+void paint_with_edge(const gpu::Device& device, VkCommandBuffer commands, gpu::Texture& picture, Color color,
+                     Color edge) {
+    const gpu::Pass pass(device, commands, {.color = &picture, .clear_color = Vec4(color.to_linear())});
     const Vec4 linear_edge = edge.to_linear();
     const VkClearAttachment attachment{.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT,
                                        .clearValue = {.color = {{linear_edge.r, linear_edge.g, linear_edge.b, 1}}}};
@@ -324,7 +325,7 @@ TEST_F(Presenting, KeepsADrawnPictureUntilShownAndShowsItRowByRow) {
     ASSERT_NE(earlier, nullptr) << "a software device offers them";
     EXPECT_GT(earlier->row_pitch(), std::size_t{size.x} * 4);
     frames[0].begin(1);
-    paint_with_edge(frames[0].drawing(), *earlier, first, edge);
+    paint_with_edge(device, frames[0].drawing(), *earlier, first, edge);
     copies.record(frames[0], *earlier);
     frames[0].submit(VK_NULL_HANDLE, VK_NULL_HANDLE);
 
@@ -332,7 +333,7 @@ TEST_F(Presenting, KeepsADrawnPictureUntilShownAndShowsItRowByRow) {
     EXPECT_NE(later, earlier);
     EXPECT_EQ(copies.picture_after(later, size), earlier);
     frames[1].begin(2);
-    paint_with_edge(frames[1].drawing(), *later, second, edge);
+    paint_with_edge(device, frames[1].drawing(), *later, second, edge);
     copies.record(frames[1], *later);
     frames[1].submit(VK_NULL_HANDLE, VK_NULL_HANDLE);
     frames[1].wait();
