@@ -55,10 +55,12 @@ namespace {
 
 void take_cover_picture(const TitleCoverState* cover, MenuArt& art) {
     if (art.awaiting_cover.empty() || !cover) return;
-    // The cover loads the same texture in the same way: where it failed, so would a load here.
+    // The cover loads the same texture in the same way: where it failed, so would a load here. The loading art that
+    // stands in for it on the cover is another picture, and the cards keep their placeholder, as for any texture lost.
     if (!cover->failed && !cover->own) return;
+    const bool has_texture = cover->own && !cover->stands_in;
     for (std::string& name : art.awaiting_cover)
-        if (cover->own) art.pictures.insert_or_assign(std::move(name), cover->own);
+        if (has_texture) art.pictures.insert_or_assign(std::move(name), cover->own);
     art.awaiting_cover.clear();
 }
 

@@ -20,12 +20,20 @@ void fit_cover_art(const MenuArt& art, const Assets<Image>& images, Query<Mut<Co
 /// System: fits each weekly tower picture to its card; this week's card alone is in full colour.
 void fit_week_cards(const WeekArt& art, Query<const WeekCard, Mut<ImageNode>> nodes);
 
+/// The title cover's picture as its load brings it: the cover's texture, or the loading art where that was lost.
+struct CoverPicture {
+    Image image;
+    bool stands_in = false;
+};
+
 /// Resource: the title cover's own picture, and the band of artwork measured for the picture last shown.
 struct TitleCoverState {
     Handle<Image> own;
+    /// `own` is the loading art, loaded to stand in for a cover texture that could not be had.
+    bool stands_in = false;
     /// The load came to nothing; the loading art stands in for the rest of the run.
     bool failed = false;
-    Task<std::optional<Image>> task;
+    Task<std::optional<CoverPicture>> task;
     Handle<Image> measured;
     Band band;
 };

@@ -19,18 +19,22 @@ void load_title_cover(const render::Install* install, const loading::LoadingArtI
     if (!state.own && !state.failed && !state.task) {
         if (!install) return;
         // After a race the loading art is no longer held, and is loaded again to stand in.
-        state.task = spawn_task([data = *install, stand_in = !loading_art]() -> std::optional<Image> {
-            std::optional<Image> cover = load_cover(data);
-            if (!cover && stand_in) return loading::load_loading_art(data);
-            return cover;
+        state.task = spawn_task([data = *install, stand_in = !loading_art]() -> std::optional<CoverPicture> {
+            if (std::optional<Image> cover = load_cover(data)) return CoverPicture{std::move(*cover)};
+            if (!stand_in) return std::nullopt;
+            std::optional<Image> art = loading::load_loading_art(data);
+            if (!art) return std::nullopt;
+            return CoverPicture{std::move(*art), true};
         });
     }
     if (!state.task) return;
-    if (std::optional<std::optional<Image>> loaded = state.task.poll()) {
-        if (*loaded)
-            state.own = images.edit().add(std::move(**loaded));
-        else
+    if (std::optional<std::optional<CoverPicture>> loaded = state.task.poll()) {
+        if (*loaded) {
+            state.own = images.edit().add(std::move((*loaded)->image));
+            state.stands_in = (*loaded)->stands_in;
+        } else {
             state.failed = true;
+        }
     }
 }
 

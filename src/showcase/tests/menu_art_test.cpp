@@ -63,5 +63,42 @@ TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureWithTheTitleCoverAndTheWe
     }
 }
 
+TEST(MenuArt, ACardOfTheCoversTextureShowsItOnlyOnceTheCoverHoldsThatTexture) {
+    enum class Cover { Loading, Texture, LoadingArtStandsIn, Failed };
+    const struct {
+        Cover cover;
+        bool shown;
+        bool still_waits;
+    } cases[] = {{Cover::Loading, false, true},
+                 {Cover::Texture, true, false},
+                 {Cover::LoadingArtStandsIn, false, false},
+                 {Cover::Failed, false, false}};
+    for (const auto& [cover, shown, still_waits] : cases) {
+        App app;
+        World& world = app.world();
+        app.add_plugin<AssetPlugin<Image>>();
+        app.add(Update, group(load_menu_art));
+        MenuArt art;
+        art.started = true;
+        art.awaiting_cover = {"closing"};
+        world.insert_resource(std::move(art));
+        TitleCoverState state{.failed = cover == Cover::Failed};
+        if (cover == Cover::Texture || cover == Cover::LoadingArtStandsIn)
+            state.own = world.edit_resource<Assets<Image>>().add(Image::filled(8, 8, Color::white));
+        state.stands_in = cover == Cover::LoadingArtStandsIn;
+        const Handle<Image> own = state.own;
+        world.insert_resource(std::move(state));
+        app.update();
+
+        const MenuArt& after = world.resource<MenuArt>();
+        const Handle<Image>* picture = find_value(after.pictures, "closing");
+        EXPECT_EQ(picture != nullptr, shown) << int(cover);
+        if (picture) {
+            EXPECT_EQ(*picture, own);
+        }
+        EXPECT_EQ(!after.awaiting_cover.empty(), still_waits) << int(cover);
+    }
+}
+
 } // namespace
 } // namespace halvoria
