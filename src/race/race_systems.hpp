@@ -119,7 +119,8 @@ void player_emotes(const Keyboard& keyboard, Query<const Gamepad> pads, Query<re
 void spectate_next(const Keyboard& keyboard, Query<const Gamepad> pads, const RaceClock& clock, const Racers& racers,
                    Query<render::OrbitCamera> cameras, Local<std::size_t> index);
 void results_camera(Query<render::OrbitCamera> cameras);
-/// At the race's end every racer of this game stops where it is; another player's racer moves by what arrives.
+/// At the race's end every racer of this game stops where it is; another player's racer is placed by the group race's
+/// messages, never by its steering.
 void halt_racers(Query<render::Unit, With<Racer>, Without<online::RemoteRacer>> racers);
 
 void tick_buffs(Query<combat::Cooldowns, combat::Buffs, render::Unit, Has<render::Mount>> racers, const GameClock& time,
