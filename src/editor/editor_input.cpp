@@ -18,6 +18,7 @@
 #include "veldra-engine/engine.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -99,27 +100,28 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
 }
 
 /// Arrows, Q/E and Page Up/Down move the chosen piece, or else change the next one.
-void nudge(Editor& editor, const Keyboard& keys, bool ctrl, bool shift, const ViewDirections& view) {
+void nudge(Editor& editor, const FramePresses& keys, const ViewDirections& view) {
     const bool chosen = editor.selection.selected && *editor.selection.selected != 0 && editor.tool != EditTool::Place;
     if (!chosen) {
-        if (keys.just_pressed(KeyCode::KeyQ)) editor.placing.turn += snapped_turn;
-        if (keys.just_pressed(KeyCode::KeyE)) editor.placing.turn -= snapped_turn;
-        if (keys.just_pressed(KeyCode::PageUp)) editor.placing.lift += next_lift_step;
-        if (keys.just_pressed(KeyCode::PageDown)) editor.placing.lift -= next_lift_step;
+        if (keys.pressed(KeyCode::KeyQ)) editor.placing.turn += snapped_turn;
+        if (keys.pressed(KeyCode::KeyE)) editor.placing.turn -= snapped_turn;
+        if (keys.pressed(KeyCode::PageUp)) editor.placing.lift += next_lift_step;
+        if (keys.pressed(KeyCode::PageDown)) editor.placing.lift -= next_lift_step;
         return;
     }
-    const float step = shift ? fine_nudge_step : nudge_step;
+    // Ctrl with the up and down arrows shifts the route point instead.
+    const auto moved = [&](KeyCode code, bool with_ctrl_too) {
+        if (!keys.pressed(code) || (!with_ctrl_too && keys.modifiers_at(code).ctrl)) return 0.0f;
+        return keys.modifiers_at(code).shift ? fine_nudge_step : nudge_step;
+    };
     Vec3 offset{0.0f};
-    if (!ctrl && keys.just_pressed(KeyCode::ArrowUp)) offset += view.forward * step;
-    if (!ctrl && keys.just_pressed(KeyCode::ArrowDown)) offset -= view.forward * step;
-    if (keys.just_pressed(KeyCode::ArrowRight)) offset += view.right * step;
-    if (keys.just_pressed(KeyCode::ArrowLeft)) offset -= view.right * step;
-    if (keys.just_pressed(KeyCode::PageUp)) offset.y += step;
-    if (keys.just_pressed(KeyCode::PageDown)) offset.y -= step;
+    offset += view.forward * (moved(KeyCode::ArrowUp, false) - moved(KeyCode::ArrowDown, false));
+    offset += view.right * (moved(KeyCode::ArrowRight, true) - moved(KeyCode::ArrowLeft, true));
+    offset.y += moved(KeyCode::PageUp, true) - moved(KeyCode::PageDown, true);
     const float turn_step = editor.snap ? snapped_turn : free_turn;
     float turn = 0.0f;
-    if (keys.just_pressed(KeyCode::KeyQ)) turn += turn_step;
-    if (keys.just_pressed(KeyCode::KeyE)) turn -= turn_step;
+    if (keys.pressed(KeyCode::KeyQ)) turn += turn_step;
+    if (keys.pressed(KeyCode::KeyE)) turn -= turn_step;
     const std::size_t index = *editor.selection.selected;
     if ((offset == Vec3(0.0f) && turn == 0.0f) || index >= editor.course.pieces.size()) return;
     editor.course.begin_edit();
@@ -210,6 +212,37 @@ TerrainHeight burying_ground(const EditorInput& input, const Editor& editor, con
 
 } // namespace
 
+FramePresses::FramePresses(const Keyboard& keys, std::span<const KeyboardInput> messages) : keys_(&keys) {
+    constexpr std::array modifier_keys{KeyCode::ControlLeft, KeyCode::ControlRight, KeyCode::ShiftLeft,
+                                       KeyCode::ShiftRight};
+    // As each modifier stood before the frame's first message about it; one without a message is as it is held now.
+    std::array<bool, modifier_keys.size()> down{};
+    for (std::size_t i = 0; i < modifier_keys.size(); ++i) {
+        const auto first = std::ranges::find_if(
+            messages, [&](const KeyboardInput& m) { return !m.repeat && m.code == modifier_keys[i]; });
+        down[i] = first == messages.end() ? keys.pressed(modifier_keys[i]) : !first->pressed;
+    }
+    for (const KeyboardInput& message : messages) {
+        if (message.repeat || message.code == KeyCode::Unidentified) continue;
+        if (const auto modifier = std::ranges::find(modifier_keys, message.code); modifier != modifier_keys.end()) {
+            down[static_cast<std::size_t>(modifier - modifier_keys.begin())] = message.pressed;
+            continue;
+        }
+        const bool seen =
+            std::ranges::any_of(first_presses_, [&](const auto& press) { return press.first == message.code; });
+        if (message.pressed && !seen)
+            first_presses_.emplace_back(message.code,
+                                        Modifiers{.ctrl = down[0] || down[1], .shift = down[2] || down[3]});
+    }
+    held_ = {.ctrl = keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight}),
+             .shift = keys.any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight})};
+}
+
+Modifiers FramePresses::modifiers_at(KeyCode code) const {
+    const auto found = std::ranges::find_if(first_presses_, [&](const auto& p) { return p.first == code; });
+    return found == first_presses_.end() ? held_ : found->second;
+}
+
 void keys_to_actions(const Keyboard& keys, std::span<const KeyboardInput> typed, KeyActions& into) {
     auto& acts = into.acts;
     for (const KeyboardInput& message : typed) {
@@ -222,41 +255,44 @@ void keys_to_actions(const Keyboard& keys, std::span<const KeyboardInput> typed,
         default: break;
         }
     }
-    const bool ctrl = keys.any_pressed({KeyCode::ControlLeft, KeyCode::ControlRight});
-    const bool shift = keys.any_pressed({KeyCode::ShiftLeft, KeyCode::ShiftRight});
-    const auto pressed = [&](KeyCode code) { return keys.just_pressed(code); };
+    const FramePresses presses(keys, typed);
+    const auto pressed = [&](KeyCode code) { return presses.pressed(code); };
+    const auto ctrl = [&](KeyCode code) { return presses.modifiers_at(code).ctrl; };
+    const auto shift = [&](KeyCode code) { return presses.modifiers_at(code).shift; };
     if (pressed(KeyCode::Digit1)) acts.emplace_back(EditorAction::Tool, EditTool::Place);
     if (pressed(KeyCode::Digit2)) acts.emplace_back(EditorAction::Tool, EditTool::Select);
     if (pressed(KeyCode::Digit3)) acts.emplace_back(EditorAction::Tool, EditTool::Point);
-    if (pressed(KeyCode::Tab)) acts.emplace_back(EditorAction::PieceStep, shift ? -1 : 1);
-    if (pressed(KeyCode::Delete) || (pressed(KeyCode::Backspace) && !ctrl)) acts.emplace_back(EditorAction::Delete);
-    if (ctrl && pressed(KeyCode::KeyZ)) acts.emplace_back(shift ? EditorAction::Redo : EditorAction::Undo);
-    if (ctrl && pressed(KeyCode::KeyY)) acts.emplace_back(EditorAction::Redo);
-    if (ctrl && pressed(KeyCode::KeyD)) acts.emplace_back(EditorAction::Duplicate);
-    if (ctrl && pressed(KeyCode::KeyF)) acts.emplace_back(EditorAction::Search);
+    if (pressed(KeyCode::Tab)) acts.emplace_back(EditorAction::PieceStep, shift(KeyCode::Tab) ? -1 : 1);
+    if (pressed(KeyCode::Delete) || (pressed(KeyCode::Backspace) && !ctrl(KeyCode::Backspace)))
+        acts.emplace_back(EditorAction::Delete);
+    if (presses.with_ctrl(KeyCode::KeyZ))
+        acts.emplace_back(shift(KeyCode::KeyZ) ? EditorAction::Redo : EditorAction::Undo);
+    if (presses.with_ctrl(KeyCode::KeyY)) acts.emplace_back(EditorAction::Redo);
+    if (presses.with_ctrl(KeyCode::KeyD)) acts.emplace_back(EditorAction::Duplicate);
+    if (presses.with_ctrl(KeyCode::KeyF)) acts.emplace_back(EditorAction::Search);
     if (pressed(KeyCode::F2)) acts.emplace_back(EditorAction::Rename);
-    if (!ctrl && pressed(KeyCode::KeyF)) acts.emplace_back(EditorAction::FrameAll);
-    if (!ctrl && pressed(KeyCode::KeyC)) acts.emplace_back(EditorAction::Focus);
+    if (pressed(KeyCode::KeyF) && !ctrl(KeyCode::KeyF)) acts.emplace_back(EditorAction::FrameAll);
+    if (pressed(KeyCode::KeyC) && !ctrl(KeyCode::KeyC)) acts.emplace_back(EditorAction::Focus);
     if (pressed(KeyCode::KeyH) || pressed(KeyCode::F1)) acts.emplace_back(EditorAction::Help);
     if (pressed(KeyCode::KeyL)) acts.emplace_back(EditorAction::Levels);
     if (pressed(KeyCode::KeyN)) acts.emplace_back(EditorAction::ProblemNext);
     if (pressed(KeyCode::KeyG)) acts.emplace_back(EditorAction::Snap);
     if (pressed(KeyCode::KeyK)) acts.emplace_back(EditorAction::SectionToggle);
-    if (pressed(KeyCode::KeyT)) acts.emplace_back(EditorAction::TrapStep, shift ? -1 : 1);
+    if (pressed(KeyCode::KeyT)) acts.emplace_back(EditorAction::TrapStep, shift(KeyCode::KeyT) ? -1 : 1);
     if (pressed(KeyCode::KeyX)) acts.emplace_back(EditorAction::TrapRemove);
-    if (ctrl && pressed(KeyCode::ArrowUp)) acts.emplace_back(EditorAction::NodeShift, -1);
-    if (ctrl && pressed(KeyCode::ArrowDown)) acts.emplace_back(EditorAction::NodeShift, 1);
+    if (presses.with_ctrl(KeyCode::ArrowUp)) acts.emplace_back(EditorAction::NodeShift, -1);
+    if (presses.with_ctrl(KeyCode::ArrowDown)) acts.emplace_back(EditorAction::NodeShift, 1);
     if (pressed(KeyCode::F5)) {
-        if (shift)
+        if (shift(KeyCode::F5))
             acts.emplace_back(EditorAction::TestHere);
         else
             into.queued.emplace_back(Action::EditorTest);
     }
     if (pressed(KeyCode::F6)) acts.emplace_back(EditorAction::PlayRivals);
     if (pressed(KeyCode::Escape)) acts.emplace_back(EditorAction::Deselect);
-    if (ctrl && pressed(KeyCode::KeyS)) into.queued.emplace_back(Action::EditorSave);
-    if (ctrl && pressed(KeyCode::KeyC)) into.queued.emplace_back(Action::EditorCopy);
-    if (ctrl && pressed(KeyCode::KeyV)) into.queued.emplace_back(Action::EditorPaste);
+    if (presses.with_ctrl(KeyCode::KeyS)) into.queued.emplace_back(Action::EditorSave);
+    if (presses.with_ctrl(KeyCode::KeyC)) into.queued.emplace_back(Action::EditorCopy);
+    if (presses.with_ctrl(KeyCode::KeyV)) into.queued.emplace_back(Action::EditorPaste);
 }
 
 void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
@@ -362,7 +398,7 @@ void editor_input(EditorInput input) {
     CameraInput camera = camera_input(input, ctrl, shift);
     if (editor.typing != Typing::None) camera.home = false;
     const ViewDirections view = camera_step(editor, cameras, camera, input.collision ? &blocked : nullptr, terrain);
-    if (editor.typing == Typing::None) nudge(editor, input.keys, ctrl, shift, view);
+    if (editor.typing == Typing::None) nudge(editor, FramePresses(input.keys, typed), view);
 
     std::vector<CameraHandle> handles;
     handles.reserve(cameras.size());

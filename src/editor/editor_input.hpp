@@ -24,7 +24,9 @@
 #include "veldra-render/scenery/terrain_heights.hpp"
 
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The editor's one input system: keys, typed text, the interface's actions, camera and pointer, once a frame.
@@ -69,6 +71,32 @@ struct EditorInput {
 };
 
 void editor_input(EditorInput input);
+
+/// Ctrl and Shift, either of each pair.
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+};
+
+/// The keys that went down in this frame, each with the modifiers held as it went down. The frame's key messages are
+/// read in the order they came, so that a shortcut pressed and let go within one frame, its Ctrl with it, still
+/// counts, and a Ctrl pressed after the key does not; a press that no message shows (one that a system wrote) takes
+/// the modifiers held at the end of the input stage.
+class FramePresses {
+public:
+    FramePresses(const Keyboard& keys, std::span<const KeyboardInput> messages);
+
+    /// Once per frame, however long the key is held.
+    bool pressed(KeyCode code) const { return keys_->just_pressed(code); }
+    Modifiers modifiers_at(KeyCode code) const;
+    /// Pressed, with Ctrl held as it went down.
+    bool with_ctrl(KeyCode code) const { return pressed(code) && modifiers_at(code).ctrl; }
+
+private:
+    const Keyboard* keys_;
+    Modifiers held_;
+    std::vector<std::pair<KeyCode, Modifiers>> first_presses_;
+};
 
 /// The keys of one frame as actions: those for the editor, and interface actions for the rest of the frame.
 struct KeyActions {

@@ -1,6 +1,7 @@
 #include "editor/camera_control.hpp"
 #include "editor/editor_input.hpp"
 #include "editor/testing/blocks.hpp"
+#include "veldra-engine/app/app.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,46 @@ TEST(EditorKeys, ShortcutsByKeyAndModifier) {
     KeyActions frame;
     keys_to_actions(Keyboard{}, std::vector{typed("+"), typed("+"), typed("["), typed("ab")}, frame);
     EXPECT_EQ(frame.acts, (std::vector<EditorAction>{{A::Grow, 1}, {A::Grow, 1}, {A::PieceStep, -1}}));
+}
+
+TEST(EditorKeys, AShortcutCountsByItsModifiersAsItWentDownOncePerPress) {
+    App app;
+    World& world = app.world();
+    // One frame: the messages go through the engine's input stage, as the window's would.
+    const auto frame_of = [&](const std::vector<KeyboardInput>& messages) {
+        for (const KeyboardInput& message : messages)
+            world.send(message);
+        app.update();
+        KeyActions frame;
+        keys_to_actions(world.resource<Keyboard>(), messages, frame);
+        return frame;
+    };
+    const auto down = [](KeyCode code) { return KeyboardInput{.code = code}; };
+    const auto up = [](KeyCode code) { return KeyboardInput{.code = code, .pressed = false}; };
+    const auto held = [](KeyCode code) { return KeyboardInput{.code = code, .repeat = true}; };
+    using A = EditorAction;
+    using K = KeyCode;
+
+    EXPECT_EQ(frame_of({down(K::ControlLeft), down(K::KeyS), up(K::KeyS), up(K::ControlLeft)}).queued,
+              std::vector<Action>{Action::EditorSave})
+        << "pressed and let go within one frame";
+    EXPECT_EQ(frame_of({down(K::ControlRight), down(K::ShiftLeft), down(K::KeyZ), up(K::KeyZ), up(K::ShiftLeft),
+                        up(K::ControlRight)})
+                  .acts,
+              std::vector<EditorAction>{A::Redo});
+    EXPECT_EQ(frame_of({down(K::ControlLeft), up(K::ControlLeft), down(K::KeyF), up(K::KeyF)}).acts,
+              std::vector<EditorAction>{A::FrameAll})
+        << "Ctrl let go before the key went down";
+    EXPECT_EQ(frame_of({down(K::KeyC), down(K::ControlLeft)}).acts, std::vector<EditorAction>{A::Focus})
+        << "Ctrl pressed after the key, and still held";
+    EXPECT_TRUE(frame_of({up(K::KeyC), up(K::ControlLeft)}).acts.empty());
+
+    // Held over several frames, with the system's repeats: one act.
+    EXPECT_EQ(frame_of({down(K::ControlLeft), down(K::KeyZ)}).acts, std::vector<EditorAction>{A::Undo});
+    EXPECT_TRUE(frame_of({held(K::KeyZ)}).acts.empty());
+    EXPECT_TRUE(frame_of({held(K::KeyZ), held(K::KeyZ)}).acts.empty());
+    EXPECT_EQ(frame_of({up(K::KeyZ), down(K::KeyZ)}).acts, std::vector<EditorAction>{A::Undo})
+        << "let go and pressed again within one frame, with Ctrl held from before";
 }
 
 TEST(EditorTyping, NamesHoldFortyCharactersAndLoseWholeOnes) {
