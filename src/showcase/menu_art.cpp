@@ -28,12 +28,12 @@ LoadedArt menu_art_task(const render::Install& install) {
         }
         return textures.emplace(file, index).first->second;
     };
-    for (const ArtPicture& picture : menu_pictures) {
+    for (const MenuPicture& picture : menu_pictures) {
         std::optional<std::size_t> index;
         if (std::optional<Image> own = loading::load_art(art_path(picture.name), picture.name)) {
             index = loaded.pictures.size();
             loaded.pictures.push_back(std::move(*own));
-        } else if (picture.fallback_texture == title_cover_file) {
+        } else if (picture.fallback_texture == title_cover_texture) {
             loaded.cover_names.emplace_back(picture.name);
             continue;
         } else {

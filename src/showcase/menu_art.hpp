@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/prelude.hpp"
+#include "ui/art_files.hpp"
 #include "veldra-base/hash_map.hpp"
 #include "veldra-engine/assets/assets.hpp"
 #include "veldra-engine/ecs/change.hpp"
@@ -24,29 +25,6 @@ struct Install;
 namespace halvoria {
 
 struct TitleCoverState;
-
-/// A picture of the web host, and the game texture shown when it cannot be had.
-struct ArtPicture {
-    std::string_view name;
-    std::uint32_t fallback_texture = 0;
-};
-
-/// The game texture behind the title, which the title cover loads.
-inline constexpr std::uint32_t title_cover_file = 7266211;
-
-/// The pictures of the menu's cards; each name is also its file's.
-inline constexpr std::array<ArtPicture, 10> menu_pictures{{
-    {"fennhalde", 343003},
-    {"kristallsee", 7377860},
-    {"sulfuron", 7385003},
-    {"dirazud", 7385003},
-    {"kueste", 7385003},
-    {"himmelsleiter", 7377860},
-    {"wettkampf", 343003},
-    {"solo", 7377860},
-    {"endlos", 7377860},
-    {"closing", title_cover_file},
-}};
 
 /// The menu's pictures as they are loaded: each picture once, however many names show it.
 struct LoadedArt {

@@ -7,7 +7,7 @@ namespace {
 
 std::optional<Image> load_cover(const render::Install& install) {
     render::Loaded<Image> texture =
-        render::load_texture_image(install.storage(), install.texture_cache, title_cover_file);
+        render::load_texture_image(install.storage(), install.texture_cache, title_cover_texture);
     if (!texture) return std::nullopt;
     return std::move(*texture);
 }

@@ -23,6 +23,7 @@ inline constexpr std::uint32_t button_skin_texture = 130828;
 inline constexpr std::uint32_t ornament_skin_texture = 136783;
 
 inline constexpr std::string_view key_art_path = "art/peaks-wide.jpg";
+/// Behind the loading screen, where its own picture cannot be had.
 inline constexpr std::uint32_t loading_art_texture = 7377860;
 inline constexpr std::uint32_t title_cover_texture = 7266211;
 inline constexpr std::uint32_t highland_art_texture = 343003;

@@ -45,9 +45,9 @@ TEST_F(StandinMenuArt, NamesOfOneTextureShareOnePictureWithTheTitleCoverAndTheWe
     const MenuArt& art = world.resource<MenuArt>();
     ASSERT_EQ(art.pictures.size(), menu_pictures.size());
     std::vector<std::uint32_t> textures;
-    for (const ArtPicture& one : menu_pictures) {
+    for (const MenuPicture& one : menu_pictures) {
         if (std::ranges::count(textures, one.fallback_texture) == 0) textures.push_back(one.fallback_texture);
-        for (const ArtPicture& other : menu_pictures) {
+        for (const MenuPicture& other : menu_pictures) {
             EXPECT_EQ(art.pictures.at(std::string(one.name)) == art.pictures.at(std::string(other.name)),
                       one.fallback_texture == other.fallback_texture)
                 << one.name << " and " << other.name;

@@ -22,7 +22,6 @@ constexpr std::uint64_t art_body_limit = 4u << 20;
 /// Seconds in which the key art fades in once it has arrived.
 constexpr float key_art_fade_seconds = 0.8f;
 
-constexpr std::string_view key_art_path = "art/peaks-wide.jpg";
 constexpr std::string_view key_art_name = "key-art";
 
 /// A picture's name becomes a file name, so it may not climb out of the folder or name another one.
@@ -130,7 +129,7 @@ std::optional<Image> key_art(bool download) {
 }
 
 std::optional<Image> load_loading_art(const render::Install& install) {
-    auto picture = render::load_texture_image(install.storage(), install.texture_cache, loading_art_file);
+    auto picture = render::load_texture_image(install.storage(), install.texture_cache, loading_art_texture);
     if (!picture || picture->pixels.empty()) return std::nullopt;
     // The texture's alpha means something else in the game data; here the picture is opaque.
     for (std::size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4)

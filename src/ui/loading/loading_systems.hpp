@@ -19,9 +19,6 @@
 
 namespace halvoria::loading {
 
-/// The texture of the game data behind the loading screen.
-inline constexpr std::uint32_t loading_art_file = 7377860;
-
 void spawn_loading_screen(Commands commands, Assets<Image>& images, const TitleLogo* logo);
 
 struct LoadingLocals {
