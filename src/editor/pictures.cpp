@@ -40,6 +40,17 @@ Handle<Image> Pictures::picture_for(PictureKey key, Assets<Image>& images, const
     return picture;
 }
 
+void Pictures::draw_first(std::span<const PictureKey> shown) {
+    std::vector<PictureKey> ahead;
+    for (const PictureKey& key : shown) {
+        const auto waiting = std::ranges::find(queue, key);
+        if (waiting == queue.end()) continue;
+        queue.erase(waiting);
+        ahead.push_back(key);
+    }
+    queue.insert(queue.begin(), ahead.begin(), ahead.end());
+}
+
 StudioShot studio_shot(const Aabb& bounds) {
     const Vec3 centre = bounds.center();
     const float radius = std::max(glm::length(bounds.size()) / 2.0f, least_radius);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace veldra::render {
@@ -80,6 +81,9 @@ struct Pictures {
 
     /// The picture at once; a model's is blank until the studio has drawn it. Never fails.
     Handle<Image> picture_for(PictureKey key, Assets<Image>& images, const render::Install* install);
+    /// Moves those of the keys that still wait for the studio to the front of its queue, in the given order, so that
+    /// the pictures on screen are drawn before those of a page or a visit left behind.
+    void draw_first(std::span<const PictureKey> shown);
 };
 
 /// A transparent picture that cameras can draw into.

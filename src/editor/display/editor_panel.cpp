@@ -18,6 +18,8 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <optional>
+#include <vector>
 
 namespace halvoria::editor {
 namespace {
@@ -213,7 +215,9 @@ std::optional<std::string> tile_badge(const Editor& editor, TrayEntry entry) {
     return favourite ? "Fav · " + era : era;
 }
 
-void tile(const PanelSources& from, UiBuilder row, TrayEntry entry, std::size_t slot, TrayEntry chosen) {
+/// The key of the tile's picture, if it shows one.
+std::optional<PictureKey> tile(const PanelSources& from, UiBuilder row, TrayEntry entry, std::size_t slot,
+                               TrayEntry chosen) {
     const TileCard card = tile_card(from.editor, from.data, entry);
     const bool is_chosen = entry == chosen;
     const UiBuilder node = row.column({.width = tile_width,
@@ -258,6 +262,7 @@ void tile(const PanelSources& from, UiBuilder row, TrayEntry entry, std::size_t 
     }
     node.text(short_label(card.title), editor_text(14, 1, is_chosen ? look::light : look::soft),
               {.max_width = tile_width - 8, .overflow = Overflow::Clip, .pick = Pick::Ignore});
+    return card.picture;
 }
 
 void tiles_row(const PanelSources& from, UiBuilder tray) {
@@ -269,8 +274,11 @@ void tiles_row(const PanelSources& from, UiBuilder tray) {
     page_arrow(row, "<", -1);
     const TrayEntry chosen = current_tile(editor.placing, editor.tray);
     const std::size_t first = editor.tray.page * tiles_per_page;
-    for (std::size_t slot = 0; slot < tiles_per_page && first + slot < entries.size(); ++slot)
-        tile(from, row, entries[first + slot], slot, chosen);
+    std::vector<PictureKey> shown;
+    for (std::size_t slot = 0; slot < tiles_per_page && first + slot < entries.size(); ++slot) {
+        if (const auto picture = tile(from, row, entries[first + slot], slot, chosen)) shown.push_back(*picture);
+    }
+    from.pictures.draw_first(shown);
     page_arrow(row, ">", 1);
     row.text(fmt::format("{} / {}", editor.tray.page + 1, last + 1), editor_text(13, 1, look::grey_blue));
 }

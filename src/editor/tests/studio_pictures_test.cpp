@@ -94,6 +94,25 @@ TEST_F(StudioQueue, SixRendersAtOnceEachInItsOwnSlot) {
     EXPECT_EQ((app.world().query<const DirectionalLight, With<StudioPart>>().count()), 2u);
 }
 
+TEST_F(StudioQueue, ThePicturesOnScreenAreDrawnBeforeThoseOfAPageLeftBehind) {
+    for (std::uint32_t id = 1; id <= 9; ++id)
+        ask(id);
+    app.update();
+    ask(20);
+    ask(21);
+    const std::vector<PictureKey> shown{{PictureKind::Model, 21},
+                                        {PictureKind::Model, 8},
+                                        {PictureKind::Model, 3},
+                                        {PictureKind::Icon, 5},
+                                        {PictureKind::Model, 20}};
+    pictures().draw_first(shown);
+    std::vector<std::uint32_t> waiting;
+    for (const PictureKey& key : pictures().queue)
+        waiting.push_back(key.id);
+    EXPECT_EQ(waiting, (std::vector<std::uint32_t>{21, 8, 20, 7, 9}))
+        << "in the order shown, then the rest in the order asked; one being drawn stays as it is";
+}
+
 TEST_F(StudioQueue, AModelWithoutAMeshBoxIsGivenUp) {
     ask(7);
     app.update();
