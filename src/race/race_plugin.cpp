@@ -53,6 +53,7 @@ void RacePlugin::build(App& app) {
     app.add(OnEnter(Phase::Results),
             chain(race_end, save_ghost, report_group_result, results_camera, halt_racers, clear_race_entities())
                 .in_set(RaceSet::End));
+    app.add(Update, group(catch_falls_after_race).run_if(in_state(Phase::Results)));
 }
 
 Systems bot_race_systems() {

@@ -152,6 +152,11 @@ void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, With
                     const course::Course& course, const RaceClock& clock, const GameClock& time, FallStats& fall_stats,
                     Mut<Feed> feed, Local<std::map<Entity, ProgressMemory>> memory);
 
+/// On the results, a racer of this game that was in the air as the race ended and comes down in the water, too deep
+/// or off the course is put back where the race would have put it; the race is written down, so nothing is counted.
+void catch_falls_after_race(Query<Racer, render::Unit, Transform, Without<online::RemoteRacer>> racers,
+                            const course::Course& course);
+
 void mount_zones(Query<Mut<Racer>, Without<online::RemoteRacer>> racers, const course::Course* course);
 void follow_mounts(Commands commands, Query<Entity, const Racer, const render::Mount*> racers);
 

@@ -70,6 +70,30 @@ std::size_t return_point(const course::Course& course, std::size_t best) {
     return point;
 }
 
+/// Marks a deep drop below the racer's point, and tells whether it has gone too deep below point `n` or into the
+/// water, which are falls wherever the racer is.
+bool dropped_out(const course::Course& course, Racer& racer, Vec3 p, std::size_t n) {
+    if (racer.node && !racer.progress_flag && p.y < height_of(course, *racer.node) - deep_drop)
+        racer.progress_flag = true;
+    const bool deep = racer.progress_flag && p.y < height_of(course, n) - deepest_drop;
+    return deep || p.y < course.water_level - water_margin;
+}
+
+/// Landed off every piece and below the racer's point: a fall at once.
+bool landed_off_course(const course::Course& course, const Racer& racer, const render::Unit& unit, Vec3 p) {
+    return !unit.airborne && !course::piece_under(course, p) &&
+           p.y < height_of(course, racer.node.value_or(0)) - off_course_drop;
+}
+
+/// Puts a fallen racer back at the start of the furthest section it has reached.
+void return_to_section(const course::Course& course, Racer& racer, Transform& transform, render::Unit& unit) {
+    const std::size_t back = std::min(return_point(course, racer.best), course.route.size() - 1);
+    racer.progress_time = 0.0f;
+    put_back(transform, unit, course.route[back].position);
+    racer.node = back;
+    racer.progress_flag = false;
+}
+
 } // namespace
 
 void put_back(Transform& transform, render::Unit& unit, Vec3 point) {
@@ -137,21 +161,25 @@ void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, With
         }
 
         racer.height = std::max(racer.height, p.y - course.water_level);
-        if (racer.node && !racer.progress_flag && p.y < height_of(course, *racer.node) - deep_drop)
-            racer.progress_flag = true;
-        const bool deep_cause = racer.progress_flag && p.y < height_of(course, n) - deepest_drop;
-        const bool water_cause = p.y < course.water_level - water_margin;
+        const bool dropped = dropped_out(course, racer, p, n);
 
-        if ((ground_cause || stuck || deep_cause || water_cause) && !racer.summit && !course.route.empty()) {
+        if ((ground_cause || stuck || dropped) && !racer.summit && !course.route.empty()) {
             if (debug && racer.is_player) logger.info("fell from node {} at {:.2f},{:.2f},{:.2f}", n, p.x, p.y, p.z);
             racer.falls += 1;
             fall_stats.counts[n] += 1;
-            racer.progress_time = 0.0f;
-            const std::size_t back = std::min(return_point(course, racer.best), last);
-            put_back(transform, unit, course.route[back].position);
-            racer.node = back;
-            racer.progress_flag = false;
+            return_to_section(course, racer, transform, unit);
         }
+    }
+}
+
+void catch_falls_after_race(Query<Racer, render::Unit, Transform, Without<online::RemoteRacer>> racers,
+                            const course::Course& course) {
+    if (course.route.empty()) return;
+    for (auto [racer, unit, transform] : racers) {
+        if (racer.summit) continue;
+        const Vec3 p = transform.translation;
+        if (landed_off_course(course, racer, unit, p) || dropped_out(course, racer, p, racer.node.value_or(0)))
+            return_to_section(course, racer, transform, unit);
     }
 }
 

@@ -84,6 +84,32 @@ TEST(HeadlessRace, GivingUpOnTheRunLeavesEveryRacerStandingBehindTheResults) {
     }
 }
 
+// A jump that the end of the race interrupts comes down behind the results; the lake is no place to stand in.
+TEST(HeadlessRace, ARacerThatFallsAfterTheRaceIsPutBackWithoutAFall) {
+    const ScopedEnv calm("HALVORIA_WEATHER", "off");
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
+    World& world = app->world();
+    for (int frame = 0; frame < most_frames && world.resource<State<Phase>>() != Phase::Racing; ++frame)
+        app->update();
+    world.edit_resource<UiActions>().push(Action::GiveUp);
+    for (int frame = 0; frame < 10 && world.resource<State<Phase>>() != Phase::Results; ++frame)
+        app->update();
+    ASSERT_EQ(world.resource<State<Phase>>(), Phase::Results);
+
+    const course::Course& course = world.resource<course::Course>();
+    const Entity player = *world.query<Entity, With<PlayerRacer>>().single();
+    const Vec3 sinking(course.route[2].position.x + 30.0f, course.water_level - 0.5f, course.route[2].position.z);
+    world.edit<Transform>(player)->translation = sinking;
+    world.edit<render::Unit>(player)->airborne = true;
+    world.edit<render::Unit>(player)->vertical_speed = -20.0f;
+    app->update(30);
+
+    EXPECT_LT(distance(world.get<Transform>(player)->translation, course.route[0].position), 0.2f)
+        << "left in the lake";
+    EXPECT_EQ(world.get<Racer>(player)->falls, 0u) << "a fall after the race is none of the race's";
+    EXPECT_EQ(world.resource<RaceResult>().falls, 0u);
+}
+
 TEST(HeadlessRace, EveryBotReachesTheSummitOnItsOwn) {
     // The player's racer stands at the start, so the race goes on until the time limit.
     const ScopedEnv no_autopilot("HALVORIA_AUTOPILOT", std::nullopt);
