@@ -8,11 +8,11 @@
 #include "veldra-base/crypto.hpp"
 #include "veldra-base/environment.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/os/file.hpp"
 #include "veldra-base/text.hpp"
 #include "veldra-online/input_rules.hpp"
 
 #include <array>
-#include <filesystem>
 
 namespace halvoria::online {
 namespace {
@@ -131,17 +131,6 @@ bool login_expired() {
     return stored_account_expired();
 }
 
-namespace {
-
-bool open_to_others(const Path& file) {
-    constexpr auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
-    std::error_code failed;
-    const std::filesystem::file_status status = std::filesystem::status(file, failed);
-    return !failed && (status.permissions() & others) != std::filesystem::perms::none;
-}
-
-} // namespace
-
 Path guest_key_file() {
     return data_folder() / "cache" / "halvoria" / "guest-key.txt";
 }
@@ -150,7 +139,7 @@ std::string guest_key(const Path& file) {
     if (const auto text = read_text_file(file)) {
         if (const std::string_view key = trim(*text); is_guest_key(key)) {
             // An earlier build kept the key readable by all; it is closed as it stands.
-            if (open_to_others(file)) (void)replace_private_file(file, *text);
+            if (os::open_to_others(file)) (void)replace_private_file(file, *text);
             return std::string(key);
         }
     }

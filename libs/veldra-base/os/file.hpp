@@ -28,6 +28,11 @@ IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem:
 /// As `rename_over`, in one attempt, for a caller that waits for a held target in its own way.
 IoResult<> rename_over_once(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// Whether the file lets users other than its owner in by permissions of its own, as one made with `CreatePrivate`
+/// does not. Never on Windows, where such a file takes its folder's access rules like any other, so that making it
+/// afresh would change nothing. False for a file that cannot be looked at.
+bool open_to_others(const std::filesystem::path& path);
+
 /// While it lives, a look at a drive that holds no medium (an empty card reader or disc drive) just fails on this
 /// thread: Windows would otherwise stop and ask the user to insert one. Nothing elsewhere.
 class QuietMissingMedia {

@@ -84,11 +84,16 @@ TEST(Files, APrivateFileIsTheOwnersAlone) {
     const Path path = folder.write("keys/key.txt", "old");
     ASSERT_TRUE(replace_private_file(path, "secret"));
     EXPECT_EQ(read_text_file(path), "secret");
+    // A reader that closes such a file to others would otherwise write it anew at every start.
+    EXPECT_FALSE(os::open_to_others(path));
+    EXPECT_FALSE(os::open_to_others(folder / "keys" / "missing.txt"));
     if (os::system_name() == "Windows_NT")
         GTEST_SKIP() << "on Windows the folder's access rules decide who may read it";
     namespace fs = std::filesystem;
     const fs::perms others = fs::perms::group_all | fs::perms::others_all;
     EXPECT_EQ(fs::status(path).permissions() & others, fs::perms::none);
+    fs::permissions(path, fs::perms::others_read, fs::perm_options::add);
+    EXPECT_TRUE(os::open_to_others(path));
 }
 
 TEST(Files, APositionalReadIsShortOnlyAtTheEnd) {

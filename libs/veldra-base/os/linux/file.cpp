@@ -101,4 +101,9 @@ IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem:
     return {};
 }
 
+bool open_to_others(const std::filesystem::path& path) {
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
 } // namespace veldra::os

@@ -145,4 +145,9 @@ IoResult<> rename_over(const std::filesystem::path& from, const std::filesystem:
     }
 }
 
+// The permission bits that the C library reports here copy the owner's to everybody, whatever the file's access rules.
+bool open_to_others(const std::filesystem::path&) {
+    return false;
+}
+
 } // namespace veldra::os
