@@ -302,7 +302,7 @@ void type_text(Editor& editor, std::span<const KeyboardInput> typed) {
     if (!target) return;
     for (const KeyboardInput& message : typed) {
         if (!message.pressed) continue;
-        switch (message.key) {
+        switch (field_key(message)) {
         case LogicalKey::Character:
             for (const char32_t c : decode_utf8(message.text)) {
                 if (is_control(c) || decode_utf8(*target).size() >= longest_text) continue;

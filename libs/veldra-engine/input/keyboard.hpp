@@ -38,6 +38,15 @@ struct KeyboardInput {
     std::string text{};
     bool pressed = true;
     bool repeat = false;
+    /// Ctrl was held without Alt, so the press is a shortcut, not typing. AltGr, which types, arrives as Ctrl+Alt
+    /// on Windows and is no shortcut.
+    bool shortcut = false;
 };
+
+/// The key as a text field takes it: a shortcut's character or space is no typing, so the field sees `Other`.
+constexpr LogicalKey field_key(const KeyboardInput& input) {
+    const bool types = input.key == LogicalKey::Character || input.key == LogicalKey::Space;
+    return types && input.shortcut ? LogicalKey::Other : input.key;
+}
 
 } // namespace veldra

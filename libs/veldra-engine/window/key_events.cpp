@@ -61,10 +61,14 @@ LogicalKey named_key_of(SDL_Keycode symbol) {
     }
 }
 
-/// A shortcut or a release types nothing, so no text follows it. AltGr, which does type, is Ctrl+Alt on Windows.
+/// AltGr, which does type, is Ctrl+Alt on Windows.
+bool is_shortcut(const SDL_KeyboardEvent& event) {
+    return (event.keysym.mod & KMOD_CTRL) != 0 && (event.keysym.mod & KMOD_ALT) == 0;
+}
+
+/// A shortcut or a release types nothing, so no text follows it and the key's own character names it.
 bool stands_for_its_character(const SDL_KeyboardEvent& event) {
-    const bool shortcut = (event.keysym.mod & KMOD_CTRL) != 0 && (event.keysym.mod & KMOD_ALT) == 0;
-    return (shortcut || event.state == SDL_RELEASED) && event.keysym.sym > ' ' && event.keysym.sym <= '~';
+    return (is_shortcut(event) || event.state == SDL_RELEASED) && event.keysym.sym > ' ' && event.keysym.sym <= '~';
 }
 
 } // namespace
@@ -73,7 +77,8 @@ void KeyTranslator::add_key(const SDL_KeyboardEvent& event) {
     KeyboardInput input{.code = key_code_of(event.keysym.scancode),
                         .key = named_key_of(event.keysym.sym),
                         .pressed = event.state == SDL_PRESSED,
-                        .repeat = event.repeat != 0};
+                        .repeat = event.repeat != 0,
+                        .shortcut = event.state == SDL_PRESSED && is_shortcut(event)};
     if (stands_for_its_character(event)) {
         input.key = LogicalKey::Character;
         input.text = static_cast<char>(event.keysym.sym);

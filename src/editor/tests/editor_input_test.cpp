@@ -112,6 +112,12 @@ TEST(EditorTyping, NamesHoldFortyCharactersAndLoseWholeOnes) {
     EXPECT_EQ(editor.typing, Typing::None);
     EXPECT_EQ(editor.course.name, std::string(39, 'a') + "c") << "the frame's messages still go to the field";
 
+    KeyboardInput save = typed("s");
+    save.shortcut = true;
+    editor.typing = Typing::Search;
+    type_text(editor, std::vector{save, typed("a"), save});
+    EXPECT_EQ(editor.tray.search, "a") << "Ctrl+S is no typing";
+
     editor.typing = Typing::SectionName;
     editor.typing_section = 2;
     type_text(editor, std::vector{typed("Gipfel")});

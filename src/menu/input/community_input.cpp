@@ -35,7 +35,7 @@ void raise(Mut<community::MenuCommunity>& view) {
 } // namespace
 
 bool type_search_key(std::string& search, const KeyboardInput& key) {
-    switch (key.key) {
+    switch (field_key(key)) {
     case LogicalKey::Character:
         for (const char32_t c : decode_utf8(key.text)) {
             if (takes_character(c)) append_limited(search, c);

@@ -85,6 +85,10 @@ TEST(CommunitySearch, TypingKeepsFortyCharacters) {
     EXPECT_TRUE(search.ends_with("b")) << "the multi-byte letter goes whole";
     type_search_key(search, {.key = LogicalKey::Character, .text = "\x07"});
     EXPECT_EQ(char_count(search), search_text_limit - 1) << "control characters are not taken";
+    search.clear();
+    EXPECT_TRUE(type_search_key(search, {.key = LogicalKey::Character, .text = "z", .shortcut = true}));
+    EXPECT_TRUE(type_search_key(search, {.key = LogicalKey::Space, .text = " ", .shortcut = true}));
+    EXPECT_EQ(search, "") << "Ctrl+Z and Ctrl+Space type nothing";
     EXPECT_FALSE(type_search_key(search, {.key = LogicalKey::Enter}));
 }
 

@@ -42,7 +42,7 @@ void send_line(const ChatInput& input, const Online& online) {
 void type(ChatInput& input, const std::vector<KeyboardInput>& keys, const Online& online) {
     for (const KeyboardInput& key : keys) {
         if (!key.pressed) continue;
-        switch (key.key) {
+        switch (field_key(key)) {
         case LogicalKey::Character: append(input.text, key.text); break;
         case LogicalKey::Space: append(input.text, " "); break;
         case LogicalKey::Backspace: pop_char(input.text); break;

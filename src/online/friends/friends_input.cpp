@@ -42,7 +42,7 @@ void type_into_field(Inputs& inputs, const KeyboardInput& key, UiActions& action
     if (!key.pressed || !inputs.focus) return;
     const InputField field = *inputs.focus;
     std::string& text = inputs.text(field);
-    switch (key.key) {
+    switch (field_key(key)) {
     case LogicalKey::Character: return append_typed(text, key.text, field);
     case LogicalKey::Space: return append_typed(text, " ", field);
     case LogicalKey::Backspace: return pop_char(text);

@@ -96,7 +96,7 @@ void type_into_channel(std::string& channel, const KeyboardInput& key, TwitchEdi
         editing.editing = false;
     } else if (key.key == LogicalKey::Backspace) {
         if (!channel.empty()) channel.pop_back();
-    } else {
+    } else if (field_key(key) == LogicalKey::Character) {
         for (const char c : key.text) {
             if (is_channel_character(c) && channel.size() < channel_length) {
                 channel += ascii_lower(c);

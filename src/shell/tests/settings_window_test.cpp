@@ -40,8 +40,8 @@ protected:
     }
 
     /// A key going down and, a frame later, up again.
-    void press(KeyCode code, LogicalKey key = LogicalKey::Other, std::string text = {}) {
-        world.send(KeyboardInput{.code = code, .key = key, .text = std::move(text)});
+    void press(KeyCode code, LogicalKey key = LogicalKey::Other, std::string text = {}, bool shortcut = false) {
+        world.send(KeyboardInput{.code = code, .key = key, .text = std::move(text), .shortcut = shortcut});
         app.update();
         world.send(KeyboardInput{.code = code, .key = key, .pressed = false});
         app.update();
@@ -236,7 +236,8 @@ TEST_F(SettingsWindow, TheChannelTakesLettersDigitsAndUnderscoresOnly) {
     act(Action::Settings);
     act(Action::EditTwitch);
     type("My Chan!nel_7");
-    EXPECT_EQ(settings().twitch, "mychannel_7");
+    press(KeyCode::KeyS, LogicalKey::Character, "s", true);
+    EXPECT_EQ(settings().twitch, "mychannel_7") << "Ctrl+S types no s";
     EXPECT_EQ(text_of<TwitchField>([](auto) { return true; }), "mychannel_7|");
     press(KeyCode::Backspace, LogicalKey::Backspace);
     type(std::string(30, 'x'));

@@ -49,13 +49,14 @@ TEST_F(DesktopWindow, TakesRealKeysAndText) {
     app.add(Update, [&](MessageReader<KeyboardInput> inputs) {
         for (const KeyboardInput& input : inputs.read()) {
             if (!input.pressed || input.repeat || input.key == LogicalKey::Other) continue;
-            presses.push_back(fmt::format("{}={}", key_code_name(input.code), input.text));
+            presses.push_back(
+                fmt::format("{}{}={}", input.shortcut ? "Ctrl+" : "", key_code_name(input.code), input.text));
         }
     });
     xdotool({"key", "a", "shift+b", "space", "shift+equal", "ctrl+v", "Return", "keydown", "w"});
     ASSERT_TRUE(eventually([&] { return world.resource<Keyboard>().pressed(KeyCode::KeyW); }));
     EXPECT_EQ(presses,
-              (std::vector<std::string>{"KeyA=a", "KeyB=B", "Space= ", "Equal=+", "KeyV=v", "Enter=", "KeyW=w"}));
+              (std::vector<std::string>{"KeyA=a", "KeyB=B", "Space= ", "Equal=+", "Ctrl+KeyV=v", "Enter=", "KeyW=w"}));
     xdotool({"keyup", "w"});
     EXPECT_TRUE(eventually([&] { return world.resource<Keyboard>().just_released(KeyCode::KeyW); }));
 

@@ -67,6 +67,10 @@ TEST_F(LobbyChat, KeepsTheLettersOfGermanTextAndDropsOthersOneByOne) {
     press({key(LogicalKey::Backspace, KeyCode::Backspace), key(LogicalKey::Backspace, KeyCode::Backspace)});
     EXPECT_EQ(input().text, "Grüße – 5 €„ja“");
     EXPECT_TRUE(seen().keys.empty()) << "typed keys are no shortcuts";
+    KeyboardInput chord = typed("v", KeyCode::KeyV);
+    chord.shortcut = true;
+    press({chord});
+    EXPECT_EQ(input().text, "Grüße – 5 €„ja“") << "Ctrl+V types no v";
 }
 
 TEST_F(LobbyChat, HoldsTwoHundredCharactersAndSendsTheTrimmedLine) {

@@ -15,6 +15,12 @@ namespace {
 using testing::key;
 using testing::LaterView;
 
+/// A key pressed with Ctrl: a shortcut, which types nothing.
+KeyboardInput shortcut(std::string text) {
+    const LogicalKey logical = text == " " ? LogicalKey::Space : LogicalKey::Character;
+    return {.code = KeyCode::KeyV, .key = logical, .text = std::move(text), .shortcut = true};
+}
+
 KeyboardInput character(std::string text, KeyCode code = KeyCode::KeyA) {
     return testing::typed(std::move(text), code);
 }
@@ -66,6 +72,8 @@ TEST_F(FriendsWindow, TypesIntoTheFocusedFieldWithinItsLimitAndRules) {
         {InputField::Guest, "Ann", {character("\t\x7f\u0085x")}, "Annx"},
         {InputField::Guest, "Annä", {key(LogicalKey::Backspace, KeyCode::Backspace)}, "Ann"},
         {InputField::Guest, "", {key(LogicalKey::Backspace, KeyCode::Backspace)}, ""},
+        {InputField::Code, "K7M4", {shortcut("v"), shortcut(" ")}, "K7M4"},
+        {InputField::Guest, "Ann", {shortcut(" "), shortcut("ä")}, "Ann"},
     };
     for (const Case& c : cases) {
         Inputs inputs{.focus = c.field};
