@@ -57,6 +57,24 @@ std::optional<std::size_t> candidate_point(const course::Course& course, Vec3 p,
     return std::nullopt;
 }
 
+/// The piece under a racer on the ground, and the route point that the race takes it to have reached there.
+struct Landing {
+    std::optional<std::size_t> piece;
+    std::optional<std::size_t> reached;
+};
+
+Landing landing_at(const course::Course& course, const Racer& racer, Vec3 p) {
+    const std::optional<std::size_t> piece = course::piece_under(course, p);
+    const std::optional<std::size_t> candidate = candidate_point(course, p, piece, racer.node.value_or(0), racer.best);
+    if (candidate && *candidate <= racer.best + reach_margin) return {piece, candidate};
+    return {piece, std::nullopt};
+}
+
+/// Off every piece and reaching no point, this far below point `n` is a fall at once.
+bool too_low_off_course(const course::Course& course, std::size_t n, Vec3 p) {
+    return p.y < height_of(course, n) - off_course_drop;
+}
+
 std::optional<std::size_t> first_point_on(const course::Course& course, std::size_t piece) {
     for (std::size_t index = 0; index < course.route.size(); ++index)
         if (course.route[index].piece == piece) return index;
@@ -79,10 +97,11 @@ bool dropped_out(const course::Course& course, Racer& racer, Vec3 p, std::size_t
     return deep || p.y < course.water_level - water_margin;
 }
 
-/// Landed off every piece and below the racer's point: a fall at once.
+/// Landed off every piece, beside no point that the race would take, and below the racer's point: a fall at once.
 bool landed_off_course(const course::Course& course, const Racer& racer, const render::Unit& unit, Vec3 p) {
-    return !unit.airborne && !course::piece_under(course, p) &&
-           p.y < height_of(course, racer.node.value_or(0)) - off_course_drop;
+    if (unit.airborne) return false;
+    const Landing landing = landing_at(course, racer, p);
+    return !landing.piece && !landing.reached && too_low_off_course(course, racer.node.value_or(0), p);
 }
 
 /// Puts a fallen racer back at the start of the furthest section it has reached.
@@ -126,10 +145,9 @@ void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, With
         const Vec3 p = transform.translation;
         bool ground_cause = false;
         if (!unit.airborne) {
-            const std::optional<std::size_t> piece = course::piece_under(course, p);
-            const std::optional<std::size_t> candidate = candidate_point(course, p, piece, n, racer.best);
-            if (candidate && *candidate <= racer.best + reach_margin) {
-                const std::size_t k = *candidate;
+            const auto [piece, reached] = landing_at(course, racer, p);
+            if (reached) {
+                const std::size_t k = *reached;
                 racer.progress_time = 0.0f;
                 if (racer.is_player && debug && racer.node != k)
                     logger.info("at node {} ({:.2f},{:.2f},{:.2f}, piece {})", k, p.x, p.y, p.z, course.route[k].piece);
@@ -156,7 +174,7 @@ void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, With
                 }
             } else {
                 racer.progress_time += dt;
-                ground_cause = p.y < height_of(course, n) - off_course_drop || racer.progress_time > fall_time;
+                ground_cause = too_low_off_course(course, n, p) || racer.progress_time > fall_time;
             }
         }
 

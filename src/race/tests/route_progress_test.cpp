@@ -1,5 +1,6 @@
 #include "base/i18n.hpp"
 #include "course/build_job.hpp"
+#include "course/queries.hpp"
 #include "course/testing/box_world.hpp"
 #include "race/race_systems.hpp"
 
@@ -23,12 +24,16 @@ std::size_t piece_start(std::size_t from) {
 }
 
 struct Progress {
-    Progress() {
+    /// `after_race`: the check behind the results in place of the race's.
+    explicit Progress(bool after_race = false) {
         world.insert_resource(course::Course(kristallsee()));
         world.insert_resource(RaceClock{.elapsed = 42.0f});
         world.insert_resource(FallStats{});
         world.insert_resource(Feed{});
-        app.add(Update, take_shortcuts);
+        if (after_race)
+            app.add(Update, catch_falls_after_race);
+        else
+            app.add(Update, take_shortcuts);
     }
 
     Entity racer(Racer racer, Vec3 at, bool airborne = false) {
@@ -93,6 +98,80 @@ TEST(RouteProgress, TheWaterIsAFallButTheAirIsNot) {
     EXPECT_FALSE(put_back.last_position);
     EXPECT_FALSE(put_back.ground_cache);
     EXPECT_EQ(put_back.air_lock, 0.0f);
+}
+
+/// A node whose point stands more than `rise` metres above the water.
+std::size_t node_above_water(float rise) {
+    const course::Course& course = kristallsee();
+    for (std::size_t node = 0; node < course.route.size(); ++node)
+        if (course.route[node].position.y > course.water_level + rise) return node;
+    ADD_FAILURE() << "the course climbs no " << rise << " m";
+    return 0;
+}
+
+/// A racer on node `n`, standing off every piece just below point `k`, within the reach of point `k`, which lies
+/// well below point `n`.
+struct BesideALowerPoint {
+    std::size_t n;
+    Vec3 at;
+};
+
+std::optional<BesideALowerPoint> beside_a_lower_point() {
+    const course::Course& course = kristallsee();
+    for (std::size_t k = 1; k + 2 < course.route.size(); ++k) {
+        const std::size_t n = k + 2;
+        if (course.route[n].position.y < course.route[k].position.y + 1.5f) continue;
+        for (int step = 0; step < 16; ++step) {
+            const float angle = static_cast<float>(step) * 0.3926991f;
+            const Vec3 at = course.route[k].position + Vec3(1.4f * std::cos(angle), -0.3f, 1.4f * std::sin(angle));
+            if (!course::piece_under(course, at)) return BesideALowerPoint{n, at};
+        }
+    }
+    return std::nullopt;
+}
+
+// Behind the results a racer is put back exactly where the race would have put it back, though it counts no fall.
+TEST(RouteProgress, TheResultsPutBackWhomTheRaceWould) {
+    const course::Course& course = kristallsee();
+    const std::optional<BesideALowerPoint> beside = beside_a_lower_point();
+    ASSERT_TRUE(beside) << "no point with room off the pieces beside it";
+    const std::size_t high = node_above_water(32.0f);
+    const Vec3 high_point = course.route[high].position;
+    const Vec3 away(course.axis.x, course.route[6].position.y - 1.0f, course.axis.z);
+    ASSERT_FALSE(course::piece_under(course, away));
+
+    struct Case {
+        const char* what;
+        Racer racer;
+        Vec3 at;
+        bool airborne;
+        bool put_back;
+    };
+    const Case cases[] = {
+        {"in the water", {.node = 3, .best = 3}, {0.0f, course.water_level - 1.0f, 0.0f}, true, true},
+        {"above the water", {.node = 3, .best = 3}, {0.0f, course.water_level - 0.5f, 0.0f}, true, false},
+        {"deep below its point", {.node = high, .best = high}, high_point - Vec3(0.0f, 31.0f, 0.0f), true, true},
+        {"falling a little", {.node = high, .best = high}, high_point - Vec3(0.0f, 20.0f, 0.0f), true, false},
+        {"landed off the course below its point", {.node = 6, .best = 6}, away, false, true},
+        {"landed off the pieces beside a lower point",
+         {.node = beside->n, .best = beside->n},
+         beside->at,
+         false,
+         false},
+    };
+    for (const bool after_race : {false, true}) {
+        Progress progress(after_race);
+        std::vector<Entity> racers;
+        for (const Case& c : cases)
+            racers.push_back(progress.racer(c.racer, c.at, c.airborne));
+        progress.app.update();
+        for (std::size_t index = 0; index < racers.size(); ++index) {
+            const Case& c = cases[index];
+            EXPECT_EQ(progress.world.get<Transform>(racers[index])->translation != c.at, c.put_back)
+                << c.what << (after_race ? ", behind the results" : ", in the race");
+            EXPECT_EQ(progress.of(racers[index]).falls, !after_race && c.put_back ? 1u : 0u) << c.what;
+        }
+    }
 }
 
 TEST(RouteProgress, AFallReturnsToTheStartOfTheBestSection) {
