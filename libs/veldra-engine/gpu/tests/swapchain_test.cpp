@@ -264,7 +264,9 @@ TEST_F(Presenting, LetsGoOfTheCopiesWhileTheSwapchainShowsTheWindow) {
         const std::uint64_t with_copies = stats.memory_used;
         ASSERT_TRUE(shows_then_settles(Color::srgb8(30, 180, 60), true));
         const std::uint64_t spared = std::uint64_t{gpu::frames_in_flight - 1} * window.size().x * window.size().y * 4;
-        EXPECT_LE(stats.memory_used + spared, with_copies);
+        // They go once no frame in flight draws into them, which a slow build may take more frames to see.
+        EXPECT_TRUE(eventually(window.app, [&] { return stats.memory_used + spared <= with_copies; }))
+            << stats.memory_used << " used with the swapchain, " << with_copies << " with the copies";
         EXPECT_TRUE(shows_then_settles(Color::srgb8(20, 60, 210), false));
         EXPECT_EQ(stats.memory_used, with_copies);
     }
