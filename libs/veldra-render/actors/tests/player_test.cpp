@@ -118,6 +118,25 @@ TEST(OrbitCamera, JumpsInFrontOfAWallAndSlidesBackOut) {
     EXPECT_EQ(game.position(game.camera), Vec3(0, 1.8f, 10));
 }
 
+TEST(OrbitCamera, StandsAtItsDistanceAtOnceWhenWhatItFollowsIsPutElsewhere) {
+    for (const bool other_target : {false, true}) {
+        SCOPED_TRACE(other_target);
+        Game game;
+        game.add_box({-5, 0, 4}, {6, 9, 5});
+        game.app.update();
+        ASSERT_NEAR(game.position(game.camera).z, 3.75f, 1e-4f);
+
+        const Vec3 elsewhere(40, 0, 0);
+        if (other_target) {
+            game.orbit().target = game.add_unit(elsewhere);
+        } else {
+            game.world.edit<Transform>(game.hero)->translation = elsewhere;
+        }
+        game.app.update();
+        EXPECT_LT(distance(game.position(game.camera), elsewhere + Vec3(0, 1.8f, 10)), 1e-3f);
+    }
+}
+
 TEST(OrbitCamera, MouseTurnsAndZoomsItButNeverBelowTheGround) {
     Game game;
     game.app.insert_resource(LookSettings{.sensitivity = 2, .invert_y = true});
