@@ -78,6 +78,25 @@ TEST(PlayerControl, AutorunLastsUntilAWalkingKeyAndTheCameraSwingsInTheShortWay)
     EXPECT_EQ(game.unit(game.hero).state, UnitState::Standing);
 }
 
+TEST(PlayerControl, AutorunEndsWithItsUnitButOutlastsAPauseInItsControl) {
+    for (const bool same_unit : {true, false}) {
+        SCOPED_TRACE(same_unit);
+        Game game;
+        game.key(KeyCode::NumLock);
+        game.key(KeyCode::NumLock, false);
+        game.app.update();
+        game.world.remove<PlayerControl>(game.hero);
+        game.unit(game.hero).steer(Vec3(0), run_gait);
+        game.app.update(10);
+
+        const Entity driven = same_unit ? game.hero : game.add_unit(Vec3(10, 0, 0));
+        game.world.insert(driven, PlayerControl{});
+        const Vec3 before = game.position(driven);
+        game.app.update(30);
+        EXPECT_NEAR(distance(game.position(driven), before), same_unit ? 3.5f : 0.0f, 0.01f);
+    }
+}
+
 TEST(PlayerControl, TheJumpKeyCanBeReboundAndClimbsInFlight) {
     for (const bool flying : {false, true}) {
         Game game;

@@ -8,6 +8,8 @@
 #include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/steps.hpp"
 
+#include <optional>
+
 namespace veldra::render {
 namespace {
 
@@ -50,6 +52,21 @@ Controls read_controls(const ControlKeys& keys, const Keyboard& keyboard, const 
     for (auto [gamepad] : gamepads)
         controls.jump |= gamepad.just_pressed(GamepadButton::South);
     return controls;
+}
+
+/// Autorun, and the unit that it was last kept for.
+struct Autorun {
+    bool on = false;
+    std::optional<Entity> driven{};
+};
+
+/// A unit that comes under control after another starts without autorun: a run switched on in one race, or by the
+/// key pressed in a menu, would carry the next race's hero off the start by itself. The same unit given back its
+/// control, as after a pause, runs on.
+void hand_autorun_to(Autorun& autorun, std::optional<Entity> unit) {
+    if (!unit || unit == autorun.driven) return;
+    autorun.on = false;
+    autorun.driven = unit;
 }
 
 /// Runs forward under autorun, and while both mouse buttons are held.
@@ -107,10 +124,16 @@ OrbitCamera* camera_following(Query<Mut<OrbitCamera>> cameras, Entity unit) {
 
 void player_controller(Query<Entity, Unit, Transform, With<PlayerControl>> players, Query<Mut<OrbitCamera>> cameras,
                        const ControlKeys* chosen_keys, const Keyboard& keyboard, const MouseButtons& mouse,
-                       Query<const Gamepad> gamepads, const GameClock& clock, Local<bool> autorun) {
+                       Query<const Gamepad> gamepads, const GameClock& clock, Local<Autorun> autorun) {
     const ControlKeys keys = chosen_keys ? *chosen_keys : ControlKeys{};
     Controls controls = read_controls(keys, keyboard, mouse, gamepads);
-    apply_autorun(controls, *autorun, keys, keyboard, mouse);
+    std::optional<Entity> first;
+    for (auto [entity, unit, transform] : players.in_spawn_order()) {
+        first = entity;
+        break;
+    }
+    hand_autorun_to(*autorun, first);
+    apply_autorun(controls, autorun->on, keys, keyboard, mouse);
     for (auto [entity, unit, transform] : players) {
         drive(unit, transform, camera_following(cameras, entity), controls, clock.delta());
     }
