@@ -132,18 +132,28 @@ void switches_row(const Editor& editor, UiBuilder card) {
            "editor-landing-spot-tip");
 }
 
+/// While a section's name is typed the line shows that section with the text as typed and a caret, as the rename
+/// field and the searches do: without them the keys seemed to go nowhere, and a name typed from the start point,
+/// which names section 1, was not shown at all.
+std::string section_line(const Editor& editor, std::size_t section) {
+    const std::size_t typed = editor.typing == Typing::SectionName ? editor.typing_section : 0;
+    if (typed != 0) {
+        const auto& names = editor.course.section_names;
+        const std::string text = typed <= names.size() ? names[typed - 1] : std::string();
+        return translate("editor-section-of", {{"n", static_cast<double>(typed)}, {"name", text + "|"}});
+    }
+    if (section == 0) return translate("editor-start");
+    return translate("editor-section-of", {{"n", static_cast<double>(section)},
+                                           {"name", named("section", section_name(editor.course, section))}});
+}
+
 void order_rows(const Editor& editor, UiBuilder card, std::size_t point) {
     const RouteSections sections = route_sections(editor.course);
     const auto section_of = [&](std::size_t at) {
         return at < sections.of_point.size() ? sections.of_point[at] : std::size_t{0};
     };
-    const std::size_t section = section_of(point);
     caption(card, translate("editor-piece-of-track", {{"n", static_cast<double>(point)}}));
-    card.text(section == 0
-                  ? translate("editor-start")
-                  : translate("editor-section-of", {{"n", static_cast<double>(section)},
-                                                    {"name", named("section", section_name(editor.course, section))}}),
-              running(14, look::soft));
+    card.text(section_line(editor, section_of(point)), running(14, look::soft));
     const bool starts_section = point >= 2 && section_of(point) != section_of(point - 1);
     const UiBuilder row = wrap_row(card);
     tipped(plain(row, "editor-earlier", EditorAction{EditorAction::NodeShift, -1}, 160), "editor-key-earlier");

@@ -242,6 +242,30 @@ TEST_F(EditorPanels, EditsTheTrapOfTheChosenPoint) {
     EXPECT_TRUE(shows(label("editor-section-here")));
 }
 
+TEST_F(EditorPanels, ASectionNameBeingTypedShowsItsCaretFromAnyPoint) {
+    three_pieces();
+    editor().panels.advanced = true;
+    editor().selection.selected_point = 0;
+    rebuild();
+    EXPECT_TRUE(shows(translate("editor-start")));
+
+    app.act(EditorAction{EditorAction::SectionName});
+    const std::string shown = editor().course.section_names.at(0);
+    EXPECT_TRUE(shows("Section 1: " + shown + "|")) << "the start point names section 1";
+    app.key(KeyCode::KeyU, LogicalKey::Character, "U");
+    EXPECT_TRUE(shows("Section 1: " + shown + "U|"));
+
+    app.key(KeyCode::Enter, LogicalKey::Enter);
+    EXPECT_TRUE(shows(translate("editor-start")));
+    EXPECT_EQ(std::ranges::count_if(texts(), [](const std::string& text) { return text.ends_with("|"); }), 0);
+
+    editor().selection.selected_point = 2;
+    app.act(EditorAction{EditorAction::SectionName});
+    for (std::size_t stroke = 0; stroke <= shown.size(); ++stroke)
+        app.key(KeyCode::Backspace, LogicalKey::Backspace);
+    EXPECT_TRUE(shows("Section 1: |")) << "an emptied name is shown empty, not as the site's";
+}
+
 TEST(TrapRows, FollowTheKindAndKeepASpinsWay) {
     const LanguageScope english(Language::English);
     const auto texts_of = [](const CourseTrap& trap) {
