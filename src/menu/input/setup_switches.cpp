@@ -175,8 +175,20 @@ OwnGround knob_grounds(bool lit, bool is_switch, bool led) {
                : OwnGround{Color::transparent, palette::button_hover};
 }
 
+namespace {
+
+bool pointer_moved_on_modes(PointerRest& rest, MenuScreen page, const MouseMotion* motion) {
+    if (page != MenuScreen::Modes)
+        rest.moved = false;
+    else if (motion && motion->delta != Vec2(0.0f))
+        rest.moved = true;
+    return rest.moved;
+}
+
+} // namespace
+
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
-                    const course::OwnTrackFiles& own_track_files, Commands commands) {
+                    const course::OwnTrackFiles& own_track_files, Commands commands, Local<PointerRest> rest) {
     const std::vector<course::OwnTrack>& own_tracks = own_track_files.tracks;
     const RacedCourse raced = raced_course(*choice, facts.online);
     std::optional<std::size_t> hovered_hero;
@@ -202,7 +214,9 @@ void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice
     // In the title a running group race is one whose start was just followed: its course is being built for the
     // leader's mode, and a card that the pointer happens to rest on must not turn it into another race.
     const bool following_group = facts.group_race && facts.group_race->active;
-    if (facts.page == MenuScreen::Modes && !following_group && hovered_mode && *hovered_mode != choice->mode)
+    const bool moved = pointer_moved_on_modes(*rest, facts.page, facts.motion);
+    const bool pointed = facts.pad.active || moved;
+    if (facts.page == MenuScreen::Modes && pointed && !following_group && hovered_mode && *hovered_mode != choice->mode)
         choice.edit().mode = *hovered_mode;
 
     const RulesInForce rules = rules_in_force(*choice, facts.settings, facts.career, facts.online);

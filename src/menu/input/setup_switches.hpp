@@ -15,6 +15,7 @@
 #include "veldra-engine/ecs/commands.hpp"
 #include "veldra-engine/ecs/query.hpp"
 #include "veldra-engine/ecs/system.hpp"
+#include "veldra-engine/input/mouse.hpp"
 #include "veldra-engine/ui/pointer.hpp"
 #include "veldra-engine/ui/style.hpp"
 #include "veldra-engine/ui/text.hpp"
@@ -68,13 +69,21 @@ struct SwitchFacts {
     const PadNav& pad;
     /// A group race's start that this game follows holds the leader's mode until the race begins.
     const online::NetRace* group_race;
+    const MouseMotion* motion;
 
     using Params = SystemParams<const MenuScreen&, const Settings&, const halvoria::profile::Profile&,
-                                const online::Online*, const PadNav&, const online::NetRace*>;
+                                const online::Online*, const PadNav&, const online::NetRace*, const MouseMotion*>;
+};
+
+/// Whether the pointer has moved since the mode page last appeared. Until it has, the card it rests on chooses no
+/// mode: the window may open beneath it, or the page come back under it, and that card would replace the mode of
+/// the last race, which the title offers after a restart.
+struct PointerRest {
+    bool moved = false;
 };
 
 /// Every title frame. Colours, texts, the mode and the preview are written only when they change.
 void setup_switches(SwitchNodes nodes, SwitchFacts facts, Mut<RaceChoice> choice, Mut<HeroPreview> preview,
-                    const course::OwnTrackFiles& own_track_files, Commands commands);
+                    const course::OwnTrackFiles& own_track_files, Commands commands, Local<PointerRest> rest);
 
 } // namespace halvoria::menu

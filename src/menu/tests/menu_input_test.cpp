@@ -157,7 +157,8 @@ TEST_F(MenuInput, AFollowedGroupStartRacesTheLeadersRaceWhereverTheMemberWaits) 
     app.add_plugin<online::NetRacePlugin>();
     go_online(world, Lobby::Member);
     const Entity weekly = world.spawn(Style{.border = 1}, Hover{.over = true}, ModeCard{.index = 3});
-    app.update();
+    world.send(MouseMoved{{1.0f, 0.0f}});
+    app.update(2);
     ASSERT_EQ(choice().mode, Mode::Wochenturm) << "on the mode page the mode follows the pointer";
 
     const auto leader_starts = [&](double at) {

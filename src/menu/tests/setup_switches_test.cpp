@@ -116,8 +116,14 @@ TEST_F(SwitchApp, AFollowerSeesTheGroupsCourseChosen) {
 }
 
 TEST_F(SwitchApp, TheModeFollowsThePointerOnTheModePageOnly) {
+    world.edit_resource<RaceChoice>().mode = Mode::Solo;
     const Entity endless = world.spawn(Style{.border = 1}, Hover{.over = true}, ModeCard{.index = 1});
-    app.update();
+    app.update(3);
+    EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Solo)
+        << "a pointer that rests where the window opened keeps the last race's mode";
+
+    world.send(MouseMoved{{2.0f, 0.0f}});
+    app.update(2);
     EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Endlos);
     app.update();
     EXPECT_TRUE(world.get<Preferred>(endless)) << "the focus then prefers the chosen mode's card";
@@ -126,6 +132,13 @@ TEST_F(SwitchApp, TheModeFollowsThePointerOnTheModePageOnly) {
     world.insert_resource(MenuScreen::Setup);
     app.update();
     EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Solo);
+
+    world.insert_resource(MenuScreen::Modes);
+    app.update();
+    EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Solo) << "the page came back beneath the resting pointer";
+    world.edit_resource<PadNav>() = {.active = true, .focused_node = endless};
+    app.update();
+    EXPECT_EQ(world.resource<RaceChoice>().mode, Mode::Endlos) << "the pad's focus always chooses";
 }
 
 TEST_F(SwitchApp, SwitchesAndStateTextsShowTheRules) {
