@@ -310,6 +310,19 @@ std::string member_line(const Member& member, const Group& group, const Online& 
     return join(parts, " · ");
 }
 
+bool shows_field(const Online& online, InputField field) {
+    if (!online.connected()) {
+        const OnlineStatus::Kind kind = online.status.kind;
+        return field == InputField::Guest && (kind == OnlineStatus::LoggedOut || kind == OnlineStatus::Refused);
+    }
+    switch (field) {
+    case InputField::Name: return !plays_as_guest(online);
+    case InputField::Code: return !online.group;
+    case InputField::Guest: return false;
+    }
+    return false;
+}
+
 void fill_friends_body(UiBuilder body, const Online& online, const Inputs& inputs) {
     header(body, online);
     divider(body);

@@ -32,6 +32,10 @@ std::string member_line(const online::Member& member, const online::Group& group
 /// Whether a member's state says ready. Only the boolean true counts.
 bool is_ready(const online::Member& member);
 
+/// Whether the window shows the field now: the guest name to a player who may sign in, the friend's name to one
+/// signed in with an account, the group code outside a group.
+bool shows_field(const online::Online& online, InputField field);
+
 /// Fills `body`, which must be empty, with all that the window shows.
 void fill_friends_body(UiBuilder body, const online::Online& online, const Inputs& inputs);
 

@@ -1,5 +1,6 @@
 #include "online/friends/friends_input.hpp"
 
+#include "online/friends/friends_body.hpp"
 #include "online/friends/friends_rules.hpp"
 #include "veldra-base/text.hpp"
 
@@ -57,6 +58,9 @@ void friends_input(Mut<FriendsOpen> open, Mut<Inputs> inputs, Mut<GroupReady> re
     FriendsOpen next_open = *open;
     Inputs next_inputs = *inputs;
     if (next_open.open) {
+        // A field that the window stopped showing after it was clicked, as the player signed in or out or made or
+        // joined a group, holds no focus: keys went into it unseen, and Esc took only that unseen focus away.
+        if (next_inputs.focus && !shows_field(*online, *next_inputs.focus)) next_inputs.focus.reset();
         for (const KeyboardInput& key : keys.read())
             type_into_field(next_inputs, key, actions);
         if (keyboard->just_pressed(KeyCode::Escape)) {

@@ -97,6 +97,30 @@ TEST(FriendsBody, ShowsTheColumnsOnceOnlineAndTheGuestNoteForAGuest) {
     EXPECT_FALSE(build(online).has(Action(SocialAction::LogOut)));
 }
 
+TEST(FriendsBody, ShowsExactlyTheFieldsThatCanHoldTheFocus) {
+    const ScopedEnv no_dev_name("HALVORIA_DEV_NAME", std::nullopt);
+    const auto check = [](const Online& online) {
+        const Shown shown = build(online);
+        for (const InputField field : {InputField::Name, InputField::Code, InputField::Guest})
+            EXPECT_EQ(shown.has(Action(SocialAction::focus(field))), shows_field(online, field))
+                << static_cast<int>(online.status.kind) << " " << static_cast<int>(field);
+    };
+    for (const OnlineStatus::Kind kind : {OnlineStatus::NoServer, OnlineStatus::LoggedOut, OnlineStatus::Connecting,
+                                          OnlineStatus::Lost, OnlineStatus::Refused}) {
+        Online online;
+        online.status = OnlineStatus(kind);
+        check(online);
+    }
+    Online online = signed_in();
+    check(online);
+    online.group = Group{.code = "K7M4QX", .leader = 7, .members = {{.player = *online.me}}};
+    check(online);
+    online.me->guest = true;
+    check(online);
+    online.group.reset();
+    check(online);
+}
+
 TEST(FriendsBody, ListsRequestsAndFriendsWithTheButtonsThatFitThem) {
     Online online = signed_in();
     EXPECT_TRUE(build(online).has(translate("friends-none-yet")));

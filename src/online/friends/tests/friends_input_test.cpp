@@ -44,7 +44,12 @@ struct FriendsWindow : ::testing::Test {
         app.update();
     }
 
+    /// Open on a state in which the window shows the focused field.
     void open_with(Inputs inputs) {
+        online::Online& online = world.edit_resource<online::Online>();
+        online.status =
+            inputs.focus == InputField::Guest ? online::OnlineStatus::LoggedOut : online::OnlineStatus::Online;
+        online.group.reset();
         world.insert_resource(FriendsOpen{.open = true});
         world.insert_resource(std::move(inputs));
     }
@@ -105,6 +110,17 @@ TEST_F(FriendsWindow, KeepsItsKeysFromLaterSystemsAndEscapeFirstDropsTheFocus) {
     world.insert_resource(FriendsOpen{.open = true});
     app.update();
     EXPECT_EQ(inputs().name, "x");
+}
+
+TEST_F(FriendsWindow, AFieldThatTheWindowNoLongerShowsHoldsNoFocus) {
+    open_with({.focus = InputField::Code});
+    world.edit_resource<online::Online>().group = online::Group{.code = "K7M4QX"};
+    world.send(character("x", KeyCode::KeyX));
+    app.update();
+    EXPECT_EQ(inputs(), Inputs{}) << "the group made since the code was clicked hides its field";
+
+    press({key(LogicalKey::Escape, KeyCode::Escape)});
+    EXPECT_FALSE(world.resource<FriendsOpen>().open) << "one Esc closes a window with no field in view";
 }
 
 TEST_F(FriendsWindow, EnterSubmitsTheFieldInItsOwnFrame) {
