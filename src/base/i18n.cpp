@@ -141,7 +141,10 @@ std::string decimal_comma(std::string text) {
 }
 
 std::string decimal_text(double value, int decimals) {
-    return decimal_comma(fmt::format("{:.{}f}", value, decimals));
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    // A value that rounds to zero has no sign: a piece a hair below the start stood "-0.0 m above the start".
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return decimal_comma(std::move(text));
 }
 
 bool has_text(std::string_view key) {

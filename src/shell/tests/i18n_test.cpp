@@ -113,6 +113,9 @@ TEST(I18n, NumbersShowWithTheDecimalMarkOfTheLanguage) {
     const LanguageScope german(Language::German);
     EXPECT_EQ(decimal_text(-0.25, 2), "-0,25");
     EXPECT_EQ(decimal_text(2.0, 0), "2");
+    EXPECT_EQ(decimal_text(-0.04, 1), "0,0") << "what shows as zero has no sign";
+    EXPECT_EQ(decimal_text(-0.4, 0), "0");
+    EXPECT_EQ(decimal_text(-0.06, 1), "-0,1");
 }
 
 TEST(I18n, EachLanguageCanBeReadAloneAndPadPlaceholdersStay) {
