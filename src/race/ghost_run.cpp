@@ -59,14 +59,18 @@ float blended_heading(float from, float to, float share) {
     return EulerAngles::of(blended).yaw;
 }
 
-/// Keeps the name to one file in one folder, whatever a shared course is called; "%" is escaped too, so two keys
-/// never share a file.
-std::string file_name_of(std::string_view key) {
+/// Besides control characters, what some system refuses in a file name (Windows the most), and "%" itself, so that
+/// two keys never share a file.
+constexpr std::string_view escaped_characters = "/\\:*?\"<>|%";
+/// What earlier builds escaped: they kept the rest of the name as it stood, which only Windows refused.
+constexpr std::string_view earlier_escaped_characters = "/\\:%";
+
+/// Keeps the name to one file in one folder, whatever a shared course is called.
+std::string file_name_of(std::string_view key, std::string_view escaped = escaped_characters) {
     std::string name;
     for (const char character : key) {
         const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte == 0x7f || character == '/' || character == '\\' || character == ':' ||
-            character == '%')
+        if (byte < 0x20 || byte == 0x7f || escaped.contains(character))
             name += fmt::format("%{:02X}", byte);
         else
             name += character;
@@ -182,7 +186,11 @@ Path ghost_file_path(std::string_view race_key) {
 }
 
 std::optional<GhostRun> load_ghost(std::string_view race_key) {
-    const auto bytes = read_file(ghost_file_path(race_key));
+    auto bytes = read_file(ghost_file_path(race_key));
+    // A ghost that an earlier build saved under the name as it stood, where the system allowed that name.
+    if (const std::string earlier = file_name_of(race_key, earlier_escaped_characters);
+        !bytes && earlier != file_name_of(race_key))
+        bytes = read_file(saves_folder() / "ghosts" / path_from_text(earlier));
     if (!bytes) return std::nullopt;
     return parse_ghost_file(*bytes);
 }

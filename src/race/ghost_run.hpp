@@ -57,10 +57,12 @@ Bytes encode_ghost_file(const GhostRun& run);
 std::optional<GhostRun> parse_ghost_file(ByteView bytes);
 
 /// Always a file directly in the ghosts folder, whatever the key holds: a course's name may be a stranger's, so
-/// separators, colons, control characters and "%" are written as "%" and two hex digits.
+/// separators, control characters, what Windows refuses in a name (`:*?"<>|`) and "%" are written as "%" and two hex
+/// digits.
 Path ghost_file_path(std::string_view race_key);
 
-/// Nothing when the file is missing, unreadable or malformed.
+/// Nothing when the file is missing, unreadable or malformed. A key whose file earlier builds named with `*?"<>|` as
+/// they stood is read from that file while it has no other.
 std::optional<GhostRun> load_ghost(std::string_view race_key);
 
 /// Replaces the key's file. A failure is logged.

@@ -101,6 +101,8 @@ TEST(GhostFile, ItsNameStaysOneFileInTheGhostsFolderWhateverTheKey) {
         {"custom:Solo:a\\b\nc", "custom%3ASolo%3Aa%5Cb%0Ac.ghost"},
         {"custom:Solo:100%", "custom%3ASolo%3A100%25.ghost"},
         {"custom:Solo:Gipfel über Nebel", "custom%3ASolo%3AGipfel über Nebel.ghost"},
+        {"custom:Solo:Wer zuerst?", "custom%3ASolo%3AWer zuerst%3F.ghost"},
+        {"custom:Solo:<\"Turm\"|*>", "custom%3ASolo%3A%3C%22Turm%22%7C%2A%3E.ghost"},
     };
     for (const auto& [key, name] : cases) {
         const Path path = ghost_file_path(key);
@@ -125,6 +127,20 @@ TEST(GhostFile, AStoredRunLoadsAgainAndAFailedWriteIsOnlyAWarning) {
     const ScopedEnv blocked("HALVORIA_SAVES", path_text(saves.path() / "blocked"));
     store_ghost("Solo-Fennhalde", run);
     EXPECT_TRUE(log.contains("saving the ghost: "));
+}
+
+TEST(GhostFile, ARunThatEarlierBuildsSavedUnderTheKeyAsItStoodStillLoads) {
+    const TempFolder saves;
+    const ScopedEnv moved("HALVORIA_SAVES", path_text(saves.path()));
+    const std::string_view key = "custom:Solo:Wer zuerst?";
+    const GhostRun earlier = run_of(2);
+    ASSERT_TRUE(create_folders(saves.path() / "ghosts"));
+    ASSERT_TRUE(replace_file(saves.path() / "ghosts" / "custom%3ASolo%3AWer zuerst?.ghost",
+                             ByteView(encode_ghost_file(earlier))));
+    EXPECT_EQ(load_ghost(key), earlier);
+    const GhostRun better = run_of(3);
+    store_ghost(key, better);
+    EXPECT_EQ(load_ghost(key), better) << "a new best is read from its own name";
 }
 
 TEST(BoardRun, ThinsToEverySecondSampleAndFurtherWhenTooLong) {
