@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <tuple>
@@ -19,6 +20,14 @@ namespace {
 
 /// Older versions named the courses that they saved so.
 constexpr std::string_view own_course_suffix = " (eigene Strecke)";
+
+/// Whether Windows takes a file named `stem` with any extension for a device rather than a file: "con.toml" can be
+/// neither written nor read there.
+bool names_a_device(std::string_view stem) {
+    constexpr std::array devices{"con", "prn", "aux", "nul"};
+    if (std::ranges::find(devices, stem) != devices.end()) return true;
+    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && is_ascii_digit(stem[3]);
+}
 
 struct Listed {
     OwnTrack track;
@@ -92,6 +101,7 @@ std::string level_file_stem(std::string_view name) {
     }
     // A name of other scripts alone would give the file ".toml", which no listing shows.
     if (stem.empty()) stem = fmt::format("track-{:x}", fnv1a_64(name));
+    if (names_a_device(stem)) stem = "track-" + stem;
     return stem;
 }
 

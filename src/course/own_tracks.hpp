@@ -19,7 +19,8 @@ namespace halvoria::course {
 using veldra::Path;
 
 /// The file stem of a course's name: lower case, "ä" as "ae" and "ß" as "ss", ASCII letters and digits kept, every
-/// other run of characters one hyphen. A name with neither gives "track-" and its hash.
+/// other run of characters one hyphen. A name with neither gives "track-" and its hash, and one that Windows would
+/// take for a device ("con", "nul", "com1" ...) "track-" and that name.
 std::string level_file_stem(std::string_view name);
 
 /// The name itself (trimmed; "Imported track" for a blank one), or else with " (2)", " (3)" and so on, the first

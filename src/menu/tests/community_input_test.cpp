@@ -28,6 +28,14 @@ TEST(OwnTrackNames, StemsAndFreeNames) {
     const std::string foreign = course::level_file_stem("雪山");
     EXPECT_TRUE(foreign.starts_with("track-")) << "never the empty stem of \".toml\"";
     EXPECT_NE(foreign, course::level_file_stem("火山"));
+    // Windows takes these for devices with any extension, and neither writes nor reads such a file.
+    const struct {
+        std::string_view name;
+        std::string_view stem;
+    } devices[] = {{"Con", "track-con"}, {"NUL!", "track-nul"}, {"com1", "track-com1"},    {"LPT9", "track-lpt9"},
+                   {"Cons", "cons"},     {"com10", "com10"},    {"nul punkt", "nul-punkt"}};
+    for (const auto& [name, stem] : devices)
+        EXPECT_EQ(course::level_file_stem(name), stem) << name;
 
     set_language(Language::English);
     const std::vector<std::string> taken{"gipfel", "Gipfel (2)"};
