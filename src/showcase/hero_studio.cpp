@@ -55,7 +55,7 @@ void setup_studio(Assets<Image>& images, Commands commands) {
                           .clear_color = Color::transparent,
                           .projection = {.fov = studio_fov, .near_plane = 0.1f, .far_plane = 1000.0f}},
                    Transform::from_xyz(0.0f, studio_floor + 1.0f, 4.0f).looking_to({0.0f, 0.0f, -4.0f}), studio_layer,
-                   HeroCamera{});
+                   RestsPipelines{}, HeroCamera{});
     commands.spawn(DirectionalLight{.color = key_light_color, .illuminance = key_light_lux},
                    Transform{}.looking_to(key_light_direction), studio_layer);
     commands.spawn(DirectionalLight{.color = fill_light_color, .illuminance = fill_light_lux},
@@ -97,12 +97,16 @@ void veil_studio_picture(const HeroStudio* studio, const RaceChoice& choice, con
 }
 
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,
-                        Query<Mut<Camera>, With<HeroCamera>> cameras) {
+                        Query<Mut<Camera>, Mut<RestsPipelines>, With<HeroCamera>> cameras) {
     // The measuring runs only in the menu's phases: a camera left on beyond them would draw the stage through a whole
     // race for nothing, and stand among the race's cameras.
     const bool active = phase == Phase::Title || (phase == Phase::Loading && measure.measuring);
-    for (auto [camera] : cameras)
+    // Its pipelines come back as the results show, seconds before the title needs them.
+    const bool resting = phase == Phase::Countdown || phase == Phase::Racing;
+    for (auto [camera, rests] : cameras) {
         if (camera->is_active != active) camera.edit().is_active = active;
+        rests.set(RestsPipelines{resting});
+    }
 }
 
 } // namespace halvoria

@@ -77,8 +77,9 @@ void measure_hero_picture(HeroStudio& studio, Mut<Assets<Image>> images, HeroMea
 void veil_studio_picture(const HeroStudio* studio, const RaceChoice& choice, const HeroPreview& preview,
                          const ShownHero& shown, const HeroMeasure& measure, Query<Mut<ImageNode>> pictures);
 
-/// System: the studio draws only for the title, or while a hero is being measured during loading.
+/// System: the studio draws only for the title, or while a hero is being measured during loading, and its pipelines
+/// rest through the race.
 void toggle_hero_camera(const State<Phase>& phase, const HeroMeasure& measure,
-                        Query<Mut<Camera>, With<HeroCamera>> cameras);
+                        Query<Mut<Camera>, Mut<RestsPipelines>, With<HeroCamera>> cameras);
 
 } // namespace halvoria

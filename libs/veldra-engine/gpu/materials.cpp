@@ -65,6 +65,11 @@ PipelineKey for_shadows(PipelineKey key) {
 
 const Pipeline& GpuMaterial::pipeline(Variant variant, PipelineCache& cache) {
     variant.features &= ~ignored_features_;
+    if (pipelines_epoch_ != cache.epoch()) {
+        pipelines_.clear();
+        last_pipeline_ = {};
+        pipelines_epoch_ = cache.epoch();
+    }
     if (last_pipeline_.second && last_pipeline_.first == variant) return *last_pipeline_.second;
     const auto known = std::ranges::find(pipelines_, variant, &std::pair<Variant, const Pipeline*>::first);
     last_pipeline_ =

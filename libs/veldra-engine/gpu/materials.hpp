@@ -67,6 +67,8 @@ private:
     std::uint32_t ignored_features_ = 0;
     std::uint64_t binding_epoch_ = 0;
     std::vector<std::pair<Variant, const Pipeline*>> pipelines_;
+    /// The cache's epoch when `pipelines_` was filled.
+    std::uint64_t pipelines_epoch_ = 0;
     /// The last of `pipelines_` asked for, kept here since most draws of a material in a frame ask for the same one.
     std::pair<Variant, const Pipeline*> last_pipeline_{};
     DescriptorSet descriptors_;

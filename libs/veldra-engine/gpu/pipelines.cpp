@@ -151,6 +151,11 @@ VkPipeline Pipeline::wait() const {
     return handle();
 }
 
+void Pipeline::note_drawn_by(Entity camera) const {
+    if (!drawn_by_) drawn_by_ = camera;
+    drawn_by_several_ = drawn_by_several_ || drawn_by_ != camera;
+}
+
 PipelineCache::PipelineCache(Device& device, Path file) : device_(device), file_(std::move(file)) {
     // The driver checks the data against its own version, and ignores what is not its own.
     const Bytes stored = file_.empty() ? Bytes{} : read_file(file_).value_or(Bytes{});
@@ -190,10 +195,42 @@ VkPipeline PipelineCache::require(const PipelineKey& key) {
 std::pair<Pipeline&, bool> PipelineCache::find_or_add(const PipelineKey& key) {
     const auto [entry, is_new] = pipelines_.try_emplace(key);
     if (is_new) {
-        entry->second = std::make_unique<Pipeline>(key, size());
+        entry->second = std::make_unique<Pipeline>(key, next_number_++);
         ++pending_;
     }
     return {*entry->second, is_new};
+}
+
+void PipelineCache::rest(Entity camera) {
+    if (is_resting(camera)) return;
+    std::vector<PipelineKey>& kept = resting_[camera];
+    // One still compiling is in the worker's queue, and stays; so does one that failed, whose failure its users see.
+    const auto is_own_and_done = [&](const Pipeline& pipeline) {
+        return pipeline.drawn_by_ == camera && !pipeline.drawn_by_several_ &&
+               pipeline.result_.load(std::memory_order_acquire) == VK_SUCCESS;
+    };
+    for (const auto& [key, pipeline] : pipelines_) {
+        if (is_own_and_done(*pipeline)) kept.push_back(key);
+    }
+    for (const PipelineKey& key : kept) {
+        const auto entry = pipelines_.find(key);
+        device_.retire(
+            [device = device_.handle(), handle = entry->second->handle_] { vkDestroyPipeline(device, handle, nullptr); });
+        pipelines_.erase(entry);
+    }
+    if (kept.empty()) return;
+    ++epoch_;
+    logger.info("{} pipelines let go while the camera that drew with them rests", kept.size());
+}
+
+void PipelineCache::wake(Entity camera) {
+    const auto rested = resting_.find(camera);
+    if (rested == resting_.end()) return;
+    const std::vector<PipelineKey> keys = std::move(rested->second);
+    resting_.erase(rested);
+    for (const PipelineKey& key : keys)
+        request(key).note_drawn_by(camera);
+    if (!keys.empty()) logger.info("{} pipelines asked for again as their camera wakes", keys.size());
 }
 
 void PipelineCache::work(const std::stop_token& stop) {

@@ -3,6 +3,7 @@
 #include "veldra-base/embedded.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/hash_map.hpp"
+#include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/gpu/device.hpp"
 
 #include <array>
@@ -64,11 +65,17 @@ public:
     /// Blocks until it is compiled.
     VkPipeline wait() const;
 
+    /// Notes that `camera`'s pictures draw with it, or are about to. Main thread only.
+    void note_drawn_by(Entity camera) const;
+
 private:
     friend class PipelineCache;
 
     PipelineKey key_;
     std::uint32_t number_;
+    /// The one camera whose pictures have drawn with it, until a second one does.
+    mutable Entity drawn_by_{};
+    mutable bool drawn_by_several_ = false;
     VkPipeline handle_ = VK_NULL_HANDLE;
     /// Publishes `handle_`.
     std::atomic<VkResult> result_ = VK_NOT_READY;
@@ -90,6 +97,16 @@ public:
     std::uint32_t size() const { return count_of(pipelines_); }
     std::uint32_t pending() const { return pending_; }
 
+    /// Lets go of the compiled pipelines that `camera` alone has drawn with, and keeps their keys for `wake`. The
+    /// driver's objects go once the frames in flight are done with them. Nothing happens while the camera rests.
+    void rest(Entity camera);
+    /// Asks again for what `rest` let go for `camera`; it compiles in the background.
+    void wake(Entity camera);
+    bool is_resting(Entity camera) const { return resting_.contains(camera); }
+
+    /// Changes whenever pipelines are let go: a pipeline kept from a request before the change may be gone.
+    std::uint64_t epoch() const { return epoch_; }
+
 private:
     /// The pipeline, and whether it is new and so has yet to be compiled.
     std::pair<Pipeline&, bool> find_or_add(const PipelineKey& key);
@@ -101,6 +118,11 @@ private:
     Path file_;
     Owned<VkPipelineCache> cache_;
     HashMap<PipelineKey, std::unique_ptr<Pipeline>> pipelines_;
+    /// Never reused, so that a number taken by a pipeline let go cannot stand for another one.
+    std::uint32_t next_number_ = 0;
+    std::uint64_t epoch_ = 0;
+    /// The keys of the pipelines that `rest` let go, by camera.
+    HashMap<Entity, std::vector<PipelineKey>> resting_;
     std::atomic<std::uint32_t> pending_ = 0;
     std::mutex mutex_;
     std::condition_variable_any wake_;

@@ -91,6 +91,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     const Clock::time_point start = Clock::now();
     const World& world = context_.world;
     begin_frame(!screenshots.empty());
+    rest_pipelines();
 
     const bool is_minimized = world.resource<Window>().minimized;
     const bool window_is_captured =
@@ -155,6 +156,15 @@ void Renderer::begin_frame(bool is_captured) {
     context_.frame->begin(context_.stats.frames_drawn);
     images_.refresh();
     painter_.refresh();
+}
+
+void Renderer::rest_pipelines() {
+    for (auto [entity, camera, rests] : context_.world.query<Entity, const Camera, const RestsPipelines>()) {
+        if (!rests.resting)
+            context_.pipelines.wake(entity);
+        else if (!camera.is_active)
+            context_.pipelines.rest(entity);
+    }
 }
 
 std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const {

@@ -64,6 +64,8 @@ private:
     };
 
     void begin_frame(bool is_captured);
+    /// Lets the pipelines of the cameras that `RestsPipelines` go, or asks for them again.
+    void rest_pipelines();
     /// Adds to `covered_scenes` the cameras that prepare while covered whose target an interface covers whole.
     std::vector<Job> plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const;
     /// `next` is the job after it, if any, which may draw its interface into the pass that this one leaves open.

@@ -91,6 +91,16 @@ struct Camera {
 /// meanwhile costs its pipelines whether it is shown later or not.
 struct PreparesWhileCovered {};
 
+/// Component of a camera that draws only at times, as a studio behind the menus does. While `resting` and the camera
+/// is inactive, the pipelines that it alone has drawn with are let go: on a software device each holds megabytes of
+/// the driver's compiled code in the process. Once `resting` turns false they are compiled again in the background,
+/// so a camera woken some seconds before it is turned on finds them ready.
+struct RestsPipelines {
+    bool resting = false;
+
+    bool operator==(const RestsPipelines&) const = default;
+};
+
 /// How many taps a blurred reading of the picture behind a material takes: 4, 8, 16 or 32.
 enum class TransmissionQuality : std::uint8_t { Low, Medium, High, Ultra };
 
