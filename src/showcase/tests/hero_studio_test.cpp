@@ -240,22 +240,28 @@ TEST(HeroStudio, CameraDrawsInTheTitleOrWhileMeasuringDuringLoading) {
         Phase phase;
         bool measuring;
         bool active;
+        /// Its pipelines are let go only through the race, and come back as its results show.
+        bool resting;
     };
     constexpr Case cases[] = {
-        {Phase::Title, false, true},   {Phase::Title, true, true},      {Phase::Loading, false, false},
-        {Phase::Loading, true, true},  {Phase::Countdown, true, false}, {Phase::Racing, true, false},
-        {Phase::Results, true, false}, {Phase::Editor, true, false},    {Phase::Racing, false, false},
+        {Phase::Title, false, true, false},    {Phase::Title, true, true, false},
+        {Phase::Loading, false, false, false}, {Phase::Loading, true, true, false},
+        {Phase::Countdown, true, false, true}, {Phase::Racing, true, false, true},
+        {Phase::Results, true, false, false},  {Phase::Editor, true, false, false},
+        {Phase::Racing, false, false, true},
     };
     for (const Case& test : cases) {
         Studio studio;
         World& world = studio.app.world();
-        const Entity camera = world.spawn(Camera{.is_active = !test.active}, HeroCamera{});
+        const Entity camera =
+            world.spawn(Camera{.is_active = !test.active}, RestsPipelines{!test.resting}, HeroCamera{});
         world.edit_resource<NextState<Phase>>().set(test.phase);
         studio.app.update();
         world.edit_resource<HeroMeasure>().measuring = test.measuring;
         world.run(toggle_hero_camera);
         EXPECT_EQ(world.get<Camera>(camera)->is_active, test.active)
             << enum_name(test.phase) << (test.measuring ? " while measuring" : "");
+        EXPECT_EQ(world.get<RestsPipelines>(camera)->resting, test.resting) << enum_name(test.phase);
     }
 }
 

@@ -354,6 +354,44 @@ TEST_F(Drawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
     EXPECT_TRUE(looks_like(kept.pixel(2, 2), Color::transparent));
 }
 
+TEST_F(Drawing, ACameraThatRestsLetsGoOfItsOwnPipelinesAndFindsThemAgainOnWaking) {
+    const auto target = add(Image::render_target(64, 64));
+    Camera studio = plain_camera();
+    studio.order = -1;
+    studio.target = target;
+    studio.clear_color = Color::transparent;
+    const Entity studio_camera =
+        world.spawn(studio, RestsPipelines{}, Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+    const Color veil = Color::hex(0xff8000, 0.5f);
+    world.insert(card(flat(veil, AlphaMode::Blend), Vec3(0), 4), RenderLayers::layer(1));
+    StandardMaterial screen = flat(Color::white, AlphaMode::Premultiplied);
+    screen.base_color_texture = target;
+    card(screen);
+    lens().clear_color = blue;
+    const Color shown = mix_linear(blue, veil.with_alpha(1), 0.5f);
+    EXPECT_TRUE(looks_like(seen(shoot()), shown));
+    const std::uint32_t both = stats().pipelines;
+
+    // Resting does nothing while the camera draws.
+    world.edit<RestsPipelines>(studio_camera)->resting = true;
+    EXPECT_TRUE(looks_like(seen(shoot()), shown));
+    EXPECT_EQ(stats().pipelines, both);
+
+    world.edit<Camera>(studio_camera)->is_active = false;
+    EXPECT_TRUE(looks_like(seen(shoot()), shown)) << "the window's camera keeps what it draws with";
+    const std::uint32_t resting = stats().pipelines;
+    EXPECT_LT(resting, both);
+    EXPECT_TRUE(looks_like(seen(shoot()), shown));
+    EXPECT_EQ(stats().pipelines, resting);
+
+    world.edit<RestsPipelines>(studio_camera)->resting = false;
+    shoot();
+    EXPECT_EQ(stats().pipelines, both) << "waking asks for them all again";
+    world.edit<Camera>(studio_camera)->is_active = true;
+    EXPECT_TRUE(looks_like(seen(shoot()), shown));
+    EXPECT_EQ(stats().pipelines, both);
+}
+
 TEST_F(Drawing, CamerasStackInOrderAndCoveredOnesAreSkipped) {
     card(flat(red), Vec3(0), 4);
     world.insert(card(flat(green), {0, 0, -5}), RenderLayers::layer(1));
