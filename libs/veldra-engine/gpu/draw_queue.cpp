@@ -145,7 +145,8 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass, std::o
         const PointLightMask lights = drawable.is_cullable
                                           ? view.lights_touching(drawable.center, drawable.half_extents)
                                           : view.all_point_lights();
-        const Pipeline* pipeline = usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0), view.camera);
+        const Pipeline* pipeline =
+            usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0), view.camera);
         if (!pipeline) {
             unready_.push_back(entity);
             continue;
@@ -248,7 +249,8 @@ bool DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFo
     GpuMaterial* material =
         drawable.material_kind ? materials_.find(*drawable.material_kind, drawable.material) : nullptr;
     if (!mesh || !material || !view) return false;
-    material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines).note_drawn_by(view->camera);
+    material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines)
+        .note_drawn_by(view->camera);
     return true;
 }
 

@@ -214,8 +214,9 @@ void PipelineCache::rest(Entity camera) {
     }
     for (const PipelineKey& key : kept) {
         const auto entry = pipelines_.find(key);
-        device_.retire(
-            [device = device_.handle(), handle = entry->second->handle_] { vkDestroyPipeline(device, handle, nullptr); });
+        device_.retire([device = device_.handle(), handle = entry->second->handle_] {
+            vkDestroyPipeline(device, handle, nullptr);
+        });
         pipelines_.erase(entry);
     }
     if (kept.empty()) return;
