@@ -332,20 +332,33 @@ TEST_F(Drawing, EveryVertexOfALargeMeshKeepsItsOwnAttributes) {
     EXPECT_TRUE(looks_like(seen(picture, {1, -1, 0}), Color::white));
 }
 
-TEST_F(Drawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
-    const auto target = add(Image::render_target(64, 64));
-    Camera studio = plain_camera();
-    studio.order = -1;
-    studio.target = target;
-    studio.clear_color = Color::transparent;
-    const Entity studio_camera = world.spawn(studio, Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+/// A studio camera that draws a half-transparent card into an image, which a card in the window's view shows over blue.
+class StudioDrawing : public Stage3d {
+protected:
+    const Handle<Image> target = add(Image::render_target(64, 64));
     const Color veil = Color::hex(0xff8000, 0.5f);
-    world.insert(card(flat(veil, AlphaMode::Blend), Vec3(0), 4), RenderLayers::layer(1));
-    StandardMaterial screen = flat(Color::white, AlphaMode::Premultiplied);
-    screen.base_color_texture = target;
-    card(screen);
-    lens().clear_color = blue;
-    EXPECT_TRUE(looks_like(seen(shoot()), mix_linear(blue, veil.with_alpha(1), 0.5f)));
+    const Color shown = mix_linear(blue, veil.with_alpha(1), 0.5f);
+    const Entity studio_camera = spawn_studio();
+
+private:
+    Entity spawn_studio() {
+        Camera studio = plain_camera();
+        studio.order = -1;
+        studio.target = target;
+        studio.clear_color = Color::transparent;
+        const Entity entity =
+            world.spawn(studio, RestsPipelines{}, Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+        world.insert(card(flat(veil, AlphaMode::Blend), Vec3(0), 4), RenderLayers::layer(1));
+        StandardMaterial screen = flat(Color::white, AlphaMode::Premultiplied);
+        screen.base_color_texture = target;
+        card(screen);
+        lens().clear_color = blue;
+        return entity;
+    }
+};
+
+TEST_F(StudioDrawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
+    EXPECT_TRUE(looks_like(seen(shoot()), shown));
 
     world.despawn(studio_camera);
     const Image kept = shoot(target);
@@ -354,21 +367,7 @@ TEST_F(Drawing, AnImageTargetKeepsItsAlphaAndOutlivesItsCamera) {
     EXPECT_TRUE(looks_like(kept.pixel(2, 2), Color::transparent));
 }
 
-TEST_F(Drawing, ACameraThatRestsLetsGoOfItsOwnPipelinesAndFindsThemAgainOnWaking) {
-    const auto target = add(Image::render_target(64, 64));
-    Camera studio = plain_camera();
-    studio.order = -1;
-    studio.target = target;
-    studio.clear_color = Color::transparent;
-    const Entity studio_camera =
-        world.spawn(studio, RestsPipelines{}, Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
-    const Color veil = Color::hex(0xff8000, 0.5f);
-    world.insert(card(flat(veil, AlphaMode::Blend), Vec3(0), 4), RenderLayers::layer(1));
-    StandardMaterial screen = flat(Color::white, AlphaMode::Premultiplied);
-    screen.base_color_texture = target;
-    card(screen);
-    lens().clear_color = blue;
-    const Color shown = mix_linear(blue, veil.with_alpha(1), 0.5f);
+TEST_F(StudioDrawing, ACameraThatRestsLetsGoOfItsOwnPipelinesAndFindsThemAgainOnWaking) {
     EXPECT_TRUE(looks_like(seen(shoot()), shown));
     const std::uint32_t both = stats().pipelines;
 
