@@ -212,6 +212,7 @@ void PipelineCache::rest(Entity camera) {
     for (const auto& [key, pipeline] : pipelines_) {
         if (is_own_and_done(*pipeline)) kept.push_back(key);
     }
+    const std::scoped_lock lock(mutex_);
     for (const PipelineKey& key : kept) {
         const auto entry = pipelines_.find(key);
         device_.retire([device = device_.handle(), handle = entry->second->handle_] {
@@ -248,6 +249,8 @@ void PipelineCache::work(const std::stop_token& stop) {
 void PipelineCache::compile(Pipeline& pipeline) {
     const VkResult result = create_pipeline(device_.handle(), cache_, pipeline.key_, pipeline.handle_);
     --pending_;
+    // Under the lock that `rest` takes, which so never frees a pipeline whose waiters are still being woken.
+    const std::scoped_lock lock(mutex_);
     pipeline.result_ = result;
     os::wake_all(pipeline.result_);
 }
