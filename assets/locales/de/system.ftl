@@ -7,6 +7,7 @@ install-not-retail = Das ist { $flavor }, nicht WoW Retail. Wähle den Ordner �
 install-no-retail = In diesem WoW-Ordner ist kein Retail installiert (nur z. B. Classic). Halvoria braucht WoW Retail.
 install-not-retail-open = Der gemerkte Ordner ist nicht WoW Retail (zum Beispiel Classic). Wähle bitte den Retail-Ordner.
 install-pick-title = World-of-Warcraft-Ordner wählen
+install-no-dialog = Auf diesem System ließ sich kein Ordnerdialog öffnen. Trag den Ordner als wow_dir in { $file } ein und suche dann neu.
 install-heading = SO KOMMST DU INS SPIEL
 install-intro = Halvoria zeigt die Welten, Figuren und Klänge aus World of Warcraft. Wähle, woher sie kommen.
 install-found = WoW ist auf diesem PC

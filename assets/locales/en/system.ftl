@@ -7,6 +7,7 @@ install-not-retail = That's { $flavor }, not WoW Retail. Choose the "World of Wa
 install-no-retail = Retail isn't installed in this WoW folder (only Classic, for example). Halvoria needs WoW Retail.
 install-not-retail-open = The folder on record isn't WoW Retail (Classic, for example). Please choose the Retail folder.
 install-pick-title = Choose the World of Warcraft folder
+install-no-dialog = No folder dialog could be opened on this system. Write the folder as wow_dir into { $file }, then search again.
 install-heading = HOW TO GET INTO THE GAME
 install-intro = Halvoria shows the worlds, characters and sounds of World of Warcraft. Choose where they come from.
 install-found = WoW is on this PC

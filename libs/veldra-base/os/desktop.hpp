@@ -30,7 +30,9 @@ IoResult<> open_url(std::string_view address);
 /// Nothing where the system has no box of its own to offer; false when it could not be shown.
 std::optional<bool> show_system_error_box(std::string_view caption, std::string_view text);
 
-/// Shows the system's folder dialog and blocks until it closes. Nothing when it is cancelled or there is none.
-std::optional<std::filesystem::path> pick_folder(std::string_view title);
+/// Shows the system's folder dialog and blocks until it closes: the folder chosen, or nothing when it was cancelled.
+/// An error when the system has no folder dialog that could be shown, which the player would otherwise take for a
+/// button that does nothing.
+IoResult<std::optional<std::filesystem::path>> pick_folder(std::string_view title);
 
 } // namespace veldra::os

@@ -72,8 +72,18 @@ bool install_actions(const Action& action, ScreenState& state) {
     }
 }
 
-std::optional<Path> pick_folder_task(const std::string& title) {
+PickedFolder pick_folder_task(const std::string& title) {
     return os::pick_folder(title);
+}
+
+void take_picked_folder(const PickedFolder& picked, ScreenState& state) {
+    if (!picked) {
+        logger.warn("no folder dialog: {}", picked.error().message());
+        const Path file = casc::data_root(product_folder) / casc::settings_file_name;
+        state.note = translate("install-no-dialog", {{"file", std::string_view(path_text(file))}});
+        return;
+    }
+    if (*picked) use_wow_dir(**picked, state);
 }
 
 } // namespace halvoria::ui::no_install

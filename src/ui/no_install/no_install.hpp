@@ -36,11 +36,14 @@ inline constexpr std::string_view battle_net_download = "https://download.battle
 /// Last lines of an open failure longer than this are cut, in characters.
 inline constexpr std::size_t longest_failure_note = 160;
 
+/// The folder dialog's answer: the folder, nothing when it was cancelled, or why no dialog could be shown.
+using PickedFolder = IoResult<std::optional<Path>>;
+
 /// What the screen keeps between frames.
 struct ScreenState {
     /// Looked for once per process: empty until then, and then the folder that was found, if any.
     std::optional<std::optional<Path>> found{};
-    std::optional<Task<std::optional<Path>>> picker{};
+    std::optional<Task<PickedFolder>> picker{};
     /// Of this frame: the message under the folder option, and whether the data are to be opened again.
     std::optional<std::string> note{};
     bool reopen = false;
@@ -57,7 +60,11 @@ void use_wow_dir(const Path& folder, ScreenState& state);
 bool install_actions(const Action& action, ScreenState& state);
 
 /// The system's folder dialog, for a task.
-std::optional<Path> pick_folder_task(const std::string& title);
+PickedFolder pick_folder_task(const std::string& title);
+
+/// Takes the folder dialog's answer: a folder is checked as `use_wow_dir` does, a system without a dialog is said in
+/// `state.note` with the file where the folder can be written by hand.
+void take_picked_folder(const PickedFolder& picked, ScreenState& state);
 
 /// The line under the choices that says why the data did not open; empty for a first start.
 std::string failure_note(std::string_view error);

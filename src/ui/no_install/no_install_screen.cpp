@@ -176,7 +176,7 @@ void no_install_screen(Commands commands, const render::InstallStatus& status,
     if (state->picker) {
         if (auto picked = state->picker->poll()) {
             state->picker.reset();
-            if (*picked) use_wow_dir(**picked, *state);
+            take_picked_folder(*picked, *state);
         }
     }
     if (state->reopen) reopen.send({});

@@ -31,18 +31,22 @@ std::optional<bool> show_system_error_box(std::string_view, std::string_view) {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> pick_folder(std::string_view title) {
+IoResult<std::optional<std::filesystem::path>> pick_folder(std::string_view title) {
     const std::string title_option = "--title=" + std::string(title);
     const Command dialogs[] = {{"zenity", {"--file-selection", "--directory", title_option}},
                                {"kdialog", {title_option, "--getexistingdirectory"}}};
+    IoError none_started;
     for (const Command& dialog : dialogs) {
         const auto answer = run_process(dialog);
-        if (!answer) continue;
+        if (!answer) {
+            none_started = answer.error();
+            continue;
+        }
         const std::string_view folder = trim_end(answer->output, "\n");
         if (answer->exit_code != 0 || folder.empty()) return std::nullopt;
-        return folder;
+        return std::filesystem::path(folder);
     }
-    return std::nullopt;
+    return std::unexpected(none_started);
 }
 
 } // namespace veldra::os

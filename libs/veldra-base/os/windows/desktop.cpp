@@ -139,7 +139,7 @@ std::optional<bool> show_system_error_box(std::string_view caption, std::string_
     return MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), error_box_style) != 0;
 }
 
-std::optional<std::filesystem::path> pick_folder(std::string_view title) {
+IoResult<std::optional<std::filesystem::path>> pick_folder(std::string_view title) {
     // Under Wine the dialog stays black above the game's window, as the error box does (above): a copy of the program
     // shows it instead.
     if (const auto program = program_path()) {

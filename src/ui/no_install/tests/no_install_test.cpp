@@ -67,6 +67,23 @@ TEST(FolderCheck, AFolderThatCannotBeRememberedIsNotOpened) {
     EXPECT_THAT(*state.note, testing::StartsWith(translate("install-not-remembered", {{"error", ""}})));
 }
 
+TEST(FolderCheck, ASystemWithoutAFolderDialogSaysWhereTheFolderCanBeWritten) {
+    const Folders folders;
+    ScreenState state;
+    take_picked_folder(io_failure(std::errc::no_such_file_or_directory), state);
+    ASSERT_TRUE(state.note);
+    EXPECT_THAT(*state.note, HasSubstr(path_text(folders.folder / "data" / "HalvoriaVavo" / "veldra.toml")));
+    EXPECT_FALSE(state.reopen);
+
+    // A cancelled dialog says nothing and opens nothing; a chosen folder is checked and remembered.
+    ScreenState cancelled;
+    take_picked_folder(std::optional<Path>(), cancelled);
+    EXPECT_EQ(cancelled.note, std::nullopt);
+    EXPECT_FALSE(cancelled.reopen);
+    take_picked_folder(std::optional<Path>(folders.folder / "wow"), cancelled);
+    EXPECT_TRUE(cancelled.reopen);
+}
+
 TEST(InstallScreen, SaysWhyTheDataDidNotOpenInOneLine) {
     EXPECT_EQ(failure_note("no WoW installation found: WoW path not configured: set WOW_DIR"), "");
     EXPECT_EQ(failure_note("not-retail: /games/wow is wow_classic, not WoW Retail"),
