@@ -1,8 +1,18 @@
 #version 460
 #define MATERIAL_TEXTURE_COUNT 1
-#include "veldra-engine/render/shaders/fragment_stage.glsl"
+#define MATERIAL_OWN_INPUTS
+#include "veldra-engine/render/shaders/material.glsl"
 
 #include "veldra-render/materials/liquid.glsl"
+
+LIQUID_SURFACE_VALUES(in);
+#define world_position (surface_position_far.xyz)
+#define uv0 (surface_uv_deep.xy)
+#define vertex_color vec4(surface_position_far.w, 1.0, 1.0, surface_uv_deep.z)
+// Read only by the standard surface, which water has not.
+#define world_normal vec3(0.0, 1.0, 0.0)
+#define uv1 uv0
+#include "veldra-engine/render/shaders/fragment_stage.glsl"
 
 LIQUID_DRAW_VALUES(in);
 

@@ -21,15 +21,25 @@ float sun_height_share(vec3 to_sun) {
     return smoothstep(-0.05, 0.1, to_sun.y);
 }
 
+// The values that vary over the surface, in two locations where the standard stages take four: the place in the world
+// with the depth's share of the far colour (the mesh colour's red), then the texture's coordinates with the depth's
+// share of the deep opacity (its alpha). A software device sets up each of the fragment stage's input locations for
+// every triangle, and carries each one that the vertex stage writes with every vertex, through its clipping too; a
+// component is interpolated alike in any of them. The normal, the second coordinates and the other colours are never
+// read.
+#define LIQUID_SURFACE_VALUES(direction)                                                                               \
+    layout(location = 0) direction vec4 surface_position_far;                                                          \
+    layout(location = 1) direction vec3 surface_uv_deep
+
 // The values that are the same for every pixel of a draw travel to the fragment stage as flat inputs, bit for bit: a
 // software device reads a flat input once for a block of pixels, but a uniform again for every pixel. The alpha of
 // the first three holds the shallow opacity, the deep opacity and the sparkle's strength, that of the fourth the
 // view's time. Of the view's matrix the mirror needs the rows of x, y and w, which the linking of the stages can follow
 // one by one; then the fog's colour. The sun's direction is that of the first directional light, where there is one.
-// With the vertex stage's own, they fill the sixteen output locations that every device offers. The view's eye, its
+// Beside the surface's values they take locations 4 to 15 of the sixteen that every device offers. The view's eye, its
 // fog distances and the sun's height share take the components that those leave free: the eye those after the
-// colours and the sun's direction, the others (as their bits, since that location holds whole numbers) those after
-// the mesh's tag.
+// colours and the sun's direction, the others (as their bits, since that location holds whole numbers) the last three
+// of location 4.
 #define LIQUID_DRAW_VALUES(direction)                                                                                  \
     layout(location = 5) flat direction vec4 draw_close;                                                               \
     layout(location = 6) flat direction vec4 draw_far;                                                                 \

@@ -1,12 +1,16 @@
 #version 460
+#define MATERIAL_OWN_INPUTS
 #include "veldra-engine/render/shaders/vertex_stage.glsl"
 
 #include "veldra-render/materials/liquid.glsl"
 
+LIQUID_SURFACE_VALUES(out);
 LIQUID_DRAW_VALUES(out);
 
 void main() {
-    emit_vertex(mesh_vertex(), world_from_local());
+    const Vertex vertex = mesh_vertex();
+    surface_position_far = vec4(place_vertex(vertex, world_from_local()), vertex.color.r);
+    surface_uv_deep = vec3(vertex.uv0, vertex.color.a);
     draw_close = vec4(params.close, params.shallow_opacity);
     draw_far = vec4(params.far, params.deep_opacity);
     draw_sky_top = vec4(params.sky_top, params.sparkle_strength);
