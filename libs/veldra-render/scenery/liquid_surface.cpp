@@ -46,7 +46,6 @@ std::optional<Mesh> grid_mesh(std::uint32_t columns, std::uint32_t rows, IsWet i
             mesh.colors.emplace_back(clamp01(depth / deep_colour_depth), 1.0f, 1.0f, clamp01(depth / opaque_depth));
         }
     }
-    mesh.normals.assign(mesh.positions.size(), axis_y);
     return mesh;
 }
 

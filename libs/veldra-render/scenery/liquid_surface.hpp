@@ -15,7 +15,8 @@ struct WmoLiquid;
 
 namespace veldra::render {
 
-/// A piece of a lake, a sea or a lava stream, ready to be spawned. The mesh's colours tell the depth below it.
+/// A piece of a lake, a sea or a lava stream, ready to be spawned. The mesh's colours tell the depth below it. It has
+/// no normals: the liquid's shaders read none, and each vertex would carry one to the device for nothing.
 struct LiquidSurface {
     Mesh mesh;
     data::LiquidTypeInfo type;

@@ -657,6 +657,7 @@ TEST(LiquidSurface, TellsItsDepthAndSurvivesAnEmptyGridOfAnySize) {
     EXPECT_LT(distance(mesh->positions[0], Vec3(-175, 10, -70.8333f)), 0.001f);
     EXPECT_EQ(mesh->colors.front(), Vec4(0.1f, 1, 1, 1));
     EXPECT_EQ(mesh->colors.back(), Vec4(1)) << "over the hole";
+    EXPECT_TRUE(mesh->normals.empty()) << "the liquid's shaders read none";
     EXPECT_FALSE(wmo_liquid_mesh({.tiles_x = 4'000'000'000}));
 }
 
