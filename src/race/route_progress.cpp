@@ -113,6 +113,14 @@ void return_to_section(const course::Course& course, Racer& racer, Transform& tr
     racer.progress_flag = false;
 }
 
+/// Puts a finished racer back on the last point, where it stood when it finished.
+void return_to_summit(const course::Course& course, Racer& racer, Transform& transform, render::Unit& unit) {
+    const std::size_t last = course.route.size() - 1;
+    put_back(transform, unit, course.route[last].position);
+    racer.node = last;
+    racer.progress_flag = false;
+}
+
 } // namespace
 
 void put_back(Transform& transform, render::Unit& unit, Vec3 point) {
@@ -194,9 +202,14 @@ void catch_falls_after_race(Query<Racer, render::Unit, Transform, Without<online
                             const course::Course& course) {
     if (course.route.empty()) return;
     for (auto [racer, unit, transform] : racers) {
-        if (racer.summit) continue;
         const Vec3 p = transform.translation;
-        if (landed_off_course(course, racer, unit, p) || dropped_out(course, racer, p, racer.node.value_or(0)))
+        if (!landed_off_course(course, racer, unit, p) && !dropped_out(course, racer, p, racer.node.value_or(0)))
+            continue;
+        // The results are shown over the summit, so one who reached it and then slid off goes back up there rather
+        // than to the start of its last section.
+        if (racer.summit)
+            return_to_summit(course, racer, transform, unit);
+        else
             return_to_section(course, racer, transform, unit);
     }
 }

@@ -174,6 +174,24 @@ TEST(RouteProgress, TheResultsPutBackWhomTheRaceWould) {
     }
 }
 
+// The results are shown over the summit: one who finished and then slid off it is stood back there, but only then.
+TEST(RouteProgress, AFinishedRacerWhoFallsIsStoodBackOnTheSummitBehindTheResults) {
+    const course::Course& course = kristallsee();
+    const std::size_t last = course.route.size() - 1;
+    const Racer finished{.node = last, .best = last, .summit = 30.0f, .is_player = true};
+    const Vec3 in_the_water(0.0f, course.water_level - 1.0f, 0.0f);
+    for (const bool after_race : {false, true}) {
+        Progress progress(after_race);
+        const Entity racer = progress.racer(finished, in_the_water, true);
+        progress.app.update();
+        const Vec3 expected = after_race ? course.route[last].position + Vec3(0.0f, 0.1f, 0.0f) : in_the_water;
+        EXPECT_EQ(progress.world.get<Transform>(racer)->translation, expected)
+            << (after_race ? "behind the results" : "in the race");
+        EXPECT_EQ(progress.of(racer).node, last);
+        EXPECT_EQ(progress.of(racer).falls, 0u);
+    }
+}
+
 TEST(RouteProgress, AFallReturnsToTheStartOfTheBestSection) {
     const std::vector<std::size_t>& starts = kristallsee().section_starts;
     ASSERT_GE(starts.size(), 2u);
