@@ -1,6 +1,7 @@
 #include "base/i18n.hpp"
 #include "course/level_file.hpp"
 #include "course/own_tracks.hpp"
+#include "menu/input/own_track_choice.hpp"
 #include "menu/input/setup_lines.hpp"
 #include "race/race_key.hpp"
 #include "ui/palette.hpp"
@@ -80,12 +81,20 @@ protected:
         set_language(Language::English);
         app.init_resource<RaceChoice, MenuScreen, combat::AbilityList, combat::Spells, halvoria::profile::Profile,
                           StartPending, course::OwnTrackFiles>();
-        app.add(First, group(course::watch_own_tracks));
+        app.add(First, chain(course::watch_own_tracks, follow_renamed_track));
         app.add(Update, group(setup_lines));
     }
 
     Entity text_with(auto marker) { return world.spawn(Text{}, marker); }
     const std::string& text(Entity node) { return world.get<Text>(node)->value; }
+
+    Path level(const Path& file, const std::string& name) const {
+        return saves.write("levels" / file,
+                           course::level_to_text({.name = name,
+                                                  .map = "Azeroth",
+                                                  .pieces = {course::PieceFile{.fdid = 7}},
+                                                  .route = {course::NodeFile{}, course::NodeFile{.at = {0, 0, 2}}}}));
+    }
 
     const TempFolder saves;
     const ScopedEnv saves_here{"HALVORIA_SAVES", path_text(saves.path())};
@@ -108,6 +117,51 @@ TEST_F(SetupLineApp, OwnPageWithoutAChosenTrack) {
     EXPECT_EQ(text(best), "No track chosen");
     EXPECT_EQ(text(time), "\u2013");
     EXPECT_EQ(text(status), "Choose a track first.");
+}
+
+// The editor saves a renamed track to a new file and removes the old one; the race card follows it there.
+TEST_F(SetupLineApp, TheRaceCardNamesTheChosenTrackAsTheEditorRenamedIt) {
+    const Path berg = level("berg.toml", "Berg");
+    world.insert_resource(MenuScreen::Own);
+    world.edit_resource<RaceChoice>().mode = Mode::Solo;
+    world.edit_resource<RaceChoice>().own_course = course::OwnTrack{.name = "Berg", .path = berg, .ticket = 3};
+    const Entity line = text_with(BestLine{});
+    const Entity time = text_with(setup::BestTime{});
+    app.update();
+    ASSERT_EQ(text(line), "Solo · Berg (your own, not rated)");
+
+    const Path gipfel = level("gipfel.toml", "Gipfel");
+    std::filesystem::remove(berg);
+    RaceChoice renamed = world.resource<RaceChoice>();
+    renamed.own_course->name = "Gipfel";
+    world.edit_resource<halvoria::profile::Profile>().best_times[race::race_key(renamed, {})] = 83.46f;
+    editor::Editor editor;
+    editor.course.file = gipfel;
+    world.insert_resource(std::move(editor));
+    app.update();
+    EXPECT_EQ(text(line), "Solo · Gipfel (your own, not rated)");
+    EXPECT_EQ(text(time), "01:23.5");
+    const course::OwnTrack& chosen = *world.resource<RaceChoice>().own_course;
+    EXPECT_EQ(chosen.path, gipfel);
+    EXPECT_EQ(chosen.ticket, 3u) << "the level in the pending slot is the same";
+
+    // A name changed only in case keeps the file, and the card takes the new name from it all the same.
+    level("gipfel.toml", "GIPFEL");
+    app.update();
+    EXPECT_EQ(text(line), "Solo · GIPFEL (your own, not rated)");
+}
+
+TEST_F(SetupLineApp, AChosenFileThatTheFolderDoesNotListStaysChosen) {
+    const TempFolder cache;
+    const Path shared = cache.write("shared.toml", "");
+    level("berg.toml", "Berg");
+    const course::OwnTrack from_cache{.name = "Geteilt", .path = shared};
+    world.edit_resource<RaceChoice>().own_course = from_cache;
+    editor::Editor editor;
+    editor.course.file = saves / "levels" / "berg.toml";
+    world.insert_resource(std::move(editor));
+    app.update();
+    EXPECT_EQ(world.resource<RaceChoice>().own_course, from_cache);
 }
 
 TEST_F(SetupLineApp, BestTimeOfTheChosenRaceInItsColour) {
