@@ -132,8 +132,20 @@ void next_problem(EditorCourse& course, EditorSelection& selection, EditorMessag
         message.say(translate("work-point-why", {{"n", p}, {"why", course.checks[p - 1].text}}), false);
 }
 
+/// Undo or Redo. A step back over a paste or an import brings another site with its pieces: the world, the tray and
+/// the race follow it, as when a track of that site is loaded.
+void step_history(Editor& editor, ActionContext& context, bool undo) {
+    const SiteId site = editor.course.site;
+    undo_or_redo(editor.course, editor.selection, editor.message, undo);
+    if (editor.course.site == site) return;
+    rebuild_tiles(editor, context.data);
+    if (context.choice.site != editor.course.site) context.choice.site = editor.course.site;
+    request_build(editor, context.wanted, context.pending);
+    if (!editor.course.route.empty()) focus_camera(context.cameras, editor.course.route.back().position);
+}
+
 void new_level(Editor& editor, ActionContext& context) {
-    const EditedCourse before = editor.course;
+    const CourseSnapshot before = editor.course.snapshot();
     editor.new_course(context.data);
     editor.course.history.push(before);
     editor.course.unsaved = true;
@@ -215,8 +227,8 @@ void apply_action(const EditorAction& action, Editor& editor, ActionContext& con
         if (step >= 0 && index < list.size()) pick_entry(editor, context.data, list[index]);
         break;
     }
-    case Kind::Undo: undo_or_redo(editor.course, editor.selection, editor.message, true); break;
-    case Kind::Redo: undo_or_redo(editor.course, editor.selection, editor.message, false); break;
+    case Kind::Undo:
+    case Kind::Redo: step_history(editor, context, action.kind == Kind::Undo); break;
     case Kind::Grow: grow(editor.course, editor.placing, to_change(), step); break;
     case Kind::Delete: delete_piece(editor.course, editor.selection, editor.message); break;
     case Kind::Duplicate: duplicate(editor.course, editor.selection, editor.message, context.view); break;

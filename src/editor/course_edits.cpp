@@ -46,7 +46,7 @@ void undo_or_redo(EditorCourse& course, EditorSelection& selection, EditorMessag
         message.say(translate("work-start-settling"), false);
         return;
     }
-    const bool done = undo ? course.history.undo(course) : course.history.redo(course);
+    const bool done = undo ? course.history.undo(course, course.site) : course.history.redo(course, course.site);
     if (!done) {
         message.say(translate(undo ? "work-nothing-to-undo" : "work-nothing-to-redo"), false);
         return;

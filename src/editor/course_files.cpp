@@ -62,7 +62,7 @@ bool import_level(Editor& editor, ActionContext& context, const course::LevelFil
     for (const course::OwnTrack& track : course::list_own_tracks(folder))
         names.push_back(track.name);
     const std::string name = course::unique_track_name(level.name, names);
-    const EditedCourse before = editor.course;
+    const CourseSnapshot before = editor.course.snapshot();
     if (!editor.load_level(context.data, level)) {
         editor.say(translate("editor-cannot-open"), false);
         return false;

@@ -83,7 +83,7 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
         editor.say(translate("editor-clipboard-no-code"), false);
         return;
     }
-    const EditedCourse before = editor.course;
+    const CourseSnapshot before = editor.course.snapshot();
     if (!editor.load_level(context.data, *level)) {
         editor.say(translate("editor-code-missing-pieces"), false);
         return;

@@ -166,7 +166,7 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
 }
 
 void EditorCourse::begin_edit() {
-    history.push(*this);
+    history.push(snapshot());
     unsaved = true;
     world_dirty = true;
 }

@@ -203,8 +203,8 @@ struct EditorCaches {
     void queue_measure(std::uint32_t fdid);
 };
 
-/// The course being edited, with its name, its file and the verdicts on its moves. The undo history keeps only its
-/// lists, the `EditedCourse`.
+/// The course being edited, with its name, its file and the verdicts on its moves. The undo history keeps its lists,
+/// the `EditedCourse`, with its site.
 struct EditorCourse : EditedCourse {
     std::string name;
     SiteId site = SiteId::Fennhalde;
@@ -229,6 +229,9 @@ struct EditorCourse : EditedCourse {
 
     /// The lists alone, as the undo history keeps them.
     EditedCourse& lists() { return *this; }
+
+    /// What the undo history keeps of it.
+    CourseSnapshot snapshot() const { return {*this, site}; }
 
     /// A new course whose start waits for the rock to arrive: the pieces that a player would place around it now would
     /// stand inside the rock once the start has moved off it, so the course takes no edits yet.

@@ -3,25 +3,32 @@
 #include <utility>
 
 namespace halvoria::editor {
+namespace {
 
-void History::push(const EditedCourse& course) {
-    undo_list.push_back(course);
+/// Makes the newest snapshot of `from` the course, and keeps the course that was current in `to`.
+bool step(std::vector<CourseSnapshot>& from, std::vector<CourseSnapshot>& to, EditedCourse& course,
+          course::SiteId& site) {
+    if (from.empty()) return false;
+    CourseSnapshot& newest = from.back();
+    to.push_back({std::exchange(course, std::move(newest.lists)), std::exchange(site, newest.site)});
+    from.pop_back();
+    return true;
+}
+
+} // namespace
+
+void History::push(CourseSnapshot snapshot) {
+    undo_list.push_back(std::move(snapshot));
     if (undo_list.size() > limit) undo_list.erase(undo_list.begin());
     redo_list.clear();
 }
 
-bool History::undo(EditedCourse& course) {
-    if (undo_list.empty()) return false;
-    redo_list.push_back(std::exchange(course, std::move(undo_list.back())));
-    undo_list.pop_back();
-    return true;
+bool History::undo(EditedCourse& course, course::SiteId& site) {
+    return step(undo_list, redo_list, course, site);
 }
 
-bool History::redo(EditedCourse& course) {
-    if (redo_list.empty()) return false;
-    undo_list.push_back(std::exchange(course, std::move(redo_list.back())));
-    redo_list.pop_back();
-    return true;
+bool History::redo(EditedCourse& course, course::SiteId& site) {
+    return step(redo_list, undo_list, course, site);
 }
 
 void History::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/site_id.hpp"
 #include "editor/edited_course.hpp"
 
 #include <cstddef>
@@ -7,20 +8,27 @@
 
 namespace halvoria::editor {
 
+/// One course to go back to: its lists and the site they stand on. A paste or an import brings a course of another
+/// site, and going back must bring the old site with the old pieces, or a save would write them under the wrong map.
+struct CourseSnapshot {
+    EditedCourse lists;
+    course::SiteId site = course::SiteId::Fennhalde;
+};
+
 /// Courses to go back and forward to, oldest first.
 struct History {
     /// Snapshots that undo keeps.
     static constexpr std::size_t limit = 120;
 
-    std::vector<EditedCourse> undo_list;
-    std::vector<EditedCourse> redo_list;
+    std::vector<CourseSnapshot> undo_list;
+    std::vector<CourseSnapshot> redo_list;
 
     /// Before a change: keeps the course, and forgets what was undone.
-    void push(const EditedCourse& course);
+    void push(CourseSnapshot snapshot);
 
     /// False when there is nothing to go back to.
-    bool undo(EditedCourse& course);
-    bool redo(EditedCourse& course);
+    bool undo(EditedCourse& course, course::SiteId& site);
+    bool redo(EditedCourse& course, course::SiteId& site);
 
     void clear();
 };

@@ -130,12 +130,41 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     EXPECT_EQ(editor.course.file, folder / "gipfel-3.toml");
     EXPECT_FALSE(editor.course.unsaved);
     EXPECT_EQ(editor.message.text, "\"Gipfel (3)\" is now one of your tracks.");
-    EXPECT_TRUE(editor.course.history.undo(editor.course));
+    EXPECT_TRUE(editor.course.history.undo(editor.course, editor.course.site));
     EXPECT_EQ(editor.course.route.size(), edited.route.size());
 
     const auto blank = course::level_from_text(testing::small_level("  "));
     ASSERT_TRUE(import_level(editor, world.context, *blank, folder.path()));
     EXPECT_EQ(editor.course.name, translate("work-imported-track"));
+}
+
+TEST(CourseFiles, UndoingAnImportOfAnotherSiteBringsBackTheSiteWithThePieces) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Offen");
+    const course::SiteId home = editor.course.site;
+    const std::size_t home_points = editor.course.route.size();
+    ImportWorld world;
+    const auto level = course::level_from_text(testing::small_level("Fremd", "site = \"Dirazud\"\n"));
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(import_level(editor, world.context, *level, folder.path()));
+    ASSERT_NE(editor.course.site, home);
+    const course::SiteId away = editor.course.site;
+
+    apply_action({EditorAction::Kind::Undo}, editor, world.context);
+    EXPECT_EQ(editor.course.site, home);
+    EXPECT_EQ(editor.course.route.size(), home_points);
+    // The world, the race and the saved file follow the site back.
+    EXPECT_EQ(world.choice.site, home);
+    EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(home, editor.build_ticket));
+    EXPECT_EQ(course::site_of_level(editor.course.level_file()), home);
+
+    const std::uint32_t ticket = editor.build_ticket;
+    apply_action({EditorAction::Kind::Redo}, editor, world.context);
+    EXPECT_EQ(editor.course.site, away);
+    EXPECT_EQ(world.choice.site, away);
+    EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(away, editor.build_ticket));
+    EXPECT_NE(editor.build_ticket, ticket);
 }
 
 TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {

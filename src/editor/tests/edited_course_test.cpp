@@ -24,35 +24,41 @@ EditedCourse six_points() {
 TEST(History, KeepsTheNewestHundredAndTwentyAndForgetsRedoOnAChange) {
     History history;
     EditedCourse course;
+    course::SiteId site{};
     for (int i = 0; i <= 120; ++i) {
         course.section_names = {std::to_string(i)};
-        history.push(course);
+        history.push({course, site});
     }
     EXPECT_EQ(history.undo_list.size(), 120u);
-    EXPECT_EQ(history.undo_list.front().section_names[0], "1");
+    EXPECT_EQ(history.undo_list.front().lists.section_names[0], "1");
 
     for (int i = 0; i < 120; ++i)
-        ASSERT_TRUE(history.undo(course));
-    EXPECT_FALSE(history.undo(course));
+        ASSERT_TRUE(history.undo(course, site));
+    EXPECT_FALSE(history.undo(course, site));
     EXPECT_EQ(course.section_names[0], "1");
 
-    ASSERT_TRUE(history.redo(course));
+    ASSERT_TRUE(history.redo(course, site));
     EXPECT_EQ(course.section_names[0], "2");
-    history.push(course);
-    EXPECT_FALSE(history.redo(course));
+    history.push({course, site});
+    EXPECT_FALSE(history.redo(course, site));
 }
 
-TEST(History, UndoAndRedoShareTheShapes) {
+TEST(History, UndoAndRedoShareTheShapesAndBringTheSiteBack) {
     EditedCourse course = six_points();
     History history;
-    history.push(course);
+    course::SiteId site = course::SiteId::Dirazud;
+    history.push({course, site});
     const EditedCourse before = course;
     course.remove_piece(2);
-    ASSERT_TRUE(history.undo(course));
+    // A course of another site came in, as a paste or an import brings it.
+    site = course::SiteId::Kueste;
+    ASSERT_TRUE(history.undo(course, site));
     EXPECT_EQ(course, before);
+    EXPECT_EQ(site, course::SiteId::Dirazud);
     EXPECT_EQ(course.pieces[1].shape.get(), before.pieces[1].shape.get());
-    ASSERT_TRUE(history.redo(course));
+    ASSERT_TRUE(history.redo(course, site));
     EXPECT_EQ(course.pieces.size(), 4u);
+    EXPECT_EQ(site, course::SiteId::Kueste);
 }
 
 TEST(EditedCourse, RemovingAPieceTakesItsPointsAndTheTrapsOfTheirMoves) {

@@ -111,7 +111,7 @@ TEST_F(EditorState, ASiteSectionIsKeptUnderItsOwnNameInEveryLanguage) {
 TEST_F(EditorState, AnUnreadableLevelLeavesTheEditorAsItWas) {
     Editor editor;
     ASSERT_TRUE(editor.load_level(data, crate_level(3)));
-    editor.course.history.push(editor.course);
+    editor.course.history.push(editor.course.snapshot());
     editor.course.name = "mine";
     course::LevelFile broken = crate_level(5);
     broken.pieces[2].fdid = unreadable;
