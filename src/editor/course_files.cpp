@@ -6,6 +6,7 @@
 #include "editor/tray.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/log.hpp"
+#include "veldra-base/text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,13 +28,17 @@ bool lies_in(const Path& file, const Path& folder) {
 } // namespace
 
 bool save_course(Editor& editor, const Path& folder) {
-    const Path path = folder / (course::level_file_stem(editor.course.name) + ".toml");
+    // A course whose name was typed away would be listed as a blank line: it is saved under the name that opening a
+    // nameless level gives it, and keeps that name once the file is written.
+    const std::string name = trim(editor.course.name).empty() ? own_track_name(editor.course.site) : editor.course.name;
+    const Path path = folder / (course::level_file_stem(name) + ".toml");
     const bool own_file = editor.course.file && same_file(*editor.course.file, path);
     if (path_exists(path) && !own_file) {
-        editor.say(translate("editor-name-taken", {{"name", editor.course.name}}), false);
+        editor.say(translate("editor-name-taken", {{"name", name}}), false);
         return false;
     }
-    const course::LevelFile level = editor.course.level_file();
+    course::LevelFile level = editor.course.level_file();
+    level.name = name;
     // A course that no list shows and no race can load is not worth a file that looks saved.
     if (level.route.size() < 2 || level.pieces.empty()) {
         editor.say(translate("editor-save-too-short"), false);
@@ -48,12 +53,13 @@ bool save_course(Editor& editor, const Path& folder) {
         std::error_code ignored;
         std::filesystem::remove(*editor.course.file, ignored);
     }
+    editor.course.name = name;
     editor.course.file = path;
     editor.course.unsaved = false;
     editor.panels.own_tracks = course::list_own_tracks(folder);
     editor.hud_dirty = true;
-    editor.say(translate("editor-saved", {{"name", editor.course.name}}), true);
-    logger.info("saved \"{}\" as {}", editor.course.name, path_text(path));
+    editor.say(translate("editor-saved", {{"name", name}}), true);
+    logger.info("saved \"{}\" as {}", name, path_text(path));
     return true;
 }
 

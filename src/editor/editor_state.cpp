@@ -153,7 +153,7 @@ bool Editor::load_level(const EditorData& data, const course::LevelFile& level) 
     std::string_view stem = level.name;
     if (stem.ends_with(own_track_suffix)) stem.remove_suffix(own_track_suffix.size());
     stem = trim(stem);
-    course.name = stem.empty() ? translate("work-own-track", {{"site", site_title(course.site)}}) : std::string(stem);
+    course.name = stem.empty() ? own_track_name(course.site) : std::string(stem);
 
     course.history.clear();
     selection.selected.reset();
@@ -247,6 +247,10 @@ RouteSections route_sections(const EditedCourse& course) {
         sections.of_point[i] =
             1 + static_cast<std::size_t>(std::ranges::count_if(kept, [i](auto s) { return s <= i; }));
     return sections;
+}
+
+std::string own_track_name(SiteId site) {
+    return translate("work-own-track", {{"site", site_title(site)}});
 }
 
 std::string section_name(const EditorCourse& course, std::size_t n) {

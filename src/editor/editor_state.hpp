@@ -419,6 +419,9 @@ struct RouteSections {
 
 RouteSections route_sections(const EditedCourse& course);
 
+/// The name of a course that has none of its own: "<site> - own track".
+std::string own_track_name(SiteId site);
+
 /// Section n, from 1: its own name, the site's, or "Section n".
 std::string section_name(const EditorCourse& course, std::size_t n);
 

@@ -64,6 +64,27 @@ TEST(CourseFiles, SavingWritesAFileNamedAfterTheCourse) {
     EXPECT_TRUE(course::level_from_text(*text));
 }
 
+TEST(CourseFiles, ACourseWhoseNameWasTypedAwayIsSavedAndListedUnderTheNameOfANamelessTrack) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Grat");
+    const std::string fallback = own_track_name(editor.course.site);
+    for (const char* typed : {"", "   "}) {
+        editor.course.name = typed;
+        editor.course.unsaved = true;
+        ASSERT_TRUE(save_course(editor, folder.path())) << '"' << typed << '"';
+        EXPECT_EQ(editor.course.name, fallback);
+        EXPECT_EQ(editor.course.file, folder / (course::level_file_stem(fallback) + ".toml"));
+        EXPECT_EQ(editor.message.text, fmt::format("\"{}\" saved.", fallback));
+        EXPECT_THAT(listed(folder), ElementsAre(fallback)) << "saved again into its own file, not a second one";
+    }
+    // A refused save leaves the name as it was typed.
+    editor.course.name = "";
+    editor.course.route.resize(1);
+    EXPECT_FALSE(save_course(editor, folder.path()));
+    EXPECT_EQ(editor.course.name, "");
+}
+
 TEST(CourseFiles, ANameOfAnotherFileIsRefusedAndARenameMovesTheFile) {
     set_language(Language::English);
     const TempFolder folder;
