@@ -145,7 +145,7 @@ void step_history(Editor& editor, ActionContext& context, bool undo) {
 }
 
 void new_level(Editor& editor, ActionContext& context) {
-    const CourseSnapshot before = editor.course.snapshot();
+    const CourseSnapshot before = editor.course.snapshot_with_title();
     editor.new_course(context.data);
     editor.course.history.push(before);
     editor.course.unsaved = true;

@@ -46,7 +46,7 @@ void undo_or_redo(EditorCourse& course, EditorSelection& selection, EditorMessag
         message.say(translate("work-start-settling"), false);
         return;
     }
-    const bool done = undo ? course.history.undo(course, course.site) : course.history.redo(course, course.site);
+    const bool done = undo ? course.undo() : course.redo();
     if (!done) {
         message.say(translate(undo ? "work-nothing-to-undo" : "work-nothing-to-redo"), false);
         return;

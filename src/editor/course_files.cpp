@@ -68,7 +68,7 @@ bool import_level(Editor& editor, ActionContext& context, const course::LevelFil
     for (const course::OwnTrack& track : course::list_own_tracks(folder))
         names.push_back(track.name);
     const std::string name = course::unique_track_name(level.name, names);
-    const CourseSnapshot before = editor.course.snapshot();
+    const CourseSnapshot before = editor.course.snapshot_with_title();
     if (!editor.load_level(context.data, level)) {
         editor.say(translate("editor-cannot-open"), false);
         return false;

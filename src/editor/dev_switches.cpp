@@ -99,7 +99,7 @@ void demo_traps(Editor& editor) {
 void open_site_course(Editor& editor, ActionContext& context, DevSwitchState& state, const SiteCourse& site_course) {
     const auto course = site_course ? site_course(editor.course.site) : std::nullopt;
     if (!course) return;
-    const CourseSnapshot before = editor.course.snapshot();
+    const CourseSnapshot before = editor.course.snapshot_with_title();
     if (!editor.load_level(context.data, course::level_file_of_course(*course))) return;
     editor.course.history.push(before);
     rebuild_tiles(editor, context.data);

@@ -83,7 +83,7 @@ void paste_from_clipboard(Editor& editor, ActionContext& context) {
         editor.say(translate("editor-clipboard-no-code"), false);
         return;
     }
-    const CourseSnapshot before = editor.course.snapshot();
+    const CourseSnapshot before = editor.course.snapshot_with_title();
     if (!editor.load_level(context.data, *level)) {
         editor.say(translate("editor-code-missing-pieces"), false);
         return;

@@ -171,6 +171,19 @@ void EditorCourse::begin_edit() {
     world_dirty = true;
 }
 
+bool EditorCourse::step_through_history(bool undo) {
+    // The title is copied, not moved: a step over an edit gives none back and the course keeps its own.
+    CourseSnapshot current{std::move(lists()), site, CourseTitle{name, file}};
+    const bool done = undo ? history.undo(current) : history.redo(current);
+    lists() = std::move(current.lists);
+    site = current.site;
+    if (current.title) {
+        name = std::move(current.title->name);
+        file = std::move(current.title->file);
+    }
+    return done;
+}
+
 void EditorCourse::recheck() {
     const std::size_t points = route.size();
     std::vector<MoveCheck> verdicts;

@@ -204,7 +204,7 @@ struct EditorCaches {
 };
 
 /// The course being edited, with its name, its file and the verdicts on its moves. The undo history keeps its lists,
-/// the `EditedCourse`, with its site.
+/// the `EditedCourse`, with its site, and its name and file where another course took its place.
 struct EditorCourse : EditedCourse {
     std::string name;
     SiteId site = SiteId::Fennhalde;
@@ -230,8 +230,15 @@ struct EditorCourse : EditedCourse {
     /// The lists alone, as the undo history keeps them.
     EditedCourse& lists() { return *this; }
 
-    /// What the undo history keeps of it.
+    /// What the undo history keeps of it before an edit.
     CourseSnapshot snapshot() const { return {*this, site}; }
+
+    /// What the undo history keeps of it before another course takes its place: its name and file too.
+    CourseSnapshot snapshot_with_title() const { return {*this, site, CourseTitle{name, file}}; }
+
+    /// One step back or forward in the history. False when there is none.
+    bool undo() { return step_through_history(true); }
+    bool redo() { return step_through_history(false); }
 
     /// A new course whose start waits for the rock to arrive: the pieces that a player would place around it now would
     /// stand inside the rock once the start has moved off it, so the course takes no edits yet.
@@ -251,6 +258,9 @@ struct EditorCourse : EditedCourse {
     [[nodiscard]] course::Course playable() const;
 
     [[nodiscard]] course::LevelFile level_file() const;
+
+private:
+    bool step_through_history(bool undo);
 };
 
 /// What the player has chosen on the course and in the list of own tracks.

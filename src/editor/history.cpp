@@ -6,12 +6,13 @@ namespace halvoria::editor {
 namespace {
 
 /// Makes the newest snapshot of `from` the course, and keeps the course that was current in `to`.
-bool step(std::vector<CourseSnapshot>& from, std::vector<CourseSnapshot>& to, EditedCourse& course,
-          course::SiteId& site) {
+bool step(std::vector<CourseSnapshot>& from, std::vector<CourseSnapshot>& to, CourseSnapshot& course) {
     if (from.empty()) return false;
-    CourseSnapshot& newest = from.back();
-    to.push_back({std::exchange(course, std::move(newest.lists)), std::exchange(site, newest.site)});
+    const bool other_course = from.back().title.has_value();
+    to.push_back(std::exchange(course, std::move(from.back())));
     from.pop_back();
+    // The step over an edit in one direction is one over the same edit in the other: it leaves the title alone.
+    if (!other_course) to.back().title.reset();
     return true;
 }
 
@@ -23,12 +24,12 @@ void History::push(CourseSnapshot snapshot) {
     redo_list.clear();
 }
 
-bool History::undo(EditedCourse& course, course::SiteId& site) {
-    return step(undo_list, redo_list, course, site);
+bool History::undo(CourseSnapshot& course) {
+    return step(undo_list, redo_list, course);
 }
 
-bool History::redo(EditedCourse& course, course::SiteId& site) {
-    return step(redo_list, undo_list, course, site);
+bool History::redo(CourseSnapshot& course) {
+    return step(redo_list, undo_list, course);
 }
 
 void History::clear() {

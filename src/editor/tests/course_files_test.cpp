@@ -4,6 +4,7 @@
 #include "course/level_conversion.hpp"
 #include "course/own_tracks.hpp"
 #include "editor/tests/small_level.hpp"
+#include "veldra-base/files.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@ namespace halvoria::editor {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 EditorData blocks() {
     return {.shape_of = [](std::uint32_t) {
@@ -151,7 +153,7 @@ TEST(CourseFiles, ImportingTakesAFreeNameAndCanBeUndone) {
     EXPECT_EQ(editor.course.file, folder / "gipfel-3.toml");
     EXPECT_FALSE(editor.course.unsaved);
     EXPECT_EQ(editor.message.text, "\"Gipfel (3)\" is now one of your tracks.");
-    EXPECT_TRUE(editor.course.history.undo(editor.course, editor.course.site));
+    EXPECT_TRUE(editor.course.undo());
     EXPECT_EQ(editor.course.route.size(), edited.route.size());
 
     const auto blank = course::level_from_text(testing::small_level("  "));
@@ -186,6 +188,43 @@ TEST(CourseFiles, UndoingAnImportOfAnotherSiteBringsBackTheSiteWithThePieces) {
     EXPECT_EQ(world.choice.site, away);
     EXPECT_EQ(world.wanted.request, course::BuiltFrom::custom(away, editor.build_ticket));
     EXPECT_NE(editor.build_ticket, ticket);
+}
+
+TEST(CourseFiles, UndoingAnImportBringsBackTheNameAndFileSoThatASaveLeavesTheImportedTrackOnDisk) {
+    set_language(Language::English);
+    const TempFolder folder;
+    Editor editor = opened("Offen");
+    // One point more than the imported track has, to tell the files apart.
+    editor.course.route.push_back(editor.course.route.back());
+    editor.course.unsaved = true;
+    ASSERT_TRUE(save_course(editor, folder.path()));
+    const auto own_file = editor.course.file;
+    const std::size_t own_points = editor.course.route.size();
+    ImportWorld world;
+    const auto level = course::level_from_text(testing::small_level("Fremd"));
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(import_level(editor, world.context, *level, folder.path()));
+    const auto imported_file = editor.course.file;
+    ASSERT_NE(imported_file, own_file);
+
+    apply_action({EditorAction::Kind::Undo}, editor, world.context);
+    EXPECT_EQ(editor.course.name, "Offen");
+    EXPECT_EQ(editor.course.file, own_file);
+    ASSERT_TRUE(save_course(editor, folder.path()));
+    EXPECT_THAT(listed(folder), UnorderedElementsAre("Fremd", "Offen"));
+    const auto imported = course::level_from_text(*read_text_file(*imported_file));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->route.size(), level->route.size()) << "the imported track is still its own";
+    EXPECT_EQ(course::level_from_text(*read_text_file(*own_file))->route.size(), own_points);
+
+    apply_action({EditorAction::Kind::Redo}, editor, world.context);
+    EXPECT_EQ(editor.course.name, "Fremd");
+    EXPECT_EQ(editor.course.file, imported_file);
+    // A step over an edit leaves them alone.
+    editor.course.begin_edit();
+    apply_action({EditorAction::Kind::Undo}, editor, world.context);
+    EXPECT_EQ(editor.course.name, "Fremd");
+    EXPECT_EQ(editor.course.file, imported_file);
 }
 
 TEST(CourseFiles, AnImportThatCannotOpenLeavesTheCourseAlone) {

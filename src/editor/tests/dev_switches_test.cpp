@@ -62,7 +62,7 @@ TEST_F(PublishSwitch, OpensTheSitesLaidOutCourseAndCountsDownToPublishing) {
     EXPECT_EQ(*editor.camera.look_at, editor.course.route.back().position);
     EXPECT_TRUE(editor.camera.frame_all);
     // The course it replaced is one undo away.
-    ASSERT_TRUE(editor.course.history.undo(editor.course, editor.course.site));
+    ASSERT_TRUE(editor.course.undo());
     EXPECT_EQ(editor.course.route.size(), 1u);
 }
 

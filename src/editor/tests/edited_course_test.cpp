@@ -23,42 +23,69 @@ EditedCourse six_points() {
 
 TEST(History, KeepsTheNewestHundredAndTwentyAndForgetsRedoOnAChange) {
     History history;
-    EditedCourse course;
-    course::SiteId site{};
+    CourseSnapshot course{.title = CourseTitle{}};
     for (int i = 0; i <= 120; ++i) {
-        course.section_names = {std::to_string(i)};
-        history.push({course, site});
+        course.lists.section_names = {std::to_string(i)};
+        history.push({course.lists, course.site});
     }
     EXPECT_EQ(history.undo_list.size(), 120u);
     EXPECT_EQ(history.undo_list.front().lists.section_names[0], "1");
 
     for (int i = 0; i < 120; ++i)
-        ASSERT_TRUE(history.undo(course, site));
-    EXPECT_FALSE(history.undo(course, site));
-    EXPECT_EQ(course.section_names[0], "1");
+        ASSERT_TRUE(history.undo(course));
+    EXPECT_FALSE(history.undo(course));
+    EXPECT_EQ(course.lists.section_names[0], "1");
 
-    ASSERT_TRUE(history.redo(course, site));
-    EXPECT_EQ(course.section_names[0], "2");
-    history.push({course, site});
-    EXPECT_FALSE(history.redo(course, site));
+    ASSERT_TRUE(history.redo(course));
+    EXPECT_EQ(course.lists.section_names[0], "2");
+    history.push({course.lists, course.site});
+    EXPECT_FALSE(history.redo(course));
 }
 
 TEST(History, UndoAndRedoShareTheShapesAndBringTheSiteBack) {
-    EditedCourse course = six_points();
+    CourseSnapshot course{.lists = six_points(), .site = course::SiteId::Dirazud, .title = CourseTitle{}};
     History history;
-    course::SiteId site = course::SiteId::Dirazud;
-    history.push({course, site});
-    const EditedCourse before = course;
-    course.remove_piece(2);
+    history.push({course.lists, course.site});
+    const EditedCourse before = course.lists;
+    course.lists.remove_piece(2);
     // A course of another site came in, as a paste or an import brings it.
-    site = course::SiteId::Kueste;
-    ASSERT_TRUE(history.undo(course, site));
-    EXPECT_EQ(course, before);
-    EXPECT_EQ(site, course::SiteId::Dirazud);
-    EXPECT_EQ(course.pieces[1].shape.get(), before.pieces[1].shape.get());
-    ASSERT_TRUE(history.redo(course, site));
-    EXPECT_EQ(course.pieces.size(), 4u);
-    EXPECT_EQ(site, course::SiteId::Kueste);
+    course.site = course::SiteId::Kueste;
+    ASSERT_TRUE(history.undo(course));
+    EXPECT_EQ(course.lists, before);
+    EXPECT_EQ(course.site, course::SiteId::Dirazud);
+    EXPECT_EQ(course.lists.pieces[1].shape.get(), before.pieces[1].shape.get());
+    ASSERT_TRUE(history.redo(course));
+    EXPECT_EQ(course.lists.pieces.size(), 4u);
+    EXPECT_EQ(course.site, course::SiteId::Kueste);
+}
+
+// The name and file come back over a step to another course only: over an edit, the course keeps the name that was
+// typed and the file it was saved to since, in both directions.
+TEST(History, ANameAndAFileComeBackOnlyOverAStepToAnotherCourse) {
+    History history;
+    const CourseTitle old_title{"Alt", "alt.toml"};
+    history.push({.title = old_title});
+    history.push({});
+    CourseSnapshot course{.title = CourseTitle{"Neu", "neu.toml"}};
+
+    ASSERT_TRUE(history.undo(course));
+    EXPECT_FALSE(course.title) << "an edit brings no title back";
+    course.title = CourseTitle{"Neu", "neu.toml"};
+    ASSERT_TRUE(history.undo(course));
+    ASSERT_TRUE(course.title);
+    EXPECT_EQ(course.title->name, "Alt");
+    EXPECT_EQ(course.title->file, old_title.file);
+
+    ASSERT_TRUE(history.redo(course));
+    ASSERT_TRUE(course.title);
+    EXPECT_EQ(course.title->name, "Neu");
+    EXPECT_EQ(course.title->file, std::filesystem::path("neu.toml"));
+    course.title = CourseTitle{"Umbenannt", "umbenannt.toml"};
+    ASSERT_TRUE(history.redo(course));
+    EXPECT_FALSE(course.title);
+    course.title = CourseTitle{"Umbenannt", "umbenannt.toml"};
+    ASSERT_TRUE(history.undo(course));
+    EXPECT_FALSE(course.title);
 }
 
 TEST(EditedCourse, RemovingAPieceTakesItsPointsAndTheTrapsOfTheirMoves) {
