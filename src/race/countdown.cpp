@@ -100,6 +100,7 @@ void countdown_to_racing(Commands commands, RaceClock& clock, const Racers& race
                      ? std::max(static_cast<float>(*server_time - group->at), 0.0f)
                      : 0.0f;
     for (auto [player] : players) {
+        commands.entity(player).remove<render::AwaitsControl>();
         if (autopilot_drives())
             commands.entity(player).insert(Bot{.rng = Xorshift32{autopilot_seed}});
         else

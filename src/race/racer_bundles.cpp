@@ -7,6 +7,7 @@
 #include "combat/ability.hpp"
 #include "combat/loadout.hpp"
 #include "veldra-data/game_data.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
 #include "veldra-render/models/install.hpp"
 
 #include <algorithm>
@@ -80,8 +81,8 @@ Entity new_player_racer(Commands commands, const render::Install* install, Trans
     if (spec.start_node) racer.set_progress(*spec.start_node);
     return commands
         .spawn(hero_look(clamped_hero(spec.hero), install), racer_unit(), render::FollowGround{}, racer_footsteps(),
-               place, std::move(racer), PlayerRacer{}, combat::Loadout{spec.loadout}, combat::Cooldowns{},
-               combat::Buffs{}, combat::Intent{})
+               place, std::move(racer), PlayerRacer{}, render::AwaitsControl{}, combat::Loadout{spec.loadout},
+               combat::Cooldowns{}, combat::Buffs{}, combat::Intent{})
         .id();
 }
 

@@ -6,6 +6,7 @@
 #include "race/testing/headless_race.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
 #include "veldra-engine/render/status.hpp"
+#include "veldra-render/actors/units/player_control.hpp"
 
 #include <set>
 
@@ -217,6 +218,27 @@ TEST(Countdown, StartsOnceTheRacersAreReadyAndHandsThePlayerToTheAutopilot) {
     const Entity player = world.resource<Racers>().list[0];
     EXPECT_TRUE(world.get<Bot>(player));
     EXPECT_FALSE(world.get<render::PlayerControl>(player));
+}
+
+TEST(Countdown, AutorunSwitchedOnDuringTheCountdownRunsThePlayerFromGo) {
+    auto app = testing::headless_race(course::SiteId::Kristallsee);
+    app->add_plugin<render::PlayerControlPlugin>();
+    World& world = app->world();
+    for (int frame = 0; frame < 60 && !world.resource<RaceClock>().countdown; ++frame)
+        app->update();
+    ASSERT_TRUE(world.resource<RaceClock>().countdown);
+    world.send(KeyboardInput{.code = KeyCode::NumLock, .pressed = true});
+    app->update();
+    world.send(KeyboardInput{.code = KeyCode::NumLock, .pressed = false});
+    for (int frame = 0; frame < 5 * 60 && world.resource<State<Phase>>() != Phase::Racing; ++frame)
+        app->update();
+    ASSERT_EQ(world.resource<State<Phase>>(), Phase::Racing);
+
+    const Entity player = world.resource<Racers>().list[0];
+    const Vec3 at_go = world.get<Transform>(player)->translation;
+    app->update(30);
+    EXPECT_EQ(world.get<render::Unit>(player)->state, render::UnitState::Walking);
+    EXPECT_GT(distance(world.get<Transform>(player)->translation, at_go), 2.0f);
 }
 
 TEST(Countdown, WaitsWhileTheRendererPreparesWhatIsToBeSeen) {

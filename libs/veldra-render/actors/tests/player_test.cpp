@@ -78,22 +78,44 @@ TEST(PlayerControl, AutorunLastsUntilAWalkingKeyAndTheCameraSwingsInTheShortWay)
     EXPECT_EQ(game.unit(game.hero).state, UnitState::Standing);
 }
 
-TEST(PlayerControl, AutorunEndsWithItsUnitButOutlastsAPauseInItsControl) {
-    for (const bool same_unit : {true, false}) {
-        SCOPED_TRACE(same_unit);
+TEST(PlayerControl, AutorunCarriesOverOnlyToTheUnitThatItWasSwitchedOnFor) {
+    enum class Press { InAMenu, InThePreviousRace, WhileTheNextAwaitsControl, BeforeAPause };
+    const struct {
+        Press press;
+        bool runs;
+    } cases[] = {
+        {Press::InAMenu, false},
+        {Press::InThePreviousRace, false},
+        {Press::WhileTheNextAwaitsControl, true},
+        {Press::BeforeAPause, true},
+    };
+    for (const auto& [press, runs] : cases) {
+        SCOPED_TRACE(static_cast<int>(press));
         Game game;
-        game.key(KeyCode::NumLock);
-        game.key(KeyCode::NumLock, false);
-        game.app.update();
+        const auto toggle = [&] {
+            game.key(KeyCode::NumLock);
+            game.app.update();
+            game.key(KeyCode::NumLock, false);
+            game.app.update();
+        };
+        if (press == Press::InThePreviousRace || press == Press::BeforeAPause) toggle();
+        // The hero's control ends, as with the results or a pause.
         game.world.remove<PlayerControl>(game.hero);
         game.unit(game.hero).steer(Vec3(0), run_gait);
         game.app.update(10);
+        if (press == Press::InAMenu) toggle();
 
-        const Entity driven = same_unit ? game.hero : game.add_unit(Vec3(10, 0, 0));
-        game.world.insert(driven, PlayerControl{});
+        const bool same_unit = press == Press::BeforeAPause;
+        const Entity driven = same_unit ? game.hero : game.add_unit(Vec3(10, 0, 0), {}, AwaitsControl{});
+        game.app.update(10);
+        if (press == Press::WhileTheNextAwaitsControl) toggle();
         const Vec3 before = game.position(driven);
+        game.app.update(10);
+        ASSERT_EQ(game.position(driven), before) << "a unit that awaits control does not move";
+
+        game.world.insert(driven, PlayerControl{});
         game.app.update(30);
-        EXPECT_NEAR(distance(game.position(driven), before), same_unit ? 3.5f : 0.0f, 0.01f);
+        EXPECT_NEAR(distance(game.position(driven), before), runs ? 3.5f : 0.0f, 0.01f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "veldra-render/steps.hpp"
 
 #include <optional>
+#include <vector>
 
 namespace veldra::render {
 namespace {
@@ -62,11 +63,15 @@ struct Autorun {
 
 /// A unit that comes under control after another starts without autorun: a run switched on in one race, or by the
 /// key pressed in a menu, would carry the next race's hero off the start by itself. The same unit given back its
-/// control, as after a pause, runs on.
+/// control, as after a pause, runs on, and so does one that the key was pressed for while it awaited control.
 void hand_autorun_to(Autorun& autorun, std::optional<Entity> unit) {
     if (!unit || unit == autorun.driven) return;
     autorun.on = false;
     autorun.driven = unit;
+}
+
+std::optional<Entity> first_of(const std::vector<Entity>& entities) {
+    return entities.empty() ? std::nullopt : std::optional(entities.front());
 }
 
 /// Runs forward under autorun, and while both mouse buttons are held.
@@ -122,17 +127,14 @@ OrbitCamera* camera_following(Query<Mut<OrbitCamera>> cameras, Entity unit) {
     return nullptr;
 }
 
-void player_controller(Query<Entity, Unit, Transform, With<PlayerControl>> players, Query<Mut<OrbitCamera>> cameras,
+void player_controller(Query<Entity, Unit, Transform, With<PlayerControl>> players,
+                       Query<Entity, With<AwaitsControl>> awaiting, Query<Mut<OrbitCamera>> cameras,
                        const ControlKeys* chosen_keys, const Keyboard& keyboard, const MouseButtons& mouse,
                        Query<const Gamepad> gamepads, const GameClock& clock, Local<Autorun> autorun) {
     const ControlKeys keys = chosen_keys ? *chosen_keys : ControlKeys{};
     Controls controls = read_controls(keys, keyboard, mouse, gamepads);
-    std::optional<Entity> first;
-    for (auto [entity, unit, transform] : players.in_spawn_order()) {
-        first = entity;
-        break;
-    }
-    hand_autorun_to(*autorun, first);
+    // Kept for the first unit under control, else for the first that is about to come under it.
+    hand_autorun_to(*autorun, first_of(players.entities()).or_else([&] { return first_of(awaiting.entities()); }));
     apply_autorun(controls, autorun->on, keys, keyboard, mouse);
     for (auto [entity, unit, transform] : players) {
         drive(unit, transform, camera_following(cameras, entity), controls, clock.delta());

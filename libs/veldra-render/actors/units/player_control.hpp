@@ -11,6 +11,11 @@ namespace veldra::render {
 /// Component: keyboard, mouse and gamepad drive this unit, together with the `OrbitCamera` that follows it.
 struct PlayerControl {};
 
+/// Component: a unit that is about to come under `PlayerControl`, as a racer in its countdown. The autorun key works
+/// for it already, so that a run switched on while it waits carries over to its control, where one left over from
+/// an earlier unit does not.
+struct AwaitsControl {};
+
 /// Resource, optional: the keys of `PlayerControl`.
 struct ControlKeys {
     KeyCode forward = KeyCode::KeyW;
