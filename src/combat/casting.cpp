@@ -143,8 +143,7 @@ bool cast_move(const effect::Blink& blink, Cast& cast, Mover& mover, CastEffects
         landing = point;
     }
     if (!landing) return false;
-    mover.transform.translation = *landing + Vec3(0.0f, teleport_lift, 0.0f);
-    mover.unit.come_to_rest();
+    mover.unit.put(mover.transform, *landing + Vec3(0.0f, teleport_lift, 0.0f));
     return true;
 }
 
@@ -180,8 +179,7 @@ bool cast_move(const effect::Circle& circle, Cast& cast, Mover& mover, CastEffec
         return true;
     }
     cast.visual_spell = circle.teleport;
-    mover.transform.translation = mover.buffs.circle->position + Vec3(0.0f, teleport_lift, 0.0f);
-    mover.unit.come_to_rest();
+    mover.unit.put(mover.transform, mover.buffs.circle->position + Vec3(0.0f, teleport_lift, 0.0f));
     return true;
 }
 

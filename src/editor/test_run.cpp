@@ -69,13 +69,7 @@ void place_at_test_point(EditorRun& run, const course::Course* course, TestRacer
 
     run.start_point.reset();
     logger.info("editor: test run from point {}", index);
-    place.translation = course->route[index].position + Vec3(0.0f, set_down_height, 0.0f);
-    if (unit.state != render::UnitState::Inactive) unit.state = render::UnitState::Standing;
-    unit.direction = Vec3(0.0f);
-    unit.velocity = Vec3(0.0f);
-    unit.ground_velocity = Vec3(0.0f);
-    unit.air_velocity = Vec3(0.0f);
-    unit.vertical_speed = 0.0f;
+    unit.put(place, course->route[index].position + Vec3(0.0f, set_down_height, 0.0f));
     racer.set_progress(index);
 }
 

@@ -99,15 +99,17 @@ void send_net_log(NetLog& log, const NetRace& race, const Online* online, Query<
     }
 }
 
-void smooth_remote_climbers(const GameClock& clock, Query<const RemoteRacer, Mut<Transform>> remote) {
+void smooth_remote_climbers(const GameClock& clock, Query<Entity, const RemoteRacer, Mut<Transform>> remote,
+                            Query<Mut<render::Unit>, With<RemoteRacer>> units) {
     const float k = 1.0f - std::exp(-glide_rate * clock.delta());
-    for (auto [racer, transform] : remote) {
+    for (auto [entity, racer, transform] : remote) {
         if (!racer.target) continue;
         const Vec3 position = transform->translation;
         const Vec3 target = racer.target->position;
         Transform next = *transform;
-        next.translation =
-            glm::distance(position, target) > longest_glide ? target : position * (1.0f - k) + target * k;
+        const bool put = glm::distance(position, target) > longest_glide;
+        next.translation = put ? target : position * (1.0f - k) + target * k;
+        if (auto unit = units.get(entity); unit && put) unit->edit().mark_put();
         next.rotation = turn_towards(transform->rotation, rotation_y(racer.target->yaw), k);
         transform.set(next);
     }

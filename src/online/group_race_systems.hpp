@@ -98,7 +98,8 @@ void resume_at_point(const GameClock& clock, NetRace& race, const RaceNotes& not
                      Query<const NetIndex, Transform, render::Unit, race::Racer> own);
 
 /// Moves the other games' climbers smoothly to where they last were.
-void smooth_remote_climbers(const GameClock& clock, Query<const RemoteRacer, Mut<Transform>> remote);
+void smooth_remote_climbers(const GameClock& clock, Query<Entity, const RemoteRacer, Mut<Transform>> remote,
+                            Query<Mut<render::Unit>, With<RemoteRacer>> units);
 
 /// What `watch_lost_players` knew of the own connection in the frame before.
 struct OwnLink {

@@ -65,8 +65,7 @@ void place_back(const std::vector<ClimberNote>& answers, const course::Course* c
             if (net.index != answer.index) continue;
             const auto node = static_cast<std::size_t>(std::min<std::uint64_t>(answer.best, last));
             if (course && node < course->route.size()) {
-                transform.translation = course->route[node].position + Vec3(0.0f, back_lift, 0.0f);
-                unit.come_to_rest();
+                unit.put(transform, course->route[node].position + Vec3(0.0f, back_lift, 0.0f));
                 unit.air_time = 0.0f;
             }
             racer.set_progress(node);

@@ -131,12 +131,12 @@ void follow_player_camera(Query<Entity, const Transform, Added<PlayerRacer>> pla
     }
 }
 
-void place_at_start_node(Query<Racer, Transform, With<PlayerRacer>> players, const RaceRules& rules,
+void place_at_start_node(Query<Racer, Transform, render::Unit, With<PlayerRacer>> players, const RaceRules& rules,
                          const course::Course* course) {
     if (!course || !rules.start_node || *rules.start_node >= course->route.size()) return;
     const Vec3 point = course->route[*rules.start_node].position + Vec3(0.0f, 0.1f, 0.0f);
-    for (auto [racer, transform] : players) {
-        transform.translation = point;
+    for (auto [racer, transform, unit] : players) {
+        unit.put(transform, point);
         racer.set_progress(*rules.start_node);
     }
 }

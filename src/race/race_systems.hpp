@@ -76,7 +76,7 @@ std::size_t group_position(const online::NetRace& group);
 void start_racers(Commands commands, RaceSetup setup, const course::Course& course,
                   const combat::AbilityList* abilities, Racers& racers, RaceClock& clock, RaceStats& stats, Feed& feed,
                   RaceRules& rules, Aggression& aggression);
-void place_at_start_node(Query<Racer, Transform, With<PlayerRacer>> players, const RaceRules& rules,
+void place_at_start_node(Query<Racer, Transform, render::Unit, With<PlayerRacer>> players, const RaceRules& rules,
                          const course::Course* course);
 void spawn_group_racers(Commands commands, online::NetRace* group, const course::Course& course,
                         const render::Install* install, Racers& racers);

@@ -124,8 +124,7 @@ void return_to_summit(const course::Course& course, Racer& racer, Transform& tra
 } // namespace
 
 void put_back(Transform& transform, render::Unit& unit, Vec3 point) {
-    transform.translation = point + Vec3(0.0f, put_back_lift, 0.0f);
-    unit.come_to_rest();
+    unit.put(transform, point + Vec3(0.0f, put_back_lift, 0.0f));
 }
 
 void take_shortcuts(Query<Entity, Racer, render::Unit, Transform, Has<Bot>, Without<online::RemoteRacer>> racers,

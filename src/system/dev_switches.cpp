@@ -78,8 +78,7 @@ void dev_teleport(const race::RaceClock& clock, const course::Course* course,
     for (auto [place, racer, unit] : racers) {
         if (!racer.is_player) continue;
         logger.info("dev: teleport to point {} (best {})", wanted->node, racer.best);
-        place.translation = course->route[wanted->node].position + Vec3(0, teleport_lift, 0);
-        unit.come_to_rest();
+        unit.put(place, course->route[wanted->node].position + Vec3(0, teleport_lift, 0));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "combat/traps.hpp"
 #include "race/testing/headless_race.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-render/actors/camera/orbit_camera.hpp"
 #include "veldra-render/scenery/weather.hpp"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,43 @@ TEST(HeadlessRace, ARacerThatFallsAfterTheRaceIsPutBackWithoutAFall) {
         << "left in the lake";
     EXPECT_EQ(world.get<Racer>(player)->falls, 0u) << "a fall after the race is none of the race's";
     EXPECT_EQ(world.resource<RaceResult>().falls, 0u);
+}
+
+// The camera stands before a wall beside the lake as the racer falls in; where the racer is put back, that wall is
+// nowhere, and the camera stands at its distance at once instead of sliding out.
+TEST(HeadlessRace, TheCameraViewsAfreshARacerPutBackAfterAFall) {
+    const ScopedEnv calm("HALVORIA_WEATHER", "off");
+    // Frames of the software device, at which a put-back this short is no faster than a run.
+    auto app = testing::headless_race(course::SiteId::Kristallsee, Mode::Wettkampf, 0.2);
+    app->add_plugin<render::OrbitCameraPlugin>();
+    World& world = app->world();
+    const Entity camera = render::spawn_orbit_camera(world.commands(), Vec3(0.0f), 120.0f, 0.0f);
+    for (int frame = 0; frame < most_frames && world.resource<State<Phase>>() != Phase::Racing; ++frame)
+        app->update();
+    ASSERT_EQ(world.resource<State<Phase>>(), Phase::Racing);
+
+    const course::Course& course = world.resource<course::Course>();
+    const Entity player = *world.query<Entity, With<PlayerRacer>>().single();
+    const Vec3 above_lake(course.route[0].position.x + 10.0f, course.water_level + 3.0f, course.route[0].position.z);
+    const render::OrbitCamera& orbit = *world.get<render::OrbitCamera>(camera);
+    const Vec3 behind = rotation_yxz(orbit.yaw, -orbit.pitch, 0.0f) * axis_z;
+    const Vec3 wall = above_lake + Vec3(0.0f, orbit.target_height, 0.0f) + behind * 4.0f;
+    world.spawn(Transform{}, render::testing::box_collider(wall - Vec3(1.0f), wall + Vec3(1.0f)));
+    app->update();
+    world.edit<render::Unit>(player)->put(*world.edit<Transform>(player), above_lake);
+
+    const auto falls = [&] { return world.get<Racer>(player)->falls; };
+    float walled = orbit.distance;
+    for (int frame = 0; frame < 30 && falls() == 0; ++frame) {
+        app->update();
+        if (falls() == 0) walled = std::min(walled, orbit.eye_distance.value_or(orbit.distance));
+    }
+    ASSERT_EQ(falls(), 1u);
+    ASSERT_LT(walled, 3.5f) << "the wall stood between the racer and the camera";
+    const float put_back = orbit.eye_distance.value_or(orbit.distance);
+    app->update();
+    EXPECT_GT(put_back, walled + 1.0f);
+    EXPECT_NEAR(orbit.eye_distance.value_or(orbit.distance), put_back, 0.05f) << "slid out from the old wall";
 }
 
 TEST(HeadlessRace, EveryBotReachesTheSummitOnItsOwn) {

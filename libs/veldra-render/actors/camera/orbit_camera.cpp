@@ -7,6 +7,7 @@
 #include "veldra-engine/render/camera.hpp"
 #include "veldra-engine/ui/pointer.hpp"
 #include "veldra-render/actors/collision/world_collision.hpp"
+#include "veldra-render/actors/units/unit.hpp"
 #include "veldra-render/scenery/terrain_heights.hpp"
 #include "veldra-render/steps.hpp"
 
@@ -39,9 +40,6 @@ constexpr float ground_gap = 0.3f;
 constexpr float least_eye_distance = 0.2f;
 /// Units per second. The camera jumps in at once, but would flicker along a fence if it jumped out too.
 constexpr float slide_out_speed = 8.0f;
-/// Units per second. A focus that moves faster than anything walks, falls or is thrown has been put somewhere else,
-/// as a racer put back onto the course is, and the walls of its old view say nothing of the new one.
-constexpr float teleport_speed = 60.0f;
 
 /// System parameter: all that moves a camera.
 struct CameraInput {
@@ -169,19 +167,29 @@ void keep_above_ground(const OrbitCamera& camera, Transform& view, const Terrain
     view.look_at(camera.focus);
 }
 
-/// Moves the focus to the target. After a jump the camera stands where the new view's walls let it at once, instead
-/// of sliding out from the wall of the old view, which left it inside the hero for a second after a fall.
-void follow(OrbitCamera& camera, Vec3 focus, float dt) {
-    if (distance(camera.focus, focus) > teleport_speed * dt) camera.eye_distance.reset();
+/// Moves the focus to the target. After a change of target, or once the target has been put elsewhere, the camera
+/// stands where the new view's walls let it at once, instead of sliding out from the wall of the old view, which left
+/// it inside the hero for a second after a fall. The speed of the focus tells nothing: a slow frame turns a short
+/// put-back into a slow move, and a long fall is fast.
+void follow(OrbitCamera& camera, Vec3 focus, OrbitCamera::Viewed viewed) {
+    if (camera.viewed != viewed) camera.eye_distance.reset();
+    camera.viewed = viewed;
     camera.focus = focus;
 }
 
-void orbit_camera_update(Query<OrbitCamera, Mut<Transform>> cameras, Query<const Transform> targets, CameraInput input,
-                         const TerrainHeights* terrain, const WorldCollision* collision, const GameClock& clock) {
+void orbit_camera_update(Query<OrbitCamera, Mut<Transform>> cameras, Query<const Transform> targets,
+                         Query<const Unit> units, CameraInput input, const TerrainHeights* terrain,
+                         const WorldCollision* collision, const GameClock& clock) {
     for (auto [camera, transform] : cameras) {
         const Transform* target = camera.target ? targets.get(*camera.target) : nullptr;
         const bool following = target != nullptr;
-        if (following) follow(camera, target->translation + axis_y * camera.target_height, clock.delta());
+        if (following) {
+            const Unit* unit = units.get(*camera.target);
+            follow(camera, target->translation + axis_y * camera.target_height,
+                   {*camera.target, unit ? unit->placements : 0});
+        } else {
+            camera.viewed.reset();
+        }
         steer(camera, *transform, following, input, clock.delta());
 
         Transform view = unhindered_view(camera);

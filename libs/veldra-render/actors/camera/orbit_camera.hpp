@@ -5,6 +5,7 @@
 #include "veldra-engine/input/keyboard.hpp"
 #include "veldra-engine/input/mouse.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,15 @@ struct OrbitCamera {
     std::optional<float> zoom_target{};
     /// The distance that walls leave, while they are checked.
     std::optional<float> eye_distance{};
+    /// The target that `eye_distance` was found for, with its count of `Unit::placements`. Another target, or one
+    /// that has been put elsewhere since, is viewed afresh: the walls of the old view say nothing of the new one.
+    struct Viewed {
+        Entity target;
+        std::uint32_t placements = 0;
+
+        bool operator==(const Viewed&) const = default;
+    };
+    std::optional<Viewed> viewed{};
 
     /// Where the camera stands when nothing is in the way.
     Vec3 position() const { return focus + rotation_yxz(yaw, -pitch, 0.0f) * (axis_z * distance); }

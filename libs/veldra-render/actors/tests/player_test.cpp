@@ -12,7 +12,7 @@ namespace {
 
 /// A hero at the origin who faces -z, with the camera behind.
 struct Game : testing::Playground {
-    Game() {
+    explicit Game(double frames_per_second = 60) : Playground(frames_per_second) {
         app.add_plugin<PlayerControlPlugin>().add_plugin<OrbitCameraPlugin>();
         world.flush();
         orbit() = {.pitch = 0, .distance = 10, .target = hero};
@@ -159,22 +159,33 @@ TEST(OrbitCamera, JumpsInFrontOfAWallAndSlidesBackOut) {
     EXPECT_EQ(game.position(game.camera), Vec3(0, 1.8f, 10));
 }
 
-TEST(OrbitCamera, StandsAtItsDistanceAtOnceWhenWhatItFollowsIsPutElsewhere) {
-    for (const bool other_target : {false, true}) {
-        SCOPED_TRACE(other_target);
-        Game game;
+TEST(OrbitCamera, ViewsAfreshWhatItFollowsOnlyOnceThatIsPutElsewhereOrAnotherTarget) {
+    enum class Move { Put, OtherTarget, Fall };
+    // Frames of a slow device, where a short put-back is no faster than a run, and of a fast one, where a long fall is
+    // faster than any put-back.
+    const struct {
+        Move move;
+        double frames_per_second;
+        Vec3 to;
+        bool afresh;
+    } cases[] = {
+        {Move::Put, 5, {8, 0, 0}, true},
+        {Move::OtherTarget, 60, {40, 0, 0}, true},
+        {Move::Fall, 60, {40, 0, 0}, false},
+    };
+    for (const auto& [move, frames_per_second, to, afresh] : cases) {
+        SCOPED_TRACE(static_cast<int>(move));
+        Game game(frames_per_second);
         game.add_box({-5, 0, 4}, {6, 9, 5});
         game.app.update();
         ASSERT_NEAR(game.position(game.camera).z, 3.75f, 1e-4f);
 
-        const Vec3 elsewhere(40, 0, 0);
-        if (other_target) {
-            game.orbit().target = game.add_unit(elsewhere);
-        } else {
-            game.world.edit<Transform>(game.hero)->translation = elsewhere;
-        }
+        if (move == Move::Put) game.unit(game.hero).put(*game.world.edit<Transform>(game.hero), to);
+        if (move == Move::OtherTarget) game.orbit().target = game.add_unit(to);
+        if (move == Move::Fall) game.world.edit<Transform>(game.hero)->translation = to;
         game.app.update();
-        EXPECT_LT(distance(game.position(game.camera), elsewhere + Vec3(0, 1.8f, 10)), 1e-3f);
+        const float slid = 3.75f + 8.0f / static_cast<float>(frames_per_second);
+        EXPECT_LT(distance(game.position(game.camera), to + Vec3(0, 1.8f, afresh ? 10 : slid)), 1e-3f);
     }
 }
 

@@ -69,6 +69,12 @@ void Unit::come_to_rest() {
     ground_cache.reset();
 }
 
+void Unit::put(Transform& transform, Vec3 position) {
+    transform.translation = position;
+    come_to_rest();
+    mark_put();
+}
+
 void Unit::play_emote(std::vector<std::uint16_t> ids) {
     if (state == UnitState::Inactive || ids.empty()) return;
     state = UnitState::Standing;

@@ -121,6 +121,9 @@ struct Unit {
     std::vector<Vec3> path{};
     /// Where the last step ended. Clear it after a teleport, or the leap counts as `ground_velocity`.
     std::optional<Vec3> last_position{};
+    /// Counts the times that it was put elsewhere (`put`, `mark_put`). A camera that follows it views it afresh after
+    /// each, rather than from the walls around where it was.
+    std::uint32_t placements = 0;
     std::optional<GroundCache> ground_cache{};
 
     std::optional<std::uint16_t> pending_emote{};
@@ -147,6 +150,10 @@ struct Unit {
     /// Drops all motion, as where its transform has just been set: standing, with nothing of its earlier flight,
     /// walk or path, and no memory of where it was.
     void come_to_rest();
+    /// Sets it down at `position`, as a racer put back after a fall: it comes to rest there, and is marked as put.
+    void put(Transform& transform, Vec3 position);
+    /// Marks it as put elsewhere, where something else has set its transform and its motion.
+    void mark_put() { ++placements; }
     /// Stops, and plays the first of these animations that the model has.
     void play_emote(std::vector<std::uint16_t> ids);
     void apply_net_state(const UnitNetState& report);
