@@ -19,6 +19,9 @@ struct RaceRules {
     /// Spells and kicks against rivals are on.
     bool attacks = true;
     bool rated = true;
+    /// The week whose weekly tower is raced: best times, splits, ghosts and boards of the tower are filed under it,
+    /// however long past Monday the race runs.
+    std::uint64_t week = 0;
 };
 
 } // namespace halvoria::race

@@ -35,7 +35,7 @@ void submit_run(FinishedRace race, online::Online* online, Mut<BoardRun> board_r
     board_run.set(BoardRun{});
     const std::optional<BoardTime> time = counted_time(race);
     if (!time) return;
-    const std::optional<BoardId> id = board_key(race.choice);
+    const std::optional<BoardId> id = board_key(race.choice, race.rules.week);
     if (!id || !online) return;
     if (const auto reason = unsent_reason(*online, dev_boards())) {
         board_run.set(*reason);

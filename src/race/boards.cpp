@@ -46,9 +46,9 @@ bool is_own_entry(const online::BoardRecord& board, const online::Online& online
 
 /// The board of the race and its record, when the record has a ghost that the player wants and does not hold.
 std::optional<std::pair<BoardId, const online::BoardEntry*>>
-wanted_record(const online::Online& online, const RaceChoice& choice, const Settings& settings) {
+wanted_record(const online::Online& online, const RaceChoice& choice, const Settings& settings, std::uint64_t week) {
     if (!settings.world_ghost) return std::nullopt;
-    auto id = board_key(choice);
+    auto id = board_key(choice, week);
     if (!id) return std::nullopt;
     const online::BoardRecord* board = online.board(id->key, id->course);
     if (!board || board->entries.empty()) return std::nullopt;
@@ -123,8 +123,8 @@ std::vector<ListedBoard> board_list() {
 }
 
 std::optional<RecordGhost> fetch_record_ghost(const online::Online& online, const RaceChoice& choice,
-                                              const Settings& settings) {
-    const auto record = wanted_record(online, choice, settings);
+                                              const Settings& settings, std::uint64_t week) {
+    const auto record = wanted_record(online, choice, settings, week);
     if (!record) return std::nullopt;
     const auto& [id, entry] = *record;
     const auto cached = online.ghosts.find({id.key, entry->player.id});
@@ -135,12 +135,13 @@ std::optional<RecordGhost> fetch_record_ghost(const online::Online& online, cons
     return RecordGhost{std::move(*run), short_name(entry->player.name)};
 }
 
-void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings) {
+void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings,
+                          std::uint64_t week) {
     if (!settings.world_ghost) return;
-    const auto id = board_key(choice);
+    const auto id = board_key(choice, week);
     if (!id) return;
     online.get_board(id->key, id->course);
-    if (const auto record = wanted_record(online, choice, settings))
+    if (const auto record = wanted_record(online, choice, settings, week))
         online.get_ghost(id->key, id->course, record->second->player.id);
 }
 

@@ -68,12 +68,14 @@ struct RecordGhost {
     std::string holder;
 };
 
-/// The world record's run, if the player wants it, does not hold the record, and `online` has it cached.
+/// The world record's run on the board of the race in week `week`, if the player wants it, does not hold the record,
+/// and `online` has it cached.
 std::optional<RecordGhost> fetch_record_ghost(const online::Online& online, const RaceChoice& choice,
-                                              const Settings& settings);
+                                              const Settings& settings, std::uint64_t week);
 
 /// Asks for the board of the race and then for its record's ghost, when the player wants it and does not hold the
 /// record; the requests are throttled, so this may be called in every frame.
-void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings);
+void request_record_ghost(online::Online& online, const RaceChoice& choice, const Settings& settings,
+                          std::uint64_t week);
 
 } // namespace halvoria::profile

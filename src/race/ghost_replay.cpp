@@ -53,10 +53,11 @@ void spawn_ghosts(Commands commands, Query<Entity, With<Ghost>> earlier, const R
         commands.despawn(ghost);
     if (choice.mode == Mode::Wettkampf || rules.start_node) return;
     if (settings.ghost) {
-        if (auto own = load_ghost(race_key(choice, run))) spawn_ghost(commands, std::move(*own), std::nullopt, install);
+        if (auto own = load_ghost(race_key(choice, run, rules.week)))
+            spawn_ghost(commands, std::move(*own), std::nullopt, install);
     }
     if (!online) return;
-    if (auto record = profile::fetch_record_ghost(*online, choice, settings))
+    if (auto record = profile::fetch_record_ghost(*online, choice, settings, rules.week))
         spawn_ghost(commands, std::move(record->run), std::move(record->holder), install);
 }
 
@@ -66,8 +67,8 @@ void join_record_ghost(Commands commands, Query<const Ghost> ghosts, const RaceC
     for (auto [ghost] : ghosts) {
         if (ghost.name) return;
     }
-    profile::request_record_ghost(*online, choice, settings);
-    if (auto record = profile::fetch_record_ghost(*online, choice, settings))
+    profile::request_record_ghost(*online, choice, settings, rules.week);
+    if (auto record = profile::fetch_record_ghost(*online, choice, settings, rules.week))
         spawn_ghost(commands, std::move(record->run), std::move(record->holder), install);
 }
 

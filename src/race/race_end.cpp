@@ -112,7 +112,7 @@ void race_end(Commands commands,
     }
     profile.set_rating(bracket, after);
 
-    RaceResult result{.key = race_key(choice, run),
+    RaceResult result{.key = race_key(choice, run, rules.week),
                       .place = place,
                       .rating_before = before,
                       .rating_after = after,

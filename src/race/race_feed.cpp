@@ -156,7 +156,7 @@ void race_splits(Commands commands, RaceStats& stats, Mut<Feed> feed, Query<cons
         stats.splits.push_back(clock.elapsed);
         if (choice.mode == Mode::Wettkampf || rules.start_node) continue;
         std::optional<float> best;
-        const auto splits = profile.splits.find(race_key(choice, run));
+        const auto splits = profile.splits.find(race_key(choice, run, rules.week));
         if (splits != profile.splits.end() && index < splits->second.size()) best = splits->second[index];
         const std::string name = index + 1 < course.sections.size() ? course.sections[index + 1] : std::string();
         play_kit(commands, split_sound);

@@ -98,6 +98,14 @@ std::optional<std::size_t> developer_start(const course::Course& course) {
     const std::optional<std::size_t> node = text ? parse_number<std::size_t>(*text) : std::nullopt;
     return node && *node < course.route.size() ? node : std::nullopt;
 }
+
+/// The week of the tower that the course was built as, which a race started again after Monday still stands on; else
+/// the week of the start.
+std::uint64_t race_week(const RaceChoice& choice, const course::BuiltFrom* built) {
+    const auto tower = choice.mode == Mode::Wochenturm && built ? course::tower_week(*built) : std::nullopt;
+    return tower.value_or(week_number(unix_seconds()));
+}
+
 std::int32_t strength_offset(std::uint8_t strength) {
     if (strength == 0) return easy_offset;
     return strength == 1 ? 0 : hard_offset;
@@ -117,7 +125,7 @@ void start_racers(Commands commands, RaceSetup setup, const course::Course& cour
     const bool rated = !group && setup.choice.mode == Mode::Wettkampf && setup.settings.attacks &&
                        !setup.choice.own_course && shape.racers != 1;
     const std::uint32_t race_seed = race_seed_of(setup.profile, setup.clock);
-    const std::uint64_t week = week_number(unix_seconds());
+    const std::uint64_t week = race_week(setup.choice, setup.built);
     const std::uint64_t weather_seed = std::uint64_t{setup.profile.races} | std::uint64_t{race_seed} << 32;
     // Named in full: deduced from a seed, the outer optional would copy the seed's own type, and a race alone would
     // take calm weather for a group's agreement.
@@ -127,7 +135,8 @@ void start_racers(Commands commands, RaceSetup setup, const course::Course& cour
              .seed = pick_weather(setup.choice.mode, agreed, setup.settings.weather, week, weather_seed),
              .racers = shape.racers,
              .attacks = shape.attacks,
-             .rated = rated};
+             .rated = rated,
+             .week = week};
     aggression.value = shape.attacks ? 1.0f : 0.0f;
 
     const std::int32_t rating = base_rating(setup.profile, shape.racers);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/action.hpp"
+#include "base/built_from.hpp"
 #include "base/editor_run.hpp"
 #include "base/feed.hpp"
 #include "base/net_race.hpp"
@@ -61,9 +62,11 @@ struct RaceSetup {
     const online::NetRace* group;
     const render::Install* install;
     const RealClock& clock;
+    /// What the course was built from.
+    const course::BuiltFrom* built;
 
     using Params = SystemParams<const RaceChoice&, const Settings&, const profile::Profile&, const online::NetRace*,
-                                const render::Install*, const RealClock&>;
+                                const render::Install*, const RealClock&, const course::BuiltFrom*>;
 };
 
 // The start

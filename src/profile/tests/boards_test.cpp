@@ -216,26 +216,26 @@ TEST(RecordGhost, IsTheHoldersRunUnlessThePlayerHoldsTheRecord) {
                                                                    .seconds = 61.0,
                                                                    .ghost = true}}});
     Settings settings;
-    EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "not cached yet";
-    request_record_ghost(online, solo, settings);
+    EXPECT_EQ(fetch_record_ghost(online, solo, settings, 0), std::nullopt) << "not cached yet";
+    request_record_ghost(online, solo, settings, 0);
     EXPECT_TRUE(online.sent_at.contains(fmt::format("g:{}:9", id.key))) << "the holder's ghost is asked for";
     online.ghosts[{id.key, 9}] = packed;
-    const auto ghost = fetch_record_ghost(online, solo, settings);
+    const auto ghost = fetch_record_ghost(online, solo, settings, 0);
     ASSERT_TRUE(ghost);
     EXPECT_EQ(ghost->holder, "Rekordhalter");
     EXPECT_EQ(ghost->run.hero, 4u);
 
     settings.world_ghost = false;
-    EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt);
+    EXPECT_EQ(fetch_record_ghost(online, solo, settings, 0), std::nullopt);
     settings.world_ghost = true;
     online.boards[id.key].mine = BoardEntry{.place = 1, .player = {.id = 9, .name = "Rekordhalter#4242"}};
-    EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "the board says it is the player's";
+    EXPECT_EQ(fetch_record_ghost(online, solo, settings, 0), std::nullopt) << "the board says it is the player's";
     online.sent_at.clear();
-    request_record_ghost(online, solo, settings);
+    request_record_ghost(online, solo, settings, 0);
     EXPECT_EQ(online.sent_at.size(), 1u) << "only the board, no ghost of the player's own record";
     online.ghosts[{id.key, 9}] = std::string("kaputt");
     online.boards[id.key].mine.reset();
-    EXPECT_EQ(fetch_record_ghost(online, solo, settings), std::nullopt) << "undecodable";
+    EXPECT_EQ(fetch_record_ghost(online, solo, settings, 0), std::nullopt) << "undecodable";
 }
 
 TEST(BoardCard, TellsWhatBecameOfTheRun) {
