@@ -1,6 +1,7 @@
 #include "standin/serve/services.hpp"
 #include "standin_game.hpp"
 #include "veldra-base/bytes.hpp"
+#include "veldra-base/testing/secret_service.hpp"
 
 #include <gmock/gmock.h>
 
@@ -46,14 +47,12 @@ protected:
             .value();
     }
 
-    /// Runs the game in a session bus of its own with a Secret Service, whose keyring lies in the player's home.
+    /// Runs the game with an unlocked Secret Service of its own, whose keyring lies in the player's home.
     os::ProcessOutput play_with_secret_service(Switches switches) {
-        const std::string start =
-            "printf pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec \"$0\"";
-        return os::run_process({.program = "dbus-run-session",
-                                .arguments = {"--", "sh", "-c", start, path_text(game_runs::game_program())},
-                                .environment = environment(std::move(switches)),
-                                .working_folder = base / "work"})
+        return os::run_process(with_secret_service({.program = game_runs::game_program(),
+                                                    .environment = environment(std::move(switches)),
+                                                    .working_folder = base / "work"},
+                                                   KeyStore::Unlocked))
             .value();
     }
 
@@ -126,15 +125,17 @@ TEST_F(StandinNoInstallGame, ACancelledDownloadKeepsWhatItFetchedAndTheNextGoesO
 }
 
 TEST_F(StandinNoInstallGame, WithAStoredSignInTheNextStartResumesByItselfAndDownloadsNothingAgain) {
-    if (!is_file("/usr/bin/dbus-run-session") || !is_file("/usr/bin/gnome-keyring-daemon"))
-        GTEST_SKIP() << "no Secret Service to keep the sign-in in";
+    if (!has_secret_service()) GTEST_SKIP() << "no Secret Service to keep the sign-in in";
     Switches first = racing("first.png");
     first.emplace_back("HALVORIA_DEV_CDN", "");
-    EXPECT_EQ(play_with_secret_service(first).exit_code, 0);
+    const auto first_run = play_with_secret_service(first);
+    ASSERT_EQ(first_run.exit_code, 0) << first_run.output;
     ASSERT_TRUE(path_exists(data / "cache" / "cdn-mode"));
+    ASSERT_THAT(log_text(), Not(HasSubstr("could not keep the login")));
     const auto downloaded = cached_files();
 
-    EXPECT_EQ(play_with_secret_service(racing("second.png")).exit_code, 0);
+    const auto second_run = play_with_secret_service(racing("second.png"));
+    EXPECT_EQ(second_run.exit_code, 0) << second_run.output;
     EXPECT_THAT(log_text(), HasSubstr("halvoria::cdn: playing without an install as Kletterer#"));
     EXPECT_THAT(log_text(), HasSubstr("halvoria::dev: phase: Racing"));
     EXPECT_EQ(cached_files(), downloaded);

@@ -19,6 +19,7 @@
 #include "veldra-base/os/process.hpp"
 #include "veldra-base/os/system_info.hpp"
 #include "veldra-base/testing/scoped_env.hpp"
+#include "veldra-base/testing/secret_service.hpp"
 #include "veldra-base/testing/temp_folder.hpp"
 #include "veldra-base/thread.hpp"
 
@@ -335,20 +336,16 @@ TEST(Credentials, ASecretThatTheStoreRefusesStillLastsForTheRun) {
     if (system_name() == "Windows_NT") {
         GTEST_SKIP() << "a Secret Service is Linux's store; Windows keeps secrets in Credential Manager";
     }
-    if (!std::filesystem::exists("/usr/bin/dbus-run-session") ||
-        !std::filesystem::exists("/usr/bin/gnome-keyring-daemon")) {
-        GTEST_SKIP() << "no Secret Service to refuse the secret";
-    }
+    if (!has_secret_service()) GTEST_SKIP() << "no Secret Service to refuse the secret";
     const TempFolder home;
-    const std::string start = "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; exec \"$0\" "
-                              "--gtest_filter=CredentialsInARefusingStore.*";
-    const auto ran = run_process({.program = "dbus-run-session",
-                                  .arguments = {"--", "sh", "-c", start, program_path().value().string()},
-                                  .environment = {{"VELDRA_TEST_REFUSING_STORE", "1"},
-                                                  {"HOME", home.path().string()},
-                                                  {"XDG_DATA_HOME", (home / "data").string()},
-                                                  {"XDG_RUNTIME_DIR", std::nullopt},
-                                                  {"DISPLAY", std::nullopt}}});
+    const Command refusing{.program = program_path().value(),
+                           .arguments = {"--gtest_filter=CredentialsInARefusingStore.*"},
+                           .environment = {{"VELDRA_TEST_REFUSING_STORE", "1"},
+                                           {"HOME", home.path().string()},
+                                           {"XDG_DATA_HOME", (home / "data").string()},
+                                           {"XDG_RUNTIME_DIR", std::nullopt},
+                                           {"DISPLAY", std::nullopt}}};
+    const auto ran = run_process(with_secret_service(refusing, KeyStore::Empty));
     ASSERT_TRUE(ran);
     if (ran->output.contains("[  SKIPPED ]")) GTEST_SKIP() << ran->output;
     EXPECT_EQ(ran->exit_code, 0) << ran->output;
