@@ -3,6 +3,7 @@
 #include "veldra-base/hash_map.hpp"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -268,6 +269,74 @@ HashSet<std::uint32_t> ids_used(const std::vector<Instruction>& instructions,
     return used;
 }
 
+/// The ids that the instructions inside functions use, whatever the constants. An interface variable named nowhere
+/// among them is used by no code at all: only global instructions describe it or list it.
+HashSet<std::uint32_t> ids_named_in_functions(const std::vector<Instruction>& instructions) {
+    HashSet<std::uint32_t> named;
+    bool inside = false;
+    for (const auto& [op, words] : instructions) {
+        if (op == OpFunction) inside = true;
+        if (inside && !describes(op)) named.insert(words.begin() + 1, words.end());
+        if (op == OpFunctionEnd) inside = false;
+    }
+    return named;
+}
+
+/// Where the interface of an entry point starts: after its execution model, its function and its name, whose last word
+/// holds the name's terminating zero.
+std::size_t interface_start(std::span<const std::uint32_t> entry_point) {
+    constexpr std::size_t name_start = 3;
+    constexpr std::uint32_t byte_bits = 8, byte_mask = 0xff;
+    for (std::size_t at = name_start; at < entry_point.size(); ++at) {
+        const std::uint32_t word = entry_point[at];
+        for (std::uint32_t shift = 0; shift < narrow_bits; shift += byte_bits) {
+            if ((word >> shift & byte_mask) == 0) return at + 1;
+        }
+    }
+    return entry_point.size();
+}
+
+/// The ids that the entry points list as their interface.
+HashSet<std::uint32_t> interface_of(const std::vector<Instruction>& instructions) {
+    HashSet<std::uint32_t> listed;
+    for (const auto& [op, words] : instructions) {
+        if (op == OpEntryPoint) listed.insert(words.begin() + interface_start(words), words.end());
+    }
+    return listed;
+}
+
+/// `module` with those of the `variables` that no code uses left out of the interface of its entry points. A software
+/// device makes each input and output that an interface lists part of every vertex or triangle, used or not; one that
+/// is left out it does not make at all.
+std::vector<std::uint32_t> without_unused_in_interface(std::vector<std::uint32_t> module,
+                                                       const std::vector<std::uint32_t>& variables) {
+    if (variables.empty()) return module;
+    const auto instructions = instructions_of(module);
+    if (!instructions) return module;
+    const auto named = ids_named_in_functions(*instructions);
+    HashSet<std::uint32_t> leaving;
+    for (const std::uint32_t variable : variables) {
+        if (!named.contains(variable)) leaving.insert(variable);
+    }
+    if (leaving.empty()) return module;
+    std::vector<std::uint32_t> kept_words(module.begin(), module.begin() + header_words);
+    for (const auto& [op, words] : *instructions) {
+        if (op != OpEntryPoint) {
+            kept_words.insert(kept_words.end(), words.begin(), words.end());
+            continue;
+        }
+        const std::size_t first = kept_words.size();
+        const std::size_t start = interface_start(words);
+        kept_words.insert(kept_words.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(start));
+        for (const std::uint32_t id : words.subspan(start)) {
+            if (!leaving.contains(id)) kept_words.push_back(id);
+        }
+        const auto count = static_cast<std::uint32_t>(kept_words.size() - first);
+        kept_words[first] = count << word_count_shift | OpEntryPoint;
+    }
+    return kept_words;
+}
+
 /// An interface variable of the stage, as far as matching it by location goes.
 struct Variable {
     std::uint32_t id = 0;
@@ -354,8 +423,7 @@ constexpr Access load_access{.op = OpLoad, .pointer_word = 3};
 
 /// `module` without the accesses of kind `access` to the `variables`, nor the pointers into them, for each of those
 /// variables that the module reaches in no other way. A removed load leaves an undefined value of its type under its
-/// id, which is only sound where no code that runs uses it. The variables stay declared, and the driver drops them as
-/// unused.
+/// id, which is only sound where no code that runs uses it. The variables stay declared.
 std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> module,
                                             const std::vector<Instruction>& instructions,
                                             const std::vector<std::uint32_t>& variables, Access access) {
@@ -422,6 +490,21 @@ std::vector<std::uint32_t> without_accesses(std::span<const std::uint32_t> modul
     return kept_words;
 }
 
+/// The locations of the variables of `storage` that the interface of `module` lists.
+Locations locations_listed(std::span<const std::uint32_t> module, std::uint32_t storage) {
+    const auto instructions = instructions_of(module);
+    if (!instructions) return every_location;
+    const auto listed = interface_of(*instructions);
+    Locations found = 0;
+    for (const Variable& variable : variables_of(*instructions, storage, {})) {
+        if (!listed.contains(variable.id) || variable.is_built_in) continue;
+        const auto location = variable.single_location();
+        if (!location) return every_location;
+        found |= Locations{1} << *location;
+    }
+    return found;
+}
+
 } // namespace
 
 Locations input_locations_read(std::span<const std::uint32_t> fragment, std::span<const std::uint32_t> constants) {
@@ -432,15 +515,26 @@ Locations output_locations_written(std::span<const std::uint32_t> vertex, std::s
     return locations_used(vertex, Output, constants);
 }
 
-std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read) {
+Locations input_locations_listed(std::span<const std::uint32_t> fragment) {
+    return locations_listed(fragment, Input);
+}
+
+Locations output_locations_listed(std::span<const std::uint32_t> vertex) {
+    return locations_listed(vertex, Output);
+}
+
+std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read,
+                                                  Locations listed) {
     const auto instructions = instructions_of(vertex);
     if (!instructions) return {vertex.begin(), vertex.end()};
-    std::vector<std::uint32_t> unread;
+    std::vector<std::uint32_t> unread, unlisted;
     for (const Variable& variable : variables_of(*instructions, Output, {})) {
         const auto location = variable.single_location();
-        if (!variable.is_built_in && location && (read >> *location & 1) == 0) unread.push_back(variable.id);
+        if (variable.is_built_in || !location || (read >> *location & 1) != 0) continue;
+        unread.push_back(variable.id);
+        if ((listed >> *location & 1) == 0) unlisted.push_back(variable.id);
     }
-    return without_accesses(vertex, *instructions, unread, store_access);
+    return without_unused_in_interface(without_accesses(vertex, *instructions, unread, store_access), unlisted);
 }
 
 std::vector<std::uint32_t> without_unreached_input_loads(std::span<const std::uint32_t> fragment,
@@ -453,7 +547,7 @@ std::vector<std::uint32_t> without_unreached_input_loads(std::span<const std::ui
             !variable.is_built_in || (variable.built_in && describes_the_fragment(*variable.built_in));
         if (is_plain && !variable.is_used) unreached.push_back(variable.id);
     }
-    return without_accesses(fragment, *instructions, unreached, load_access);
+    return without_unused_in_interface(without_accesses(fragment, *instructions, unreached, load_access), unreached);
 }
 
 } // namespace veldra::gpu

@@ -7,8 +7,8 @@
 #include <vector>
 
 // What one stage of a pipeline hands the next. A software device neither links the stages nor drops an interface
-// variable whose accesses it finds dead only after specialising, so it stores every output it is given for every
-// vertex and sets up every input it is given for every triangle.
+// variable, used or not, so it stores every output that a stage's interface lists for every vertex and sets up every
+// input so listed for every triangle.
 
 namespace veldra::gpu {
 
@@ -32,14 +32,24 @@ Locations input_locations_read(std::span<const std::uint32_t> fragment, std::spa
 Locations output_locations_written(std::span<const std::uint32_t> vertex,
                                    std::span<const std::uint32_t> constants = {});
 
-/// `vertex` without its stores to the outputs outside `read`, so that the driver drops those outputs before it lays
-/// out a vertex. An output that the stage also reads back, or uses in any other way, keeps its stores.
-std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read);
+/// The locations of the inputs that the interface of `fragment` lists, used or not, on the same terms.
+Locations input_locations_listed(std::span<const std::uint32_t> fragment);
 
-/// `fragment` without its loads of the inputs that no code reached under the specialisation constants uses, so that the
-/// driver drops those inputs. Each such load becomes an undefined value of its type: only code that never runs used it.
-/// An input that the stage uses in any other way keeps its loads, and so does every built-in input but the fragment's
-/// coordinates, its facing and the point's coordinate.
+/// The locations of the outputs that the interface of `vertex` lists, on the same terms.
+Locations output_locations_listed(std::span<const std::uint32_t> vertex);
+
+/// `vertex` without its stores to the outputs outside `read`, so that the driver works none of them out. Those whose
+/// locations are outside `listed` (what the next stage's interface lists) also leave the stage's interface, so that
+/// the driver neither stores nor clips them. An output that the stage also reads back, or uses in any other way, keeps
+/// its stores and its place in the interface.
+std::vector<std::uint32_t> without_unread_outputs(std::span<const std::uint32_t> vertex, Locations read,
+                                                  Locations listed = every_location);
+
+/// `fragment` without its loads of the inputs that no code reached under the specialisation constants uses, nor those
+/// inputs in its interface, so that the driver sets none of them up. Each such load becomes an undefined value of its
+/// type: only code that never runs used it. An input that the stage uses in any other way keeps its loads and its place
+/// in the interface, and so does every built-in input but the fragment's coordinates, its facing and the point's
+/// coordinate.
 std::vector<std::uint32_t> without_unreached_input_loads(std::span<const std::uint32_t> fragment,
                                                          std::span<const std::uint32_t> constants = {});
 

@@ -19,12 +19,15 @@ public:
         }
         constants_ = {count_of(entries_), entries_.data(), sizeof(key.constants), key.constants.data()};
         // A pass without a fragment stage reads no output at all.
-        const Locations read =
-            key.fragment_shader ? input_locations_read(spirv_of(*key.fragment_shader), key.constants) : 0;
-        add(VK_SHADER_STAGE_VERTEX_BIT, without_unread_outputs(spirv_of(*key.vertex_shader), read));
-        if (key.fragment_shader)
-            add(VK_SHADER_STAGE_FRAGMENT_BIT,
-                without_unreached_input_loads(spirv_of(*key.fragment_shader), key.constants));
+        std::vector<std::uint32_t> fragment;
+        Locations read = 0, listed = 0;
+        if (key.fragment_shader) {
+            read = input_locations_read(spirv_of(*key.fragment_shader), key.constants);
+            fragment = without_unreached_input_loads(spirv_of(*key.fragment_shader), key.constants);
+            listed = input_locations_listed(fragment);
+        }
+        add(VK_SHADER_STAGE_VERTEX_BIT, without_unread_outputs(spirv_of(*key.vertex_shader), read, listed));
+        if (key.fragment_shader) add(VK_SHADER_STAGE_FRAGMENT_BIT, fragment);
     }
     Stages(const Stages&) = delete;
     Stages& operator=(const Stages&) = delete;

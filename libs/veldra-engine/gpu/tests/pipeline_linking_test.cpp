@@ -46,6 +46,13 @@ TEST(PipelineLinking, AMaterialsVertexStageWritesOnlyWhatItsFragmentStageReads) 
             c.fragment ? input_locations_read(spirv_of(*engine_shader(c.fragment)), with_base_texture) : 0;
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, read)), c.read);
+        // The outputs that the linked fragment stage no longer lists leave the interface too.
+        const Locations listed = c.fragment ? input_locations_listed(without_unreached_input_loads(
+                                                  spirv_of(*engine_shader(c.fragment)), with_base_texture))
+                                            : 0;
+        EXPECT_EQ(listed, c.read);
+        EXPECT_EQ(output_locations_listed(without_unread_outputs(vertex, read, listed)), c.read);
+        EXPECT_EQ(output_locations_listed(without_unread_outputs(vertex, read)), at({0, 1, 2, 3, 4}));
     }
 }
 
@@ -70,6 +77,7 @@ TEST(PipelineLinking, AFragmentStageLosesItsLoadsOfTheInputsThatItsConstantsLeav
     for (const auto& chosen : constants) {
         const auto linked = without_unreached_input_loads(fragment, chosen);
         const Locations kept = input_locations_read(fragment, chosen);
+        EXPECT_EQ(input_locations_listed(linked), kept) << testing::PrintToString(chosen);
         // What the chosen constants read is read as before; what they leave unread is read under no constants at all.
         for (const auto& other : constants) {
             EXPECT_EQ(input_locations_read(linked, other), input_locations_read(fragment, other) & kept)
@@ -96,6 +104,9 @@ TEST(PipelineLinking, AnOutputWrittenByPartsGoesAndOneReadBackStays) {
     ASSERT_EQ(output_locations_written(vertex), at({0, 1, 2, 3}));
     EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, at({0}))), at({0, 2}));
     EXPECT_EQ(output_locations_written(without_unread_outputs(vertex, every_location)), at({0, 1, 2, 3}));
+    // Of the unwritten outputs, only those that the next stage still lists stay in the interface.
+    EXPECT_EQ(output_locations_listed(without_unread_outputs(vertex, at({0}), 0)), at({0, 2}));
+    EXPECT_EQ(output_locations_listed(without_unread_outputs(vertex, at({0}), at({1}))), at({0, 1, 2}));
 }
 
 TEST(PipelineLinking, WhatIsNotSpirvIsLeftAsItIsAndCountsAsReadingEverything) {
