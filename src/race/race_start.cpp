@@ -71,7 +71,12 @@ std::optional<std::size_t> endless_start_node(const RaceChoice& choice, const Se
     return node < course.route.size() ? std::optional(node) : std::nullopt;
 }
 
+/// `HALVORIA_RACE_SEED` stands in for the clock, so that runs meet the same rivals, on the same heroes, in the same
+/// weather.
 std::uint32_t race_seed_of(const profile::Profile& profile, const RealClock& clock) {
+    const std::optional<std::string> text = env_text("HALVORIA_RACE_SEED");
+    if (const std::optional<std::uint32_t> given = text ? parse_number<std::uint32_t>(*text) : std::nullopt)
+        return *given;
     const auto millis = saturate_cast<std::uint32_t>(clock.elapsed() * 1000.0);
     return (profile.races * races_spread) ^ millis;
 }

@@ -8,7 +8,11 @@
 #include "veldra-engine/render/status.hpp"
 #include "veldra-render/actors/units/player_control.hpp"
 
+#include <optional>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,34 @@ TEST(RaceStart, ADeveloperStartNodeMovesThePlayerUpTheRoute) {
             EXPECT_FALSE(racer.node) << node;
         }
     }
+}
+
+/// The bots of a race, each by name, rating, hero and first draw, and its storm.
+struct Field {
+    std::vector<std::tuple<std::string, std::int32_t, std::size_t, float>> bots;
+    std::optional<std::uint64_t> storm;
+    bool operator==(const Field&) const = default;
+};
+
+TEST(RaceStart, AGivenRaceSeedMeetsTheSameRivalsWhenEverTheRaceStarts) {
+    const auto field_at = [](std::optional<std::string> seed, double seconds) {
+        const ScopedEnv given("HALVORIA_RACE_SEED", std::move(seed));
+        Start start(Mode::Wettkampf);
+        start.world.edit_resource<RealClock>().advance(seconds);
+        start.run();
+        Field field{.bots = {}, .storm = start.world.resource<RaceRules>().seed};
+        for (const Entity racer : start.world.resource<Racers>().list) {
+            if (const Bot* bot = start.world.get<Bot>(racer))
+                field.bots.emplace_back(start.world.get<Racer>(racer)->name, start.world.get<Racer>(racer)->rating,
+                                        start.world.get<HeroOf>(racer)->hero, bot->hesitate);
+        }
+        return field;
+    };
+    EXPECT_EQ(field_at("4711", 3.2), field_at("4711", 41.9));
+    EXPECT_NE(field_at("4711", 3.2), field_at("4712", 3.2));
+    // Without a readable seed the clock decides.
+    for (const std::optional<std::string>& unread : {std::optional<std::string>(), std::optional<std::string>("x")})
+        EXPECT_NE(field_at(unread, 3.2), field_at(unread, 41.9));
 }
 
 TEST(RaceStart, AGroupRaceSeatsItsFirstSixPlayersAndOnlyTheLeaderAddsBots) {
