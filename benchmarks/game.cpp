@@ -21,6 +21,9 @@ constexpr std::uint8_t low_quality = 0;
 constexpr double picture_pixels = 1600.0 * 900;
 /// Seconds of racing that are measured, after the countdown; the run ends a little later.
 constexpr double measured_race_seconds = 60.0;
+/// Of every drawn race, which would otherwise take its seed from the clock: each run meets the same rivals, on the same
+/// heroes, making the same choices, and so has much the same in view.
+constexpr std::string_view drawn_race_seed = "1";
 constexpr double race_step_seconds = 1.0 / 60;
 /// Seconds on each site of the walk: long enough for the site to stream in and the models of the one before, idle
 /// for 20 seconds, to be forgotten.
@@ -362,12 +365,14 @@ const Subject site_walk{"game-sites", measure_site_walk};
 
 namespace bench {
 
-DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper, bool times_passes) {
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper, bool times_passes, bool shown) {
     warm_caches();
-    Switches switches = joined(wettkampf_of_six, {{"HALVORIA_SHOT_SIZE", "1600 900"}});
+    Switches switches = joined(wettkampf_of_six, {{"HALVORIA_RACE_SEED", std::string(drawn_race_seed)}});
+    // A shown window is pictured as it is; a hidden one draws into a picture of this size.
+    if (!shown) switches.emplace_back("HALVORIA_SHOT_SIZE", "1600 900");
     if (times_passes) switches.emplace_back("VELDRA_PASS_TIMES", "1");
     const GameRun run = run_game(name, joined(switches, shot_at("Racing", measured_race_seconds + 5, name)),
-                                 {.quality = low_quality, .vsync = false}, wrapper);
+                                 {.quality = low_quality, .vsync = false, .shown = shown}, wrapper);
     DrawnRace race{.racers = racers_of(run),
                    .frames = first_racing_seconds(run, measured_race_seconds),
                    .memory_mib = race_memory_of(run),

@@ -94,7 +94,8 @@ std::vector<FrameLine> read_frame_log(const std::filesystem::path& path) {
 void seed_settings(const std::filesystem::path& home, const PlayerSettings& settings) {
     const auto written =
         veldra::replace_file(home / "saves" / "settings.toml",
-                             fmt::format("quality = {}\nquality_known = true\nquality_auto = false\nvsync = {}\n",
+                             fmt::format("quality = {}\nquality_known = true\nquality_auto = false\nvsync = {}\n"
+                                         "full_screen = false\n",
                                          settings.quality, settings.vsync));
     if (!written) throw std::runtime_error("the settings of the bench's player cannot be written");
 }
@@ -157,7 +158,7 @@ GameRun run_game(std::string_view name, const Switches& switches, const PlayerSe
     veldra::os::Command command{
         .program = line.front(),
         .arguments = {line.begin() + 1, line.end()},
-        .environment = {{"HALVORIA_HIDDEN", "1"},
+        .environment = {{"HALVORIA_HIDDEN", settings.shown ? std::nullopt : std::optional<std::string>("1")},
                         {"VELDRA_REPAIR", "0"},
                         {"HALVORIA_FRAME_LOG", frame_log.string()},
                         {"HALVORIA_SAVES", std::nullopt},

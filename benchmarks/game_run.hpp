@@ -64,6 +64,9 @@ struct PlayerSettings {
     std::uint8_t quality = 0;
     /// Off, the hidden window draws as fast as it can, as a shown one does without vsync.
     bool vsync = true;
+    /// Shown in its window of 1600x900, never full screen, as a player sees it, rather than drawn hidden into a
+    /// picture: each picture then also goes to the display.
+    bool shown = false;
 };
 
 /// The run's log and frame log are kept as `bench/<name>.log` and `bench/<name>-frames.txt` in the build folder, for
@@ -84,8 +87,9 @@ struct DrawnRace {
     double peak_mib = 0;
     int exit_code = 0;
 };
-/// With `times_passes` the device times each pass, which slows a software device.
-DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper = {}, bool times_passes = false);
+/// With `times_passes` the device times each pass, which slows a software device. `shown` as in `PlayerSettings`.
+DrawnRace drawn_race(std::string_view name, const std::vector<std::string>& wrapper = {}, bool times_passes = false,
+                     bool shown = false);
 
 /// The same race stepped at 60 steps a race second, drawing off, to the results.
 struct SteppedRace {
