@@ -288,6 +288,8 @@ void film_title_clips(FilmWorld world, FilmScene scene, Local<FilmSettle> settle
     if (clips->take) encode_captures(clips.edit(), film_capture_size(world.longest_side()));
     if (clips->all_filled() || filming_off(world.run)) {
         give_cameras_back(clips->capture_target, world.shot, scene.cameras);
+        // Nothing draws into the target any more: it goes, and with it the pipelines that only the takes drew with.
+        if (clips->capture_target) clips.edit().capture_target = Handle<Image>{};
         if (!clips->done && clips->all_filled()) {
             clips.edit().done = true;
             keep_clips(*world.install, *clips);

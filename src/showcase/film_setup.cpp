@@ -16,7 +16,9 @@ void create_title_clips(Assets<Image>& images, const AdapterInfo* adapter, Comma
     const UVec2 capture = film_capture_size(adapter ? adapter->max_image_side : max_image_side);
     TitleClips clips;
     clips.poster = images.add(Image::filled(clip_frame_size.x, clip_frame_size.y, placeholder_poster));
-    clips.capture_target = images.add(Image::render_target(capture.x, capture.y));
+    Image target = Image::render_target(capture.x, capture.y);
+    target.pipelines_go_with_it = true;
+    clips.capture_target = images.add(std::move(target));
     commands.insert_resource(std::move(clips));
 }
 

@@ -146,7 +146,7 @@ void DrawQueue::collect_visible(const View& view, const PassFormat& pass, std::o
                                           ? view.lights_touching(drawable.center, drawable.half_extents)
                                           : view.all_point_lights();
         const Pipeline* pipeline =
-            usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0), view.camera);
+            usable_pipeline(*material, variant_for(drawable, *mesh, view, pass, lights != 0), view);
         if (!pipeline) {
             unready_.push_back(entity);
             continue;
@@ -234,7 +234,7 @@ void DrawQueue::collect_casters(const View& view, const Frustum& casters) {
         GpuMaterial* material = materials_.find(*drawable.material_kind, drawable.material);
         const GpuMesh* mesh = material && !material->is_transparent() ? meshes_.find(drawable.mesh) : nullptr;
         const Pipeline* pipeline =
-            mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}, view.camera) : nullptr;
+            mesh ? usable_pipeline(*material, {mesh->attributes | ShadowPass, shadow_pass}, view) : nullptr;
         if (!pipeline) continue;
         Draw draw{mesh, material, pipeline, &drawable, &place->matrix(), 0};
         if (!cull_pieces(entity, casters, false, false, draw)) continue;
@@ -250,7 +250,7 @@ bool DrawQueue::warm_up(const Drawable& drawable, const View* view, const PassFo
         drawable.material_kind ? materials_.find(*drawable.material_kind, drawable.material) : nullptr;
     if (!mesh || !material || !view) return false;
     material->pipeline(variant_for(drawable, *mesh, *view, pass, false), context_.pipelines)
-        .note_drawn_by(view->camera);
+        .note_drawn_by(view->camera, view->target);
     return true;
 }
 
@@ -278,7 +278,7 @@ bool DrawQueue::rehearse_one(const Rehearsal& rehearsal, const View& view, const
     // The readers' draws see the copy of the picture in the view's set, whose format is part of what is built.
     if (material->reads_scene() != readers) return false;
     const Pipeline& pipeline = material->pipeline(variant_for(*drawable, *mesh, view, pass, false), context_.pipelines);
-    pipeline.note_drawn_by(view.camera);
+    pipeline.note_drawn_by(view.camera, view.target);
     // A frame that waits for its pipelines, as a stepped run's do, rehearses in the frame that asked, as it draws.
     if (!context_.waits_for_pipelines && !pipeline.handle()) return false;
     record_rehearsal({mesh, material, &pipeline, drawable, &place->matrix(), 0}, is_scissored);
@@ -473,12 +473,12 @@ Variant DrawQueue::variant_for(const Drawable& drawable, const GpuMesh& mesh, co
     return {features & ~feature_if(!drawable.receives_shadows, ReceivesShadows), pass};
 }
 
-const Pipeline* DrawQueue::usable_pipeline(GpuMaterial& material, const Variant& variant, Entity camera) {
+const Pipeline* DrawQueue::usable_pipeline(GpuMaterial& material, const Variant& variant, const View& view) {
     const Pipeline& wanted = material.pipeline(variant, context_.pipelines);
-    wanted.note_drawn_by(camera);
+    wanted.note_drawn_by(view.camera, view.target);
     if (wanted.handle() || context_.waits_for_pipelines) return &wanted;
     const Pipeline* stand_in = material.compiled_pipeline_like(variant);
-    if (stand_in) stand_in->note_drawn_by(camera);
+    if (stand_in) stand_in->note_drawn_by(view.camera, view.target);
     return stand_in;
 }
 

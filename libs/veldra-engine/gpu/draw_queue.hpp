@@ -118,7 +118,7 @@ private:
     Variant variant_for(const Drawable& drawable, const GpuMesh& mesh, const View& view, const PassFormat& pass,
                         bool has_lights) const;
     /// Notes that `camera` draws with what it gives.
-    const Pipeline* usable_pipeline(GpuMaterial& material, const Variant& variant, Entity camera);
+    const Pipeline* usable_pipeline(GpuMaterial& material, const Variant& variant, const View& view);
     /// Takes the candidates from the world, with their bounds up to date.
     void gather_candidates();
     /// For an entity with `MeshPieces`: adds the index ranges of its pieces in the frustum to `pieces_`, neighbours

@@ -159,6 +159,12 @@ void Pipeline::note_drawn_by(Entity camera) const {
     drawn_by_several_ = drawn_by_several_ || drawn_by_ != camera;
 }
 
+void Pipeline::note_drawn_by(Entity camera, AssetId target) const {
+    note_drawn_by(camera);
+    if (!drawn_into_) drawn_into_ = target;
+    drawn_into_several_ = drawn_into_several_ || *drawn_into_ != target;
+}
+
 PipelineCache::PipelineCache(Device& device, Path file) : device_(device), file_(std::move(file)) {
     // The driver checks the data against its own version, and ignores what is not its own.
     const Bytes stored = file_.empty() ? Bytes{} : read_file(file_).value_or(Bytes{});
@@ -207,25 +213,33 @@ std::pair<Pipeline&, bool> PipelineCache::find_or_add(const PipelineKey& key) {
 void PipelineCache::rest(Entity camera) {
     if (is_resting(camera)) return;
     std::vector<PipelineKey>& kept = resting_[camera];
+    let_go([&](const Pipeline& pipeline) { return pipeline.drawn_by_ == camera && !pipeline.drawn_by_several_; }, kept);
+    if (kept.empty()) return;
+    logger.info("{} pipelines let go while the camera that drew with them rests", kept.size());
+}
+
+void PipelineCache::let_go_of_target(AssetId target) {
+    std::vector<PipelineKey> gone;
+    let_go([&](const Pipeline& pipeline) { return pipeline.drawn_into_ == target && !pipeline.drawn_into_several_; },
+           gone);
+    if (!gone.empty()) logger.info("{} pipelines let go with the target that they alone drew into", gone.size());
+}
+
+template <typename Own>
+void PipelineCache::let_go(const Own& is_own, std::vector<PipelineKey>& gone) {
     // One still compiling is in the worker's queue, and stays; so does one that failed, whose failure its users see.
-    const auto is_own_and_done = [&](const Pipeline& pipeline) {
-        return pipeline.drawn_by_ == camera && !pipeline.drawn_by_several_ &&
-               pipeline.result_.load(std::memory_order_acquire) == VK_SUCCESS;
-    };
     for (const auto& [key, pipeline] : pipelines_) {
-        if (is_own_and_done(*pipeline)) kept.push_back(key);
+        if (is_own(*pipeline) && pipeline->result_.load(std::memory_order_acquire) == VK_SUCCESS) gone.push_back(key);
     }
     const std::scoped_lock lock(mutex_);
-    for (const PipelineKey& key : kept) {
+    for (const PipelineKey& key : gone) {
         const auto entry = pipelines_.find(key);
         device_.retire([device = device_.handle(), handle = entry->second->handle_] {
             vkDestroyPipeline(device, handle, nullptr);
         });
         pipelines_.erase(entry);
     }
-    if (kept.empty()) return;
-    ++epoch_;
-    logger.info("{} pipelines let go while the camera that drew with them rests", kept.size());
+    if (!gone.empty()) ++epoch_;
 }
 
 void PipelineCache::wake(Entity camera) {

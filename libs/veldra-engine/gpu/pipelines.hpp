@@ -3,12 +3,14 @@
 #include "veldra-base/embedded.hpp"
 #include "veldra-base/files.hpp"
 #include "veldra-base/hash_map.hpp"
+#include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/gpu/device.hpp"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <optional>
 #include <thread>
 
 namespace veldra::gpu {
@@ -67,6 +69,8 @@ public:
 
     /// Notes that `camera`'s pictures draw with it, or are about to. Main thread only.
     void note_drawn_by(Entity camera) const;
+    /// Also notes the image that the camera draws into: none for the window.
+    void note_drawn_by(Entity camera, AssetId target) const;
 
 private:
     friend class PipelineCache;
@@ -76,6 +80,9 @@ private:
     /// The one camera whose pictures have drawn with it, until a second one does.
     mutable Entity drawn_by_{};
     mutable bool drawn_by_several_ = false;
+    /// The one target drawn into with it, until a second one is.
+    mutable std::optional<AssetId> drawn_into_{};
+    mutable bool drawn_into_several_ = false;
     VkPipeline handle_ = VK_NULL_HANDLE;
     /// Publishes `handle_`.
     std::atomic<VkResult> result_ = VK_NOT_READY;
@@ -103,6 +110,9 @@ public:
     /// Asks again for what `rest` let go for `camera`; it compiles in the background.
     void wake(Entity camera);
     bool is_resting(Entity camera) const { return resting_.contains(camera); }
+    /// Lets go of the compiled pipelines that were drawn into the render target `target` alone, which is gone. The
+    /// driver's objects go once the frames in flight are done with them.
+    void let_go_of_target(AssetId target);
 
     /// Changes whenever pipelines are let go: a pipeline kept from a request before the change may be gone.
     std::uint64_t epoch() const { return epoch_; }
@@ -112,6 +122,9 @@ private:
     std::pair<Pipeline&, bool> find_or_add(const PipelineKey& key);
     void work(const std::stop_token& stop);
     void compile(Pipeline& pipeline);
+    /// Lets go of the compiled pipelines that `is_own` picks, and adds their keys to `gone`.
+    template <typename Own>
+    void let_go(const Own& is_own, std::vector<PipelineKey>& gone);
     void save() const;
 
     Device& device_;

@@ -6,6 +6,7 @@
 #include "veldra-engine/ui/draw_list.hpp"
 #include "veldra-engine/window/native_window.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 namespace veldra::gpu {
@@ -92,6 +93,7 @@ void Renderer::draw(std::span<const Entity> screenshots) {
     const World& world = context_.world;
     begin_frame(!screenshots.empty());
     rest_pipelines();
+    let_go_of_freed_targets();
 
     const bool is_minimized = world.resource<Window>().minimized;
     const bool window_is_captured =
@@ -165,6 +167,21 @@ void Renderer::rest_pipelines() {
         else if (!camera.is_active)
             context_.pipelines.rest(entity);
     }
+}
+
+void Renderer::let_go_of_freed_targets() {
+    const auto& images = context_.world.resource<Assets<Image>>();
+    for (auto [camera] : context_.world.query<const Camera>()) {
+        const Image* image = camera.target ? images.get(camera.target) : nullptr;
+        const AssetId target = camera.target.id();
+        const bool is_known = std::ranges::find(passing_targets_, target) != passing_targets_.end();
+        if (image && image->pipelines_go_with_it && !is_known) passing_targets_.push_back(target);
+    }
+    std::erase_if(passing_targets_, [&](AssetId target) {
+        if (images.get(target)) return false;
+        context_.pipelines.let_go_of_target(target);
+        return true;
+    });
 }
 
 std::vector<Renderer::Job> Renderer::plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const {

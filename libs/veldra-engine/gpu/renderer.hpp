@@ -66,6 +66,8 @@ private:
     void begin_frame(bool is_captured);
     /// Lets the pipelines of the cameras that `RestsPipelines` go, or asks for them again.
     void rest_pipelines();
+    /// Lets the pipelines go that were drawn into a render target alone once it is freed, where it asks for that.
+    void let_go_of_freed_targets();
     /// Adds to `covered_scenes` the cameras that prepare while covered whose target an interface covers whole.
     std::vector<Job> plan_jobs(bool draws_window, std::vector<Entity>& covered_scenes) const;
     /// `next` is the job after it, if any, which may draw its interface into the pass that this one leaves open.
@@ -118,6 +120,8 @@ private:
     /// Of the frames finished since `take_pass_times`: a wait may see two of them done.
     std::vector<FramePassTimes> pass_times_;
     std::vector<Capture> captures_;
+    /// The render targets drawn into whose pipelines go with them (`Image::pipelines_go_with_it`).
+    std::vector<AssetId> passing_targets_;
     /// The format of the scene painter's pass that the last job left open for the next one's interface.
     std::optional<PassFormat> open_pass_;
 };

@@ -129,6 +129,7 @@ void add_fog(View& view, const DistanceFog& fog) {
 View::View(World& world, Entity camera_entity) : camera(camera_entity) {
     const Camera& camera = *world.get<Camera>(camera_entity);
     const GlobalTransform& place = *world.get<GlobalTransform>(camera_entity);
+    target = camera.target.id();
     const AmbientLight& ambient = world.resource<AmbientLight>();
     layers = world.get<InheritedVisibility>(camera_entity)->layers;
     frustum = camera.frustum(place);

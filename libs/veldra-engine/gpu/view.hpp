@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veldra-engine/assets/handle.hpp"
 #include "veldra-engine/ecs/entity.hpp"
 #include "veldra-engine/gpu/shader_interface.hpp"
 #include "veldra-engine/render/frustum.hpp"
@@ -32,6 +33,8 @@ struct View {
     PointLightMask all_point_lights() const;
 
     Entity camera;
+    /// The camera's image, or none for the window.
+    AssetId target;
     RenderLayers layers;
     Frustum frustum;
     ViewUniforms uniforms;

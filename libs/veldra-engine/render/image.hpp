@@ -90,6 +90,9 @@ struct Image {
     Sampler sampler{};
     /// Cameras may draw into it. What they draw stays on the GPU, with premultiplied alpha: see `Screenshot`.
     bool is_render_target = false;
+    /// For a render target drawn into for a while only: once it is freed, the pipelines that drew into it alone go
+    /// too, with the driver's compiled code.
+    bool pipelines_go_with_it = false;
     /// For a picture that nothing reads back: its pixels are let go once the device holds them, or at once where
     /// nothing is drawn. An edit that changes its size, format or sampler must then give it all its pixels again.
     bool releases_pixels = false;

@@ -391,6 +391,38 @@ TEST_F(StudioDrawing, ACameraThatRestsLetsGoOfItsOwnPipelinesAndFindsThemAgainOn
     EXPECT_EQ(stats().pipelines, both);
 }
 
+TEST_F(Drawing, PipelinesDrawnIntoAPassingTargetAloneGoWithIt) {
+    card(flat(red), Vec3(0), 4);
+    world.insert(card(flat(green.with_alpha(0.5f), AlphaMode::Blend), Vec3(0), 1), RenderLayers::layer(1));
+    EXPECT_TRUE(looks_like(seen(shoot()), red));
+    const std::uint32_t window_only = stats().pipelines;
+
+    const auto film = [&](bool passing) {
+        Image image = Image::render_target(32, 32);
+        image.pipelines_go_with_it = passing;
+        Handle<Image> target = add(std::move(image));
+        Camera taking = plain_camera();
+        taking.order = -1;
+        taking.target = target;
+        taking.clear_color = Color::transparent;
+        const Entity taker = world.spawn(std::move(taking), Transform::from_xyz(0, 0, 10), RenderLayers::layer(1));
+        EXPECT_TRUE(looks_like(shoot(target).pixel(16, 16), green.with_alpha(0.5f)));
+        const std::uint32_t filming = stats().pipelines;
+        EXPECT_GT(filming, window_only);
+        world.despawn(taker);
+        target = {};
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(looks_like(seen(shoot()), red));
+        return filming;
+    };
+    const std::uint32_t filmed = film(true);
+    EXPECT_EQ(stats().pipelines, window_only) << "the window's own stay";
+    EXPECT_EQ(film(true), filmed) << "a new target asks for them again";
+    EXPECT_EQ(stats().pipelines, window_only);
+    film(false);
+    EXPECT_EQ(stats().pipelines, filmed) << "a target that does not ask keeps the pipelines drawn into it";
+}
+
 TEST_F(Drawing, CamerasStackInOrderAndCoveredOnesAreSkipped) {
     card(flat(red), Vec3(0), 4);
     world.insert(card(flat(green), {0, 0, -5}), RenderLayers::layer(1));
