@@ -191,6 +191,9 @@ int main(int argc, char** argv) {
     app.init_resource<HeapTrim>();
     app.add(OnEnter(Phase::Countdown), group(arm_heap_trim));
     app.add(Update, group(trim_heap_after_loading).run_if(in_state(Phase::Countdown)));
+    app.add(OnEnter(Phase::Title), group(arm_title_heap_trim));
+    app.add(OnExit(Phase::Title), group(disarm_title_heap_trim));
+    app.add(Update, group(trim_heap_at_title).run_if(in_state(Phase::Title)));
     app.add_plugin<halvoria::cdn::CdnPlugin>();
     return app.run();
 }

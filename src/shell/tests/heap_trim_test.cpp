@@ -25,5 +25,34 @@ TEST(HeapTrim, TrimsOnceAFewFramesAfterEachArming) {
     }
 }
 
+TEST(HeapTrim, TrimsOnceTheTitleHasStoodLongEnoughAfterARace) {
+    const LogCapture log;
+    World world;
+    world.init_resource<HeapTrim>();
+    world.init_resource<GameClock>();
+    const auto stand = [&](double seconds) {
+        for (double stood = 0; stood < seconds; stood += GameClock::longest_step) {
+            world.edit_resource<GameClock>().advance(GameClock::longest_step);
+            world.run(trim_heap_at_title);
+        }
+    };
+    stand(title_trim_seconds * 2);
+    EXPECT_EQ(log.count("heap: "), 0) << "not armed";
+
+    world.run(arm_title_heap_trim);
+    stand(title_trim_seconds - 1);
+    EXPECT_EQ(log.count("heap: "), 0) << "the race's models are not forgotten yet";
+    stand(2);
+    EXPECT_EQ(log.count("heap: "), 1);
+    stand(title_trim_seconds * 2);
+    EXPECT_EQ(log.count("heap: "), 1) << "once for each return to the title";
+
+    world.run(arm_title_heap_trim);
+    stand(title_trim_seconds / 2);
+    world.run(disarm_title_heap_trim);
+    stand(title_trim_seconds * 2);
+    EXPECT_EQ(log.count("heap: "), 1) << "a title left early leaves the trim to the countdown";
+}
+
 } // namespace
 } // namespace halvoria
